@@ -1,0 +1,52 @@
+# The user's commands. Each installs the Debian packages that are missing,
+# configures and builds before it does its work.
+#   make run       start the viewer (no display: a picture of its window as PNG)
+#   make test      build and run every test with CTest
+#   make sanitize  every test again under AddressSanitizer and UBSan
+#   make bench     the benchmarks
+#   make fuzz      the description-file loader's fuzz target, for FUZZ_SECONDS
+
+BUILD      ?= build
+JOBS       ?= $(shell nproc)
+FUZZ_SECONDS ?= 120
+SNAPSHOT   ?= $(CURDIR)/viewer.png
+
+.PHONY: run test sanitize bench fuzz deps build clean
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+ifdef DISPLAY
+	cd data && ../$(BUILD)/app/viewer
+else
+	@scripts/with-xvfb.sh $(BUILD)/tools/snapshot $(BUILD)/app/viewer data $(SNAPSHOT)
+endif
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+sanitize: deps
+	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DVIEWER_SANITIZE=ON >/dev/null
+	@cmake --build $(BUILD)-sanitize -j $(JOBS)
+	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench/*_bench; do $$b; done
+
+fuzz:
+	@scripts/install-deps.sh --fuzz
+	@CXX=clang++ CC=clang cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIEWER_FUZZ=ON >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS)
+	@mkdir -p fuzz/corpus-work
+	$(BUILD)-fuzz/fuzz/led_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	    fuzz/corpus-work fuzz/corpus
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

@@ -1,0 +1,66 @@
+/*
+ * camera.h: the camera manipulation library, as the viewer calls it.
+ *
+ * One camera record per canvas. The canvas is an opaque handle: the library
+ * only compares it by identity to find the record and never dereferences it.
+ * Every operation looks the record up first and does nothing when the canvas
+ * has none; getters then write nothing. Only camCreate returns a result.
+ *
+ * Angles are degrees, positions world units, canvas sizes and pointer
+ * positions pixels (y from the top edge, as the toolkit reports them).
+ * Single-threaded: call everything from the GUI thread.
+ * Nothing here allocates except camCreate.
+ */
+#ifndef CAMERA_CAMERA_H
+#define CAMERA_CAMERA_H
+
+/* Records: 1 when a record was made, 0 when memory ran out (the canvas then
+ * has no record). Creating again replaces the record with a fresh one. */
+int camCreate(void* canvas);
+void camDestroy(void* canvas);
+
+/* The scene box; does not re-frame the view (call camReset). */
+void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, double zmin,
+               double zmax);
+
+/* Modes: projection 'p' perspective, 'o' orthographic; model 's' scene,
+ * 'w' walk, 'o' object; control 'r' rotate, 't' translate. */
+void camSetProjection(void* canvas, char projection);
+void camSetModel(void* canvas, char model);
+void camSetControl(void* canvas, char control);
+void camGetProjection(void* canvas, char* projection);
+void camGetModel(void* canvas, char* model);
+void camGetControl(void* canvas, char* control);
+
+/* The canvas size in pixels; widens the view window to its proportions. */
+void camSetViewport(void* canvas, int width, int height);
+
+/* The view as the renderer needs it: the window and near/far distances
+ * (glFrustum or glOrtho arguments), and the look-at eye, center, up. */
+void camGetFrustum(void* canvas, double* left, double* right, double* bottom, double* top,
+                   double* zNear, double* zFar);
+void camGetLookAt(void* canvas, double* eyeX, double* eyeY, double* eyeZ, double* centerX,
+                  double* centerY, double* centerZ, double* upX, double* upY, double* upZ);
+
+/* One saved view, in memory. */
+void camSave(void* canvas);
+void camRestore(void* canvas);
+
+/* Framing. */
+void camReset(void* canvas);
+void camFit(void* canvas);
+void camZoomIn(void* canvas);
+void camZoomOut(void* canvas);
+void camZoomStep(void* canvas, int zoomIn);
+
+/* Mouse drags: button is the toolkit's character '1', '2' or '3'; pressed 1
+ * for a press, 0 for a release; status the toolkit's status string. */
+void camMouseButton(void* canvas, int button, int pressed, int x, int y, const char* status);
+void camMouseMotion(void* canvas, int x, int y, const char* status);
+
+/* Steps: one dial step along or about axis 'x', 'y' or 'z' ('-' sign for a
+ * negative step, anything else positive); one key command by key code. */
+void camIncrement(void* canvas, char axis, char sign);
+void camKey(void* canvas, int code);
+
+#endif

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual X server of its own and returns its status.
+#   scripts/with-xvfb.sh COMMAND [ARGS...]
+# Xvfb picks a free display number itself (-displayfd), so several of these can
+# run at once.
+set -u
+screen=${XVFB_SCREEN:-1920x1200x24}
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset +extension GLX 3>"$fifo" 2>/dev/null &
+xvfb=$!
+# The server writes its display number and a line feed once it accepts clients.
+read -r -t 20 display <"$fifo"
+rm -f "$fifo"
+if [[ -z "${display:-}" ]]; then
+    echo "with-xvfb: the virtual X server did not start" >&2
+    kill "$xvfb" 2>/dev/null
+    exit 1
+fi
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
+DISPLAY=":$display" "$@"

@@ -1,0 +1,70 @@
+/*
+ * xdriver.h: drives and watches X11 windows for the tests, as a person would:
+ * real pointer motion, button and key events through the XTest extension, and
+ * the window's pixels through XGetImage. Also waits on conditions with a
+ * deadline instead of sleeping.
+ *
+ * Uses the display named by DISPLAY (tests run under scripts/with-xvfb.sh).
+ */
+#ifndef TESTS_SUPPORT_XDRIVER_H
+#define TESTS_SUPPORT_XDRIVER_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace xdriver {
+
+using WindowId = unsigned long;
+
+/* Connects to the display on first use; false when there is none. */
+bool connect();
+
+/* Polls cond until it holds or the deadline passes. */
+bool waitFor(const std::function<bool()>& cond, double seconds = 5.0);
+
+/* The first top-level window whose title is exactly title, or 0. */
+WindowId findWindow(const std::string& title);
+/* Waits for such a window to be mapped and viewable; 0 when none came. */
+WindowId waitForWindow(const std::string& title, double seconds = 10.0);
+std::string windowTitle(WindowId window);
+bool isViewable(WindowId window);
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0; /* x, y on the screen */
+};
+/* The window's rectangle in screen coordinates. */
+Rect geometry(WindowId window);
+/* The rectangle on the screen of the first descendant window (or window
+ * itself) whose size is width x height or larger, largest first: used to
+ * find the GL canvas, which has a native window of its own. */
+Rect largestChild(WindowId window);
+
+/* Input through XTest; positions in screen coordinates. */
+void movePointer(int x, int y);
+void pressButton(int button);   /* 1 left, 2 middle, 3 right */
+void releaseButton(int button);
+void click(int x, int y, int button = 1);
+/* Presses and releases a key given by its X keysym name ("Up", "w", "plus"),
+ * with modifiers held: any of "shift", "ctrl". */
+void typeKey(const std::string& keysym, const std::vector<std::string>& modifiers = {});
+void sync();
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels; /* 0xRRGGBB by rows from the top */
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    /* The bounding box of the pixels of one colour; width 0 when there are none. */
+    Rect boundsOf(uint32_t rgb) const;
+    size_t count(uint32_t rgb) const;
+};
+/* The pixels of a screen rectangle, read from the root window. */
+Image grab(const Rect& area);
+
+/* Writes an image as a PNG file (uncompressed); false on an I/O error. */
+bool writePng(const Image& image, const std::string& path);
+
+}  // namespace xdriver
+
+#endif

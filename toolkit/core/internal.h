@@ -1,0 +1,114 @@
+/*
+ * internal.h: the inside of the toolkit layer, shared by the core and the
+ * native backend. Applications never include it.
+ *
+ * The core (this folder) owns the element tree, the attribute store, the two
+ * global name tables, the LED loader and the translation of keys and mouse
+ * state into the toolkit's key codes and status strings. It knows nothing of
+ * FLTK. A backend turns elements into native widgets when a dialog is first
+ * shown and reports events back through the callback helpers below.
+ */
+#ifndef TOOLKIT_CORE_INTERNAL_H
+#define TOOLKIT_CORE_INTERNAL_H
+
+#include "../iup.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+/* An element of a dialog. Created by the loader (or by tests), destroyed with
+ * IupDestroy or IupClose. */
+struct Ihandle {
+    std::string type;                              /* LED type in lower case: "dialog", "vbox", ... */
+    std::map<std::string, std::string> attributes; /* names in upper case */
+    Ihandle* parent = nullptr;
+    std::vector<Ihandle*> children;
+    void* native = nullptr; /* the backend's data, set when the element is mapped */
+};
+
+namespace iup {
+
+/* What a native backend implements. The core calls it from the public
+ * functions; until IupOpen installs a native backend, the null backend is in
+ * place: it maps nothing, shows nothing and reports no display. */
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual int show(Ihandle* dialog) = 0;
+    virtual int hide(Ihandle* dialog) = 0;
+    virtual int mainLoop() = 0;
+    virtual void flush() = 0;
+    virtual int alarm(const char* title, const char* message, const char* b1, const char* b2,
+                      const char* b3) = 0;
+    virtual Ihandle* focus() = 0;
+    /* An attribute of a mapped element was set from the program. */
+    virtual void attributeChanged(Ihandle* element, const std::string& name) = 0;
+    /* Releases the native data of one element before the core deletes it. */
+    virtual void unmap(Ihandle* element) = 0;
+    virtual void glMakeCurrent(Ihandle* canvas) = 0;
+    virtual void glSwapBuffers(Ihandle* canvas) = 0;
+    virtual void close() = 0;
+};
+
+/* The backend in use; never null. */
+Backend& backend();
+/* Installs a backend (null puts the null backend back). */
+void installBackend(Backend* native);
+
+/* Elements. */
+Ihandle* createElement(const std::string& type);
+void destroyElement(Ihandle* element); /* with its children; unlinks it from its parent */
+void appendChild(Ihandle* parent, Ihandle* child);
+void destroyAllElements();             /* every element created and not yet destroyed */
+
+/* Attribute access for the backend: null when unset. */
+const char* attribute(const Ihandle* element, const char* name);
+/* Attribute value as "YES"/"NO" style flag. */
+bool attributeIsYes(const Ihandle* element, const char* name);
+
+/* The handler named by an attribute of the element (ACTION, K_ANY, *_CB), or
+ * null when the attribute is unset or the name has no registered function. */
+Icallback handlerOf(const Ihandle* element, const char* attribute);
+
+/* Calls the handler through its exact signature; IUP_DEFAULT when there is
+ * none. Fn is one of the typedefs of iup.h. */
+template <typename Fn, typename... Args>
+int callHandler(Ihandle* element, const char* attribute, Args... args) {
+    Icallback cb = handlerOf(element, attribute);
+    if (!cb) return IUP_DEFAULT;
+    return reinterpret_cast<Fn>(cb)(element, args...);
+}
+
+/* Keys, in terms that need no native toolkit. */
+enum class Key {
+    None,      /* a key that produces no code (a lone modifier, ...) */
+    Character, /* the key produced text: see KeyPress::text */
+    Enter, Escape, Tab, Backspace,
+    Up, Down, Left, Right,
+    Home, End, PageUp, PageDown, Insert, Delete,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12
+};
+
+struct KeyPress {
+    Key key = Key::None;
+    int text = 0;      /* for Key::Character: the first byte of the produced text, or for a
+                          Ctrl letter the plain letter ('a' to 'z') */
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+/* The toolkit key code of a key press, or 0 when the key has no code. */
+int keyCode(const KeyPress& press);
+
+/* Fills status (at least 7 bytes) as the mouse callbacks hand it over:
+ * position 0 'S' (Shift), 1 'C' (Control), 2 '1', 3 '2', 4 '3' (buttons held;
+ * in a release the released button too), blanks otherwise; 'D' at position 5
+ * on the press of a double click; then the terminating zero. */
+void statusString(char* status, bool shift, bool ctrl, bool button1, bool button2, bool button3,
+                  bool doubleClick);
+
+}  // namespace iup
+
+#endif

@@ -1,0 +1,134 @@
+/*
+ * iup.h: the application interface of the toolkit layer.
+ *
+ * A small dialog toolkit: elements described in LED files, handlers bound by
+ * name, a main loop, an OpenGL canvas, lists, dials and push buttons. This is
+ * the one header an application includes; the element structure and the
+ * native backend stay behind it (toolkit/core/internal.h, toolkit/fltk/).
+ *
+ * Threading: every function is called from the thread that called IupOpen.
+ * Null handles: every function accepts a null Ihandle and then does nothing,
+ * returning null or 0 where it returns something.
+ */
+#ifndef TOOLKIT_IUP_H
+#define TOOLKIT_IUP_H
+
+struct Ihandle;
+
+/* The generic callback type. Every callback is stored as an Icallback and is
+ * called through the exact signature of its kind (see the typedefs below). */
+typedef int (*Icallback)(Ihandle*);
+
+typedef int (*IFnff)(Ihandle*, float, float);                 /* canvas ACTION */
+typedef int (*IFnii)(Ihandle*, int, int);                     /* RESIZE_CB */
+typedef int (*IFniiiis)(Ihandle*, int, int, int, int, char*); /* BUTTON_CB */
+typedef int (*IFniis)(Ihandle*, int, int, char*);             /* MOTION_CB */
+typedef int (*IFni)(Ihandle*, int);                           /* K_ANY */
+typedef int (*IFnd)(Ihandle*, double);                        /* dial callbacks */
+typedef int (*IFnsii)(Ihandle*, char*, int, int);             /* list ACTION */
+
+/* Callback return codes. */
+enum {
+    IUP_IGNORE = -1,
+    IUP_DEFAULT = -2,
+    IUP_CLOSE = -3,
+    IUP_CONTINUE = -4
+};
+
+/* Results of IupOpen and IupShow. */
+enum {
+    IUP_NOERROR = 0,
+    IUP_ERROR = 1,
+    IUP_OPENED = -1
+};
+
+/* Opens the toolkit and connects to the display. Returns IUP_NOERROR, or
+ * IUP_ERROR when there is no display; the first later call that needs the
+ * display then ends the process with a message on standard error. The
+ * arguments may be null. */
+int IupOpen(int* argc, char*** argv);
+/* Destroys every element and closes the display. */
+void IupClose(void);
+/* Registers the additional controls (the dial). Returns IUP_NOERROR. */
+int IupControlsOpen(void);
+/* Registers the OpenGL canvas. */
+void IupGLCanvasOpen(void);
+
+/* Loads a LED description. Returns null on success, otherwise a one-line error
+ * text "file:line:column: message" that stays valid until the next load. A
+ * failed load creates no element and no name. Works before IupOpen. */
+char* IupLoad(const char* filename);
+/* The same for a description held in memory; errors name the file "buffer". */
+char* IupLoadBuffer(const char* buffer);
+
+/* The element defined under this name by a loaded description, or null. */
+Ihandle* IupGetHandle(const char* name);
+/* Registers func under name in the global handler table (null unregisters);
+ * returns the function registered before, or null. */
+Icallback IupSetFunction(const char* name, Icallback func);
+Icallback IupGetFunction(const char* name);
+
+/* Maps the dialog to native widgets on first use and shows it. */
+int IupShow(Ihandle* dialog);
+int IupHide(Ihandle* dialog);
+/* Runs until a callback returns IUP_CLOSE or no dialog is visible. */
+int IupMainLoop(void);
+/* Processes the pending events and returns. */
+void IupFlush(void);
+/* A modal message window with one to three buttons (b2 and b3 may be null).
+ * Returns the number of the button pressed; Enter and closing the window
+ * count as button 1. Works before any dialog was shown. */
+int IupAlarm(const char* title, const char* message, const char* b1, const char* b2, const char* b3);
+/* The element that has the keyboard focus, or null. */
+Ihandle* IupGetFocus(void);
+
+/* Attributes: names are case-insensitive; values are copied. */
+void IupSetAttribute(Ihandle* element, const char* name, const char* value);
+void IupStoreAttribute(Ihandle* element, const char* name, const char* value);
+/* The value, or null when the attribute is not set. The pointer stays valid
+ * until the attribute is set again or the element is destroyed. */
+char* IupGetAttribute(Ihandle* element, const char* name);
+
+/* Destroys the element and its children. */
+void IupDestroy(Ihandle* element);
+
+/* OpenGL canvas: makes its context current; swaps its buffers. */
+void IupGLMakeCurrent(Ihandle* canvas);
+void IupGLSwapBuffers(Ihandle* canvas);
+
+/* Key codes handed to K_ANY. A printable character is its character code;
+ * Ctrl with a letter is the letter's control code (1 to 26). */
+enum {
+    K_BS = 8,
+    K_TAB = 9,
+    K_CR = 13,
+    K_ESC = 27,
+    K_SP = 32,
+    K_cA = 1, K_cB, K_cC, K_cD, K_cE, K_cF, K_cG, K_cH, K_cI, K_cJ, K_cK, K_cL, K_cM,
+    K_cN, K_cO, K_cP, K_cQ, K_cR, K_cS, K_cT, K_cU, K_cV, K_cW, K_cX, K_cY, K_cZ,
+    K_plus = 43,
+    K_minus = 45,
+    K_D = 68,
+    K_F = 70,
+    K_O = 79,
+    K_R = 82,
+    K_S = 83,
+    K_T = 84,
+    K_W = 87,
+    K_a = 97,
+    K_d = 100,
+    K_s = 115,
+    K_w = 119,
+    K_UP = 328,
+    K_LEFT = 331,
+    K_RIGHT = 333,
+    K_DOWN = 336,
+    K_cUP = 397,
+    K_cDOWN = 401,
+    K_sUP = 457,
+    K_sLEFT = 459,
+    K_sRIGHT = 460,
+    K_sDOWN = 462
+};
+
+#endif

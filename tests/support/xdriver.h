@@ -36,9 +36,9 @@ struct Rect {
 };
 /* The window's rectangle in screen coordinates. */
 Rect geometry(WindowId window);
-/* The rectangle on the screen of the first descendant window (or window
- * itself) whose size is width x height or larger, largest first: used to
- * find the GL canvas, which has a native window of its own. */
+/* The screen rectangle of the largest descendant window, or of the window
+ * itself when it has none: the GL canvas, which has a native window of its
+ * own, is the largest child of the viewer's dialog. */
 Rect largestChild(WindowId window);
 
 /* Input through XTest; positions in screen coordinates. */

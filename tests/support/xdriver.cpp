@@ -1,0 +1,305 @@
+/*
+ * xdriver.cpp: X11 driving and watching for the tests (see xdriver.h).
+ * Relies on Xlib and the XTest extension; one display connection per process,
+ * opened on first use and kept until exit.
+ */
+#include "xdriver.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace xdriver {
+namespace {
+
+Display* display() {
+    static Display* dpy = XOpenDisplay(nullptr);
+    return dpy;
+}
+
+Window root() { return DefaultRootWindow(display()); }
+
+std::vector<Window> childrenOf(Window window) {
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> result;
+    if (XQueryTree(display(), window, &rootReturn, &parent, &children, &count) && children) {
+        result.assign(children, children + count);
+        XFree(children);
+    }
+    return result;
+}
+
+KeyCode keycodeOf(const std::string& keysym) {
+    KeySym sym = XStringToKeysym(keysym.c_str());
+    return sym == NoSymbol ? 0 : XKeysymToKeycode(display(), sym);
+}
+
+/* The keys that hold a modifier: "shift" and "ctrl". */
+KeyCode modifierKey(const std::string& modifier) {
+    if (modifier == "shift") return keycodeOf("Shift_L");
+    if (modifier == "ctrl") return keycodeOf("Control_L");
+    return 0;
+}
+
+uint32_t channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    unsigned long value = (pixel & mask) >> shift;
+    unsigned long max = mask >> shift;
+    return uint32_t(value * 255 / max);
+}
+
+}  // namespace
+
+bool connect() { return display() != nullptr; }
+
+bool waitFor(const std::function<bool()>& cond, double seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        if (cond()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return cond();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::string windowTitle(WindowId window) {
+    if (!connect()) return {};
+    std::string title;
+    XTextProperty prop;
+    Atom netName = XInternAtom(display(), "_NET_WM_NAME", False);
+    if (XGetTextProperty(display(), window, &prop, netName) && prop.value) {
+        title.assign(reinterpret_cast<char*>(prop.value), prop.nitems);
+        XFree(prop.value);
+        return title;
+    }
+    char* name = nullptr;
+    if (XFetchName(display(), window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+WindowId findWindow(const std::string& title) {
+    if (!connect()) return 0;
+    for (Window w : childrenOf(root()))
+        if (windowTitle(w) == title) return w;
+    return 0;
+}
+
+bool isViewable(WindowId window) {
+    XWindowAttributes attrs;
+    if (!connect() || !XGetWindowAttributes(display(), window, &attrs)) return false;
+    return attrs.map_state == IsViewable;
+}
+
+WindowId waitForWindow(const std::string& title, double seconds) {
+    WindowId found = 0;
+    waitFor([&] {
+        found = findWindow(title);
+        return found && isViewable(found);
+    }, seconds);
+    return found && isViewable(found) ? found : 0;
+}
+
+Rect geometry(WindowId window) {
+    Rect r;
+    XWindowAttributes attrs;
+    if (!connect() || !XGetWindowAttributes(display(), window, &attrs)) return r;
+    Window child = 0;
+    XTranslateCoordinates(display(), window, root(), 0, 0, &r.x, &r.y, &child);
+    r.width = attrs.width;
+    r.height = attrs.height;
+    return r;
+}
+
+Rect largestChild(WindowId window) {
+    Rect best = geometry(window);
+    bool found = false;
+    std::vector<Window> pending = childrenOf(window);
+    while (!pending.empty()) {
+        Window w = pending.back();
+        pending.pop_back();
+        Rect r = geometry(w);
+        if (!found || long(r.width) * r.height > long(best.width) * best.height) {
+            best = r;
+            found = true;
+        }
+        for (Window c : childrenOf(w)) pending.push_back(c);
+    }
+    return best;
+}
+
+void sync() {
+    if (connect()) XSync(display(), False);
+}
+
+void movePointer(int x, int y) {
+    if (!connect()) return;
+    XTestFakeMotionEvent(display(), DefaultScreen(display()), x, y, CurrentTime);
+    sync();
+}
+
+void pressButton(int button) {
+    if (!connect()) return;
+    XTestFakeButtonEvent(display(), unsigned(button), True, CurrentTime);
+    sync();
+}
+
+void releaseButton(int button) {
+    if (!connect()) return;
+    XTestFakeButtonEvent(display(), unsigned(button), False, CurrentTime);
+    sync();
+}
+
+void click(int x, int y, int button) {
+    movePointer(x, y);
+    pressButton(button);
+    releaseButton(button);
+}
+
+void typeKey(const std::string& keysym, const std::vector<std::string>& modifiers) {
+    if (!connect()) return;
+    KeyCode key = keycodeOf(keysym);
+    if (!key) {
+        std::fprintf(stderr, "xdriver: no key for keysym '%s'\n", keysym.c_str());
+        return;
+    }
+    for (const auto& m : modifiers) XTestFakeKeyEvent(display(), modifierKey(m), True, CurrentTime);
+    XTestFakeKeyEvent(display(), key, True, CurrentTime);
+    XTestFakeKeyEvent(display(), key, False, CurrentTime);
+    for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
+        XTestFakeKeyEvent(display(), modifierKey(*m), False, CurrentTime);
+    sync();
+}
+
+Image grab(const Rect& area) {
+    Image image;
+    if (!connect() || area.width <= 0 || area.height <= 0) return image;
+    XImage* x = XGetImage(display(), root(), area.x, area.y, unsigned(area.width),
+                          unsigned(area.height), AllPlanes, ZPixmap);
+    if (!x) return image;
+    image.width = area.width;
+    image.height = area.height;
+    image.pixels.resize(size_t(area.width) * size_t(area.height));
+    for (int y = 0; y < area.height; ++y)
+        for (int xx = 0; xx < area.width; ++xx) {
+            unsigned long p = XGetPixel(x, xx, y);
+            image.pixels[size_t(y) * size_t(area.width) + size_t(xx)] =
+                channel(p, x->red_mask) << 16 | channel(p, x->green_mask) << 8 |
+                channel(p, x->blue_mask);
+        }
+    XDestroyImage(x);
+    return image;
+}
+
+Rect Image::boundsOf(uint32_t rgb) const {
+    int minX = width, minY = height, maxX = -1, maxY = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (at(x, y) == rgb) {
+                if (x < minX) minX = x;
+                if (x > maxX) maxX = x;
+                if (y < minY) minY = y;
+                if (y > maxY) maxY = y;
+            }
+    if (maxX < 0) return Rect{};
+    return Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
+size_t Image::count(uint32_t rgb) const {
+    size_t n = 0;
+    for (uint32_t p : pixels) n += p == rgb;
+    return n;
+}
+
+namespace {
+
+uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+void putBigEndian(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
+}
+
+void putChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+    putBigEndian(out, uint32_t(data.size()));
+    size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    putBigEndian(out, crc32(out.data() + start, out.size() - start));
+}
+
+}  // namespace
+
+bool writePng(const Image& image, const std::string& path) {
+    /* Rows of RGB, each behind the "no filter" byte. */
+    std::vector<uint8_t> raw;
+    raw.reserve(size_t(image.height) * (1 + 3 * size_t(image.width)));
+    for (int y = 0; y < image.height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < image.width; ++x) {
+            uint32_t p = image.at(x, y);
+            raw.push_back(uint8_t(p >> 16));
+            raw.push_back(uint8_t(p >> 8));
+            raw.push_back(uint8_t(p));
+        }
+    }
+    /* A zlib stream of stored (uncompressed) deflate blocks. */
+    std::vector<uint8_t> z{0x78, 0x01};
+    size_t pos = 0;
+    do {
+        size_t len = std::min<size_t>(65535, raw.size() - pos);
+        z.push_back(pos + len == raw.size() ? 1 : 0);
+        z.push_back(uint8_t(len));
+        z.push_back(uint8_t(len >> 8));
+        z.push_back(uint8_t(~len));
+        z.push_back(uint8_t(~len >> 8));
+        z.insert(z.end(), raw.begin() + long(pos), raw.begin() + long(pos + len));
+        pos += len;
+    } while (pos < raw.size());
+    uint32_t a = 1, b = 0;
+    for (uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    putBigEndian(z, b << 16 | a);
+
+    std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    putBigEndian(header, uint32_t(image.width));
+    putBigEndian(header, uint32_t(image.height));
+    header.insert(header.end(), {8, 2, 0, 0, 0}); /* 8-bit RGB, no interlace */
+    putChunk(png, "IHDR", header);
+    putChunk(png, "IDAT", z);
+    putChunk(png, "IEND", {});
+
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace xdriver

@@ -1,0 +1,111 @@
+/*
+ * startup.cpp: the viewer's run from start to end. Opens the toolkit, loads
+ * the dialog from quib6.led in the working directory, binds the handlers,
+ * creates and frames the canvas's camera, shows the dialog and runs the main
+ * loop; then destroys the camera and closes the toolkit.
+ *
+ * The description file is the program's one outside input. When it cannot be
+ * loaded, or lacks an element the viewer needs, one alarm says why and the run
+ * ends with status 1. Relies on the toolkit and the camera library.
+ */
+#include "camera.h"
+#include "viewer.h"
+
+#include <cstdio>
+
+Ihandle* datascreen = nullptr;
+Ihandle* vismodellist = nullptr;
+Ihandle* viscontrollist = nullptr;
+Ihandle* vistypelist = nullptr;
+
+namespace {
+
+/* The text of the start-up alarm. snprintf cuts a longer message to fit. */
+char messageBuffer[512];
+
+void showLoadError(const char* text) {
+    std::snprintf(messageBuffer, sizeof messageBuffer, "\n%s\n", text);
+    IupAlarm(loadErrorTitle, messageBuffer, " OK ", nullptr, nullptr);
+}
+
+}  // namespace
+
+Ihandle* loadDialog() {
+    if (const char* error = IupLoad(dialogFileName)) {
+        showLoadError(error);
+        return nullptr;
+    }
+    Ihandle* dialog = IupGetHandle("main");
+    datascreen = IupGetHandle("datascreen");
+    vismodellist = IupGetHandle("vismodellist");
+    viscontrollist = IupGetHandle("viscontrollist");
+    vistypelist = IupGetHandle("vistypelist");
+
+    /* Without these the run would have no window to show, or handlers that
+     * act on nothing; a file that loads but lacks one is reported like a
+     * broken file. */
+    struct Required {
+        const char* name;
+        const Ihandle* element;
+    };
+    const Required required[] = {{"main", dialog},
+                                 {"datascreen", datascreen},
+                                 {"vismodellist", vismodellist},
+                                 {"viscontrollist", viscontrollist},
+                                 {"vistypelist", vistypelist}};
+    for (const Required& element : required) {
+        if (!element.element) {
+            char text[128];
+            std::snprintf(text, sizeof text, "%s: no element named \"%s\"", dialogFileName,
+                          element.name);
+            showLoadError(text);
+            return nullptr;
+        }
+    }
+    return dialog;
+}
+
+/* In the order of the handler table; the toolkit looks handlers up by name
+ * when an event comes, so the order changes nothing but reading. */
+void registerHandlers() {
+    registerSelectionHandlers();
+    registerRenderHandlers();
+    registerMouseHandlers();
+    registerStepHandlers();
+    registerFramingHandlers();
+    registerSavedViewHandlers();
+}
+
+/* The first view is framed before the dialog is shown, for the camera's
+ * creation size of 100 x 100; the resize that showing reports re-proportions
+ * the window before the first frame is drawn. */
+void createCamera() {
+    camCreate(datascreen);
+    camSetBox(datascreen, sceneBox.xmin, sceneBox.xmax, sceneBox.ymin, sceneBox.ymax,
+              sceneBox.zmin, sceneBox.zmax);
+    camReset(datascreen);
+}
+
+/* Without a display the toolkit ends the process, with a message, at the
+ * first call that needs one (the alarm or the showing of the dialog). */
+int runViewer() {
+    IupOpen(nullptr, nullptr);
+    IupControlsOpen();
+    IupGLCanvasOpen();
+
+    Ihandle* dialog = loadDialog();
+    if (!dialog) {
+        IupClose();
+        return 1;
+    }
+    registerHandlers();
+    createCamera();
+
+    /* Showing reports the canvas size first, then paints it. */
+    IupShow(dialog);
+    IupMainLoop();
+
+    camDestroy(datascreen);
+    IupClose();
+    return 0;
+}

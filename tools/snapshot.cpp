@@ -1,0 +1,66 @@
+/*
+ * snapshot.cpp: a picture of the viewer's window, for machines without a
+ * screen (make run there runs it on a virtual X server).
+ *
+ *   snapshot VIEWER_EXE DATA_DIR OUT.png
+ *
+ * Starts the viewer in DATA_DIR (where it finds quib6.led) on the display
+ * named by DISPLAY, waits for its dialog to show the first frame, writes the
+ * dialog's pixels to OUT.png and ends the viewer. Exits non-zero, saying why,
+ * when the window does not come. Relies on viewer_process and xdriver.
+ */
+#include "viewer_process.h"
+#include "xdriver.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+/* The TITLE of the dialog in data/quib6.led. */
+constexpr const char* viewerTitle = "Camera viewer";
+/* Generous: the first start on a loaded machine loads the GL libraries. */
+constexpr double firstFrameSeconds = 30.0;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: snapshot VIEWER_EXE DATA_DIR OUT.png\n");
+        return 2;
+    }
+    const std::string viewer = viewerprocess::absolutePath(argv[1]);
+    const std::string dataDir = argv[2];
+    const std::string output = argv[3];
+    if (!xdriver::connect()) {
+        std::fprintf(stderr, "snapshot: cannot open the X display (is DISPLAY set?)\n");
+        return 1;
+    }
+    pid_t pid = viewerprocess::start({viewer}, dataDir);
+    if (pid < 0) {
+        std::fprintf(stderr, "snapshot: cannot start %s\n", viewer.c_str());
+        return 1;
+    }
+    xdriver::WindowId window = viewerprocess::waitForFirstFrame(viewerTitle, firstFrameSeconds);
+    if (!window) {
+        int status = 0;
+        if (viewerprocess::waitExit(pid, 0.0, &status))
+            std::fprintf(stderr,
+                         "snapshot: the viewer ended with status %d before its window showed "
+                         "a picture\n",
+                         status);
+        else
+            std::fprintf(stderr, "snapshot: no window titled \"%s\" showed a picture within %.0f s\n",
+                         viewerTitle, firstFrameSeconds);
+        viewerprocess::stop(pid);
+        return 1;
+    }
+    xdriver::Image picture = xdriver::grab(xdriver::geometry(window));
+    viewerprocess::stop(pid);
+    if (!xdriver::writePng(picture, output)) {
+        std::fprintf(stderr, "snapshot: cannot write %s\n", output.c_str());
+        return 1;
+    }
+    std::printf("viewer: picture of the window saved to %s\n", output.c_str());
+    return 0;
+}

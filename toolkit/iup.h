@@ -96,8 +96,21 @@ void IupDestroy(Ihandle* element);
 void IupGLMakeCurrent(Ihandle* canvas);
 void IupGLSwapBuffers(Ihandle* canvas);
 
-/* Key codes handed to K_ANY. A printable character is its character code;
- * Ctrl with a letter is the letter's control code (1 to 26). */
+/* Key codes handed to K_ANY.
+ *
+ * A printable ASCII character is its character code, taken from the text the
+ * key produced (Shift+= on a US keyboard gives K_plus, Shift+W gives K_W).
+ * Ctrl with a letter is the letter's control code (1 to 26), with or without
+ * Shift. Ctrl with any other printable character is that character's code.
+ * Enter, Esc, Tab and Backspace are 13, 27, 9 and 8 whatever the modifiers.
+ *
+ * The navigation and function keys have codes above 255: 256 plus the PC
+ * keyboard's extended scan code for the plain key and for Ctrl, and a block of
+ * their own from 456 for Shift+navigation keys. Ctrl wins over Shift when both
+ * are held. Every code below is distinct.
+ *
+ * No code (the key never reaches K_ANY): anything with Alt, lone modifiers,
+ * characters outside ASCII, keys not listed here. */
 enum {
     K_BS = 8,
     K_TAB = 9,
@@ -128,7 +141,20 @@ enum {
     K_sUP = 457,
     K_sLEFT = 459,
     K_sRIGHT = 460,
-    K_sDOWN = 462
+    K_sDOWN = 462,
+
+    K_HOME = 327, K_PGUP = 329, K_END = 335, K_PGDN = 337, K_INS = 338, K_DEL = 339,
+    K_F1 = 315, K_F2, K_F3, K_F4, K_F5, K_F6, K_F7, K_F8, K_F9, K_F10,
+    K_F11 = 389, K_F12 = 390,
+
+    K_sHOME = 456, K_sPGUP = 458, K_sEND = 461, K_sPGDN = 463, K_sINS = 464, K_sDEL = 465,
+    K_sF1 = 340, K_sF2, K_sF3, K_sF4, K_sF5, K_sF6, K_sF7, K_sF8, K_sF9, K_sF10,
+    K_sF11 = 391, K_sF12 = 392,
+
+    K_cLEFT = 371, K_cRIGHT = 372, K_cEND = 373, K_cPGDN = 374, K_cHOME = 375,
+    K_cPGUP = 388, K_cINS = 402, K_cDEL = 403,
+    K_cF1 = 350, K_cF2, K_cF3, K_cF4, K_cF5, K_cF6, K_cF7, K_cF8, K_cF9, K_cF10,
+    K_cF11 = 393, K_cF12 = 394
 };
 
 #endif

@@ -13,6 +13,7 @@
 
 #include "../iup.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -108,6 +109,23 @@ int keyCode(const KeyPress& press);
  * on the press of a double click; then the terminating zero. */
 void statusString(char* status, bool shift, bool ctrl, bool button1, bool button2, bool button3,
                   bool doubleClick);
+
+/* Loads a LED description of `size` bytes (zero bytes included) whose errors
+ * name `fileName`; IupLoad and IupLoadBuffer are this with a file's contents
+ * and with "buffer". Returns null on success or the error text, valid until
+ * the next load. */
+char* loadDescription(const char* text, std::size_t size, const char* fileName);
+
+/* The number of elements created and not yet destroyed. */
+std::size_t liveElementCount();
+
+/* What the loader stores for the parameters of an element:
+ *   label, button, toggle    the title string as TITLE
+ *   button, toggle, list,
+ *   glcanvas, canvas         the action name as ACTION
+ *   dial                     the orientation as ORIENTATION, upper case:
+ *                            HORIZONTAL (also when omitted), VERTICAL or CIRCULAR
+ * A parameter wins over an attribute of the same name in the brackets. */
 
 }  // namespace iup
 

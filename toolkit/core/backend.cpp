@@ -1,0 +1,48 @@
+/*
+ * backend.cpp: the backend in use and the null backend.
+ *
+ * The null backend stands in before IupOpen installs a native backend and
+ * after IupClose. It has no display: a call that needs one ends the process
+ * with a one-line message on standard error and exit status 1, since the
+ * application cannot go on without its window. Everything else does nothing.
+ */
+#include "internal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace iup {
+namespace {
+
+[[noreturn]] void noDisplay(const char* what) {
+    std::fprintf(stderr, "toolkit: no display: cannot %s (is DISPLAY set?)\n", what);
+    std::exit(1);
+}
+
+class NullBackend final : public Backend {
+public:
+    int show(Ihandle*) override { noDisplay("show a dialog"); }
+    int hide(Ihandle*) override { return IUP_NOERROR; }
+    int mainLoop() override { noDisplay("run the main loop"); }
+    void flush() override { noDisplay("process events"); }
+    int alarm(const char*, const char*, const char*, const char*, const char*) override {
+        noDisplay("show a message window");
+    }
+    Ihandle* focus() override { return nullptr; }
+    void attributeChanged(Ihandle*, const std::string&) override {}
+    void unmap(Ihandle*) override {}
+    void glMakeCurrent(Ihandle*) override { noDisplay("make an OpenGL context current"); }
+    void glSwapBuffers(Ihandle*) override { noDisplay("swap OpenGL buffers"); }
+    void close() override {}
+};
+
+NullBackend nullBackend;
+Backend* current = &nullBackend;
+
+}  // namespace
+
+Backend& backend() { return *current; }
+
+void installBackend(Backend* native) { current = native ? native : &nullBackend; }
+
+}  // namespace iup

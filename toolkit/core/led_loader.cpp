@@ -1,0 +1,535 @@
+/*
+ * led_loader.cpp: reads LED descriptions into elements and names.
+ *
+ *     file       := { definition }
+ *     definition := NAME "=" element
+ *     element    := TYPE [ "[" attribute { "," attribute } "]" ] "(" [ param { "," param } ] ")"
+ *     attribute  := NAME "=" value          value := STRING | WORD
+ *     param      := element | NAME | STRING
+ *
+ * Blanks separate tokens; '#' where a token could start begins a comment that
+ * runs to the end of the line (inside a word it is part of the word). A
+ * string is one line of text in double quotes; \" \\ and \n are its escapes.
+ * Types, names and attribute names are case-insensitive; attribute values and
+ * strings keep their case.
+ *
+ * A load is a transaction: the elements it creates are destroyed and its
+ * names dropped when any error occurs, so a failed load leaves nothing
+ * behind. Names are bound for IupGetHandle only when the whole text was read;
+ * a name that an earlier load bound is then moved to the new element (the old
+ * element stays alive, without that name).
+ *
+ * A name used as a child must be defined earlier in the same text and must
+ * not have a parent yet: an element sits in one place in one tree. A dialog
+ * cannot be a child.
+ *
+ * Every error is one line, "file:line:column: message", with the column
+ * counted in bytes from 1. Input comes from outside, so it is bounded by the
+ * limits below.
+ */
+#include "registry.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace iup {
+namespace {
+
+constexpr std::size_t kMaxTextBytes = 1 << 20;  // a description larger than 1 MiB is refused
+constexpr std::size_t kMaxTokenBytes = 4096;    // longest word or string
+constexpr int kMaxDepth = 32;                   // elements inside elements, the outermost being 1
+constexpr std::size_t kMaxElements = 10000;     // elements created by one load
+constexpr std::size_t kShownTokenBytes = 40;    // a longer word is cut short in messages
+
+/* ------------------------------------------------------------------ tokens */
+
+enum class Tok { End, Word, String, Equals, Comma, OpenBracket, CloseBracket, OpenParen, CloseParen, Bad };
+
+struct Token {
+    Tok kind = Tok::End;
+    std::string text;  // the word, the string's contents, or for Bad the message
+    int line = 1;
+    int column = 1;
+};
+
+bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+bool endsWord(unsigned char c) {
+    return isBlank(c) || isControl(c) || std::strchr(",=[]()\"", c) != nullptr;
+}
+
+std::string hexByte(unsigned char c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02x", c);
+    return text;
+}
+
+class Lexer {
+public:
+    Lexer(const char* text, std::size_t size) : at_(text), end_(text + size) {}
+
+    /* After the first Bad token the lexer only gives End. */
+    Token next() {
+        Token token;
+        if (failed_) {
+            token.line = line_;
+            token.column = column_;
+            return token;
+        }
+        skipBlanksAndComments();
+        token.line = line_;
+        token.column = column_;
+        if (at_ == end_) return token;
+        const unsigned char c = static_cast<unsigned char>(*at_);
+        switch (c) {
+            case '=': return punctuation(token, Tok::Equals);
+            case ',': return punctuation(token, Tok::Comma);
+            case '[': return punctuation(token, Tok::OpenBracket);
+            case ']': return punctuation(token, Tok::CloseBracket);
+            case '(': return punctuation(token, Tok::OpenParen);
+            case ')': return punctuation(token, Tok::CloseParen);
+            case '"': return string(token);
+            default: break;
+        }
+        if (isControl(c)) return bad(token, "unexpected character " + hexByte(c));
+        return word(token);
+    }
+
+private:
+    void step() {
+        if (*at_ == '\n') {
+            ++line_;
+            column_ = 1;
+        } else {
+            ++column_;
+        }
+        ++at_;
+    }
+
+    void skipBlanksAndComments() {
+        while (at_ != end_) {
+            if (isBlank(static_cast<unsigned char>(*at_))) {
+                step();
+            } else if (*at_ == '#') {
+                while (at_ != end_ && *at_ != '\n') step();
+            } else {
+                return;
+            }
+        }
+    }
+
+    Token& punctuation(Token& token, Tok kind) {
+        token.kind = kind;
+        step();
+        return token;
+    }
+
+    Token& bad(Token& token, std::string message) {
+        failed_ = true;
+        token.kind = Tok::Bad;
+        token.text = std::move(message);
+        return token;
+    }
+
+    Token& word(Token& token) {
+        token.kind = Tok::Word;
+        while (at_ != end_ && !endsWord(static_cast<unsigned char>(*at_))) {
+            if (token.text.size() == kMaxTokenBytes)
+                return bad(token, "word longer than " + std::to_string(kMaxTokenBytes) + " bytes");
+            token.text.push_back(*at_);
+            step();
+        }
+        return token;
+    }
+
+    Token& string(Token& token) {
+        token.kind = Tok::String;
+        step();
+        for (;;) {
+            if (at_ == end_ || *at_ == '\n') return bad(token, "unterminated string");
+            const unsigned char c = static_cast<unsigned char>(*at_);
+            if (c == '"') {
+                step();
+                return token;
+            }
+            if (isControl(c) && c != '\t') return bad(token, "unexpected character " + hexByte(c) + " in a string");
+            if (token.text.size() == kMaxTokenBytes)
+                return bad(token, "string longer than " + std::to_string(kMaxTokenBytes) + " bytes");
+            char stored = *at_;
+            if (c == '\\' && at_ + 1 != end_) {
+                const char escaped = at_[1];
+                if (escaped == '"' || escaped == '\\' || escaped == 'n') {
+                    stored = escaped == 'n' ? '\n' : escaped;
+                    step();
+                }
+            }
+            token.text.push_back(stored);
+            step();
+        }
+    }
+
+    const char* at_;
+    const char* end_;
+    int line_ = 1;
+    int column_ = 1;
+    bool failed_ = false;
+};
+
+std::string describe(const Token& token) {
+    switch (token.kind) {
+        case Tok::End: return "end of file";
+        case Tok::Word:
+            if (token.text.size() > kShownTokenBytes) return "'" + token.text.substr(0, kShownTokenBytes) + "...'";
+            return "'" + token.text + "'";
+        case Tok::String: return "a string";
+        case Tok::Equals: return "'='";
+        case Tok::Comma: return "','";
+        case Tok::OpenBracket: return "'['";
+        case Tok::CloseBracket: return "']'";
+        case Tok::OpenParen: return "'('";
+        case Tok::CloseParen: return "')'";
+        case Tok::Bad: break;
+    }
+    return "an invalid token";
+}
+
+/* ---------------------------------------------------------- element kinds */
+
+enum class Role { Child, Title, Action, Orientation };
+
+constexpr int kAnyNumber = -1;
+
+struct ElementKind {
+    const char* type;
+    int minParams;
+    int maxParams;  // kAnyNumber: no upper bound
+    Role roles[2];  // the role of the first and of every later parameter
+    const char* takes;
+};
+
+constexpr ElementKind kElementKinds[] = {
+    {"dialog", 1, 1, {Role::Child, Role::Child}, "one child"},
+    {"vbox", 1, kAnyNumber, {Role::Child, Role::Child}, "one or more children"},
+    {"hbox", 1, kAnyNumber, {Role::Child, Role::Child}, "one or more children"},
+    {"frame", 1, 1, {Role::Child, Role::Child}, "one child"},
+    {"fill", 0, 0, {Role::Child, Role::Child}, "no parameters"},
+    {"label", 1, 1, {Role::Title, Role::Title}, "a title string"},
+    {"button", 2, 2, {Role::Title, Role::Action}, "a title string and an action name"},
+    {"toggle", 1, 2, {Role::Title, Role::Action}, "a title string and an optional action name"},
+    {"list", 1, 1, {Role::Action, Role::Action}, "an action name"},
+    {"dial", 0, 1, {Role::Orientation, Role::Orientation}, "an optional orientation string"},
+    {"glcanvas", 1, 1, {Role::Action, Role::Action}, "an action name"},
+    {"canvas", 0, 1, {Role::Action, Role::Action}, "an optional action name"},
+};
+
+constexpr const char* kDialOrientations[] = {"HORIZONTAL", "VERTICAL", "CIRCULAR"};
+
+const ElementKind* findKind(const std::string& type) {
+    const std::string lower = lowerCase(type);
+    for (const ElementKind& kind : kElementKinds)
+        if (lower == kind.type) return &kind;
+    return nullptr;
+}
+
+/* ----------------------------------------------------------------- parser */
+
+struct Param {
+    Tok kind;             // Word (a name), String, or OpenParen for an element
+    std::string text;
+    Ihandle* element = nullptr;
+    int line;
+    int column;
+};
+
+struct Definition {
+    Ihandle* element;
+    int line;
+};
+
+class Parser {
+public:
+    Parser(const char* text, std::size_t size, const char* fileName) : lexer_(text, size), fileName_(fileName) {
+        current_ = lexer_.next();
+        lookahead_ = lexer_.next();
+    }
+
+    /* True when the whole text was read; otherwise error() says why. */
+    bool parseFile() {
+        while (current_.kind != Tok::End) {
+            if (!parseDefinition()) return false;
+        }
+        return true;
+    }
+
+    const std::string& error() const { return error_; }
+
+    /* Elements that are nobody's child: destroying them destroys all. */
+    void destroyCreated() {
+        std::vector<Ihandle*> roots;
+        for (Ihandle* element : created_)
+            if (!element->parent) roots.push_back(element);
+        for (Ihandle* root : roots) destroyElement(root);
+        created_.clear();
+    }
+
+    void bindNames() {
+        for (const auto& entry : definitions_) bindName(entry.first, entry.second.element);
+    }
+
+private:
+    void advance() {
+        current_ = std::move(lookahead_);
+        lookahead_ = lexer_.next();
+    }
+
+    bool fail(int line, int column, const std::string& message) {
+        error_ = std::string(fileName_) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+        return false;
+    }
+
+    bool fail(const Token& at, const std::string& message) {
+        if (at.kind == Tok::Bad) return fail(at.line, at.column, at.text);
+        return fail(at.line, at.column, message);
+    }
+
+    bool failExpected(const std::string& what) { return fail(current_, "expected " + what + ", found " + describe(current_)); }
+
+    bool parseDefinition() {
+        if (current_.kind != Tok::Word) return failExpected("a name to define");
+        const Token name = current_;
+        const std::string key = lowerCase(name.text);
+        auto earlier = definitions_.find(key);
+        if (earlier != definitions_.end())
+            return fail(name, "'" + name.text + "' is already defined at line " + std::to_string(earlier->second.line));
+        advance();
+        if (current_.kind != Tok::Equals) return failExpected("'=' after '" + name.text + "'");
+        advance();
+        Ihandle* element = parseElement(1);
+        if (!element) return false;
+        definitions_[key] = Definition{element, name.line};
+        return true;
+    }
+
+    Ihandle* parseElement(int depth) {
+        if (current_.kind != Tok::Word) {
+            failExpected("an element type");
+            return nullptr;
+        }
+        const Token typeToken = current_;
+        const ElementKind* kind = findKind(typeToken.text);
+        if (!kind) {
+            fail(typeToken, "unknown element type '" + typeToken.text + "'");
+            return nullptr;
+        }
+        if (depth > kMaxDepth) {
+            fail(typeToken, "elements nested deeper than " + std::to_string(kMaxDepth) + " levels");
+            return nullptr;
+        }
+        if (created_.size() == kMaxElements) {
+            fail(typeToken, "more than " + std::to_string(kMaxElements) + " elements");
+            return nullptr;
+        }
+        Ihandle* element = createElement(kind->type);
+        created_.push_back(element);
+        advance();
+
+        bool hasAttributes = false;
+        if (current_.kind == Tok::OpenBracket) {
+            if (!parseAttributes(element)) return nullptr;
+            hasAttributes = true;
+        }
+        if (current_.kind != Tok::OpenParen) {
+            failExpected(std::string(hasAttributes ? "'('" : "'[' or '('") + " after " + kind->type);
+            return nullptr;
+        }
+        advance();
+
+        std::vector<Param> params;
+        if (current_.kind != Tok::CloseParen) {
+            for (;;) {
+                if (!parseParam(*kind, depth, params)) return nullptr;
+                if (current_.kind == Tok::CloseParen) break;
+                if (current_.kind != Tok::Comma) {
+                    failExpected(std::string("',' or ')' after a parameter of ") + kind->type);
+                    return nullptr;
+                }
+                advance();
+            }
+        }
+        if (!applyParams(*kind, element, params)) return nullptr;
+        advance();
+        return element;
+    }
+
+    bool parseAttributes(Ihandle* element) {
+        advance();
+        for (;;) {
+            if (current_.kind != Tok::Word) return failExpected("an attribute name");
+            const std::string name = upperCase(current_.text);
+            advance();
+            if (current_.kind != Tok::Equals) return failExpected("'=' after attribute " + name);
+            advance();
+            if (current_.kind != Tok::Word && current_.kind != Tok::String)
+                return failExpected("the value of attribute " + name);
+            element->attributes[name] = current_.text;
+            advance();
+            if (current_.kind == Tok::CloseBracket) break;
+            if (current_.kind != Tok::Comma) return failExpected("',' or ']' after attribute " + name);
+            advance();
+        }
+        advance();
+        return true;
+    }
+
+    bool parseParam(const ElementKind& kind, int depth, std::vector<Param>& params) {
+        Param param{current_.kind, current_.text, nullptr, current_.line, current_.column};
+        if (current_.kind == Tok::Word &&
+            (lookahead_.kind == Tok::OpenParen || lookahead_.kind == Tok::OpenBracket)) {
+            param.kind = Tok::OpenParen;
+            param.text.clear();
+            param.element = parseElement(depth + 1);
+            if (!param.element) return false;
+        } else if (current_.kind == Tok::Word || current_.kind == Tok::String) {
+            advance();
+        } else {
+            return failExpected(std::string("a parameter of ") + kind.type);
+        }
+        params.push_back(std::move(param));
+        return true;
+    }
+
+    bool applyParams(const ElementKind& kind, Ihandle* element, const std::vector<Param>& params) {
+        const int count = static_cast<int>(params.size());
+        if (kind.maxParams != kAnyNumber && count > kind.maxParams) {
+            const Param& extra = params[static_cast<std::size_t>(kind.maxParams)];
+            return fail(extra.line, extra.column,
+                        std::string("too many parameters: ") + kind.type + " takes " + kind.takes);
+        }
+        if (count < kind.minParams)
+            return fail(current_, std::string("missing parameter: ") + kind.type + " takes " + kind.takes);
+        for (int i = 0; i < count; ++i) {
+            const Role role = kind.roles[i == 0 ? 0 : 1];
+            if (!applyParam(kind, role, element, params[static_cast<std::size_t>(i)])) return false;
+        }
+        return true;
+    }
+
+    static std::string found(const Param& param) {
+        if (param.kind == Tok::OpenParen) return "an element";
+        if (param.kind == Tok::String) return "a string";
+        Token word;
+        word.kind = Tok::Word;
+        word.text = param.text;
+        return describe(word);
+    }
+
+    bool applyParam(const ElementKind& kind, Role role, Ihandle* element, const Param& param) {
+        const std::string type = kind.type;
+        switch (role) {
+            case Role::Child: return applyChild(type, element, param);
+            case Role::Title:
+                if (param.kind != Tok::String)
+                    return fail(param.line, param.column, "expected the title string of " + type + ", found " + found(param));
+                element->attributes["TITLE"] = param.text;
+                return true;
+            case Role::Action:
+                if (param.kind == Tok::OpenParen)
+                    return fail(param.line, param.column, "expected the action name of " + type + ", found an element");
+                element->attributes["ACTION"] = param.text;
+                return true;
+            case Role::Orientation: {
+                const std::string orientation = upperCase(param.text);
+                for (const char* known : kDialOrientations) {
+                    if (param.kind != Tok::OpenParen && orientation == known) {
+                        element->attributes["ORIENTATION"] = orientation;
+                        return true;
+                    }
+                }
+                return fail(param.line, param.column,
+                            "expected the orientation of dial (\"HORIZONTAL\", \"VERTICAL\" or \"CIRCULAR\"), found " +
+                                found(param));
+            }
+        }
+        return true;
+    }
+
+    bool applyChild(const std::string& type, Ihandle* element, const Param& param) {
+        Ihandle* child = param.element;
+        if (param.kind == Tok::String)
+            return fail(param.line, param.column, "expected a child of " + type + ", found a string");
+        if (param.kind == Tok::Word) {
+            auto definition = definitions_.find(lowerCase(param.text));
+            if (definition == definitions_.end())
+                return fail(param.line, param.column, "'" + param.text + "' is not defined earlier in the file");
+            child = definition->second.element;
+            if (child->parent)
+                return fail(param.line, param.column, "'" + param.text + "' already has a parent");
+        }
+        if (child->type == "dialog")
+            return fail(param.line, param.column, "a dialog cannot be a child of " + type);
+        appendChild(element, child);
+        return true;
+    }
+
+    Lexer lexer_;
+    const char* fileName_;
+    Token current_;
+    Token lookahead_;
+    std::string error_;
+    std::vector<Ihandle*> created_;
+    std::map<std::string, Definition> definitions_;  // by lower-case name
+};
+
+std::string& lastError() {
+    static std::string text;
+    return text;
+}
+
+char* reportError(std::string text) {
+    lastError() = std::move(text);
+    return &lastError()[0];
+}
+
+}  // namespace
+
+char* loadDescription(const char* text, std::size_t size, const char* fileName) {
+    if (!text) return reportError(std::string(fileName) + ": no description given");
+    if (size > kMaxTextBytes)
+        return reportError(std::string(fileName) + ": larger than the limit of " + std::to_string(kMaxTextBytes) + " bytes");
+    Parser parser(text, size, fileName);
+    if (!parser.parseFile()) {
+        parser.destroyCreated();
+        return reportError(parser.error());
+    }
+    parser.bindNames();
+    lastError().clear();
+    return nullptr;
+}
+
+}  // namespace iup
+
+/* Reads at most one byte more than the limit: enough to refuse a larger file
+ * without reading all of it. */
+char* IupLoad(const char* filename) {
+    if (!filename) return iup::reportError("no file name given");
+    std::FILE* file = std::fopen(filename, "rb");
+    if (!file) return iup::reportError(std::string(filename) + ": " + std::strerror(errno));
+    std::string text(iup::kMaxTextBytes + 1, '\0');
+    const std::size_t size = std::fread(&text[0], 1, text.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    const int reason = errno;
+    std::fclose(file);
+    if (failed) return iup::reportError(std::string(filename) + ": " + std::strerror(reason));
+    text.resize(size);
+    return iup::loadDescription(text.data(), text.size(), filename);
+}
+
+char* IupLoadBuffer(const char* buffer) {
+    return iup::loadDescription(buffer, buffer ? std::strlen(buffer) : 0, "buffer");
+}

@@ -1,0 +1,34 @@
+/*
+ * registry.h: the core's global tables, shared by its own files only.
+ *
+ * Element names (for IupGetHandle) are case-insensitive, as names are in a
+ * LED file: they are kept folded to lower case. Handler names (for
+ * IupSetFunction and the handler attributes) keep their case, as attribute
+ * values do.
+ */
+#ifndef TOOLKIT_CORE_REGISTRY_H
+#define TOOLKIT_CORE_REGISTRY_H
+
+#include "internal.h"
+
+#include <string>
+
+namespace iup {
+
+std::string upperCase(std::string text);
+std::string lowerCase(std::string text);
+
+/* Element names. Binding a name that is already bound moves it. */
+void bindName(const std::string& name, Ihandle* element);
+Ihandle* lookupName(const std::string& name);
+void forgetNamesOf(const Ihandle* element);
+void clearNames();
+
+/* Handler names. */
+Icallback registerHandler(const std::string& name, Icallback func);
+Icallback lookupHandler(const std::string& name);
+void clearHandlers();
+
+}  // namespace iup
+
+#endif

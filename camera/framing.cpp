@@ -1,0 +1,236 @@
+/*
+ * framing.cpp: reset, fit and zoom of the view window around the scene box.
+ *
+ * Relies on xform (the box is measured through the look-at and, under
+ * perspective, the projection onto the near plane, in currentMatrix) and on
+ * camAdjustWindow for the canvas aspect.
+ */
+#include "camera/internal.h"
+#include "xform/xform.h"
+
+namespace {
+
+/* camReset: distance from center to eye, and zNear and zFar, as multiples of
+ * the box's largest extent; zNear and zFar then lie half a cube diagonal in
+ * front of and behind the center. */
+constexpr double kEyeDistanceFactor = 2.5980762;
+constexpr double kNearFactor = 1.7320508;
+constexpr double kFarFactor = 3.4641016;
+/* Each half-size of the window is this times the box's full projected size:
+ * a 15 % margin on every side. */
+constexpr double kWindowFactor = 0.575;
+constexpr double kZoomInFactor = 0.8333333333333334; /* 1 / 1.2 as a double */
+constexpr double kZoomOutFactor = 1.2;
+
+double larger(double a, double b) {
+    return a > b ? a : b;
+}
+
+double magnitude(double a) {
+    return a < 0.0 ? -a : a;
+}
+
+/* The homogeneous coordinate currentMatrix gives the point, summed in the
+ * order mtxTransformPoint uses. */
+double homogeneousW(const double point[3]) {
+    const double* m = mtxCurrent();
+    return m[12] * point[0] + m[13] * point[1] + m[14] * point[2] + m[15];
+}
+
+/* camProjectedExtents for any box given as xmin, xmax, ymin, ymax, zmin, zmax. */
+int camProjectBox(Camera* camera, const double box[6], double* left, double* right,
+                  double* bottom, double* top) {
+    double corners[8][3];
+    for (int k = 0; k < 8; ++k) {
+        corners[k][0] = box[(k & 1) ? 1 : 0];
+        corners[k][1] = box[(k & 2) ? 3 : 2];
+        corners[k][2] = box[(k & 4) ? 5 : 4];
+    }
+    double center[3] = {camera->center[0], camera->center[1], camera->center[2]};
+
+    mtxIdentity();
+    mtxLookAt(camera->eye[0], camera->eye[1], camera->eye[2], camera->center[0],
+              camera->center[1], camera->center[2], camera->up[0], camera->up[1],
+              camera->up[2]);
+    if (camera->projection == 'p') {
+        mtxPerspective(camera->zNear, camera->zNear, camera->zFar);
+    }
+
+    /* Under perspective a point in the plane of the eye or behind it has no
+     * projection (W is its depth in front of the eye). When the eye is inside
+     * the box or past it no window can hold the box: report that and leave the
+     * caller's window alone. Orthographic points always have W = 1. */
+    if (!(homogeneousW(center) > 0.0)) {
+        return 0;
+    }
+    for (const double* corner : corners) {
+        if (!(homogeneousW(corner) > 0.0)) {
+            return 0;
+        }
+    }
+
+    mtxTransformPoint(&center[0], &center[1], &center[2]);
+    for (double* corner : corners) {
+        mtxTransformPoint(&corner[0], &corner[1], &corner[2]);
+    }
+    double xmin = corners[0][0];
+    double xmax = corners[0][0];
+    double ymin = corners[0][1];
+    double ymax = corners[0][1];
+    for (const double* corner : corners) {
+        xmin = corner[0] < xmin ? corner[0] : xmin;
+        xmax = corner[0] > xmax ? corner[0] : xmax;
+        ymin = corner[1] < ymin ? corner[1] : ymin;
+        ymax = corner[1] > ymax ? corner[1] : ymax;
+    }
+    const double cx = center[0];
+    const double cy = center[1];
+    const double hx = larger(magnitude(xmax - cx), magnitude(cx - xmin));
+    const double hy = larger(magnitude(ymax - cy), magnitude(cy - ymin));
+    *left = cx - hx;
+    *right = cx + hx;
+    *bottom = cy - hy;
+    *top = cy + hy;
+    return 1;
+}
+
+}  // namespace
+
+int camProjectedExtents(Camera* camera, double* left, double* right, double* bottom, double* top) {
+    const double box[6] = {camera->boxXmin, camera->boxXmax, camera->boxYmin,
+                           camera->boxYmax, camera->boxZmin, camera->boxZmax};
+    return camProjectBox(camera, box, left, right, bottom, top);
+}
+
+void camReset(void* canvas) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return;
+    }
+    const Camera before = *camera;
+    camera->operation = OP_NONE;
+
+    double e = camera->boxXmax - camera->boxXmin;
+    if (!(e > camera->boxYmax - camera->boxYmin)) {
+        e = camera->boxYmax - camera->boxYmin;
+    }
+    if (!(e > camera->boxZmax - camera->boxZmin)) {
+        e = camera->boxZmax - camera->boxZmin;
+    }
+    double framed[6] = {camera->boxXmin, camera->boxXmax, camera->boxYmin,
+                        camera->boxYmax, camera->boxZmin, camera->boxZmax};
+    /* A box whose largest extent is zero (a point) would put the eye on the
+     * center, with zero near and far distances, no line of sight and a window
+     * of no size. Such a box is framed as the unit cube about its point
+     * instead, so the point is seen from a proper distance. */
+    if (e == 0.0) {
+        e = 1.0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double middle = (framed[2 * axis] + framed[2 * axis + 1]) * 0.5;
+            framed[2 * axis] = middle - 0.5;
+            framed[2 * axis + 1] = middle + 0.5;
+        }
+    }
+
+    camera->center[0] = (camera->boxXmin + camera->boxXmax) * 0.5;
+    camera->center[1] = (camera->boxYmin + camera->boxYmax) * 0.5;
+    camera->center[2] = (camera->boxZmin + camera->boxZmax) * 0.5;
+    const double d = kEyeDistanceFactor * e;
+    const double* c = camera->center;
+    if (camera->upAxis == 'x') {
+        camera->eye[0] = c[0];
+        camera->eye[1] = c[1] + d;
+        camera->eye[2] = c[2];
+        camera->up[0] = 1.0;
+        camera->up[1] = 0.0;
+        camera->up[2] = 0.0;
+    } else if (camera->upAxis == 'y') {
+        camera->eye[0] = c[0];
+        camera->eye[1] = c[1];
+        camera->eye[2] = c[2] + d;
+        camera->up[0] = 0.0;
+        camera->up[1] = 1.0;
+        camera->up[2] = 0.0;
+    } else {
+        camera->eye[0] = c[0] + d;
+        camera->eye[1] = c[1];
+        camera->eye[2] = c[2];
+        camera->up[0] = 0.0;
+        camera->up[1] = 0.0;
+        camera->up[2] = 1.0;
+    }
+    camera->zNear = kNearFactor * e;
+    camera->zFar = kFarFactor * e;
+
+    /* An inverted box can reach behind this eye; the window then stays. */
+    double left;
+    double right;
+    double bottom;
+    double top;
+    if (camProjectBox(camera, framed, &left, &right, &bottom, &top)) {
+        camera->winRight = kWindowFactor * (right - left);
+        camera->winLeft = -camera->winRight;
+        camera->winTop = kWindowFactor * (top - bottom);
+        camera->winBottom = -camera->winTop;
+        camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
+                        &camera->winTop);
+    }
+    if (camera->hasSaved == 0) {
+        camSaveCurrentView(camera);
+    }
+    camKeepFinite(camera, before);
+}
+
+void camFit(void* canvas) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return;
+    }
+    const Camera before = *camera;
+    camera->operation = OP_NONE;
+    double left;
+    double right;
+    double bottom;
+    double top;
+    if (!camProjectedExtents(camera, &left, &right, &bottom, &top)) {
+        return;
+    }
+    const double mx = (left + right) * 0.5;
+    const double my = (bottom + top) * 0.5;
+    camera->winLeft = mx - kWindowFactor * (right - left);
+    camera->winRight = mx + kWindowFactor * (right - left);
+    camera->winBottom = my - kWindowFactor * (top - bottom);
+    camera->winTop = my + kWindowFactor * (top - bottom);
+    camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
+                    &camera->winTop);
+    camKeepFinite(camera, before);
+}
+
+void camZoomStep(void* canvas, int zoomIn) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return;
+    }
+    const Camera before = *camera;
+    camera->operation = OP_NONE;
+    const double mx = (camera->winRight + camera->winLeft) * 0.5;
+    const double my = (camera->winBottom + camera->winTop) * 0.5;
+    double hw = (camera->winRight - camera->winLeft) * 0.5;
+    double hh = (camera->winTop - camera->winBottom) * 0.5;
+    const double factor = zoomIn ? kZoomInFactor : kZoomOutFactor;
+    hw *= factor;
+    hh *= factor;
+    camera->winLeft = mx - hw;
+    camera->winRight = mx + hw;
+    camera->winBottom = my - hh;
+    camera->winTop = my + hh;
+    camKeepFinite(camera, before);
+}
+
+void camZoomIn(void* canvas) {
+    camZoomStep(canvas, 1);
+}
+
+void camZoomOut(void* canvas) {
+    camZoomStep(canvas, 0);
+}

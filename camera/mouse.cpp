@@ -1,0 +1,161 @@
+/*
+ * mouse.cpp: mouse drags. A press selects the drag operation from the
+ * button, Shift and Control, model and control; each motion past a 4-pixel
+ * dead zone becomes one drag step in fractions of the canvas size.
+ *
+ * Relies on the drag operations and camUpdateFrame of motions.cpp. The drag
+ * state is module-level: one drag at a time across all canvases.
+ */
+#include <cstdint>
+#include <limits>
+
+#include "camera/internal.h"
+
+int dragging = 0;
+int dragLastX = 0;
+int dragLastY = 0;
+
+namespace {
+
+/* Motions closer than this to the last applied position, in both x and y,
+ * are not applied. */
+constexpr std::int64_t kDeadZonePixels = 4;
+
+constexpr int kAnyFlag = -1;
+constexpr char kAnyMode = '\0';
+
+/* One way to select a drag operation. A rule matches when its button is the
+ * pressed one and each field that is not "any" equals the input. */
+struct OperationRule {
+    char model;
+    char control;
+    int button;
+    int controlDown;
+    int shiftDown;
+    std::int32_t operation;
+};
+
+/* First match wins, so Control takes precedence over Shift; the object model
+ * is excluded before the table is read. */
+constexpr OperationRule kOperationRules[] = {
+    {kAnyMode, kAnyMode, '1', 1, kAnyFlag, OP_ZOOM_WINDOW},
+    {kAnyMode, kAnyMode, '3', 1, kAnyFlag, OP_DOLLY},
+    {kAnyMode, kAnyMode, '1', 0, 1, OP_PAN_WINDOW},
+    {'s', 'r', '1', 0, 0, OP_SCENE_ROTATE},
+    {'s', 'r', '3', 0, 0, OP_SCENE_TWIST},
+    {'s', 't', '1', 0, 0, OP_SCENE_PAN},
+    {'s', 't', '3', 0, 0, OP_SCENE_ADVANCE},
+    {'w', 'r', '1', 0, 0, OP_WALK_ROTATE},
+    {'w', 'r', '3', 0, 0, OP_WALK_TWIST},
+    {'w', 't', '1', 0, 0, OP_WALK_PAN},
+    {'w', 't', '3', 0, 0, OP_WALK_ADVANCE},
+};
+
+using DragOperation = void (*)(Camera*, double, double);
+
+/* Indexed by operation code. */
+constexpr DragOperation kDragOperations[OP_NONE] = {
+    camZoomWindow,  camPanWindow,    camDolly,      camSceneRotate,
+    camSceneTwist,  camScenePan,     camSceneAdvance, camWalkRotate,
+    camWalkTwist,   camWalkPan,      camWalkAdvance,
+};
+
+bool modeMatches(char rule, char value) {
+    return rule == kAnyMode || rule == value;
+}
+
+bool flagMatches(int rule, int value) {
+    return rule == kAnyFlag || rule == value;
+}
+
+/* A canvas without area gives no drag steps: dividing by its size has no
+ * finite result. */
+bool hasArea(const Camera* camera) {
+    return camera->width > 0 && camera->height > 0;
+}
+
+/* The toolkit's y (from the top) counted from the bottom row instead. Worked
+ * in 64 bits so that no position overflows; a result beyond the int range
+ * (positions some two billion pixels off the canvas) is held at its edge. */
+int flipY(const Camera* camera, int y) {
+    const std::int64_t flipped = std::int64_t{camera->height} - y - 1;
+    if (flipped > std::numeric_limits<int>::max()) {
+        return std::numeric_limits<int>::max();
+    }
+    if (flipped < std::numeric_limits<int>::min()) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(flipped);
+}
+
+std::int64_t distance(int from, int to) {
+    const std::int64_t d = std::int64_t{to} - from;
+    return d < 0 ? -d : d;
+}
+
+}  // namespace
+
+void camSelectOperation(Camera* camera, int button, int controlDown, int shiftDown) {
+    camera->operation = OP_NONE;
+    if (camera->model == 'o') {
+        return;
+    }
+    for (const OperationRule& rule : kOperationRules) {
+        if (rule.button == button && modeMatches(rule.model, camera->model) &&
+            modeMatches(rule.control, camera->control) &&
+            flagMatches(rule.controlDown, controlDown ? 1 : 0) &&
+            flagMatches(rule.shiftDown, shiftDown ? 1 : 0)) {
+            camera->operation = rule.operation;
+            return;
+        }
+    }
+}
+
+void camApplyOperation(Camera* camera, double dx, double dy) {
+    camUpdateFrame(camera);
+    if (camera->operation >= 0 && camera->operation < OP_NONE) {
+        kDragOperations[camera->operation](camera, dx, dy);
+    }
+}
+
+void camMouseButton(void* canvas, int button, int pressed, int x, int y, const char* status) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return;
+    }
+    const int flippedY = flipY(camera, y);
+    if (pressed != 1) {
+        dragging = 0;
+        return;
+    }
+    dragging = 1;
+    camera->operation = OP_NONE;
+    /* Only the first two characters are read; a shorter string means the
+     * keys it does not reach are up. */
+    const int shiftDown = status[0] == 'S';
+    const int controlDown = status[0] != '\0' && status[1] == 'C';
+    camSelectOperation(camera, button, controlDown, shiftDown);
+    dragLastX = x;
+    dragLastY = flippedY;
+}
+
+void camMouseMotion(void* canvas, int x, int y, const char* /*status*/) {
+    if (dragging == 0) {
+        return;
+    }
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr || !hasArea(camera)) {
+        return;
+    }
+    const int flippedY = flipY(camera, y);
+    if (distance(dragLastX, x) < kDeadZonePixels && distance(dragLastY, flippedY) < kDeadZonePixels) {
+        return;
+    }
+    const double dx = static_cast<double>(std::int64_t{x} - dragLastX) / camera->width;
+    const double dy = static_cast<double>(std::int64_t{flippedY} - dragLastY) / camera->height;
+    const Camera before = *camera;
+    camApplyOperation(camera, dx, dy);
+    camKeepFinite(camera, before);
+    dragLastX = x;
+    dragLastY = flippedY;
+}

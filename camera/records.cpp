@@ -1,0 +1,317 @@
+/*
+ * records.cpp: the registry of camera records, the mode setters and getters,
+ * the canvas size with the window's aspect, and the saved view.
+ *
+ * Relies on internal.h only. camCreate is the one place in the library that
+ * allocates.
+ */
+#include <cmath>
+#include <new>
+
+#include "camera/internal.h"
+
+Camera* cameraList = nullptr;
+
+namespace {
+
+CameraView camCurrentView(const Camera& camera) {
+    CameraView view;
+    view.projection = camera.projection;
+    for (int i = 0; i < 3; ++i) {
+        view.eye[i] = camera.eye[i];
+        view.center[i] = camera.center[i];
+        view.up[i] = camera.up[i];
+    }
+    view.winLeft = camera.winLeft;
+    view.winRight = camera.winRight;
+    view.winBottom = camera.winBottom;
+    view.winTop = camera.winTop;
+    view.zNear = camera.zNear;
+    view.zFar = camera.zFar;
+    return view;
+}
+
+bool camAllFinite(const double* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool camViewIsFinite(const CameraView& view) {
+    const double window[6] = {view.winLeft, view.winRight, view.winBottom,
+                              view.winTop,  view.zNear,    view.zFar};
+    return camAllFinite(view.eye, 3) && camAllFinite(view.center, 3) &&
+           camAllFinite(view.up, 3) && camAllFinite(window, 6);
+}
+
+bool camRecordIsFinite(const Camera& camera) {
+    const double box[6] = {camera.boxXmin, camera.boxXmax, camera.boxYmin,
+                           camera.boxYmax, camera.boxZmin, camera.boxZmax};
+    return camViewIsFinite(camCurrentView(camera)) && camViewIsFinite(camera.saved) &&
+           camAllFinite(box, 6) && camAllFinite(camera.rotAxis, 3) &&
+           std::isfinite(camera.rotAngle) && camAllFinite(camera.rotPivot, 3) &&
+           camAllFinite(camera.translation, 3);
+}
+
+}  // namespace
+
+void camSaveCurrentView(Camera* camera) {
+    camera->saved = camCurrentView(*camera);
+}
+
+void camKeepFinite(Camera* camera, const Camera& before) {
+    if (camRecordIsFinite(*camera)) {
+        return;
+    }
+    const std::int32_t operation = camera->operation;
+    *camera = before;
+    camera->operation = operation;
+}
+
+Camera* camFind(void* canvas) {
+    for (Camera* camera = cameraList; camera != nullptr; camera = camera->next) {
+        if (camera->canvas == canvas) {
+            return camera;
+        }
+    }
+    return nullptr;
+}
+
+int camCreate(void* canvas) {
+    camDestroy(canvas);
+    Camera* camera = new (std::nothrow) Camera;
+    if (camera == nullptr) {
+        return 0;
+    }
+    camera->next = cameraList;
+    cameraList = camera;
+    camera->canvas = canvas;
+    camera->width = 100;
+    camera->height = 100;
+    camera->eye[0] = 0.5;
+    camera->eye[1] = 0.5;
+    camera->eye[2] = 4.0;
+    camera->center[0] = 0.5;
+    camera->center[1] = 0.5;
+    camera->center[2] = 0.5;
+    camera->up[0] = 0.0;
+    camera->up[1] = 1.0;
+    camera->up[2] = 0.0;
+    camera->winLeft = 0.0;
+    camera->winRight = 1.0;
+    camera->winBottom = 0.0;
+    camera->winTop = 1.0;
+    camera->zNear = 0.0;
+    camera->zFar = 1.0;
+    camera->upAxis = 'y';
+    camera->projection = 'p';
+    camera->model = 's';
+    camera->control = 'r';
+    camera->boxXmin = 0.0;
+    camera->boxXmax = 1.0;
+    camera->boxYmin = 0.0;
+    camera->boxYmax = 1.0;
+    camera->boxZmin = 0.0;
+    camera->boxZmax = 1.0;
+    camera->hasSaved = 0;
+    camSaveCurrentView(camera);
+    camera->operation = OP_NONE;
+    camera->rotAxis[0] = 0.0;
+    camera->rotAxis[1] = 0.0;
+    camera->rotAxis[2] = 1.0;
+    camera->rotAngle = 0.0;
+    camera->rotPivot[0] = 0.5;
+    camera->rotPivot[1] = 0.5;
+    camera->rotPivot[2] = 0.5;
+    camera->translation[0] = 0.0;
+    camera->translation[1] = 0.0;
+    camera->translation[2] = 0.0;
+    return 1;
+}
+
+void camDestroy(void* canvas) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return;
+    }
+    if (cameraList == camera) {
+        cameraList = camera->next;
+    } else {
+        Camera* previous = cameraList;
+        while (previous->next != camera) {
+            previous = previous->next;
+        }
+        previous->next = camera->next;
+    }
+    delete camera;
+}
+
+void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, double zmin,
+               double zmax) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return;
+    }
+    camera->boxXmin = xmin;
+    camera->boxXmax = xmax;
+    camera->boxYmin = ymin;
+    camera->boxYmax = ymax;
+    camera->boxZmin = zmin;
+    camera->boxZmax = zmax;
+}
+
+void camSetProjection(void* canvas, char projection) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return;
+    }
+    camera->operation = OP_NONE;
+    camera->projection = projection;
+}
+
+void camSetModel(void* canvas, char model) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return;
+    }
+    camera->operation = OP_NONE;
+    camera->model = model;
+}
+
+void camSetControl(void* canvas, char control) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return;
+    }
+    camera->operation = OP_NONE;
+    camera->control = control;
+}
+
+void camGetProjection(void* canvas, char* projection) {
+    const Camera* camera = camFind(canvas);
+    if (camera != nullptr) {
+        *projection = camera->projection;
+    }
+}
+
+void camGetModel(void* canvas, char* model) {
+    const Camera* camera = camFind(canvas);
+    if (camera != nullptr) {
+        *model = camera->model;
+    }
+}
+
+void camGetControl(void* canvas, char* control) {
+    const Camera* camera = camFind(canvas);
+    if (camera != nullptr) {
+        *control = camera->control;
+    }
+}
+
+void camGetFrustum(void* canvas, double* left, double* right, double* bottom, double* top,
+                   double* zNear, double* zFar) {
+    const Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return;
+    }
+    *left = camera->winLeft;
+    *right = camera->winRight;
+    *bottom = camera->winBottom;
+    *top = camera->winTop;
+    *zNear = camera->zNear;
+    *zFar = camera->zFar;
+}
+
+void camGetLookAt(void* canvas, double* eyeX, double* eyeY, double* eyeZ, double* centerX,
+                  double* centerY, double* centerZ, double* upX, double* upY, double* upZ) {
+    const Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return;
+    }
+    *eyeX = camera->eye[0];
+    *eyeY = camera->eye[1];
+    *eyeZ = camera->eye[2];
+    *centerX = camera->center[0];
+    *centerY = camera->center[1];
+    *centerZ = camera->center[2];
+    *upX = camera->up[0];
+    *upY = camera->up[1];
+    *upZ = camera->up[2];
+}
+
+void camSetViewport(void* canvas, int width, int height) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return;
+    }
+    const Camera before = *camera;
+    camera->width = width;
+    camera->height = height;
+    camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
+                    &camera->winTop);
+    camKeepFinite(camera, before);
+}
+
+void camAdjustWindow(Camera* camera, double* left, double* right, double* bottom, double* top) {
+    /* A canvas without area (minimised, or a size not yet reported) has no
+     * aspect ratio: the window is left as it is, and the next proper size
+     * widens it as usual. */
+    if (camera->width <= 0 || camera->height <= 0) {
+        return;
+    }
+    const double aspect = static_cast<double>(camera->height) / camera->width;
+    const double mx = (*left + *right) * 0.5;
+    const double my = (*bottom + *top) * 0.5;
+    const double w = *right - *left;
+    const double h = *top - *bottom;
+    double halfWidth;
+    double halfHeight;
+    if (h > w * aspect) {
+        halfWidth = (h / aspect) * 0.5;
+        halfHeight = h * 0.5;
+    } else {
+        halfWidth = w * 0.5;
+        halfHeight = (w * aspect) * 0.5;
+    }
+    *left = mx - halfWidth;
+    *right = mx + halfWidth;
+    *bottom = my - halfHeight;
+    *top = my + halfHeight;
+}
+
+void camSave(void* canvas) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return;
+    }
+    camSaveCurrentView(camera);
+    camera->hasSaved = 1;
+}
+
+void camRestore(void* canvas) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return;
+    }
+    const Camera before = *camera;
+    const CameraView& saved = camera->saved;
+    camera->projection = saved.projection;
+    for (int i = 0; i < 3; ++i) {
+        camera->eye[i] = saved.eye[i];
+        camera->center[i] = saved.center[i];
+        camera->up[i] = saved.up[i];
+    }
+    camera->winLeft = saved.winLeft;
+    camera->winRight = saved.winRight;
+    camera->winBottom = saved.winBottom;
+    camera->winTop = saved.winTop;
+    camera->zNear = saved.zNear;
+    camera->zFar = saved.zFar;
+    camera->operation = OP_NONE;
+    camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
+                    &camera->winTop);
+    camKeepFinite(camera, before);
+}

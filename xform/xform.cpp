@@ -1,0 +1,141 @@
+/*
+ * xform.cpp: the vector helpers and the current matrix.
+ *
+ * Relies on <cmath> only. Each composing operation builds its matrix in local
+ * storage and hands it to mtxMultiply, which is the one place that applies the
+ * left-multiplication rule.
+ */
+#include "xform/xform.h"
+
+#include <cmath>
+
+namespace {
+
+double currentMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+/* Degrees to radians with the constant the camera's figures were made with. */
+constexpr double kRadiansPerDegree = 0.01745329252;
+
+}  // namespace
+
+const double* mtxCurrent() {
+    return currentMatrix;
+}
+
+void mtxIdentity() {
+    for (int i = 0; i < 16; ++i) {
+        currentMatrix[i] = (i % 5 == 0) ? 1.0 : 0.0;
+    }
+}
+
+void mtxMultiply(const double* given) {
+    double product[16];
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            product[4 * i + j] = given[4 * i + 0] * currentMatrix[0 + j] +
+                                 given[4 * i + 1] * currentMatrix[4 + j] +
+                                 given[4 * i + 2] * currentMatrix[8 + j] +
+                                 given[4 * i + 3] * currentMatrix[12 + j];
+        }
+    }
+    for (int k = 0; k < 16; ++k) {
+        currentMatrix[k] = product[k];
+    }
+}
+
+void mtxTranslate(double tx, double ty, double tz) {
+    const double translation[16] = {1, 0, 0, tx, 0, 1, 0, ty, 0, 0, 1, tz, 0, 0, 0, 1};
+    mtxMultiply(translation);
+}
+
+void mtxRotate(double angle, double ax, double ay, double az) {
+    const double theta = angle * kRadiansPerDegree;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    const double t = 1.0 - c;
+    double axis[3] = {ax, ay, az};
+    vecNormalize(axis, axis);
+    const double x = axis[0];
+    const double y = axis[1];
+    const double z = axis[2];
+    const double rotation[16] = {
+        x * x + (1.0 - x * x) * c, t * x * y - z * s,         t * x * z + y * s,         0.0,
+        t * x * y + z * s,         y * y + (1.0 - y * y) * c, t * y * z - x * s,         0.0,
+        t * x * z - y * s,         t * y * z + x * s,         z * z + (1.0 - z * z) * c, 0.0,
+        0.0,                       0.0,                       0.0,                       1.0};
+    mtxMultiply(rotation);
+}
+
+void mtxRotateAbout(double angle, double ax, double ay, double az, double px, double py,
+                    double pz) {
+    mtxTranslate(-px, -py, -pz);
+    mtxRotate(angle, ax, ay, az);
+    mtxTranslate(px, py, pz);
+}
+
+void mtxBasis(double ux, double uy, double uz, double vx, double vy, double vz, double wx,
+              double wy, double wz) {
+    const double basis[16] = {ux, uy, uz, 0, vx, vy, vz, 0, wx, wy, wz, 0, 0, 0, 0, 1};
+    mtxMultiply(basis);
+}
+
+void mtxLookAt(double eyeX, double eyeY, double eyeZ, double centerX, double centerY,
+               double centerZ, double upX, double upY, double upZ) {
+    const double sight[3] = {centerX - eyeX, centerY - eyeY, centerZ - eyeZ};
+    /* With eye on center the line of sight has no direction and vecNormalize
+     * leaves `forward` alone; it then keeps the OpenGL default, looking down
+     * the negative z axis, so the result is still a plain change of frame. */
+    double forward[3] = {0.0, 0.0, -1.0};
+    vecNormalize(sight, forward);
+    const double w[3] = {forward[0] * -1.0, forward[1] * -1.0, forward[2] * -1.0};
+    const double up[3] = {upX, upY, upZ};
+    double u[3];
+    vecCross(up, w, u);
+    vecNormalize(u, u);
+    double v[3];
+    vecCross(w, u, v);
+    mtxTranslate(-eyeX, -eyeY, -eyeZ);
+    mtxBasis(u[0], u[1], u[2], v[0], v[1], v[2], w[0], w[1], w[2]);
+}
+
+void mtxPerspective(double distance, double zNear, double zFar) {
+    const double perspective[16] = {distance, 0, 0, 0, 0, distance, 0, 0, 0, 0,
+                                    zNear + zFar, zNear * zFar, 0, 0, -1, 0};
+    mtxMultiply(perspective);
+}
+
+void mtxTransformPoint(double* x, double* y, double* z) {
+    const double* m = currentMatrix;
+    const double px = *x;
+    const double py = *y;
+    const double pz = *z;
+    const double tx = m[0] * px + m[1] * py + m[2] * pz + m[3];
+    const double ty = m[4] * px + m[5] * py + m[6] * pz + m[7];
+    const double tz = m[8] * px + m[9] * py + m[10] * pz + m[11];
+    const double tw = m[12] * px + m[13] * py + m[14] * pz + m[15];
+    /* W = 0 (under a perspective: a point in the plane of the eye) has no
+     * finite image; the point is then left as it was. Callers that can meet
+     * such points check W themselves (see camProjectedExtents). */
+    if (tw == 0.0) {
+        return;
+    }
+    *x = tx / tw;
+    *y = ty / tw;
+    *z = tz / tw;
+}
+
+void vecNormalize(const double* src, double* dst) {
+    const double length = std::sqrt(src[0] * src[0] + src[1] * src[1] + src[2] * src[2]);
+    if (length == 0.0) {
+        return;
+    }
+    dst[0] = src[0] / length;
+    dst[1] = src[1] / length;
+    dst[2] = src[2] / length;
+}
+
+void vecCross(const double* a, const double* b, double* out) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}

@@ -1,0 +1,47 @@
+/*
+ * xform.h: 3-vector helpers and the module's one 4x4 matrix.
+ *
+ * currentMatrix holds 16 doubles by rows (row i, column j at 4i + j) and acts
+ * on column vectors (x, y, z, 1). Every composing operation multiplies its
+ * matrix on the LEFT (currentMatrix <- B x currentMatrix), so the first
+ * transformation composed is the first one a point goes through: the reverse
+ * of the OpenGL rule. Nothing resets the matrix but mtxIdentity; a user starts
+ * every sequence with it.
+ *
+ * Angles are degrees. Nothing here allocates or touches OpenGL.
+ * Single-threaded: the matrix is shared module state without a guard.
+ */
+#ifndef XFORM_XFORM_H
+#define XFORM_XFORM_H
+
+/* Read access to currentMatrix (16 doubles by rows), for inspection. */
+const double* mtxCurrent();
+
+void mtxIdentity();
+/* currentMatrix <- given x currentMatrix; given is 16 doubles by rows. */
+void mtxMultiply(const double* given);
+void mtxTranslate(double tx, double ty, double tz);
+/* Right-handed rotation about the axis through the origin; the axis need not
+ * be a unit vector, a zero axis composes diag(cos, cos, cos, 1). */
+void mtxRotate(double angle, double ax, double ay, double az);
+/* The same rotation about the parallel axis through the point p. */
+void mtxRotateAbout(double angle, double ax, double ay, double az, double px, double py,
+                    double pz);
+/* Composes the matrix whose first three rows are u, v, w. */
+void mtxBasis(double ux, double uy, double uz, double vx, double vy, double vz, double wx,
+              double wy, double wz);
+/* The viewing transformation of a camera at eye looking at center. */
+void mtxLookAt(double eyeX, double eyeY, double eyeZ, double centerX, double centerY,
+               double centerZ, double upX, double upY, double upZ);
+/* Central projection onto the plane at distance `distance` in front of the
+ * eye; depth -zNear maps to -zNear and -zFar to -zFar (view units). */
+void mtxPerspective(double distance, double zNear, double zFar);
+/* Transforms the point in place, with the homogeneous division. */
+void mtxTransformPoint(double* x, double* y, double* z);
+
+/* dst <- src / |src|; dst untouched when |src| is 0. src and dst may alias. */
+void vecNormalize(const double* src, double* dst);
+/* out <- a x b; out must not alias a or b. */
+void vecCross(const double* a, const double* b, double* out);
+
+#endif

@@ -78,7 +78,9 @@ template <typename Fn, typename... Args>
 int callHandler(Ihandle* element, const char* attribute, Args... args) {
     Icallback cb = handlerOf(element, attribute);
     if (!cb) return IUP_DEFAULT;
-    return reinterpret_cast<Fn>(cb)(element, args...);
+    // Through void (*)(), the type compilers accept as any function pointer,
+    // so that the cast back to the handler's own signature stays warning-free.
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(cb))(element, args...);
 }
 
 /* Keys, in terms that need no native toolkit. */
@@ -124,7 +126,8 @@ std::size_t liveElementCount();
  *   button, toggle, list,
  *   glcanvas, canvas         the action name as ACTION
  *   dial                     the orientation as ORIENTATION, upper case:
- *                            HORIZONTAL (also when omitted), VERTICAL or CIRCULAR
+ *                            HORIZONTAL, VERTICAL or CIRCULAR; when omitted,
+ *                            the brackets' ORIENTATION or else HORIZONTAL
  * A parameter wins over an attribute of the same name in the brackets. */
 
 }  // namespace iup

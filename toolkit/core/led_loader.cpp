@@ -158,7 +158,11 @@ private:
                 step();
                 return token;
             }
-            if (isControl(c) && c != '\t') return bad(token, "unexpected character " + hexByte(c) + " in a string");
+            if (isControl(c) && c != '\t') {
+                token.line = line_;  // point at the character, not at the string
+                token.column = column_;
+                return bad(token, "unexpected character " + hexByte(c) + " in a string");
+            }
             if (token.text.size() == kMaxTokenBytes)
                 return bad(token, "string longer than " + std::to_string(kMaxTokenBytes) + " bytes");
             char stored = *at_;
@@ -413,6 +417,7 @@ private:
         }
         if (count < kind.minParams)
             return fail(current_, std::string("missing parameter: ") + kind.type + " takes " + kind.takes);
+        if (kind.roles[0] == Role::Orientation && count == 0) element->attributes.emplace("ORIENTATION", "HORIZONTAL");
         for (int i = 0; i < count; ++i) {
             const Role role = kind.roles[i == 0 ? 0 : 1];
             if (!applyParam(kind, role, element, params[static_cast<std::size_t>(i)])) return false;

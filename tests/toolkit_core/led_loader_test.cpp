@@ -1,0 +1,293 @@
+/*
+ * led_loader_test.cpp: the LED loader, through IupLoad and IupLoadBuffer.
+ *
+ * Reads every element and parameter form from every_element.led, then one
+ * table of malformed descriptions with the exact message each must give, and
+ * checks that a failed load leaves no element and no name behind.
+ */
+#include "core/internal.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class LedLoader : public ::testing::Test {
+protected:
+    void TearDown() override { IupClose(); }
+
+    static std::string load(const std::string& text) {
+        const char* error = IupLoadBuffer(text.c_str());
+        return error ? error : "";
+    }
+};
+
+std::string attr(Ihandle* element, const char* name) {
+    const char* value = IupGetAttribute(element, name);
+    return value ? value : "(unset)";
+}
+
+TEST_F(LedLoader, ReadsEveryElementAndParameterForm) {
+    const char* error = IupLoad(VIEWER_SOURCE_DIR "/tests/toolkit_core/every_element.led");
+    ASSERT_EQ(error, nullptr) << error;
+
+    Ihandle* dialog = IupGetHandle("main");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->type, "dialog");
+    EXPECT_EQ(attr(dialog, "TITLE"), "Every element");
+    EXPECT_EQ(attr(dialog, "SIZE"), "200x");
+    EXPECT_EQ(attr(dialog, "K_ANY"), "onKey");
+    ASSERT_EQ(dialog->children.size(), 1u);
+
+    Ihandle* column = dialog->children[0];
+    EXPECT_EQ(column->type, "vbox");
+    EXPECT_EQ(column->parent, dialog);
+    EXPECT_EQ(attr(column, "MARGIN"), "4x4");
+    std::vector<std::string> types;
+    for (Ihandle* child : column->children) types.push_back(child->type);
+    EXPECT_EQ(types, (std::vector<std::string>{"glcanvas", "frame", "hbox", "label", "button", "toggle", "toggle"}));
+
+    // Names are case-insensitive; a name used as a child is that very element.
+    Ihandle* view = IupGetHandle("VIEW");
+    EXPECT_EQ(view, IupGetHandle("view"));
+    EXPECT_EQ(column->children[0], view);
+    EXPECT_EQ(attr(view, "buffer"), "DOUBLE");
+    EXPECT_EQ(attr(view, "RESIZE_CB"), "onResize");
+    EXPECT_EQ(attr(view, "ACTION"), "onRedraw");
+
+    Ihandle* frame = column->children[1];
+    EXPECT_EQ(attr(frame, "TITLE"), "A frame");
+    ASSERT_EQ(frame->children.size(), 1u);
+    Ihandle* row = frame->children[0];
+    ASSERT_EQ(row->children.size(), 3u);
+    EXPECT_EQ(row->children[0], IupGetHandle("plain"));
+    EXPECT_EQ(attr(IupGetHandle("plain"), "ACTION"), "(unset)");
+    EXPECT_EQ(attr(IupGetHandle("painted"), "ACTION"), "onPaint");
+    Ihandle* choices = IupGetHandle("choices");
+    EXPECT_EQ(choices->type, "list");
+    EXPECT_EQ(attr(choices, "1"), "First item");
+    EXPECT_EQ(attr(choices, "2"), "Second item");
+    EXPECT_EQ(attr(choices, "DROPDOWN"), "YES");
+    EXPECT_EQ(attr(choices, "ACTION"), "onChoose");
+
+    Ihandle* dials = column->children[2];
+    ASSERT_EQ(dials->children.size(), 4u);
+    EXPECT_EQ(attr(dials->children[0], "ORIENTATION"), "HORIZONTAL");
+    EXPECT_EQ(attr(dials->children[1], "ORIENTATION"), "VERTICAL");
+    EXPECT_EQ(attr(dials->children[2], "ORIENTATION"), "CIRCULAR");
+    EXPECT_EQ(attr(dials->children[2], "UNIT"), "DEGREES");
+    EXPECT_EQ(dials->children[3]->type, "fill");
+
+    EXPECT_EQ(attr(column->children[3], "TITLE"), "Two words");
+    EXPECT_EQ(attr(column->children[4], "TITLE"), "Press me");
+    EXPECT_EQ(attr(column->children[4], "ACTION"), "onPress");
+    EXPECT_EQ(attr(column->children[5], "ACTION"), "(unset)");
+    EXPECT_EQ(attr(column->children[6], "ACTION"), "onToggle");
+
+    // Only the top-level definitions have names; unnamed elements are live too.
+    EXPECT_EQ(iup::liveElementCount(), 17u);
+}
+
+TEST_F(LedLoader, LoadsTheViewersDialog) {
+    const char* error = IupLoad(VIEWER_SOURCE_DIR "/data/quib6.led");
+    ASSERT_EQ(error, nullptr) << error;
+    for (const char* name : {"main", "datascreen", "vismodellist", "viscontrollist", "vistypelist"})
+        EXPECT_NE(IupGetHandle(name), nullptr) << name;
+}
+
+TEST_F(LedLoader, StringsKeepBlanksCaseAndEscapes) {
+    ASSERT_EQ(load("l = label[TIP=\"  Mixed Case  \", MARK=a#b](\"say \\\"hi\\\"\\\\ \\n\\q\")"), "");
+    Ihandle* label = IupGetHandle("l");
+    EXPECT_EQ(attr(label, "TIP"), "  Mixed Case  ");
+    EXPECT_EQ(attr(label, "MARK"), "a#b");  // '#' inside a word starts no comment
+    EXPECT_EQ(attr(label, "TITLE"), "say \"hi\"\\ \n\\q");
+}
+
+TEST_F(LedLoader, ParametersWinOverBracketsAndDialDefaultsToBrackets) {
+    ASSERT_EQ(load("b = button[TITLE=old, ACTION=oldAction](\"new\", newAction)\n"
+                   "d = dial[ORIENTATION=VERTICAL]()"),
+              "");
+    EXPECT_EQ(attr(IupGetHandle("b"), "TITLE"), "new");
+    EXPECT_EQ(attr(IupGetHandle("b"), "ACTION"), "newAction");
+    EXPECT_EQ(attr(IupGetHandle("d"), "ORIENTATION"), "VERTICAL");
+}
+
+TEST_F(LedLoader, EmptyAndCommentOnlyDescriptionsDefineNothing) {
+    EXPECT_EQ(load(""), "");
+    EXPECT_EQ(load("  # nothing here\n\t# nor here"), "");
+    EXPECT_EQ(iup::liveElementCount(), 0u);
+}
+
+struct BadDescription {
+    const char* text;
+    const char* message;
+};
+
+const BadDescription kBadDescriptions[] = {
+    // Structure of a definition.
+    {"= fill()", "buffer:1:1: expected a name to define, found '='"},
+    {"\"a\" = fill()", "buffer:1:1: expected a name to define, found a string"},
+    {"a fill()", "buffer:1:3: expected '=' after 'a', found 'fill'"},
+    {"a = ", "buffer:1:5: expected an element type, found end of file"},
+    {"a = (fill())", "buffer:1:5: expected an element type, found '('"},
+    {"a = window()", "buffer:1:5: unknown element type 'window'"},
+    {"a = fill", "buffer:1:9: expected '[' or '(' after fill, found end of file"},
+    {"a = fill[X=1]", "buffer:1:14: expected '(' after fill, found end of file"},
+    // Attributes.
+    {"a = fill[]()", "buffer:1:10: expected an attribute name, found ']'"},
+    {"a = fill[X 1]()", "buffer:1:12: expected '=' after attribute X, found '1'"},
+    {"a = fill[x=]()", "buffer:1:12: expected the value of attribute X, found ']'"},
+    {"a = fill[X=1 Y=2]()", "buffer:1:14: expected ',' or ']' after attribute X, found 'Y'"},
+    {"a = fill[X=1,", "buffer:1:14: expected an attribute name, found end of file"},
+    // Parameters and their separators; end of file inside an element.
+    {"a = vbox(fill() fill())", "buffer:1:17: expected ',' or ')' after a parameter of vbox, found 'fill'"},
+    {"a = vbox(fill(),)", "buffer:1:17: expected a parameter of vbox, found ')'"},
+    {"a = vbox(fill(),\n", "buffer:2:1: expected a parameter of vbox, found end of file"},
+    {"a = vbox(fill()", "buffer:1:16: expected ',' or ')' after a parameter of vbox, found end of file"},
+    {"a = vbox(\n  fill(\n", "buffer:3:1: expected a parameter of fill, found end of file"},
+    // Parameter counts.
+    {"a = dialog(fill(), fill())", "buffer:1:20: too many parameters: dialog takes one child"},
+    {"a = dialog()", "buffer:1:12: missing parameter: dialog takes one child"},
+    {"a = vbox()", "buffer:1:10: missing parameter: vbox takes one or more children"},
+    {"a = fill(x)", "buffer:1:10: too many parameters: fill takes no parameters"},
+    {"a = label()", "buffer:1:11: missing parameter: label takes a title string"},
+    {"a = button(\"t\")", "buffer:1:15: missing parameter: button takes a title string and an action name"},
+    {"a = toggle(\"t\", b, c)",
+     "buffer:1:20: too many parameters: toggle takes a title string and an optional action name"},
+    {"a = list()", "buffer:1:10: missing parameter: list takes an action name"},
+    {"a = glcanvas(r, s)", "buffer:1:17: too many parameters: glcanvas takes an action name"},
+    {"a = canvas(r, s)", "buffer:1:15: too many parameters: canvas takes an optional action name"},
+    {"a = dial(\"VERTICAL\", x)", "buffer:1:22: too many parameters: dial takes an optional orientation string"},
+    // Parameter kinds.
+    {"a = frame(\"text\")", "buffer:1:11: expected a child of frame, found a string"},
+    {"a = label(title)", "buffer:1:11: expected the title string of label, found 'title'"},
+    {"a = button(fill(), act)", "buffer:1:12: expected the title string of button, found an element"},
+    {"a = list(fill())", "buffer:1:10: expected the action name of list, found an element"},
+    {"a = dial(\"diagonal\")",
+     "buffer:1:10: expected the orientation of dial (\"HORIZONTAL\", \"VERTICAL\" or \"CIRCULAR\"), found a string"},
+    // Names.
+    {"a = vbox(b)\nb = fill()", "buffer:1:10: 'b' is not defined earlier in the file"},
+    {"a = vbox(a)", "buffer:1:10: 'a' is not defined earlier in the file"},
+    {"a = fill()\nA = fill()", "buffer:2:1: 'A' is already defined at line 1"},
+    {"f = fill()\na = vbox(f)\nb = vbox(f)", "buffer:3:10: 'f' already has a parent"},
+    {"f = fill()\na = vbox(f, f)", "buffer:2:13: 'f' already has a parent"},
+    {"d = dialog(fill())\nb = vbox(d)", "buffer:2:10: a dialog cannot be a child of vbox"},
+    {"b = vbox(dialog(fill()))", "buffer:1:10: a dialog cannot be a child of vbox"},
+    // Characters and strings.
+    {"a = label(\"open)", "buffer:1:11: unterminated string"},
+    {"a = label(\"two\nlines\")", "buffer:1:11: unterminated string"},
+    {"a = label(\"bell\a\")", "buffer:1:16: unexpected character 0x07 in a string"},
+    {"a = fill()\x01", "buffer:1:11: unexpected character 0x01"},
+    {"a\x7f = fill()", "buffer:1:2: unexpected character 0x7f"},
+    // A lexical error is reported where it lies, after the errors before it.
+    {"a = window(\"open", "buffer:1:5: unknown element type 'window'"},
+};
+
+TEST_F(LedLoader, MalformedDescriptionsGiveOneLineWithThePosition) {
+    for (const BadDescription& bad : kBadDescriptions) {
+        SCOPED_TRACE(bad.text);
+        EXPECT_EQ(load(bad.text), bad.message);
+        EXPECT_EQ(iup::liveElementCount(), 0u);
+        EXPECT_EQ(IupGetHandle("a"), nullptr);
+    }
+}
+
+TEST_F(LedLoader, FailedLoadLeavesNoElementAndNoName) {
+    ASSERT_EQ(load("kept = label(\"from before\")"), "");
+    Ihandle* kept = IupGetHandle("kept");
+    const std::string text =
+        "canvas = glcanvas(draw)\n"
+        "kept = label(\"would replace\")\n"
+        "side = vbox(canvas, hbox(button(\"b\", act), dial()))\n"
+        "main = dialog(hbox(side, fill(), label(\"x\"), oops))\n";
+    EXPECT_EQ(load(text), "buffer:4:46: 'oops' is not defined earlier in the file");
+    EXPECT_EQ(iup::liveElementCount(), 1u);
+    EXPECT_EQ(IupGetHandle("kept"), kept);
+    EXPECT_EQ(attr(kept, "TITLE"), "from before");
+    for (const char* name : {"canvas", "side", "main"}) EXPECT_EQ(IupGetHandle(name), nullptr) << name;
+}
+
+TEST_F(LedLoader, ASecondLoadMovesARedefinedName) {
+    ASSERT_EQ(load("shared = label(\"first\")"), "");
+    Ihandle* first = IupGetHandle("shared");
+    ASSERT_EQ(load("SHARED = label(\"second\")"), "");
+    Ihandle* second = IupGetHandle("shared");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(attr(second, "TITLE"), "second");
+    EXPECT_EQ(iup::liveElementCount(), 2u);  // the first element lives on, unnamed
+}
+
+TEST_F(LedLoader, ZeroBytesInsideTheTextAreRefused) {
+    const char text[] = "a = label(\"x\0y\")";
+    const char* error = iup::loadDescription(text, sizeof text - 1, "nul.led");
+    ASSERT_NE(error, nullptr);
+    EXPECT_STREQ(error, "nul.led:1:13: unexpected character 0x00 in a string");
+}
+
+std::string nested(int levels) {
+    std::string text = "a = ";
+    for (int i = 1; i < levels; ++i) text += "vbox(";
+    text += "fill()";
+    text += std::string(static_cast<std::size_t>(levels - 1), ')');
+    return text;
+}
+
+std::string definitions(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "e" + std::to_string(i) + " = fill()\n";
+    return text;
+}
+
+TEST_F(LedLoader, LimitsAreEnforcedAtTheirBoundary) {
+    EXPECT_EQ(load(nested(32)), "");
+    IupClose();
+    EXPECT_EQ(load(nested(33)), "buffer:1:165: elements nested deeper than 32 levels");
+
+    EXPECT_EQ(load("a = fill[W=" + std::string(4096, 'w') + "]()"), "");
+    IupClose();
+    EXPECT_EQ(load("a = fill[W=" + std::string(4097, 'w') + "]()"), "buffer:1:12: word longer than 4096 bytes");
+    EXPECT_EQ(load("a = label(\"" + std::string(4097, 's') + "\")"), "buffer:1:11: string longer than 4096 bytes");
+
+    EXPECT_EQ(load(definitions(10000)), "");
+    EXPECT_EQ(iup::liveElementCount(), 10000u);
+    IupClose();
+    EXPECT_EQ(load(definitions(10001)), "buffer:10001:10: more than 10000 elements");
+    EXPECT_EQ(iup::liveElementCount(), 0u);
+
+    std::string huge = "# " + std::string(1 << 20, 'x');
+    EXPECT_EQ(load(huge), "buffer: larger than the limit of 1048576 bytes");
+}
+
+TEST_F(LedLoader, FilesThatCannotBeReadGiveTheSystemsReason) {
+    const std::string missing = "/nonexistent-dir/quib6.led";
+    EXPECT_EQ(std::string(IupLoad(missing.c_str())), missing + ": " + std::strerror(ENOENT));
+    EXPECT_EQ(std::string(IupLoad("/")), std::string("/: ") + std::strerror(EISDIR));
+    EXPECT_STREQ(IupLoad(nullptr), "no file name given");
+    EXPECT_STREQ(IupLoadBuffer(nullptr), "buffer: no description given");
+}
+
+TEST_F(LedLoader, FileErrorsNameTheFileAndOversizedFilesAreRefused) {
+    char path[] = "/tmp/led_loader_test_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::FILE* file = fdopen(fd, "wb");
+    const std::string broken = "# broken\nmain = dialog(vbox(fill(), ))\n";
+    std::fwrite(broken.data(), 1, broken.size(), file);
+    std::fclose(file);
+    EXPECT_EQ(std::string(IupLoad(path)), std::string(path) + ":2:28: expected a parameter of vbox, found ')'");
+
+    file = std::fopen(path, "wb");
+    const std::string oversized((1 << 20) + 1, '#');
+    std::fwrite(oversized.data(), 1, oversized.size(), file);
+    std::fclose(file);
+    EXPECT_EQ(std::string(IupLoad(path)), std::string(path) + ": larger than the limit of 1048576 bytes");
+    std::remove(path);
+}
+
+}  // namespace

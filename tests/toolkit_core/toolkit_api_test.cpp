@@ -1,0 +1,247 @@
+/*
+ * toolkit_api_test.cpp: the public functions of the core with the null
+ * backend and with a recording backend standing in for a native one.
+ */
+#include "core/internal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+/* Records what the core asks of a native backend. */
+class RecordingBackend final : public iup::Backend {
+public:
+    std::vector<std::string> calls;
+    Ihandle* focused = nullptr;
+
+    int show(Ihandle* dialog) override { return record("show " + dialog->type), IUP_NOERROR; }
+    int hide(Ihandle* dialog) override { return record("hide " + dialog->type), IUP_NOERROR; }
+    int mainLoop() override { return record("mainLoop"), IUP_NOERROR; }
+    void flush() override { record("flush"); }
+    int alarm(const char* title, const char*, const char*, const char*, const char*) override {
+        return record(std::string("alarm ") + title), 2;
+    }
+    Ihandle* focus() override { return focused; }
+    void attributeChanged(Ihandle* element, const std::string& name) override {
+        record("changed " + element->type + " " + name);
+    }
+    void unmap(Ihandle* element) override { record("unmap " + element->type); }
+    void glMakeCurrent(Ihandle*) override { record("makeCurrent"); }
+    void glSwapBuffers(Ihandle*) override { record("swap"); }
+    void close() override { record("close"); }
+
+private:
+    void record(std::string call) { calls.push_back(std::move(call)); }
+};
+
+class ToolkitApi : public ::testing::Test {
+protected:
+    /* IupClose puts the null backend back, so it must run while native lives. */
+    void TearDown() override { IupClose(); }
+    RecordingBackend native;
+};
+
+TEST_F(ToolkitApi, NullHandlesAndNamesDoNothing) {
+    EXPECT_EQ(IupGetHandle(nullptr), nullptr);
+    EXPECT_EQ(IupSetFunction(nullptr, nullptr), nullptr);
+    EXPECT_EQ(IupGetFunction(nullptr), nullptr);
+    EXPECT_EQ(IupShow(nullptr), IUP_NOERROR);  // no display needed for nothing
+    EXPECT_EQ(IupHide(nullptr), IUP_NOERROR);
+    IupSetAttribute(nullptr, "TITLE", "x");
+    IupStoreAttribute(nullptr, "TITLE", "x");
+    EXPECT_EQ(IupGetAttribute(nullptr, "TITLE"), nullptr);
+    IupDestroy(nullptr);
+    IupGLMakeCurrent(nullptr);
+    IupGLSwapBuffers(nullptr);
+    EXPECT_EQ(IupGetFocus(), nullptr);
+    EXPECT_EQ(iup::attribute(nullptr, "TITLE"), nullptr);
+    EXPECT_FALSE(iup::attributeIsYes(nullptr, "ACTIVE"));
+    EXPECT_EQ(iup::handlerOf(nullptr, "ACTION"), nullptr);
+    EXPECT_EQ(iup::callHandler<IFni>(nullptr, "K_ANY", 13), IUP_DEFAULT);
+
+    Ihandle* element = iup::createElement("label");
+    IupSetAttribute(element, nullptr, "x");
+    EXPECT_EQ(IupGetAttribute(element, nullptr), nullptr);
+    EXPECT_TRUE(element->attributes.empty());
+}
+
+TEST_F(ToolkitApi, AttributesAreCopiedUnderUpperCaseNames) {
+    Ihandle* element = iup::createElement("button");
+    char value[] = "first";
+    IupStoreAttribute(element, "my_Own_Thing", value);
+    std::strcpy(value, "later");
+    EXPECT_STREQ(IupGetAttribute(element, "MY_OWN_THING"), "first");
+    EXPECT_STREQ(iup::attribute(element, "my_own_thing"), "first");
+
+    IupSetAttribute(element, "VALUE", "3");
+    EXPECT_STREQ(IupGetAttribute(element, "value"), "3");
+    IupSetAttribute(element, "value", nullptr);
+    EXPECT_EQ(IupGetAttribute(element, "VALUE"), nullptr);
+    EXPECT_EQ(IupGetAttribute(element, "NEVER_SET"), nullptr);
+}
+
+TEST_F(ToolkitApi, YesFlags) {
+    Ihandle* element = iup::createElement("button");
+    const struct {
+        const char* value;
+        bool yes;
+    } flags[] = {{"YES", true}, {"yes", true}, {"On", true}, {"NO", false}, {"", false}, {"YESS", false}};
+    for (const auto& flag : flags) {
+        IupSetAttribute(element, "ACTIVE", flag.value);
+        EXPECT_EQ(iup::attributeIsYes(element, "ACTIVE"), flag.yes) << flag.value;
+    }
+}
+
+int gotButton, gotPressed, gotX, gotY;
+std::string gotStatus;
+
+int recordButton(Ihandle*, int button, int pressed, int x, int y, char* status) {
+    gotButton = button;
+    gotPressed = pressed;
+    gotX = x;
+    gotY = y;
+    gotStatus = status;
+    return IUP_CLOSE;
+}
+
+int returnIgnore(Ihandle*) { return IUP_IGNORE; }
+
+template <typename Fn>
+Icallback asCallback(Fn handler) {
+    return reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(handler));
+}
+
+TEST_F(ToolkitApi, HandlersAreFoundByNameWhenTheEventHappens) {
+    Ihandle* canvas = iup::createElement("glcanvas");
+    IupSetAttribute(canvas, "BUTTON_CB", "onButton");
+    char status[8];
+    iup::statusString(status, true, false, true, false, false, false);
+
+    // No function under that name yet: nothing is called.
+    EXPECT_EQ(iup::handlerOf(canvas, "BUTTON_CB"), nullptr);
+    gotButton = 0;
+    EXPECT_EQ(iup::callHandler<IFniiiis>(canvas, "BUTTON_CB", '1', 1, 10, -4, status), IUP_DEFAULT);
+    EXPECT_EQ(gotButton, 0);
+
+    // Registered after the attribute was set, called through its own signature.
+    EXPECT_EQ(IupSetFunction("onButton", asCallback(recordButton)), nullptr);
+    EXPECT_EQ(iup::callHandler<IFniiiis>(canvas, "button_cb", '1', 1, 10, -4, status), IUP_CLOSE);
+    EXPECT_EQ(gotButton, '1');
+    EXPECT_EQ(gotPressed, 1);
+    EXPECT_EQ(gotX, 10);
+    EXPECT_EQ(gotY, -4);
+    EXPECT_EQ(gotStatus, "S 1  ");
+
+    // Handler names keep their case; re-registering returns the old function;
+    // null unregisters.
+    EXPECT_EQ(IupGetFunction("ONBUTTON"), nullptr);
+    EXPECT_EQ(IupSetFunction("onButton", returnIgnore), asCallback(recordButton));
+    EXPECT_EQ(IupSetFunction("onButton", nullptr), returnIgnore);
+    EXPECT_EQ(IupGetFunction("onButton"), nullptr);
+    EXPECT_EQ(iup::callHandler<IFniiiis>(canvas, "BUTTON_CB", '1', 0, 0, 0, status), IUP_DEFAULT);
+}
+
+TEST_F(ToolkitApi, DestroyUnmapsChildrenFirstAndForgetsNames) {
+    iup::installBackend(&native);
+    ASSERT_EQ(IupLoadBuffer("inner = label(\"x\")\n"
+                            "outer = dialog(vbox(inner, fill()))"),
+              nullptr);
+    Ihandle* outer = IupGetHandle("outer");
+    Ihandle* box = outer->children[0];
+    Ihandle* inner = IupGetHandle("inner");
+    int mapped = 0;
+    for (Ihandle* element : {outer, box, inner}) element->native = &mapped;  // fill stays unmapped
+
+    IupDestroy(inner);
+    EXPECT_EQ(native.calls, std::vector<std::string>{"unmap label"});
+    EXPECT_EQ(IupGetHandle("inner"), nullptr);
+    ASSERT_EQ(box->children.size(), 1u);
+    EXPECT_EQ(box->children[0]->type, "fill");
+
+    native.calls.clear();
+    IupDestroy(outer);
+    EXPECT_EQ(native.calls, (std::vector<std::string>{"unmap vbox", "unmap dialog"}));
+    EXPECT_EQ(IupGetHandle("outer"), nullptr);
+    EXPECT_EQ(iup::liveElementCount(), 0u);
+
+    native.calls.clear();
+    IupDestroy(outer);  // already gone: nothing happens
+    EXPECT_TRUE(native.calls.empty());
+}
+
+TEST_F(ToolkitApi, MappedElementsReportAttributeChanges) {
+    iup::installBackend(&native);
+    Ihandle* list = iup::createElement("list");
+    IupSetAttribute(list, "value", "1");
+    EXPECT_TRUE(native.calls.empty());
+    int mapped = 0;
+    list->native = &mapped;
+    IupSetAttribute(list, "value", "2");
+    IupStoreAttribute(list, "Value", nullptr);
+    EXPECT_EQ(native.calls, (std::vector<std::string>{"changed list VALUE", "changed list VALUE"}));
+    list->native = nullptr;
+}
+
+TEST_F(ToolkitApi, CallsThatNeedTheDisplayGoToTheBackend) {
+    iup::installBackend(&native);
+    Ihandle* dialog = iup::createElement("dialog");
+    native.focused = dialog;
+    EXPECT_EQ(IupShow(dialog), IUP_NOERROR);
+    EXPECT_EQ(IupHide(dialog), IUP_NOERROR);
+    EXPECT_EQ(IupMainLoop(), IUP_NOERROR);
+    IupFlush();
+    EXPECT_EQ(IupAlarm("T", "m", "a", "b", nullptr), 2);
+    EXPECT_EQ(IupGetFocus(), dialog);
+    IupGLMakeCurrent(dialog);
+    IupGLSwapBuffers(dialog);
+    EXPECT_EQ(native.calls, (std::vector<std::string>{"show dialog", "hide dialog", "mainLoop", "flush", "alarm T",
+                                                      "makeCurrent", "swap"}));
+}
+
+TEST_F(ToolkitApi, CloseUnmapsEverythingThenClosesAndStartsAfresh) {
+    iup::installBackend(&native);
+    ASSERT_EQ(IupLoadBuffer("main = dialog(canvas(draw))"), nullptr);
+    int mapped = 0;
+    IupGetHandle("main")->native = &mapped;
+    IupSetFunction("draw", returnIgnore);
+
+    IupClose();
+    EXPECT_EQ(native.calls, (std::vector<std::string>{"unmap dialog", "close"}));
+    EXPECT_EQ(iup::liveElementCount(), 0u);
+    EXPECT_EQ(IupGetHandle("main"), nullptr);
+    EXPECT_EQ(IupGetFunction("draw"), nullptr);
+    EXPECT_NE(&iup::backend(), &native);
+
+    // After IupClose the core works as before IupOpen: loading still works.
+    EXPECT_EQ(IupLoadBuffer("main = dialog(fill())"), nullptr);
+    EXPECT_EQ(IupControlsOpen(), IUP_NOERROR);
+    IupGLCanvasOpen();
+}
+
+using ToolkitApiDeathTest = ToolkitApi;
+
+TEST_F(ToolkitApiDeathTest, WithoutADisplayCallsThatNeedOneEndTheProcess) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    Ihandle* dialog = iup::createElement("dialog");
+    const char* message = "^toolkit: no display: cannot [a-zA-Z ]+ \\(is DISPLAY set\\?\\)\n$";
+    EXPECT_EXIT(IupShow(dialog), ::testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(IupMainLoop(), ::testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(IupFlush(), ::testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(IupAlarm("Error", "text", " OK ", nullptr, nullptr), ::testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(IupGLMakeCurrent(dialog), ::testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(IupGLSwapBuffers(dialog), ::testing::ExitedWithCode(1), message);
+
+    // What needs no display goes on quietly.
+    EXPECT_EQ(IupHide(dialog), IUP_NOERROR);
+    EXPECT_EQ(IupGetFocus(), nullptr);
+    int mapped = 0;
+    dialog->native = &mapped;
+    IupSetAttribute(dialog, "TITLE", "t");
+    dialog->native = nullptr;
+}
+
+}  // namespace

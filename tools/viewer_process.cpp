@@ -10,12 +10,14 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace viewerprocess {
 
-pid_t start(const std::vector<std::string>& command, const std::string& workDir) {
+pid_t start(const std::vector<std::string>& command, const std::string& workDir,
+            const std::string& errorFile) {
     if (command.empty()) return -1;
     /* Built before the fork: the child only calls async-signal-safe functions. */
     std::vector<char*> argv;
@@ -25,6 +27,11 @@ pid_t start(const std::vector<std::string>& command, const std::string& workDir)
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(workDir.c_str()) != 0) _exit(127);
+        if (!errorFile.empty()) {
+            int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(127);
+            close(fd);
+        }
         execvp(argv[0], argv.data());
         _exit(127);
     }

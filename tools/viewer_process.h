@@ -20,9 +20,11 @@
 namespace viewerprocess {
 
 /* Runs command (the program first, found through PATH when it has no slash,
- * then its arguments) in workDir. Returns the child's pid, or -1 when it
- * could not be started. */
-pid_t start(const std::vector<std::string>& command, const std::string& workDir);
+ * then its arguments) in workDir, its standard error going to errorFile when
+ * one is named (a relative name is taken in workDir). Returns the child's pid,
+ * or -1 when it could not be started. */
+pid_t start(const std::vector<std::string>& command, const std::string& workDir,
+            const std::string& errorFile = "");
 
 /* Waits up to seconds for the child to end. True when it did; *status is then
  * its exit status, or 128 plus the signal number when a signal ended it. */

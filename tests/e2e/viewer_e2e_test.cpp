@@ -1,0 +1,506 @@
+/*
+ * viewer_e2e_test.cpp: the viewer executable run in a scratch folder holding
+ * a copy of the dialog description, driven with XTest, judged by the pixels
+ * of its window and by its exit status.
+ *
+ * The controls are found in the picture, not by coordinates written here:
+ * the column beside the canvas is cut into bands at the rows that hold only
+ * the dialog's background colour (the gaps between the controls), in the
+ * order of data/quib6.led. A list's selected item is found by its highlight.
+ * Every wait polls with a deadline; nothing sleeps.
+ */
+#include "viewer_process.h"
+#include "window_requests.h"
+#include "xdriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using xdriver::Image;
+using xdriver::Rect;
+
+constexpr const char* viewerTitle = "Camera viewer";
+constexpr const char* alarmTitle = "Erro no arquivo quib6.led!";
+/* Deadlines for a loaded two-core machine. */
+constexpr double startSeconds = 30.0;
+constexpr double changeSeconds = 10.0;
+
+constexpr uint32_t white = 0xFFFFFF;
+constexpr uint32_t yellow = 0xFFFF00;
+
+int red(uint32_t p) { return int(p >> 16 & 0xFF); }
+int green(uint32_t p) { return int(p >> 8 & 0xFF); }
+int blue(uint32_t p) { return int(p & 0xFF); }
+
+/* A lit side face: green (x = 0, x = 1) or cyan (y = 0, y = 2) at a slant,
+ * darker than full colour but clearly coloured. */
+bool shadedGreen(uint32_t p) { return red(p) == 0 && blue(p) == 0 && green(p) > 40 && green(p) < 255; }
+bool shadedCyan(uint32_t p) {
+    return red(p) == 0 && green(p) == blue(p) && green(p) > 40 && green(p) < 255;
+}
+
+size_t countWhere(const Image& image, bool (*test)(uint32_t)) {
+    size_t n = 0;
+    for (uint32_t p : image.pixels) n += test(p);
+    return n;
+}
+
+bool onlyWhiteAndYellow(const Image& image) {
+    for (uint32_t p : image.pixels)
+        if (p != white && p != yellow) return false;
+    return true;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path);
+    out << text;
+}
+
+/* A run of rows [top, bottom] of a part of an image. */
+struct Band {
+    int top = 0, bottom = 0;
+    int middle() const { return (top + bottom) / 2; }
+    int height() const { return bottom - top + 1; }
+};
+
+/* The runs of rows of image in columns [left, right) that hold something
+ * other than the background colour. */
+std::vector<Band> bandsOf(const Image& image, int left, int right, int top, int bottom,
+                          uint32_t background) {
+    std::vector<Band> bands;
+    bool inBand = false;
+    for (int y = top; y < bottom; ++y) {
+        bool empty = true;
+        for (int x = left; x < right && empty; ++x) empty = image.at(x, y) == background;
+        if (!empty && !inBand) bands.push_back({y, y});
+        if (!empty) bands.back().bottom = y;
+        inBand = !empty;
+    }
+    return bands;
+}
+
+/* A scratch folder holding the description file, removed at the end. */
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        char pattern[] = "/tmp/viewer-e2e-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        path_ = made ? made : "";
+    }
+    ~ScratchFolder() {
+        if (path_.empty()) return;
+        for (const char* name : {"quib6.led", "stderr.txt"}) unlink((path_ + "/" + name).c_str());
+        rmdir(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const char* name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+const std::string& descriptionText() {
+    static const std::string text = readFile(VIEWER_SOURCE_DIR "/data/quib6.led");
+    return text;
+}
+
+/* The viewer's controls, band by band, in the order of data/quib6.led. */
+enum ColumnBand {
+    ModelFrame,
+    ControlFrame,
+    ProjectionFrame,
+    DialFrame,
+    ResetButton,
+    FitButton,
+    ZoomInButton,
+    ZoomOutButton,
+    SaveButton,
+    RestoreButton,
+    ExitButton,
+    BandCount
+};
+
+class Viewer : public ::testing::Test {
+protected:
+    ScratchFolder folder;
+    pid_t pid = -1;
+    xdriver::WindowId window = 0;
+
+    void SetUp() override { ASSERT_TRUE(xdriver::connect()) << "no X display"; }
+
+    void TearDown() override { viewerprocess::stop(pid); }
+
+    void startWith(const std::string& description) {
+        ASSERT_FALSE(folder.path().empty());
+        writeFile(folder.file("quib6.led"), description);
+        pid = viewerprocess::start({VIEWER_EXE}, folder.path(), folder.file("stderr.txt"));
+        ASSERT_GT(pid, 0);
+    }
+
+    /* Starts the viewer and waits for its first frame. */
+    void start() {
+        startWith(descriptionText());
+        window = viewerprocess::waitForFirstFrame(viewerTitle, startSeconds);
+        ASSERT_NE(window, 0u) << "the viewer's window never showed a picture; its errors: "
+                              << readFile(folder.file("stderr.txt"));
+        /* Settled: two reads in a row agree. */
+        xdriver::waitFor([&] { return canvas().pixels == canvas().pixels; });
+    }
+
+    int exitStatus() {
+        int status = -1;
+        EXPECT_TRUE(viewerprocess::waitExit(pid, changeSeconds, &status))
+            << "the viewer did not end";
+        pid = -1;
+        return status;
+    }
+
+    Rect dialogRect() const { return xdriver::geometry(window); }
+    Rect canvasRect() const { return xdriver::largestChild(window); }
+    Image canvas() const { return xdriver::grab(canvasRect()); }
+    Image dialog() const { return xdriver::grab(dialogRect()); }
+
+    /* Waits for the canvas to differ from before; the new picture. */
+    Image changedFrom(const Image& before, const char* what) {
+        Image now;
+        bool changed = xdriver::waitFor(
+            [&] {
+                now = canvas();
+                return now.pixels != before.pixels;
+            },
+            changeSeconds);
+        EXPECT_TRUE(changed) << "the picture did not change after " << what;
+        return now;
+    }
+
+    Image waitForPicture(bool (*test)(const Image&), const char* what) {
+        Image now;
+        bool seen = xdriver::waitFor(
+            [&] {
+                now = canvas();
+                return test(now);
+            },
+            changeSeconds);
+        EXPECT_TRUE(seen) << "waited in vain for " << what;
+        return now;
+    }
+
+    /* The control column: the part of the dialog right of the canvas. */
+    struct Column {
+        Image picture;
+        int left = 0, right = 0; /* in the dialog picture */
+        uint32_t background = 0;
+        std::vector<Band> bands;
+    };
+
+    Column column() const {
+        Column c;
+        Rect d = dialogRect(), k = canvasRect();
+        c.picture = dialog();
+        c.left = k.x - d.x + k.width + 1;
+        c.right = d.width - 1;
+        c.background = c.picture.at(d.width - 2, d.height / 2);
+        c.bands = bandsOf(c.picture, c.left + 2, c.right - 2, 1, d.height - 1, c.background);
+        return c;
+    }
+
+    /* Screen position of the middle of one control's band. */
+    void clickBand(ColumnBand which) {
+        Column c = column();
+        ASSERT_EQ(c.bands.size(), size_t(BandCount)) << "the control column has an unexpected layout";
+        Rect d = dialogRect();
+        xdriver::click(d.x + (c.left + c.right) / 2, d.y + c.bands[which].middle());
+    }
+
+    /* The highlighted rows of a list inside its frame band: the rows where
+     * most of the middle of the band holds one colour that is neither the
+     * background nor white (the list's own background). */
+    Band selectionIn(ColumnBand frame) const {
+        Column c = column();
+        Band found{-1, -1};
+        if (c.bands.size() != size_t(BandCount)) return found;
+        const Band& band = c.bands[frame];
+        int x0 = c.left + (c.right - c.left) / 4, x1 = c.right - (c.right - c.left) / 4;
+        for (int y = band.top; y <= band.bottom; ++y) {
+            uint32_t first = c.picture.at(x0, y);
+            if (first == c.background || first == white) continue;
+            int same = 0;
+            for (int x = x0; x < x1; ++x) same += c.picture.at(x, y) == first;
+            if (same * 4 > (x1 - x0) * 3) {
+                if (found.top < 0) found.top = y;
+                found.bottom = y;
+            }
+        }
+        return found;
+    }
+
+    /* Clicks item (from 1) of the list in a frame band: items are as tall as
+     * the highlight and follow it down. */
+    void clickListItem(ColumnBand frame, int item) {
+        Band selected = selectionIn(frame);
+        ASSERT_GE(selected.top, 0) << "no highlighted item in the list";
+        int selectedItem = 1; /* the tests click lists only while item 1 is selected */
+        Rect d = dialogRect();
+        Column c = column();
+        int y = selected.middle() + (item - selectedItem) * selected.height();
+        xdriver::click(d.x + (c.left + c.right) / 2, d.y + y);
+    }
+
+    void clickCanvas() {
+        Rect k = canvasRect();
+        xdriver::click(k.x + k.width / 2, k.y + k.height / 2);
+    }
+
+    /* A left drag across the canvas from its middle by (dx, dy) pixels, in
+     * several motions so that each passes the camera's dead zone. */
+    void dragOnCanvas(int dx, int dy) {
+        Rect k = canvasRect();
+        int x = k.x + k.width / 2, y = k.y + k.height / 2;
+        xdriver::movePointer(x, y);
+        xdriver::pressButton(1);
+        for (int step = 1; step <= 10; ++step) xdriver::movePointer(x + dx * step / 10, y + dy * step / 10);
+        xdriver::releaseButton(1);
+    }
+};
+
+/* The face z = 3 head-on: full yellow, twice as tall as wide, centred on white. */
+bool headOnFace(const Image& picture) {
+    Rect face = picture.boundsOf(yellow);
+    if (face.width == 0 || !onlyWhiteAndYellow(picture)) return false;
+    int rightGap = picture.width - face.x - face.width, bottomGap = picture.height - face.y - face.height;
+    double ratio = double(face.height) / face.width;
+    return ratio > 1.95 && ratio < 2.05 && std::abs(face.x - rightGap) <= 2 &&
+           std::abs(face.y - bottomGap) <= 2 && face.width * face.height == int(picture.count(yellow));
+}
+
+TEST_F(Viewer, StartsWithTheYellowFaceHeadOnAndCentred) {
+    start();
+    Image picture = canvas();
+    EXPECT_TRUE(headOnFace(picture));
+    EXPECT_EQ(picture.at(0, 0), white);
+    EXPECT_EQ(picture.at(picture.width / 2, picture.height / 2), yellow);
+}
+
+TEST_F(Viewer, ResizeKeepsThePictureCentredAndProportioned) {
+    start();
+    Rect before = canvasRect();
+    Rect d = dialogRect();
+    ASSERT_TRUE(resizeWindow(window, d.width + 300, d.height + 120));
+    ASSERT_TRUE(xdriver::waitFor([&] { return canvasRect().width == before.width + 300; }, changeSeconds))
+        << "the canvas did not grow with the window";
+    EXPECT_EQ(canvasRect().height, before.height + 120);
+    waitForPicture(headOnFace, "the head-on face in the resized canvas");
+}
+
+TEST_F(Viewer, LeftDragTurnsTheBlockToShowItsSides) {
+    struct Case {
+        const char* what;
+        int dx, dy;
+        bool (*side)(uint32_t);
+    };
+    const Case cases[] = {
+        {"a drag to the right shows a green side", 120, 0, shadedGreen},
+        {"a drag upwards shows a cyan side", 0, -120, shadedCyan},
+    };
+    start();
+    const Image startPicture = canvas();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dragOnCanvas(c.dx, c.dy);
+        Image turned = changedFrom(startPicture, c.what);
+        EXPECT_GT(countWhere(turned, c.side), 500u);
+        clickBand(ResetButton);
+        waitForPicture(headOnFace, "the start-up picture after Reset");
+    }
+}
+
+TEST_F(Viewer, ProjectionKeysSwitchThePictureAndTheList) {
+    start();
+    const Image perspective = canvas();
+    const Band perspectiveItem = selectionIn(ProjectionFrame);
+    ASSERT_GE(perspectiveItem.top, 0);
+
+    clickCanvas();
+    xdriver::typeKey("o", {"ctrl"});
+    Image orthographic = changedFrom(perspective, "Ctrl+O");
+    Rect faceP = perspective.boundsOf(yellow), faceO = orthographic.boundsOf(yellow);
+    EXPECT_NE(faceP.width, faceO.width) << "the orthographic face has the perspective size";
+    EXPECT_TRUE(xdriver::waitFor([&] { return selectionIn(ProjectionFrame).top > perspectiveItem.bottom; }))
+        << "the projection list did not move to its second item";
+
+    xdriver::typeKey("p", {"ctrl"});
+    EXPECT_TRUE(xdriver::waitFor([&] { return canvas().pixels == perspective.pixels; }, changeSeconds))
+        << "Ctrl+P did not bring the perspective picture back";
+    EXPECT_TRUE(xdriver::waitFor([&] { return selectionIn(ProjectionFrame).top == perspectiveItem.top; }))
+        << "the projection list did not go back to its first item";
+}
+
+TEST_F(Viewer, ShiftWSelectsTheWalkModelInItsList) {
+    start();
+    const Band sceneItem = selectionIn(ModelFrame);
+    ASSERT_GE(sceneItem.top, 0);
+    clickCanvas();
+    xdriver::typeKey("W", {"shift"});
+    EXPECT_TRUE(xdriver::waitFor([&] {
+        Band now = selectionIn(ModelFrame);
+        return now.top > sceneItem.bottom && now.top <= sceneItem.bottom + sceneItem.height() + 2;
+    })) << "the model list did not move to its second item";
+}
+
+TEST_F(Viewer, ArrowsMoveTheCameraOnlyWhenTheCanvasHasTheFocus) {
+    start();
+    const Image startPicture = canvas();
+
+    /* With the model list focused (a click on its selected item changes no
+     * mode), Up must do nothing. The sentinel, Zoom in, then shows the face
+     * larger but still head-on: Up would have tilted it. */
+    clickListItem(ModelFrame, 1);
+    xdriver::typeKey("Up");
+    clickBand(ZoomInButton);
+    Image zoomed = changedFrom(startPicture, "Zoom in");
+    EXPECT_TRUE(headOnFace(zoomed)) << "the arrow key acted while the list had the focus";
+    EXPECT_GT(zoomed.count(yellow), startPicture.count(yellow));
+
+    clickCanvas();
+    xdriver::typeKey("Up");
+    Image tilted = changedFrom(zoomed, "Up on the canvas");
+    EXPECT_GT(countWhere(tilted, shadedCyan), 0u) << "Up did not tilt the block to show a cyan side";
+}
+
+TEST_F(Viewer, ZoomInThenOutGivesBackThePicture) {
+    start();
+    const Image startPicture = canvas();
+    clickBand(ZoomInButton);
+    Image zoomed = changedFrom(startPicture, "Zoom in");
+    EXPECT_GT(zoomed.count(yellow), startPicture.count(yellow));
+    clickBand(ZoomOutButton);
+    Image back = changedFrom(zoomed, "Zoom out");
+    Rect faceBefore = startPicture.boundsOf(yellow), faceAfter = back.boundsOf(yellow);
+    EXPECT_NEAR(faceAfter.x, faceBefore.x, 1);
+    EXPECT_NEAR(faceAfter.y, faceBefore.y, 1);
+    EXPECT_NEAR(faceAfter.width, faceBefore.width, 1);
+    EXPECT_NEAR(faceAfter.height, faceBefore.height, 1);
+}
+
+TEST_F(Viewer, ResetGivesBackTheStartUpPictureAfterMotions) {
+    start();
+    const Image startPicture = canvas();
+    dragOnCanvas(80, -60);
+    Image moved = changedFrom(startPicture, "a drag");
+    clickCanvas();
+    xdriver::typeKey("Left");
+    changedFrom(moved, "Left");
+    clickBand(ResetButton);
+    EXPECT_TRUE(xdriver::waitFor([&] { return canvas().pixels == startPicture.pixels; }, changeSeconds))
+        << "Reset did not give back the start-up picture";
+}
+
+TEST_F(Viewer, RestoreBringsBackTheSavedViewAndProjection) {
+    start();
+    const Band perspectiveItem = selectionIn(ProjectionFrame);
+    dragOnCanvas(60, 0);
+    Image saved = changedFrom(canvas(), "a drag");
+    saved = canvas();
+    clickBand(SaveButton);
+
+    clickListItem(ProjectionFrame, 2);
+    Image orthographic = changedFrom(saved, "choosing the orthographic projection");
+    EXPECT_TRUE(xdriver::waitFor([&] { return selectionIn(ProjectionFrame).top > perspectiveItem.bottom; }));
+    dragOnCanvas(0, 60);
+    changedFrom(orthographic, "a second drag");
+
+    clickBand(RestoreButton);
+    EXPECT_TRUE(xdriver::waitFor([&] { return canvas().pixels == saved.pixels; }, changeSeconds))
+        << "Restore did not give back the saved picture";
+    EXPECT_TRUE(xdriver::waitFor([&] { return selectionIn(ProjectionFrame).top == perspectiveItem.top; }))
+        << "the projection list did not follow the restored view";
+}
+
+TEST_F(Viewer, TurningADialTurnsThePicture) {
+    start();
+    const Image startPicture = canvas();
+    Column c = column();
+    ASSERT_EQ(c.bands.size(), size_t(BandCount));
+    /* The dials fill the right part of their frame; the middle one is hit. */
+    Rect d = dialogRect();
+    int x = d.x + c.left + (c.right - c.left) * 2 / 3, y = d.y + c.bands[DialFrame].middle();
+    xdriver::movePointer(x, y);
+    xdriver::pressButton(1);
+    for (int step = 1; step <= 8; ++step) xdriver::movePointer(x + 4 * step, y);
+    xdriver::releaseButton(1);
+    Image turned = changedFrom(startPicture, "turning a dial");
+    EXPECT_FALSE(onlyWhiteAndYellow(turned)) << "the block did not turn";
+}
+
+TEST_F(Viewer, ExitButtonAndClosingTheWindowEndWithStatusZero) {
+    start();
+    clickBand(ExitButton);
+    EXPECT_EQ(exitStatus(), 0);
+
+    start();
+    ASSERT_TRUE(sendCloseRequest(window));
+    EXPECT_EQ(exitStatus(), 0);
+}
+
+/* A description file the viewer cannot use: the alarm, one button, status 1. */
+TEST_F(Viewer, UnusableDescriptionFilesGiveTheAlarmAndStatusOne) {
+    struct Case {
+        const char* what;
+        bool present;
+        std::string text;
+    };
+    std::string incomplete = descriptionText();
+    incomplete.replace(incomplete.find("vistypelist ="), 13, "projectionlist =");
+    incomplete.replace(incomplete.find("(vistypelist)"), 13, "(projectionlist)");
+    const Case cases[] = {
+        {"missing", false, ""},
+        {"malformed", true, "main = dialog[TITLE=\"x\"](\n"},
+        {"without vistypelist", true, incomplete},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unlink(folder.file("quib6.led").c_str());
+        if (c.present) writeFile(folder.file("quib6.led"), c.text);
+        pid = viewerprocess::start({VIEWER_EXE}, folder.path(), folder.file("stderr.txt"));
+        ASSERT_GT(pid, 0);
+        xdriver::WindowId alarm = xdriver::waitForWindow(alarmTitle, startSeconds);
+        ASSERT_NE(alarm, 0u) << "no alarm window";
+        EXPECT_EQ(xdriver::findWindow(viewerTitle), 0u) << "the dialog was shown";
+
+        /* One button: Enter presses it (there is no other to choose). */
+        Rect a = xdriver::geometry(alarm);
+        xdriver::movePointer(a.x + a.width / 2, a.y + a.height / 2);
+        xdriver::typeKey("Return");
+        EXPECT_EQ(exitStatus(), 1);
+    }
+}
+
+TEST_F(Viewer, WithoutADisplayItEndsWithAMessageAndAFailureStatus) {
+    writeFile(folder.file("quib6.led"), descriptionText());
+    pid = viewerprocess::start({"env", "-u", "DISPLAY", VIEWER_EXE}, folder.path(),
+                               folder.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    int status = exitStatus();
+    EXPECT_NE(status, 0);
+    EXPECT_LT(status, 128) << "ended by a signal";
+    EXPECT_FALSE(readFile(folder.file("stderr.txt")).empty()) << "no message on standard error";
+}
+
+}  // namespace

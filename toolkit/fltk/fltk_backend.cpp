@@ -1,0 +1,149 @@
+/*
+ * fltk_backend.cpp: IupOpen and the FLTK implementation of iup::Backend.
+ *
+ * Holds what the backend keeps across calls: the table from widgets back to
+ * elements, and the request of a handler (IUP_CLOSE) to end the main loop.
+ * Relies on the core's backend seam (core/internal.h) and on FLTK's X11
+ * display connection.
+ */
+#include "fltk_backend.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <map>
+#include <vector>
+
+/* Last: Xlib's macros (None, Status, ...) must not meet the core's names. */
+#include <FL/x.H>
+
+namespace iup::fltk {
+namespace {
+
+std::map<const Fl_Widget*, Ihandle*>& widgetTable() {
+    static std::map<const Fl_Widget*, Ihandle*> table;
+    return table;
+}
+
+bool closeRequested = false;
+
+/* Top-level windows of mapped dialogs. */
+std::vector<Ihandle*> mappedDialogs() {
+    std::vector<Ihandle*> dialogs;
+    for (const auto& [widget, element] : widgetTable())
+        if (nativeOf(element)->kind == Kind::Dialog) dialogs.push_back(element);
+    return dialogs;
+}
+
+bool anyDialogVisible() {
+    for (Ihandle* dialog : mappedDialogs())
+        if (nativeOf(dialog)->widget->visible()) return true;
+    return false;
+}
+
+Fl_Window* windowOf(Ihandle* dialog) {
+    NativeElement* native = nativeOf(dialog);
+    return native && native->widget ? native->widget->as_window() : nullptr;
+}
+
+class FltkBackend final : public Backend {
+public:
+    int show(Ihandle* dialog) override {
+        if (!dialog || dialog->type != "dialog") return IUP_ERROR;
+        Fl_Window* window = dialog->native ? windowOf(dialog) : mapDialog(dialog);
+        if (!window) return IUP_ERROR;
+        window->show();
+        return IUP_NOERROR;
+    }
+
+    int hide(Ihandle* dialog) override {
+        if (Fl_Window* window = windowOf(dialog)) window->hide();
+        return IUP_NOERROR;
+    }
+
+    /* A close request made outside a loop has no loop to end, so each loop
+     * starts afresh. */
+    int mainLoop() override {
+        closeRequested = false;
+        while (!closeRequested && anyDialogVisible()) Fl::wait();
+        closeRequested = false;
+        return IUP_NOERROR;
+    }
+
+    void flush() override {
+        Fl::flush();
+        Fl::check();
+    }
+
+    int alarm(const char* title, const char* message, const char* b1, const char* b2,
+              const char* b3) override {
+        return runAlarm(title, message, b1, b2, b3);
+    }
+
+    Ihandle* focus() override {
+        for (const Fl_Widget* widget = Fl::focus(); widget; widget = widget->parent())
+            if (Ihandle* element = elementOfWidget(widget)) return element;
+        return nullptr;
+    }
+
+    void attributeChanged(Ihandle* element, const std::string& name) override {
+        if (element && element->native) applyAttribute(element, name);
+    }
+
+    void unmap(Ihandle* element) override {
+        if (element && element->native) unmapElement(element);
+    }
+
+    void glMakeCurrent(Ihandle* canvas) override {
+        NativeElement* native = nativeOf(canvas);
+        if (native && native->kind == Kind::GlCanvas) glCanvasMakeCurrent(native->widget);
+    }
+
+    void glSwapBuffers(Ihandle* canvas) override {
+        NativeElement* native = nativeOf(canvas);
+        if (native && native->kind == Kind::GlCanvas) glCanvasSwapBuffers(native->widget);
+    }
+
+    /* Releases every window. The display connection stays open until the
+     * process ends: FLTK 1.3 cannot open a display again once closed. */
+    void close() override {
+        for (Ihandle* dialog : mappedDialogs()) unmapElement(dialog);
+        Fl::do_widget_deletion();
+    }
+};
+
+}  // namespace
+
+Ihandle* elementOfWidget(const Fl_Widget* widget) {
+    auto found = widgetTable().find(widget);
+    return found == widgetTable().end() ? nullptr : found->second;
+}
+
+void registerWidget(const Fl_Widget* widget, Ihandle* element) {
+    if (element)
+        widgetTable()[widget] = element;
+    else
+        widgetTable().erase(widget);
+}
+
+int noteResult(int result) {
+    if (result == IUP_CLOSE) closeRequested = true;
+    return result;
+}
+
+}  // namespace iup::fltk
+
+int IupOpen(int*, char***) {
+    static iup::fltk::FltkBackend fltkBackend;
+    if (&iup::backend() == &fltkBackend) return IUP_OPENED;
+    if (!fl_display) {
+        /* fl_open_display() ends the process when there is no display, so
+         * the connection is tried here first. */
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) return IUP_ERROR;
+        fl_open_display(display);
+    }
+    Fl::event_dispatch(iup::fltk::dispatchEvent);
+    iup::installBackend(&fltkBackend);
+    return IUP_NOERROR;
+}

@@ -1,0 +1,87 @@
+/*
+ * fltk_backend.h: the inside of the FLTK backend, shared by its files.
+ *
+ * Every mapped element carries a NativeElement in Ihandle::native: the FLTK
+ * widget that shows it (none for boxes and fill) and its layout numbers. All
+ * widgets of a dialog are direct children of the dialog's window, placed by
+ * the layout code in window coordinates; the GL canvas is a child window.
+ * Relies on the core (core/internal.h) for elements, attributes and handlers.
+ */
+#ifndef TOOLKIT_FLTK_BACKEND_H
+#define TOOLKIT_FLTK_BACKEND_H
+
+#include "core/internal.h"
+
+#include <string>
+
+class Fl_Widget;
+class Fl_Window;
+
+namespace iup::fltk {
+
+enum class Kind { Dialog, Vbox, Hbox, Frame, Fill, Label, Button, Toggle, List, Dropdown, Dial, GlCanvas };
+
+struct NativeElement {
+    Kind kind = Kind::Fill;
+    Fl_Widget* widget = nullptr; /* null for boxes and fill */
+    /* Layout: the natural size and the directions it takes free space in. */
+    int naturalWidth = 0, naturalHeight = 0;
+    bool expandWidth = false, expandHeight = false;
+    /* Lists: the item selected now (from 1), 0 for none. */
+    int selectedItem = 0;
+};
+
+inline NativeElement* nativeOf(const Ihandle* element) {
+    return element ? static_cast<NativeElement*>(element->native) : nullptr;
+}
+
+/* The element a widget shows, or null for widgets of no element. */
+Ihandle* elementOfWidget(const Fl_Widget* widget);
+/* Records that a widget shows an element (null element forgets the widget). */
+void registerWidget(const Fl_Widget* widget, Ihandle* element);
+
+/* Notes a handler's result: IUP_CLOSE asks the main loop to end. */
+int noteResult(int result);
+
+/* Mapping (fltk_widgets.cpp): creates the window of a dialog with the widgets
+ * of all its elements; releases them again. */
+Fl_Window* mapDialog(Ihandle* dialog);
+void unmapElement(Ihandle* element);
+/* Applies an attribute set from the program to a mapped element. */
+void applyAttribute(Ihandle* element, const std::string& name);
+
+/* Layout (fltk_layout.cpp): natural sizes of a subtree, and placing it in a
+ * rectangle of its window. */
+void measure(Ihandle* element);
+void place(Ihandle* element, int x, int y, int width, int height);
+/* Overrides width and height with the element's SIZE or RASTERSIZE, each
+ * part where given. */
+void userSize(const Ihandle* element, int& width, int& height);
+/* Pixels of a SIZE unit: a quarter of the average character width and an
+ * eighth of the line height of the default font. */
+int charWidth();
+int charHeight();
+
+/* Widgets of the element kinds that need more than a stock widget. */
+Fl_Widget* createGlCanvas(Ihandle* element);
+void glCanvasMakeCurrent(Fl_Widget* canvas);
+void glCanvasSwapBuffers(Fl_Widget* canvas);
+enum class DialShape { Horizontal, Vertical, Circular };
+/* From the dial's ORIENTATION; horizontal by default. */
+DialShape dialShapeOf(const Ihandle* element);
+Fl_Widget* createDial(Ihandle* element);
+Fl_Widget* createList(Ihandle* element, bool dropdown);
+/* Lists: reloads the items from the attributes "1", "2", ...; selects the
+ * item named by VALUE without calling ACTION. */
+void listLoadItems(Ihandle* element);
+void listSelectFromValue(Ihandle* element);
+
+/* Keys (fltk_events.cpp): the K_ANY search from the focused element up. */
+int dispatchEvent(int event, Fl_Window* window);
+
+/* The alarm window (fltk_alarm.cpp). */
+int runAlarm(const char* title, const char* message, const char* b1, const char* b2, const char* b3);
+
+}  // namespace iup::fltk
+
+#endif

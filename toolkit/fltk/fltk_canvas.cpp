@@ -1,0 +1,120 @@
+/*
+ * fltk_canvas.cpp: the OpenGL canvas, an Fl_Gl_Window child of the dialog.
+ *
+ * Fl_Gl_Window::flush() swaps the buffers itself after draw(). Here the
+ * application swaps (IupGLSwapBuffers) at the end of its ACTION, and a second
+ * swap would put the older back buffer on screen. So flush() is replaced: it
+ * makes the context current, reports a new size with RESIZE_CB, calls ACTION
+ * and swaps nothing. The context is a plain glXCreateContext one, which gives
+ * the fixed-function pipeline. Relies on the core for the handlers.
+ */
+#include "fltk_backend.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Gl_Window.H>
+#include <FL/gl.h>
+
+namespace iup::fltk {
+namespace {
+
+class GlCanvas final : public Fl_Gl_Window {
+public:
+    explicit GlCanvas(Ihandle* element) : Fl_Gl_Window(0, 0, 1, 1), element_(element) {
+        const char* buffer = attribute(element, "BUFFER");
+        doubleBuffered_ = buffer && std::string(buffer) == "DOUBLE";
+        mode(FL_RGB | FL_DEPTH | (doubleBuffered_ ? FL_DOUBLE : FL_SINGLE));
+        end();
+    }
+
+    void flush() override {
+        make_current();
+        draw();
+    }
+
+    /* RESIZE_CB comes here rather than in resize(): the handler sets up its
+     * viewport, which needs the context current and the window shown, and
+     * this way it always precedes the ACTION that draws at the new size. */
+    void draw() override {
+        if (w() != reportedWidth_ || h() != reportedHeight_) {
+            reportedWidth_ = w();
+            reportedHeight_ = h();
+            noteResult(callHandler<IFnii>(element_, "RESIZE_CB", reportedWidth_, reportedHeight_));
+        }
+        noteResult(callHandler<IFnff>(element_, "ACTION", 0.0f, 0.0f));
+        if (!doubleBuffered_) glFlush();
+        valid(1);
+    }
+
+    void makeCurrent() {
+        if (shown()) make_current();
+    }
+
+    void swap() {
+        if (!shown()) return;
+        if (doubleBuffered_)
+            swap_buffers();
+        else
+            glFlush();
+    }
+
+    int handle(int event) override {
+        switch (event) {
+            case FL_PUSH:
+                Fl::focus(this);
+                reportButton(true);
+                return 1;
+            case FL_RELEASE:
+                reportButton(false);
+                return 1;
+            case FL_DRAG:
+            case FL_MOVE: {
+                char status[8];
+                fillStatus(status, Fl::event_state(), false);
+                noteResult(callHandler<IFniis>(element_, "MOTION_CB", Fl::event_x(), Fl::event_y(),
+                                               status));
+                return 1;
+            }
+            case FL_ENTER: /* asks FLTK for FL_MOVE events */
+            case FL_LEAVE:
+            case FL_FOCUS:
+            case FL_UNFOCUS:
+                return 1;
+            case FL_KEYBOARD: /* the canvas has no keys of its own */
+                return 0;
+            default:
+                return Fl_Gl_Window::handle(event);
+        }
+    }
+
+private:
+    static void fillStatus(char* status, int state, bool doubleClick) {
+        statusString(status, state & FL_SHIFT, state & FL_CTRL, state & FL_BUTTON1,
+                     state & FL_BUTTON2, state & FL_BUTTON3, doubleClick);
+    }
+
+    void reportButton(bool pressed) {
+        const int button = Fl::event_button();
+        if (button < FL_LEFT_MOUSE || button > FL_RIGHT_MOUSE) return;
+        /* FLTK drops a released button from the state; the status string
+         * keeps it. */
+        char status[8];
+        fillStatus(status, Fl::event_state() | FL_BUTTON(button), pressed && Fl::event_clicks() > 0);
+        noteResult(callHandler<IFniiiis>(element_, "BUTTON_CB", '0' + button, pressed ? 1 : 0,
+                                         Fl::event_x(), Fl::event_y(), status));
+    }
+
+    Ihandle* element_;
+    bool doubleBuffered_ = false;
+    int reportedWidth_ = -1;
+    int reportedHeight_ = -1;
+};
+
+}  // namespace
+
+Fl_Widget* createGlCanvas(Ihandle* element) { return new GlCanvas(element); }
+
+void glCanvasMakeCurrent(Fl_Widget* canvas) { static_cast<GlCanvas*>(canvas)->makeCurrent(); }
+
+void glCanvasSwapBuffers(Fl_Widget* canvas) { static_cast<GlCanvas*>(canvas)->swap(); }
+
+}  // namespace iup::fltk

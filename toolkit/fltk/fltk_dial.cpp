@@ -1,0 +1,159 @@
+/*
+ * fltk_dial.cpp: the dial, drawn as a thumbwheel (horizontal or vertical) or
+ * as a knob (circular).
+ *
+ * A thumbwheel is a cylinder seen from the side: a pointer moving by d pixels
+ * turns it by d / r radians, r being half its length, so the groove under the
+ * pointer follows the pointer. Its angle counts from 0 at each press; the
+ * drawing keeps the turns of earlier drags. A knob's angle is the pointer's
+ * direction from its centre, counter-clockwise from the right. Relies on the
+ * core for the handlers.
+ */
+#include "fltk_backend.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Widget.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cmath>
+#include <strings.h>
+
+namespace iup::fltk {
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr int grooveCount = 24;
+
+class Dial final : public Fl_Widget {
+public:
+    explicit Dial(Ihandle* element)
+        : Fl_Widget(0, 0, 1, 1), element_(element), shape_(dialShapeOf(element)) {}
+
+    int handle(int event) override {
+        switch (event) {
+            case FL_PUSH:
+                pressX_ = Fl::event_x();
+                pressY_ = Fl::event_y();
+                angle_ = angleAtPointer();
+                report("BUTTON_PRESS_CB");
+                redraw();
+                return 1;
+            case FL_DRAG:
+                angle_ = angleAtPointer();
+                report("MOUSEMOVE_CB");
+                redraw();
+                return 1;
+            case FL_RELEASE:
+                angle_ = angleAtPointer();
+                report("BUTTON_RELEASE_CB");
+                if (shape_ != DialShape::Circular) {
+                    turned_ = std::fmod(turned_ + angle_, 2 * pi);
+                    angle_ = 0;
+                }
+                redraw();
+                return 1;
+            default:
+                return Fl_Widget::handle(event);
+        }
+    }
+
+    void draw() override {
+        fl_draw_box(FL_DOWN_BOX, x(), y(), w(), h(), FL_BACKGROUND_COLOR);
+        const int bx = x() + Fl::box_dx(FL_DOWN_BOX), by = y() + Fl::box_dy(FL_DOWN_BOX);
+        const int bw = w() - Fl::box_dw(FL_DOWN_BOX), bh = h() - Fl::box_dh(FL_DOWN_BOX);
+        if (bw <= 0 || bh <= 0) return;
+        if (shape_ == DialShape::Circular)
+            drawKnob(bx, by, bw, bh);
+        else
+            drawWheel(bx, by, bw, bh);
+    }
+
+private:
+    double radius() const {
+        const int length = shape_ == DialShape::Vertical ? h() : w();
+        return std::max(1, length) / 2.0;
+    }
+
+    double angleAtPointer() const {
+        switch (shape_) {
+            case DialShape::Horizontal:
+                return (Fl::event_x() - pressX_) / radius();
+            case DialShape::Vertical:
+                return (pressY_ - Fl::event_y()) / radius();
+            case DialShape::Circular:
+                break;
+        }
+        const double cx = x() + w() / 2.0, cy = y() + h() / 2.0;
+        return std::atan2(cy - Fl::event_y(), Fl::event_x() - cx);
+    }
+
+    void report(const char* callback) {
+        const char* unit = attribute(element_, "UNIT");
+        const bool degrees = unit && strcasecmp(unit, "DEGREES") == 0;
+        noteResult(callHandler<IFnd>(element_, callback, degrees ? angle_ * 180.0 / pi : angle_));
+    }
+
+    /* Shaded like a lit cylinder; a groove at angle phi on the wheel shows at
+     * r sin(phi) from the middle while it faces the viewer. */
+    void drawWheel(int bx, int by, int bw, int bh) {
+        const bool vertical = shape_ == DialShape::Vertical;
+        const int length = vertical ? bh : bw;
+        const double r = length / 2.0;
+        const Fl_Color base = active_r() ? FL_GRAY : fl_inactive(FL_GRAY);
+        for (int i = 0; i < length; ++i) {
+            const double s = std::clamp((i + 0.5 - r) / r, -1.0, 1.0);
+            const double light = std::sqrt(1.0 - s * s);
+            fl_color(fl_color_average(base, FL_BLACK, static_cast<float>(0.35 + 0.65 * light)));
+            if (vertical)
+                fl_xyline(bx, by + i, bx + bw - 1);
+            else
+                fl_yxline(bx + i, by, by + bh - 1);
+        }
+        fl_color(fl_color_average(base, FL_BLACK, 0.3f));
+        const double turn = turned_ + angle_;
+        for (int g = 0; g < grooveCount; ++g) {
+            const double phi = turn + g * 2 * pi / grooveCount;
+            if (std::cos(phi) <= 0) continue;
+            const int offset = static_cast<int>(std::lround(r * std::sin(phi)));
+            if (vertical)
+                fl_xyline(bx + 2, by + static_cast<int>(r) - offset, bx + bw - 3);
+            else
+                fl_yxline(bx + static_cast<int>(r) + offset, by + 2, by + bh - 3);
+        }
+    }
+
+    void drawKnob(int bx, int by, int bw, int bh) {
+        const int size = std::min(bw, bh);
+        const int kx = bx + (bw - size) / 2, ky = by + (bh - size) / 2;
+        fl_color(active_r() ? FL_GRAY : fl_inactive(FL_GRAY));
+        fl_pie(kx, ky, size, size, 0, 360);
+        fl_color(FL_DARK3);
+        fl_arc(kx, ky, size, size, 0, 360);
+        const double r = size / 2.0;
+        const double cx = kx + r, cy = ky + r;
+        fl_color(FL_BLACK);
+        fl_line(static_cast<int>(cx), static_cast<int>(cy),
+                static_cast<int>(std::lround(cx + 0.8 * r * std::cos(angle_))),
+                static_cast<int>(std::lround(cy - 0.8 * r * std::sin(angle_))));
+    }
+
+    Ihandle* element_;
+    DialShape shape_;
+    int pressX_ = 0, pressY_ = 0;
+    double angle_ = 0;  /* the angle reported last */
+    double turned_ = 0; /* the wheel's turn left by earlier drags, for drawing */
+};
+
+}  // namespace
+
+DialShape dialShapeOf(const Ihandle* element) {
+    const char* orientation = attribute(element, "ORIENTATION");
+    if (orientation && strcasecmp(orientation, "VERTICAL") == 0) return DialShape::Vertical;
+    if (orientation && strcasecmp(orientation, "CIRCULAR") == 0) return DialShape::Circular;
+    return DialShape::Horizontal;
+}
+
+Fl_Widget* createDial(Ihandle* element) { return new Dial(element); }
+
+}  // namespace iup::fltk

@@ -1,0 +1,287 @@
+/*
+ * fltk_layout.cpp: natural sizes and placement of a dialog's elements.
+ *
+ * measure() works bottom-up: leaves from their text or their SIZE or
+ * RASTERSIZE, boxes from their children plus MARGIN and GAP. place() works
+ * top-down: a box hands out the space beyond its children's natural sizes in
+ * equal shares to the children that expand along it (fill always does, unless
+ * it has a size of its own); across it, an expanding child takes the whole
+ * breadth and the others are aligned by ALIGNMENT. Every widget gets at least
+ * one pixel each way, as X windows cannot be empty.
+ */
+#include "fltk_backend.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace iup::fltk {
+namespace {
+
+/* Sizes larger than this from SIZE, RASTERSIZE, MARGIN or GAP are taken as
+ * this: no screen is larger, and the sums below stay far from overflow. */
+constexpr int largestSize = 16384;
+
+/* Frame: border width on each side and below; the title band above. */
+constexpr int frameBorder = 6;
+
+/* Reads "WxH" where either part may be missing; missing or invalid parts
+ * leave width or height as they are. */
+void parseSize(const char* text, int& width, int& height) {
+    if (!text) return;
+    auto part = [](const char* begin, const char* end, int& out) {
+        if (begin == end) return;
+        char* stop = nullptr;
+        const long value = std::strtol(begin, &stop, 10);
+        if (stop == end && value >= 0) out = static_cast<int>(std::min<long>(value, largestSize));
+    };
+    const char* cross = std::strpbrk(text, "xX");
+    const char* end = text + std::strlen(text);
+    part(text, cross ? cross : end, width);
+    if (cross) part(cross + 1, end, height);
+}
+
+bool hasUserSize(const Ihandle* element) {
+    return attribute(element, "SIZE") || attribute(element, "RASTERSIZE");
+}
+
+void textSize(const char* text, int& width, int& height) {
+    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+    width = 0;
+    height = 0;
+    fl_measure(text ? text : "", width, height, 0);
+    height = std::max(height, fl_height());
+}
+
+bool isBox(Kind kind) { return kind == Kind::Vbox || kind == Kind::Hbox; }
+
+int clampedPixels(const char* text) {
+    const long value = text ? std::strtol(text, nullptr, 10) : 0;
+    return static_cast<int>(std::clamp<long>(value, 0, largestSize));
+}
+
+void marginOf(const Ihandle* element, int& x, int& y) {
+    x = 0;
+    y = 0;
+    parseSize(attribute(element, "MARGIN"), x, y);
+}
+
+void naturalLeafSize(const Ihandle* element, NativeElement& native) {
+    int& w = native.naturalWidth;
+    int& h = native.naturalHeight;
+    const char* title = attribute(element, "TITLE");
+    switch (native.kind) {
+        case Kind::Label:
+            textSize(title, w, h);
+            w += 4;
+            h += 4;
+            break;
+        case Kind::Button:
+            textSize(title, w, h);
+            w += 2 * charWidth() + 8;
+            h += 10;
+            break;
+        case Kind::Toggle:
+            textSize(title, w, h);
+            w += 28;
+            h += 6;
+            break;
+        case Kind::List:
+        case Kind::Dropdown: {
+            int widest = 4 * charWidth(), lines = 0, lineHeight = 0;
+            for (;; ++lines) {
+                const char* item = attribute(element, std::to_string(lines + 1).c_str());
+                if (!item) break;
+                int iw = 0;
+                textSize(item, iw, lineHeight);
+                widest = std::max(widest, iw);
+            }
+            lineHeight = std::max(lineHeight, fl_height());
+            w = widest + (native.kind == Kind::Dropdown ? 34 : 8 + Fl::scrollbar_size());
+            h = native.kind == Kind::Dropdown ? lineHeight + 10
+                                              : std::max(lines, 1) * (lineHeight + 2) + 8;
+            break;
+        }
+        case Kind::Dial: {
+            const DialShape shape = dialShapeOf(element);
+            const bool vertical = shape == DialShape::Vertical;
+            const bool circular = shape == DialShape::Circular;
+            w = circular ? 40 : vertical ? 22 : 96;
+            h = circular ? 40 : vertical ? 96 : 22;
+            break;
+        }
+        case Kind::GlCanvas:
+            w = 128;
+            h = 128;
+            break;
+        default:
+            w = 0;
+            h = 0;
+            break;
+    }
+}
+
+void placeWidget(Ihandle* element, int x, int y, int width, int height) {
+    if (Fl_Widget* widget = nativeOf(element)->widget)
+        widget->resize(x, y, std::max(1, width), std::max(1, height));
+}
+
+/* A child alone in a rectangle (in a frame or a dialog): it fills the
+ * rectangle along the directions it expands in, else keeps its size. */
+void placeAlone(Ihandle* child, int x, int y, int width, int height) {
+    const NativeElement* native = nativeOf(child);
+    place(child, x, y, native->expandWidth ? width : native->naturalWidth,
+          native->expandHeight ? height : native->naturalHeight);
+}
+
+void placeBox(Ihandle* box, int x, int y, int width, int height) {
+    const bool vertical = nativeOf(box)->kind == Kind::Vbox;
+    int marginX = 0, marginY = 0;
+    marginOf(box, marginX, marginY);
+    const int gap = clampedPixels(attribute(box, "GAP"));
+    const int innerX = x + marginX, innerY = y + marginY;
+    const int innerWidth = std::max(0, width - 2 * marginX);
+    const int innerHeight = std::max(0, height - 2 * marginY);
+
+    auto expandsAlong = [vertical](const NativeElement* n) {
+        return vertical ? n->expandHeight : n->expandWidth;
+    };
+    long used = 0;
+    int sharers = 0;
+    for (const Ihandle* child : box->children) {
+        const NativeElement* n = nativeOf(child);
+        used += vertical ? n->naturalHeight : n->naturalWidth;
+        if (expandsAlong(n)) ++sharers;
+    }
+    used += static_cast<long>(gap) * (static_cast<long>(box->children.size()) - 1);
+    const long free = std::max(0L, (vertical ? innerHeight : innerWidth) - used);
+    const long share = sharers ? free / sharers : 0;
+    long leftOver = sharers ? free % sharers : 0;
+
+    const char* alignment = attribute(box, "ALIGNMENT");
+    const bool centre = alignment && strcasecmp(alignment, "ACENTER") == 0;
+    const bool end = alignment && (strcasecmp(alignment, vertical ? "ARIGHT" : "ABOTTOM") == 0);
+    const int breadth = vertical ? innerWidth : innerHeight;
+
+    int along = vertical ? innerY : innerX;
+    for (Ihandle* child : box->children) {
+        const NativeElement* n = nativeOf(child);
+        int length = vertical ? n->naturalHeight : n->naturalWidth;
+        if (expandsAlong(n)) {
+            length += static_cast<int>(share + (leftOver > 0 ? 1 : 0));
+            if (leftOver > 0) --leftOver;
+        }
+        const bool fillsBreadth = vertical ? n->expandWidth : n->expandHeight;
+        const int size = fillsBreadth ? breadth : (vertical ? n->naturalWidth : n->naturalHeight);
+        int across = vertical ? innerX : innerY;
+        if (centre) across += (breadth - size) / 2;
+        if (end) across += breadth - size;
+        if (vertical)
+            place(child, across, along, size, length);
+        else
+            place(child, along, across, length, size);
+        along += length + gap;
+    }
+}
+
+}  // namespace
+
+/* RASTERSIZE wins over SIZE. */
+void userSize(const Ihandle* element, int& width, int& height) {
+    int unitsWide = -1, unitsHigh = -1;
+    parseSize(attribute(element, "SIZE"), unitsWide, unitsHigh);
+    if (unitsWide >= 0) width = unitsWide * charWidth() / 4;
+    if (unitsHigh >= 0) height = unitsHigh * charHeight() / 8;
+    parseSize(attribute(element, "RASTERSIZE"), width, height);
+}
+
+int charWidth() {
+    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+    const char* sample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    return std::max(1, static_cast<int>(fl_width(sample) / 52 + 0.5));
+}
+
+int charHeight() {
+    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+    return std::max(1, fl_height());
+}
+
+void measure(Ihandle* element) {
+    NativeElement& native = *nativeOf(element);
+    for (Ihandle* child : element->children) measure(child);
+
+    native.expandWidth = native.expandHeight = false;
+    if (isBox(native.kind) || native.kind == Kind::Frame || native.kind == Kind::Dialog) {
+        const bool vertical = native.kind != Kind::Hbox;
+        long along = 0;
+        int across = 0;
+        for (Ihandle* child : element->children) {
+            NativeElement& n = *nativeOf(child);
+            if (n.kind == Kind::Fill && !hasUserSize(child)) {
+                /* fill stretches along its box only */
+                if (native.kind == Kind::Vbox) n.expandHeight = true;
+                if (native.kind == Kind::Hbox) n.expandWidth = true;
+            }
+            along += vertical ? n.naturalHeight : n.naturalWidth;
+            across = std::max(across, vertical ? n.naturalWidth : n.naturalHeight);
+            native.expandWidth = native.expandWidth || n.expandWidth;
+            native.expandHeight = native.expandHeight || n.expandHeight;
+        }
+        if (isBox(native.kind) && !element->children.empty()) {
+            along += static_cast<long>(clampedPixels(attribute(element, "GAP"))) *
+                     static_cast<long>(element->children.size() - 1);
+        }
+        int marginX = 0, marginY = 0;
+        if (isBox(native.kind)) marginOf(element, marginX, marginY);
+        const int alongSize = static_cast<int>(std::min<long>(along, largestSize));
+        native.naturalWidth = (vertical ? across : alongSize) + 2 * marginX;
+        native.naturalHeight = (vertical ? alongSize : across) + 2 * marginY;
+        if (native.kind == Kind::Frame) {
+            int titleWidth = 0, titleHeight = 0;
+            textSize(attribute(element, "TITLE"), titleWidth, titleHeight);
+            native.naturalWidth = std::max(native.naturalWidth + 2 * frameBorder, titleWidth + 24);
+            native.naturalHeight += titleHeight + frameBorder;
+        }
+    } else {
+        naturalLeafSize(element, native);
+        native.expandWidth = native.expandHeight = native.kind == Kind::GlCanvas;
+    }
+    if (native.kind != Kind::Dialog) userSize(element, native.naturalWidth, native.naturalHeight);
+
+    if (const char* expand = attribute(element, "EXPAND")) {
+        const bool yes = strcasecmp(expand, "YES") == 0;
+        native.expandWidth = yes || strcasecmp(expand, "HORIZONTAL") == 0;
+        native.expandHeight = yes || strcasecmp(expand, "VERTICAL") == 0;
+    }
+}
+
+void place(Ihandle* element, int x, int y, int width, int height) {
+    NativeElement& native = *nativeOf(element);
+    switch (native.kind) {
+        case Kind::Dialog:
+            if (!element->children.empty()) placeAlone(element->children.front(), 0, 0, width, height);
+            break;
+        case Kind::Vbox:
+        case Kind::Hbox:
+            placeBox(element, x, y, width, height);
+            break;
+        case Kind::Frame: {
+            placeWidget(element, x, y, width, height);
+            const int titleHeight = charHeight();
+            if (!element->children.empty())
+                placeAlone(element->children.front(), x + frameBorder, y + titleHeight,
+                           std::max(0, width - 2 * frameBorder),
+                           std::max(0, height - titleHeight - frameBorder));
+            break;
+        }
+        default:
+            placeWidget(element, x, y, width, height);
+            break;
+    }
+}
+
+}  // namespace iup::fltk

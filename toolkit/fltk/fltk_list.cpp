@@ -1,0 +1,115 @@
+/*
+ * fltk_list.cpp: single-selection lists, plain (Fl_Hold_Browser) or
+ * drop-down (Fl_Choice).
+ *
+ * The items live in the element's attributes "1", "2", ...; the widget shows
+ * them. NativeElement::selectedItem remembers the selection so that a user's
+ * change can report the item that lost it, and so that a selection made by
+ * the program (VALUE) is told apart: it updates selectedItem without calling
+ * ACTION. Relies on the core for attributes and handlers.
+ */
+#include "fltk_backend.h"
+
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Hold_Browser.H>
+
+#include <cstdlib>
+#include <string>
+
+namespace iup::fltk {
+namespace {
+
+std::string itemText(const Ihandle* element, int item) {
+    const char* text = attribute(element, std::to_string(item).c_str());
+    return text ? text : "";
+}
+
+int itemCount(const Ihandle* element) {
+    int count = 0;
+    while (attribute(element, std::to_string(count + 1).c_str())) ++count;
+    return count;
+}
+
+/* Fl_Menu_::add reads '/' as a submenu separator and '\\' as an escape. */
+std::string menuLabel(const std::string& text) {
+    std::string label;
+    for (char c : text) {
+        if (c == '/' || c == '\\') label += '\\';
+        label += c;
+    }
+    return label;
+}
+
+int shownSelection(const Ihandle* element) {
+    const NativeElement* native = nativeOf(element);
+    if (native->kind == Kind::Dropdown)
+        return static_cast<Fl_Choice*>(native->widget)->value() + 1;
+    return static_cast<Fl_Hold_Browser*>(native->widget)->value();
+}
+
+void selectionChanged(Fl_Widget*, void* data) {
+    Ihandle* element = static_cast<Ihandle*>(data);
+    NativeElement* native = nativeOf(element);
+    const int before = native->selectedItem;
+    const int now = shownSelection(element);
+    if (now == before) return;
+    native->selectedItem = now;
+    if (now > 0)
+        element->attributes["VALUE"] = std::to_string(now);
+    else
+        element->attributes.erase("VALUE");
+    std::string lost = itemText(element, before);
+    std::string got = itemText(element, now);
+    if (before > 0) noteResult(callHandler<IFnsii>(element, "ACTION", lost.data(), before, 0));
+    if (now > 0) noteResult(callHandler<IFnsii>(element, "ACTION", got.data(), now, 1));
+}
+
+}  // namespace
+
+Fl_Widget* createList(Ihandle* element, bool dropdown) {
+    Fl_Widget* widget;
+    if (dropdown) {
+        widget = new Fl_Choice(0, 0, 1, 1);
+    } else {
+        auto* browser = new Fl_Hold_Browser(0, 0, 1, 1);
+        browser->format_char(0); /* item texts are shown as they are */
+        widget = browser;
+    }
+    widget->callback(selectionChanged, element);
+    widget->when(FL_WHEN_CHANGED);
+    return widget;
+}
+
+void listLoadItems(Ihandle* element) {
+    NativeElement* native = nativeOf(element);
+    const int count = itemCount(element);
+    if (native->kind == Kind::Dropdown) {
+        auto* choice = static_cast<Fl_Choice*>(native->widget);
+        choice->clear();
+        for (int item = 1; item <= count; ++item)
+            choice->add(menuLabel(itemText(element, item)).c_str());
+    } else {
+        auto* browser = static_cast<Fl_Hold_Browser*>(native->widget);
+        browser->clear();
+        for (int item = 1; item <= count; ++item) browser->add(itemText(element, item).c_str());
+    }
+}
+
+void listSelectFromValue(Ihandle* element) {
+    NativeElement* native = nativeOf(element);
+    const char* value = attribute(element, "VALUE");
+    int item = value ? std::atoi(value) : 0;
+    if (item < 1 || item > itemCount(element)) item = 0;
+    native->selectedItem = item;
+    if (native->kind == Kind::Dropdown) {
+        auto* choice = static_cast<Fl_Choice*>(native->widget);
+        if (item > 0)
+            choice->value(item - 1);
+        else
+            choice->value(static_cast<const Fl_Menu_Item*>(nullptr));
+    } else {
+        static_cast<Fl_Hold_Browser*>(native->widget)->value(item);
+    }
+}
+
+}  // namespace iup::fltk

@@ -1,0 +1,29 @@
+/*
+ * minimal_gl_window.cpp: the least an FLTK OpenGL program does before its
+ * first frame: one double-buffered GL window of the viewer's canvas size,
+ * cleared to grey on every draw. The yardstick for the viewer's start-up in
+ * startup_measure.
+ */
+#include <FL/Fl.H>
+#include <FL/Fl_Gl_Window.H>
+#include <FL/gl.h>
+
+namespace {
+
+class GreyWindow : public Fl_Gl_Window {
+public:
+    GreyWindow() : Fl_Gl_Window(600, 600, "Minimal GL window") { mode(FL_RGB | FL_DOUBLE); }
+
+    void draw() override {
+        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+};
+
+}  // namespace
+
+int main() {
+    GreyWindow window;
+    window.show();
+    return Fl::run();
+}

@@ -1,0 +1,237 @@
+/*
+ * Tests of framing: reset from the scene box under both projections and for
+ * square, wide and tall canvases, the saved view that reset refreshes, zoom,
+ * fit from a moved camera, and boxes that cannot be framed normally.
+ */
+#include "camera_fixture.h"
+
+namespace camtest {
+namespace {
+
+using FramingTest = CameraTest;
+
+constexpr double kEyeFactor = 2.5980762;
+constexpr double kNearFactor = 1.7320508;
+constexpr double kFarFactor = 3.4641016;
+
+/* Half-size of the perspective window when the near face of a box, at
+ * `faceHalf` from the line of sight and `faceOffset` in front of the center,
+ * decides, for a box of largest extent e. */
+double perspectiveHalf(double e, double faceHalf, double faceOffset) {
+    return 1.15 * faceHalf * kNearFactor * e / (kEyeFactor * e - faceOffset);
+}
+
+struct ResetCase {
+    const char* name;
+    double box[6];
+    char projection;
+    int width;
+    int height;
+    double halfWidth;
+    double halfHeight;
+};
+
+TEST_F(FramingTest, ResetFramesTheBoxForEveryProjectionAndCanvas) {
+    const double unitPersp = perspectiveHalf(1, 0.5, 0.5);
+    const double tallPersp = perspectiveHalf(3, 1.0, 1.5);
+    const ResetCase cases[] = {
+        {"unit box, ortho, square", {0, 1, 0, 1, 0, 1}, 'o', 100, 100, 0.575, 0.575},
+        {"unit box, ortho, wide", {0, 1, 0, 1, 0, 1}, 'o', 200, 100, 1.15, 0.575},
+        {"unit box, ortho, tall", {0, 1, 0, 1, 0, 1}, 'o', 100, 200, 0.575, 1.15},
+        {"unit box, persp, square", {0, 1, 0, 1, 0, 1}, 'p', 100, 100, unitPersp, unitPersp},
+        {"unit box, persp, wide", {0, 1, 0, 1, 0, 1}, 'p', 200, 100, 2 * unitPersp, unitPersp},
+        {"unit box, persp, tall", {0, 1, 0, 1, 0, 1}, 'p', 100, 200, unitPersp, 2 * unitPersp},
+        {"1x2x3 box, ortho, square", {0, 1, 0, 2, 0, 3}, 'o', 100, 100, 1.15, 1.15},
+        {"1x2x3 box, ortho, wide", {0, 1, 0, 2, 0, 3}, 'o', 200, 100, 2.3, 1.15},
+        {"1x2x3 box, ortho, tall", {0, 1, 0, 2, 0, 3}, 'o', 100, 200, 0.575, 1.15},
+        {"1x2x3 box, persp, square", {0, 1, 0, 2, 0, 3}, 'p', 100, 100, tallPersp, tallPersp},
+        {"1x2x3 box, persp, wide", {0, 1, 0, 2, 0, 3}, 'p', 200, 100, 2 * tallPersp, tallPersp},
+        {"1x2x3 box, persp, tall", {0, 1, 0, 2, 0, 3}, 'p', 100, 200, tallPersp / 2, tallPersp},
+    };
+    for (const ResetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(camCreate(canvas()), 1);
+        camera = camFind(canvas());
+        camSetBox(canvas(), c.box[0], c.box[1], c.box[2], c.box[3], c.box[4], c.box[5]);
+        camSetProjection(canvas(), c.projection);
+        camSetViewport(canvas(), c.width, c.height);
+        camera->operation = OP_PAN_WINDOW;
+        camReset(canvas());
+
+        const double e = c.box[5];  // the z extent is the largest in every case
+        const Vec3 center = {c.box[1] / 2, c.box[3] / 2, c.box[5] / 2};
+        EXPECT_VEC_NEAR(toVec(camera->center), center, kRounding);
+        EXPECT_VEC_NEAR(toVec(camera->eye), (center + Vec3{0, 0, kEyeFactor * e}), kRounding);
+        EXPECT_VEC_NEAR(toVec(camera->up), (Vec3{0, 1, 0}), 0.0);
+        EXPECT_NEAR(camera->zNear, kNearFactor * e, kRounding);
+        EXPECT_NEAR(camera->zFar, kFarFactor * e, kRounding);
+        EXPECT_NEAR(camera->winLeft, -c.halfWidth, kRounding);
+        EXPECT_NEAR(camera->winRight, c.halfWidth, kRounding);
+        EXPECT_NEAR(camera->winBottom, -c.halfHeight, kRounding);
+        EXPECT_NEAR(camera->winTop, c.halfHeight, kRounding);
+        EXPECT_EQ(camera->operation, OP_NONE);
+    }
+}
+
+TEST_F(FramingTest, UpAxisChoosesWhereTheEyeStands) {
+    const struct {
+        char upAxis;
+        Vec3 eyeOffset;
+        Vec3 up;
+    } cases[] = {
+        {'x', {0, kEyeFactor, 0}, {1, 0, 0}},
+        {'y', {0, 0, kEyeFactor}, {0, 1, 0}},
+        {'z', {kEyeFactor, 0, 0}, {0, 0, 1}},
+        {'q', {kEyeFactor, 0, 0}, {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.upAxis);
+        camera->upAxis = c.upAxis;
+        camSetProjection(canvas(), 'o');
+        camReset(canvas());
+        const Vec3 center = {0.5, 0.5, 0.5};
+        EXPECT_VEC_NEAR(toVec(camera->eye), center + c.eyeOffset, kRounding);
+        EXPECT_VEC_NEAR(toVec(camera->up), c.up, 0.0);
+        // The unit box looks the same from every side.
+        EXPECT_NEAR(camera->winRight, 0.575, kRounding);
+        EXPECT_NEAR(camera->winTop, 0.575, kRounding);
+    }
+}
+
+TEST_F(FramingTest, ResetCopiesIntoSavedOnlyWhileNothingWasSaved) {
+    camReset(canvas());
+    EXPECT_EQ(camera->hasSaved, 0);
+    EXPECT_VEC_NEAR(toVec(camera->saved.eye), toVec(camera->eye), 0.0);
+    EXPECT_EQ(camera->saved.winRight, camera->winRight);
+    EXPECT_EQ(camera->saved.zNear, camera->zNear);
+
+    camSave(canvas());
+    const CameraView saved = camera->saved;
+    camSetBox(canvas(), 0, 7, 0, 7, 0, 7);
+    camReset(canvas());
+    EXPECT_EQ(camera->hasSaved, 1);
+    EXPECT_VEC_NEAR(toVec(camera->saved.eye), toVec(saved.eye), 0.0);
+    EXPECT_EQ(camera->saved.winRight, saved.winRight);
+}
+
+TEST_F(FramingTest, ZoomInThenOutKeepsTheCentreAndRestoresTheWindow) {
+    setWindow(1, 3, 2, 5);
+    camera->operation = OP_DOLLY;
+    camZoomIn(canvas());
+    EXPECT_EQ(camera->operation, OP_NONE);
+    EXPECT_NEAR(camera->winRight - camera->winLeft, 2 / 1.2, kRounding);
+    EXPECT_NEAR(camera->winTop - camera->winBottom, 3 / 1.2, kRounding);
+    EXPECT_NEAR((camera->winLeft + camera->winRight) / 2, 2.0, kRounding);
+    EXPECT_NEAR((camera->winBottom + camera->winTop) / 2, 3.5, kRounding);
+    camZoomOut(canvas());
+    EXPECT_NEAR(camera->winLeft, 1, kRounding);
+    EXPECT_NEAR(camera->winRight, 3, kRounding);
+    EXPECT_NEAR(camera->winBottom, 2, kRounding);
+    EXPECT_NEAR(camera->winTop, 5, kRounding);
+}
+
+TEST_F(FramingTest, FitFramesTheBoxFromWhereTheCameraIs) {
+    camSetProjection(canvas(), 'p');
+    camReset(canvas());
+    const double distance = 2.0;  // from the center, instead of 2.598
+    camera->eye[2] = 0.5 + distance;
+    camera->operation = OP_SCENE_ROTATE;
+    const Camera moved = *camera;
+    camFit(canvas());
+
+    EXPECT_EQ(camera->operation, OP_NONE);
+    EXPECT_VEC_NEAR(toVec(camera->eye), toVec(moved.eye), 0.0);
+    EXPECT_VEC_NEAR(toVec(camera->center), toVec(moved.center), 0.0);
+    EXPECT_VEC_NEAR(toVec(camera->up), toVec(moved.up), 0.0);
+    EXPECT_EQ(camera->zNear, moved.zNear);
+    EXPECT_EQ(camera->zFar, moved.zFar);
+    EXPECT_VEC_NEAR(toVec(camera->saved.eye), toVec(moved.saved.eye), 0.0);
+    // The near face at depth 1.5 decides, with the 15 % margin of a reset.
+    const double half = 1.15 * 0.5 * moved.zNear / (distance - 0.5);
+    EXPECT_NEAR(camera->winLeft, -half, kRounding);
+    EXPECT_NEAR(camera->winRight, half, kRounding);
+    EXPECT_NEAR(camera->winBottom, -half, kRounding);
+    EXPECT_NEAR(camera->winTop, half, kRounding);
+}
+
+TEST_F(FramingTest, FitCentresTheWindowOnTheProjectedBox) {
+    camSetProjection(canvas(), 'o');
+    camReset(canvas());
+    camera->eye[0] += 1.0;  // slide the camera one unit to the right
+    camera->center[0] += 1.0;
+    camFit(canvas());
+    // The box spans -1.5..-0.5 about the projected center 0: half-width 1.5.
+    EXPECT_NEAR(camera->winRight, 0.575 * 3, kRounding);
+    EXPECT_NEAR(camera->winLeft, -0.575 * 3, kRounding);
+    EXPECT_NEAR(camera->winTop, 0.575 * 3, kRounding);
+}
+
+TEST_F(FramingTest, FitFromInsideOrBehindTheBoxLeavesTheWindow) {
+    const struct {
+        const char* name;
+        Vec3 eye;
+    } cases[] = {
+        {"eye inside the box", {0.5, 0.5, 0.7}},
+        {"eye in the plane of the near face", {0.5, 0.5, 1.0}},
+        {"box behind the eye", {0.5, 0.5, -3.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        camSetProjection(canvas(), 'p');
+        camReset(canvas());
+        setView(c.eye, c.eye + Vec3{0, 0, c.eye[2] < 0 ? -1.0 : -0.2}, {0, 1, 0});
+        const Camera before = *camera;
+        camera->operation = OP_WALK_PAN;
+        camFit(canvas());
+        EXPECT_EQ(camera->operation, OP_NONE);
+        EXPECT_EQ(camera->winLeft, before.winLeft);
+        EXPECT_EQ(camera->winRight, before.winRight);
+        EXPECT_EQ(camera->winBottom, before.winBottom);
+        EXPECT_EQ(camera->winTop, before.winTop);
+    }
+}
+
+TEST_F(FramingTest, OrthographicFitFromInsideTheBoxStillFrames) {
+    camSetProjection(canvas(), 'o');
+    camReset(canvas());
+    setView({0.5, 0.5, 0.7}, {0.5, 0.5, 0.0}, {0, 1, 0});
+    camFit(canvas());
+    EXPECT_NEAR(camera->winRight, 0.575, kRounding);
+    EXPECT_NEAR(camera->winTop, 0.575, kRounding);
+}
+
+TEST_F(FramingTest, PointBoxIsFramedAsTheUnitCubeAboutIt) {
+    camSetProjection(canvas(), 'o');
+    camSetBox(canvas(), 2, 2, 3, 3, 4, 4);
+    camReset(canvas());
+    EXPECT_VEC_NEAR(toVec(camera->center), (Vec3{2, 3, 4}), 0.0);
+    EXPECT_VEC_NEAR(toVec(camera->eye), (Vec3{2, 3, 4 + kEyeFactor}), kRounding);
+    EXPECT_NEAR(camera->zNear, kNearFactor, kRounding);
+    EXPECT_NEAR(camera->zFar, kFarFactor, kRounding);
+    EXPECT_NEAR(camera->winRight, 0.575, kRounding);
+    EXPECT_NEAR(camera->winTop, 0.575, kRounding);
+    EXPECT_EQ(camera->boxXmin, 2.0) << "the stored box stays as given";
+    EXPECT_EQ(camera->boxXmax, 2.0);
+
+    camSetProjection(canvas(), 'p');
+    camReset(canvas());
+    const double half = perspectiveHalf(1, 0.5, 0.5);
+    EXPECT_NEAR(camera->winRight, half, kRounding);
+    EXPECT_NEAR(camera->winTop, half, kRounding);
+}
+
+TEST_F(FramingTest, InvertedBoxReachingBehindTheEyeKeepsTheWindow) {
+    camSetProjection(canvas(), 'p');
+    setWindow(-1, 1, -1, 1);
+    // z runs backwards over 100 units: the largest extent is x's 1, so the
+    // eye stands 2.6 from the center with box corners 50 units behind it.
+    camSetBox(canvas(), 0, 1, 0, 1, 0, -100);
+    camReset(canvas());
+    EXPECT_VEC_NEAR(toVec(camera->center), (Vec3{0.5, 0.5, -50}), 0.0);
+    EXPECT_EQ(camera->winLeft, -1.0);
+    EXPECT_EQ(camera->winTop, 1.0);
+    EXPECT_EQ(camera->saved.winTop, 1.0);
+}
+
+}  // namespace
+}  // namespace camtest

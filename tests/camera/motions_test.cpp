@@ -1,0 +1,229 @@
+/*
+ * Tests of the view basis, the two motion primitives and the eleven drag
+ * operations, with a camera whose basis is the world frame so that every
+ * expected change can be written down directly.
+ */
+#include "camera_fixture.h"
+
+namespace camtest {
+namespace {
+
+class MotionTest : public CameraTest {
+protected:
+    /* Eye on +z looking at the origin: basisU = x, basisV = y, basisW = z.
+     * The window is 4 wide and 2 high. */
+    void SetUp() override {
+        CameraTest::SetUp();
+        setView({0, 0, 5}, {0, 0, 0}, {0, 1, 0});
+        setWindow(-2, 2, -1, 1);
+        camera->zNear = 3;
+        camera->zFar = 7;
+        camUpdateFrame(camera);
+    }
+};
+
+TEST_F(MotionTest, FrameOfAViewDownTheZAxisIsTheWorldFrame) {
+    EXPECT_VEC_NEAR(toVec(basisW), (Vec3{0, 0, 1}), kRounding);
+    EXPECT_VEC_NEAR(toVec(basisU), (Vec3{1, 0, 0}), kRounding);
+    EXPECT_VEC_NEAR(toVec(basisV), (Vec3{0, 1, 0}), kRounding);
+}
+
+TEST_F(MotionTest, FrameOfAnObliqueViewIsRightHandedAndOrthonormal) {
+    setView({3, -1, 2}, {0.5, 2, -1}, {0.3, 0.2, 1.7});
+    camUpdateFrame(camera);
+    const Basis expected = basisOf(*camera);
+    EXPECT_VEC_NEAR(toVec(basisU), expected.u, kRounding);
+    EXPECT_VEC_NEAR(toVec(basisV), expected.v, kRounding);
+    EXPECT_VEC_NEAR(toVec(basisW), expected.w, kRounding);
+}
+
+/* Where the basis is undefined it still comes out a right-handed
+ * orthonormal frame, so that rotations about its axes keep distances. */
+TEST_F(MotionTest, FrameFallsBackToAnOrthonormalFrameWhereUndefined) {
+    const struct {
+        const char* name;
+        Vec3 eye, center, up;
+        Vec3 expectedW;
+    } cases[] = {
+        {"eye on center", {1, 2, 3}, {1, 2, 3}, {0, 1, 0}, {0, 0, 1}},
+        {"up along the line of sight", {0, 0, 5}, {0, 0, 0}, {0, 0, 2}, {0, 0, 1}},
+        {"zero up", {0, 5, 0}, {0, 0, 0}, {0, 0, 0}, {0, 1, 0}},
+        {"distance whose square overflows", {0, 0, 1e200}, {0, 0, -1e200}, {0, 1, 0}, {0, 0, 1}},
+        {"distance whose square underflows", {0, 1e-200, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"huge up", {0, 0, 5}, {0, 0, 0}, {0, 1e300, 0}, {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setView(c.eye, c.center, c.up);
+        for (int i = 0; i < 3; ++i) {  // stale values must not survive
+            basisU[i] = basisV[i] = basisW[i] = 0.25;
+        }
+        camUpdateFrame(camera);
+        const Vec3 u = toVec(basisU), v = toVec(basisV), w = toVec(basisW);
+        EXPECT_VEC_NEAR(w, c.expectedW, kRounding);
+        EXPECT_NEAR(dot(u, u), 1.0, kRounding);
+        EXPECT_NEAR(dot(v, v), 1.0, kRounding);
+        EXPECT_NEAR(dot(u, w), 0.0, kRounding);
+        EXPECT_VEC_NEAR(cross(u, v), w, kRounding);
+    }
+}
+
+TEST_F(MotionTest, RotateViewTurnsEyeCenterAndUpAboutThePivot) {
+    for (double axisLength : {1.0, 2.0}) {
+        SCOPED_TRACE(axisLength);
+        setView({0, 0, 5}, {0, 0, 0}, {0, 1, 0});
+        camera->rotAngle = 90;
+        camera->rotAxis[0] = 0;
+        camera->rotAxis[1] = axisLength;
+        camera->rotAxis[2] = 0;
+        camera->rotPivot[0] = camera->rotPivot[1] = camera->rotPivot[2] = 0;
+        camRotateView(camera);
+        EXPECT_VEC_NEAR(toVec(camera->eye), (Vec3{5, 0, 0}), kRounding);
+        EXPECT_VEC_NEAR(toVec(camera->center), (Vec3{0, 0, 0}), kRounding);
+        EXPECT_VEC_NEAR(toVec(camera->up), (Vec3{0, 1, 0}), kRounding);
+    }
+}
+
+TEST_F(MotionTest, RotateViewTurnsUpAsADirectionAndKeepsItsLength) {
+    setView({0, 0, 5}, {0, 0, 0}, {0, 3, 0});
+    camera->rotAngle = 90;
+    camera->rotAxis[0] = 1;
+    camera->rotAxis[1] = camera->rotAxis[2] = 0;
+    camera->rotPivot[0] = 10;  // far from the origin: up must not be moved by it
+    camera->rotPivot[1] = camera->rotPivot[2] = 0;
+    camRotateView(camera);
+    EXPECT_VEC_NEAR(toVec(camera->up), (Vec3{0, 0, 3}), kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->eye), (Vec3{0, -5, 0}), kRounding);
+}
+
+TEST_F(MotionTest, TranslateViewMovesEyeAndCenterButNeverUp) {
+    camera->translation[0] = 1;
+    camera->translation[1] = -2;
+    camera->translation[2] = 3;
+    camTranslateView(camera);
+    EXPECT_VEC_NEAR(toVec(camera->eye), (Vec3{1, -2, 8}), 0.0);
+    EXPECT_VEC_NEAR(toVec(camera->center), (Vec3{1, -2, 3}), 0.0);
+    EXPECT_VEC_NEAR(toVec(camera->up), (Vec3{0, 1, 0}), 0.0);
+}
+
+using DragOperation = void (*)(Camera*, double, double);
+
+/* What one drag step does, from the view of the fixture (window 4 x 2). */
+struct DragCase {
+    const char* name;
+    DragOperation operation;
+    double dx, dy;
+    Vec3 eyeMove;     // added to eye
+    Vec3 centerMove;  // added to center
+    double window[4]; // expected left, right, bottom, top
+    double zNear, zFar;
+};
+
+TEST_F(MotionTest, EveryStraightDragOperationChangesWhatItShould) {
+    const DragCase cases[] = {
+        {"zoom window, right halves", camZoomWindow, 1.0, 0.3, {}, {}, {-1, 1, -0.5, 0.5}, 3, 7},
+        {"zoom window, left doubles", camZoomWindow, -0.5, 0.3, {}, {}, {-4, 4, -2, 2}, 3, 7},
+        {"zoom window, dx 0", camZoomWindow, 0.0, 0.3, {}, {}, {-2, 2, -1, 1}, 3, 7},
+        {"pan window against the drag", camPanWindow, 0.25, 0.5, {}, {}, {-3, 1, -2, 0}, 3, 7},
+        {"dolly toward the center", camDolly, 0.25, 0.3, {0, 0, -1}, {}, {-2, 2, -1, 1}, 2, 6},
+        {"dolly away", camDolly, -0.5, 0.3, {0, 0, 2}, {}, {-2, 2, -1, 1}, 5, 9},
+        {"dolly dx 0", camDolly, 0.0, 0.3, {}, {}, {-2, 2, -1, 1}, 3, 7},
+        {"dolly onto the near plane", camDolly, 0.75, 0.0, {}, {}, {-2, 2, -1, 1}, 3, 7},
+        {"scene pan against", camScenePan, 0.25, 0.5, {-1, -1, 0}, {-1, -1, 0}, {-2, 2, -1, 1}, 3, 7},
+        {"walk pan with", camWalkPan, 0.25, 0.5, {1, 1, 0}, {1, 1, 0}, {-2, 2, -1, 1}, 3, 7},
+        {"scene advance back", camSceneAdvance, 0.25, 0.5, {0, 0, 1}, {0, 0, 1}, {-2, 2, -1, 1}, 3, 7},
+        {"scene advance dy 0", camSceneAdvance, 0.25, 0.0, {}, {}, {-2, 2, -1, 1}, 3, 7},
+        {"walk advance forward", camWalkAdvance, 0.25, 0.5, {0, 0, -1}, {0, 0, -1}, {-2, 2, -1, 1}, 3, 7},
+        {"walk advance dy 0", camWalkAdvance, 0.25, 0.0, {}, {}, {-2, 2, -1, 1}, 3, 7},
+    };
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.operation(camera, c.dx, c.dy);
+        EXPECT_VEC_NEAR(toVec(camera->eye), (Vec3{0, 0, 5} + c.eyeMove), kRounding);
+        EXPECT_VEC_NEAR(toVec(camera->center), c.centerMove, kRounding);
+        EXPECT_VEC_NEAR(toVec(camera->up), (Vec3{0, 1, 0}), 0.0);
+        EXPECT_NEAR(camera->winLeft, c.window[0], kRounding);
+        EXPECT_NEAR(camera->winRight, c.window[1], kRounding);
+        EXPECT_NEAR(camera->winBottom, c.window[2], kRounding);
+        EXPECT_NEAR(camera->winTop, c.window[3], kRounding);
+        EXPECT_NEAR(camera->zNear, c.zNear, kRounding);
+        EXPECT_NEAR(camera->zFar, c.zFar, kRounding);
+        TearDown();
+    }
+}
+
+TEST_F(MotionTest, DollyJustShortOfTheNearPlaneKeepsTheDepthRange) {
+    camDolly(camera, (3 - 1e-6) / 4, 0);
+    EXPECT_NEAR(camera->zNear, 1e-6, 1e-12);
+    EXPECT_GT(camera->zNear, 0.0);
+    EXPECT_NEAR(camera->zFar - camera->zNear, 4.0, kRounding);
+}
+
+TEST_F(MotionTest, ZoomWindowStepOfAWholeCanvasLeftIsSkipped) {
+    for (double dx : {-1.0, -1.5, -1e9}) {
+        SCOPED_TRACE(dx);
+        camZoomWindow(camera, dx, 0);
+        EXPECT_EQ(camera->winLeft, -2.0);
+        EXPECT_EQ(camera->winRight, 2.0);
+        EXPECT_EQ(camera->winBottom, -1.0);
+        EXPECT_EQ(camera->winTop, 1.0);
+    }
+}
+
+TEST_F(MotionTest, RotationsTurnAboutTheViewPlaneAxisThroughTheirPivot) {
+    // A quarter of the canvas width to the right: -45 degrees about basisV.
+    camSceneRotate(camera, 0.25, 0);
+    EXPECT_VEC_NEAR(toVec(camera->center), (Vec3{0, 0, 0}), kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->eye), rotated({0, 0, 5}, {0, 1, 0}, -45), 1e-8);
+    EXPECT_VEC_NEAR(toVec(camera->up), (Vec3{0, 1, 0}), kRounding);
+
+    SetUp();
+    // Upwards: the axis is -dy basisU and the angle -45 degrees, so the eye
+    // swings below the center and the scene turns up with the pointer.
+    camSceneRotate(camera, 0, 0.25);
+    EXPECT_VEC_NEAR(toVec(camera->eye), rotated({0, 0, 5}, {-1, 0, 0}, -45), 1e-8);
+    EXPECT_VEC_NEAR(toVec(camera->up), rotated({0, 1, 0}, {-1, 0, 0}, -45), 1e-8);
+
+    SetUp();
+    camWalkRotate(camera, 0.25, 0);
+    EXPECT_VEC_NEAR(toVec(camera->eye), (Vec3{0, 0, 5}), kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->center),
+                    rotatedAbout({0, 0, 0}, {0, 1, 0}, {0, 0, 5}, -45), 1e-8);
+}
+
+TEST_F(MotionTest, TwistFollowsTheSweptAngleEvenAcrossTheNegativeXAxis) {
+    camera->width = 100;
+    camera->height = 100;
+    // Both steps sweep +28.07 degrees about the canvas centre (50, 50); the
+    // first crosses the negative x half-axis, where atan2 jumps a full turn.
+    const struct {
+        int fromX, fromY, toX, toY;
+    } steps[] = {{10, 60, 10, 40}, {90, 40, 90, 60}};
+    const double swept = 2 * std::atan2(10.0, 40.0) * 180 / 3.14159265358979323846;
+    const struct {
+        const char* name;
+        DragOperation twist;
+        Vec3 pivot;
+        double angle;
+    } twists[] = {{"scene twist turns the picture with the pointer", camSceneTwist, {0, 0, 0}, -swept},
+                  {"walk twist turns it against", camWalkTwist, {0, 0, 5}, swept}};
+    for (const auto& t : twists) {
+        for (const auto& s : steps) {
+            SCOPED_TRACE(testing::Message() << t.name << ", from " << s.fromX << "," << s.fromY);
+            SetUp();
+            camera->width = 100;
+            camera->height = 100;
+            dragLastX = s.fromX;
+            dragLastY = s.fromY;
+            t.twist(camera, (s.toX - s.fromX) / 100.0, (s.toY - s.fromY) / 100.0);
+            EXPECT_VEC_NEAR(toVec(camera->up), rotated({0, 1, 0}, {0, 0, 1}, t.angle), 1e-8);
+            EXPECT_VEC_NEAR(toVec(camera->eye), (Vec3{0, 0, 5}), kRounding);
+            EXPECT_VEC_NEAR(toVec(camera->center), (Vec3{0, 0, 0}), kRounding);
+            EXPECT_VEC_NEAR(toVec(camera->rotPivot), t.pivot, 0.0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace camtest

@@ -1,0 +1,217 @@
+/*
+ * Tests of mouse drags: the selection of every operation code, the y flip,
+ * the dead zone measured from the last applied position, releases, the drag
+ * state across events, and canvases or positions that give no usable step.
+ */
+#include <climits>
+
+#include "camera_fixture.h"
+
+namespace camtest {
+namespace {
+
+using MouseTest = CameraTest;
+
+struct SelectionCase {
+    char model;
+    char control;
+    int button;
+    const char* status;  // first character 'S' for Shift, second 'C' for Control
+    int expected;
+};
+
+TEST_F(MouseTest, PressSelectsTheOperationFromButtonKeysAndModes) {
+    const SelectionCase cases[] = {
+        {'s', 'r', '1', " C", OP_ZOOM_WINDOW},
+        {'w', 't', '1', "SC", OP_ZOOM_WINDOW},  // Control wins over Shift
+        {'q', 'z', '1', " C", OP_ZOOM_WINDOW},  // any model but 'o'
+        {'s', 'r', '3', " C", OP_DOLLY},
+        {'w', 'r', '3', "SC", OP_DOLLY},
+        {'s', 'r', '2', " C", OP_NONE},
+        {'s', 'r', '1', "S ", OP_PAN_WINDOW},
+        {'q', 'z', '1', "S ", OP_PAN_WINDOW},
+        {'s', 'r', '3', "S ", OP_NONE},
+        {'s', 'r', '2', "S ", OP_NONE},
+        {'s', 'r', '1', "  ", OP_SCENE_ROTATE},
+        {'s', 'r', '3', "  ", OP_SCENE_TWIST},
+        {'s', 't', '1', "  ", OP_SCENE_PAN},
+        {'s', 't', '3', "  ", OP_SCENE_ADVANCE},
+        {'w', 'r', '1', "  ", OP_WALK_ROTATE},
+        {'w', 'r', '3', "  ", OP_WALK_TWIST},
+        {'w', 't', '1', "  ", OP_WALK_PAN},
+        {'w', 't', '3', "  ", OP_WALK_ADVANCE},
+        {'s', 'r', '2', "  ", OP_NONE},
+        {'w', 't', '2', "  ", OP_NONE},
+        {'s', 'z', '1', "  ", OP_NONE},
+        {'q', 'r', '1', "  ", OP_NONE},
+        {'o', 'r', '1', "  ", OP_NONE},
+        {'o', 'r', '1', " C", OP_NONE},
+        {'o', 't', '3', " C", OP_NONE},
+        {'o', 'r', '1', "S ", OP_NONE},
+    };
+    for (const SelectionCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "model " << c.model << ", control " << c.control
+                                        << ", button " << char(c.button) << ", status '"
+                                        << c.status << "'");
+        camera->model = c.model;
+        camera->control = c.control;
+        camera->operation = -1;
+        camMouseButton(canvas(), c.button, 1, 20, 20, c.status);
+        EXPECT_EQ(camera->operation, c.expected);
+        EXPECT_EQ(dragging, 1);
+    }
+}
+
+class DragTest : public CameraTest {
+protected:
+    /* Canvas 200 x 100, window 4 x 2, a window pan selected by a press at
+     * (10, 90): each applied step moves the window by -4 dx and -2 dy. */
+    void SetUp() override {
+        CameraTest::SetUp();
+        camSetViewport(canvas(), 200, 100);
+        setWindow(-2, 2, -1, 1);
+        camMouseButton(canvas(), '1', 1, 10, 90, "S ");
+        ASSERT_EQ(camera->operation, OP_PAN_WINDOW);
+    }
+
+    /* The step applied so far, read back from the window. */
+    double appliedDx() const { return (-2 - camera->winLeft) / 4; }
+    double appliedDy() const { return (-1 - camera->winBottom) / 2; }
+};
+
+TEST_F(DragTest, PressFlipsYToCountFromTheBottomRow) {
+    EXPECT_EQ(dragLastX, 10);
+    EXPECT_EQ(dragLastY, 9);
+}
+
+TEST_F(DragTest, DeadZoneIsMeasuredFromTheLastAppliedPosition) {
+    camMouseMotion(canvas(), 12, 88, "");  // 2 right, 2 up
+    EXPECT_EQ(appliedDx(), 0.0);
+    EXPECT_EQ(dragLastX, 10);
+    EXPECT_EQ(dragLastY, 9);
+
+    camMouseMotion(canvas(), 14, 90, "");  // 4 right of the press
+    EXPECT_NEAR(appliedDx(), 0.02, kRounding);
+    EXPECT_NEAR(appliedDy(), 0.0, kRounding);
+    EXPECT_EQ(dragLastX, 14);
+    EXPECT_EQ(dragLastY, 9);
+
+    camMouseMotion(canvas(), 17, 90, "");  // 3 pixels: held back
+    EXPECT_NEAR(appliedDx(), 0.02, kRounding);
+    camMouseMotion(canvas(), 20, 90, "");  // 6 from the last applied: all of it
+    EXPECT_NEAR(appliedDx(), 0.05, kRounding);
+    EXPECT_EQ(dragLastX, 20);
+}
+
+TEST_F(DragTest, DiagonalMovesPassOnlyWithFourPixelsOnOneAxis) {
+    camMouseMotion(canvas(), 13, 87, "");  // 3 and 3
+    EXPECT_EQ(appliedDx(), 0.0);
+    EXPECT_EQ(appliedDy(), 0.0);
+    camMouseMotion(canvas(), 13, 86, "");  // 3 and 4
+    EXPECT_NEAR(appliedDx(), 3.0 / 200, kRounding);
+    EXPECT_NEAR(appliedDy(), 4.0 / 100, kRounding);
+}
+
+TEST_F(DragTest, RightAndUpOnTheScreenArePositiveSteps) {
+    camMouseMotion(canvas(), 30, 80, "");  // 20 right, 10 up on the screen
+    EXPECT_NEAR(appliedDx(), 0.1, kRounding);
+    EXPECT_NEAR(appliedDy(), 0.1, kRounding);
+    camMouseMotion(canvas(), 10, 90, "");  // and back
+    EXPECT_NEAR(appliedDx(), 0.0, kRounding);
+    EXPECT_NEAR(appliedDy(), 0.0, kRounding);
+}
+
+TEST_F(DragTest, ReleaseEndsTheDragButKeepsTheOperation) {
+    camMouseButton(canvas(), '1', 0, 50, 50, "  ");
+    EXPECT_EQ(dragging, 0);
+    EXPECT_EQ(camera->operation, OP_PAN_WINDOW);
+    EXPECT_EQ(dragLastX, 10) << "a release does not move the drag position";
+    camMouseMotion(canvas(), 100, 50, "");
+    EXPECT_EQ(appliedDx(), 0.0);
+}
+
+TEST_F(DragTest, StepsWithoutOperationStillMoveTheDragPosition) {
+    camSetModel(canvas(), 'o');
+    camMouseButton(canvas(), '1', 1, 10, 90, "S ");
+    EXPECT_EQ(camera->operation, OP_NONE);
+    const Camera before = *camera;
+    camMouseMotion(canvas(), 60, 40, "");
+    expectSameRecord(*camera, before);
+    EXPECT_EQ(dragLastX, 60);
+    EXPECT_EQ(dragLastY, 59);
+}
+
+TEST_F(DragTest, CommandsDuringADragEndItsEffect) {
+    camZoomIn(canvas());
+    const Camera before = *camera;
+    camMouseMotion(canvas(), 60, 90, "");
+    expectSameRecord(*camera, before);
+    EXPECT_EQ(dragLastX, 60);
+}
+
+TEST_F(DragTest, SecondButtonRestartsTheDragFromItsPress) {
+    camMouseButton(canvas(), '3', 1, 100, 50, " C");
+    EXPECT_EQ(camera->operation, OP_DOLLY);
+    EXPECT_EQ(dragLastX, 100);
+    EXPECT_EQ(dragLastY, 49);
+}
+
+TEST_F(DragTest, CanvasWithoutAreaGivesNoSteps) {
+    for (const auto& size : {std::make_pair(0, 100), std::make_pair(200, 0),
+                             std::make_pair(-200, 100)}) {
+        SCOPED_TRACE(testing::Message() << size.first << " x " << size.second);
+        camera->width = size.first;
+        camera->height = size.second;
+        camMouseMotion(canvas(), 150, 20, "");
+        EXPECT_EQ(camera->winLeft, -2.0);
+        EXPECT_EQ(camera->winBottom, -1.0);
+        EXPECT_EQ(dragLastX, 10);
+    }
+}
+
+TEST_F(DragTest, PositionsAtTheEndsOfTheIntegerRangeStayFinite) {
+    const int positions[][2] = {{INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MAX},
+                                {INT_MIN, INT_MIN}, {0, 0}};
+    for (int op : {OP_ZOOM_WINDOW, OP_PAN_WINDOW, OP_DOLLY, OP_SCENE_TWIST, OP_WALK_ROTATE}) {
+        camera->operation = op;
+        for (const auto& p : positions) {
+            camMouseMotion(canvas(), p[0], p[1], "");
+            for (const NamedDouble& field : doubleFields(*camera)) {
+                EXPECT_TRUE(std::isfinite(field.value)) << field.name << " after op " << op;
+            }
+        }
+    }
+    camMouseButton(canvas(), '1', 1, INT_MIN, INT_MIN, "  ");
+    EXPECT_EQ(dragLastY, INT_MAX) << "flipped beyond the range, held at its edge";
+}
+
+TEST_F(MouseTest, ShortStatusStringMeansNoModifier) {
+    camMouseButton(canvas(), '1', 1, 5, 5, "");
+    EXPECT_EQ(camera->operation, OP_SCENE_ROTATE);
+    camMouseButton(canvas(), '1', 1, 5, 5, "S");
+    EXPECT_EQ(camera->operation, OP_PAN_WINDOW);
+}
+
+TEST_F(MouseTest, ApplyRecomputesTheBasisWhateverTheOperation) {
+    for (int i = 0; i < 3; ++i) {
+        basisU[i] = basisV[i] = basisW[i] = 0.25;
+    }
+    camera->operation = OP_NONE;
+    camApplyOperation(camera, 0.5, 0.5);
+    EXPECT_VEC_NEAR(toVec(basisW), (Vec3{0, 0, 1}), kRounding);
+    EXPECT_VEC_NEAR(toVec(basisU), (Vec3{1, 0, 0}), kRounding);
+}
+
+TEST_F(MouseTest, DragOnAnotherCanvasTakesTheDragOver) {
+    ASSERT_EQ(camCreate(otherCanvas()), 1);
+    Camera* other = camFind(otherCanvas());
+    camMouseButton(canvas(), '1', 1, 10, 10, "S ");
+    camMouseButton(otherCanvas(), '1', 1, 50, 50, "S ");
+    const double left = other->winLeft;
+    camMouseMotion(otherCanvas(), 60, 50, "");
+    EXPECT_NEAR(other->winLeft, left - 0.1, kRounding);
+    EXPECT_EQ(camera->winLeft, 0.0);
+}
+
+}  // namespace
+}  // namespace camtest

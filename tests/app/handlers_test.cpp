@@ -4,12 +4,13 @@
  * data/quib6.led and the camera is created as start-up creates it; the tests
  * then read back the camera, the lists' VALUE and the picture.
  *
- * Whether a handler redrew is read from the canvas's front buffer: before the
- * call a magenta frame is swapped in, which nothing in the viewer ever draws;
- * a redraw replaces it with the white background. No event loop runs between
- * the call and the read-back, so nothing else can have drawn in between.
+ * Whether a handler redrew is read from the screen: before the call a
+ * magenta frame is swapped in, which nothing in the viewer ever draws; a
+ * redraw replaces it with the white background. No event is dispatched
+ * between the call and the read-back, so nothing else can have drawn.
  */
-#include "camera.h"
+#include "camera/camera.h"
+#include "canvas_sync.h"
 #include "viewer.h"
 #include "viewer_process.h"
 #include "xdriver.h"
@@ -35,20 +36,6 @@ constexpr uint32_t magenta = 0xFF00FF;
  * agreement to 1e-9 means the same computation. */
 constexpr double sameValue = 1e-9;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb; /* rows from the bottom, as OpenGL reads them */
-    uint32_t at(int x, int y) const {
-        size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-        return uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2];
-    }
-    uint32_t corner() const { return at(0, 0); }
-    uint32_t centre() const { return at(width / 2, height / 2); }
-    bool operator==(const Picture& other) const {
-        return width == other.width && height == other.height && rgb == other.rgb;
-    }
-};
-
 struct Size {
     int width = 0, height = 0;
 };
@@ -59,20 +46,19 @@ Size canvasViewport() {
     return {viewport[2], viewport[3]};
 }
 
-/* What the canvas shows: its front buffer. */
+using Picture = xdriver::Image;
+
+/* The viewer's dialog window on the screen. */
+xdriver::WindowId dialogWindow = 0;
+
+/* What the canvas shows on the screen. */
 Picture shown() {
-    Picture picture;
-    Size size = canvasViewport();
-    picture.width = size.width;
-    picture.height = size.height;
-    picture.rgb.resize(size_t(size.width) * size_t(size.height) * 3);
-    glFinish();
-    glReadBuffer(GL_FRONT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.width, size.height, GL_RGB, GL_UNSIGNED_BYTE, picture.rgb.data());
-    glReadBuffer(GL_BACK);
-    return picture;
+    finishCanvasDrawing();
+    return xdriver::grab(xdriver::largestChild(dialogWindow));
 }
+
+uint32_t corner(const Picture& picture) { return picture.at(0, 0); }
+uint32_t centre(const Picture& picture) { return picture.at(picture.width / 2, picture.height / 2); }
 
 /* Puts a magenta frame on screen; the viewer's clear colour is put back. */
 void showSentinel() {
@@ -83,7 +69,7 @@ void showSentinel() {
 }
 
 /* The picture was redrawn since showSentinel. */
-bool redrawn() { return shown().corner() != magenta; }
+bool redrawn() { return corner(shown()) != magenta; }
 
 struct LookAt {
     std::array<double, 9> values{};
@@ -141,7 +127,6 @@ char bothHeld[] = "  1 3";     /* left and right down */
 class ViewerHandlers : public ::testing::Test {
 protected:
     static Ihandle* dialog;
-    static xdriver::WindowId window;
     static Size canvasSize;
 
     /* Start-up as the viewer does it, once for the whole run. */
@@ -161,9 +146,9 @@ protected:
         ASSERT_TRUE(xdriver::waitFor(
             [&] {
                 IupFlush();
-                window = xdriver::findWindow(title);
-                return window &&
-                       viewerprocess::showsPicture(xdriver::grab(xdriver::largestChild(window)));
+                dialogWindow = xdriver::findWindow(title);
+                return dialogWindow && viewerprocess::showsPicture(
+                                           xdriver::grab(xdriver::largestChild(dialogWindow)));
             },
             20.0))
             << "the dialog never showed its first frame";
@@ -189,13 +174,12 @@ protected:
 };
 
 Ihandle* ViewerHandlers::dialog = nullptr;
-xdriver::WindowId ViewerHandlers::window = 0;
 Size ViewerHandlers::canvasSize;
 
 TEST_F(ViewerHandlers, StartUpShowsTheYellowFaceHeadOnAndCentred) {
     Picture picture = shown();
-    EXPECT_EQ(picture.centre(), yellow);
-    EXPECT_EQ(picture.corner(), white);
+    EXPECT_EQ(centre(picture), yellow);
+    EXPECT_EQ(corner(picture), white);
     /* The face's extent along the middle row and column. */
     int left = picture.width, right = -1, bottom = picture.height, top = -1;
     for (int x = 0; x < picture.width; ++x)
@@ -264,8 +248,8 @@ TEST_F(ViewerHandlers, RedrawWithoutACameraRecordShowsOnlyTheBackground) {
     showSentinel();
     EXPECT_EQ(drvRedraw(datascreen, 0.0f, 0.0f), IUP_DEFAULT);
     Picture picture = shown();
-    EXPECT_EQ(picture.corner(), white);
-    EXPECT_EQ(picture.centre(), white);
+    EXPECT_EQ(corner(picture), white);
+    EXPECT_EQ(centre(picture), white);
 }
 
 /* Each list acts on the call for the newly selected item (state 1) only,
@@ -323,12 +307,12 @@ TEST_F(ViewerHandlers, RestoreBringsBackTheSavedPictureAndProjection) {
     IupSetAttribute(vistypelist, "VALUE", "2"); /* as the user's choice leaves it */
     drvSelVisType(vistypelist, text, 2, 1);
     drvIncrY(datascreen, 0.3);
-    ASSERT_FALSE(shown() == saved) << "the projection change did not show";
+    ASSERT_FALSE(shown().pixels == saved.pixels) << "the projection change did not show";
 
     EXPECT_EQ(drvRestore(datascreen), IUP_DEFAULT);
     EXPECT_EQ(projection(), 'p');
     EXPECT_EQ(valueOf(vistypelist), "1");
-    EXPECT_TRUE(shown() == saved) << "the restored picture differs from the saved one";
+    EXPECT_TRUE(shown().pixels == saved.pixels) << "the restored picture differs from the saved one";
 }
 
 /* Framing redraws and leaves the lists alone, even when they no longer match
@@ -462,7 +446,7 @@ TEST_F(ViewerHandlers, KeysActOnlyWhileTheCanvasHasTheFocus) {
     EXPECT_FALSE(redrawn());
 
     /* A press on the canvas gives it the focus. */
-    xdriver::Rect canvas = xdriver::largestChild(window);
+    xdriver::Rect canvas = xdriver::largestChild(dialogWindow);
     xdriver::click(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
     ASSERT_TRUE(xdriver::waitFor([] {
         IupFlush();

@@ -112,7 +112,8 @@ const StatusCase kStatusCases[] = {
     {"middle button", false, false, false, true, false, false, "   2 "},
     {"right button", false, false, false, false, true, false, "    3"},
     {"press of a double click", false, false, true, false, false, true, "  1  D"},
-    {"release of the right button, which the backend reports as held", false, true, false, false, true, false, " C  3"},
+    {"release of the right button, which the backend reports as held", false, true, false, false, true, false,
+     " C  3"},
     {"everything", true, true, true, true, true, false, "SC123"},
 };
 

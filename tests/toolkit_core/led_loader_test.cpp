@@ -51,7 +51,8 @@ TEST_F(LedLoader, ReadsEveryElementAndParameterForm) {
     EXPECT_EQ(attr(column, "MARGIN"), "4x4");
     std::vector<std::string> types;
     for (Ihandle* child : column->children) types.push_back(child->type);
-    EXPECT_EQ(types, (std::vector<std::string>{"glcanvas", "frame", "hbox", "label", "button", "toggle", "toggle"}));
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"glcanvas", "frame", "hbox", "label", "button", "toggle", "toggle"}));
 
     // Names are case-insensitive; a name used as a child is that very element.
     Ihandle* view = IupGetHandle("VIEW");
@@ -163,14 +164,16 @@ const BadDescription kBadDescriptions[] = {
     {"a = list()", "buffer:1:10: missing parameter: list takes an action name"},
     {"a = glcanvas(r, s)", "buffer:1:17: too many parameters: glcanvas takes an action name"},
     {"a = canvas(r, s)", "buffer:1:15: too many parameters: canvas takes an optional action name"},
-    {"a = dial(\"VERTICAL\", x)", "buffer:1:22: too many parameters: dial takes an optional orientation string"},
+    {"a = dial(\"VERTICAL\", x)",
+     "buffer:1:22: too many parameters: dial takes an optional orientation string"},
     // Parameter kinds.
     {"a = frame(\"text\")", "buffer:1:11: expected a child of frame, found a string"},
     {"a = label(title)", "buffer:1:11: expected the title string of label, found 'title'"},
     {"a = button(fill(), act)", "buffer:1:12: expected the title string of button, found an element"},
     {"a = list(fill())", "buffer:1:10: expected the action name of list, found an element"},
     {"a = dial(\"diagonal\")",
-     "buffer:1:10: expected the orientation of dial (\"HORIZONTAL\", \"VERTICAL\" or \"CIRCULAR\"), found a string"},
+     "buffer:1:10: expected the orientation of dial "
+     "(\"HORIZONTAL\", \"VERTICAL\" or \"CIRCULAR\"), found a string"},
     // Names.
     {"a = vbox(b)\nb = fill()", "buffer:1:10: 'b' is not defined earlier in the file"},
     {"a = vbox(a)", "buffer:1:10: 'a' is not defined earlier in the file"},
@@ -251,8 +254,10 @@ TEST_F(LedLoader, LimitsAreEnforcedAtTheirBoundary) {
 
     EXPECT_EQ(load("a = fill[W=" + std::string(4096, 'w') + "]()"), "");
     IupClose();
-    EXPECT_EQ(load("a = fill[W=" + std::string(4097, 'w') + "]()"), "buffer:1:12: word longer than 4096 bytes");
-    EXPECT_EQ(load("a = label(\"" + std::string(4097, 's') + "\")"), "buffer:1:11: string longer than 4096 bytes");
+    EXPECT_EQ(load("a = fill[W=" + std::string(4097, 'w') + "]()"),
+              "buffer:1:12: word longer than 4096 bytes");
+    EXPECT_EQ(load("a = label(\"" + std::string(4097, 's') + "\")"),
+              "buffer:1:11: string longer than 4096 bytes");
 
     EXPECT_EQ(load(definitions(10000)), "");
     EXPECT_EQ(iup::liveElementCount(), 10000u);
@@ -262,6 +267,9 @@ TEST_F(LedLoader, LimitsAreEnforcedAtTheirBoundary) {
 
     std::string huge = "# " + std::string(1 << 20, 'x');
     EXPECT_EQ(load(huge), "buffer: larger than the limit of 1048576 bytes");
+
+    EXPECT_EQ(load("a = " + std::string(50, 'x') + "()"),
+              "buffer:1:5: unknown element type '" + std::string(40, 'x') + "...'");
 }
 
 TEST_F(LedLoader, FilesThatCannotBeReadGiveTheSystemsReason) {
@@ -280,7 +288,8 @@ TEST_F(LedLoader, FileErrorsNameTheFileAndOversizedFilesAreRefused) {
     const std::string broken = "# broken\nmain = dialog(vbox(fill(), ))\n";
     std::fwrite(broken.data(), 1, broken.size(), file);
     std::fclose(file);
-    EXPECT_EQ(std::string(IupLoad(path)), std::string(path) + ":2:28: expected a parameter of vbox, found ')'");
+    EXPECT_EQ(std::string(IupLoad(path)),
+              std::string(path) + ":2:28: expected a parameter of vbox, found ')'");
 
     file = std::fopen(path, "wb");
     const std::string oversized((1 << 20) + 1, '#');

@@ -198,8 +198,8 @@ TEST_F(ToolkitApi, CallsThatNeedTheDisplayGoToTheBackend) {
     EXPECT_EQ(IupGetFocus(), dialog);
     IupGLMakeCurrent(dialog);
     IupGLSwapBuffers(dialog);
-    EXPECT_EQ(native.calls, (std::vector<std::string>{"show dialog", "hide dialog", "mainLoop", "flush", "alarm T",
-                                                      "makeCurrent", "swap"}));
+    EXPECT_EQ(native.calls, (std::vector<std::string>{"show dialog", "hide dialog", "mainLoop", "flush",
+                                                      "alarm T", "makeCurrent", "swap"}));
 }
 
 TEST_F(ToolkitApi, CloseUnmapsEverythingThenClosesAndStartsAfresh) {

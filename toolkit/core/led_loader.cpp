@@ -56,13 +56,13 @@ struct Token {
     int column = 1;
 };
 
-bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isBlank(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
-bool endsWord(unsigned char c) {
-    return isBlank(c) || isControl(c) || std::strchr(",=[]()\"", c) != nullptr;
-}
+bool endsWord(unsigned char c) { return isBlank(c) || isControl(c) || std::strchr(",=[]()\"", c) != nullptr; }
 
 std::string hexByte(unsigned char c) {
     char text[8];
@@ -185,12 +185,17 @@ private:
     bool failed_ = false;
 };
 
+/* A word as messages show it: a long one is cut short, to keep the line readable. */
+std::string shown(const std::string& word) {
+    return word.size() > kShownTokenBytes ? word.substr(0, kShownTokenBytes) + "..." : word;
+}
+
+std::string describeWord(const std::string& word) { return "'" + shown(word) + "'"; }
+
 std::string describe(const Token& token) {
     switch (token.kind) {
         case Tok::End: return "end of file";
-        case Tok::Word:
-            if (token.text.size() > kShownTokenBytes) return "'" + token.text.substr(0, kShownTokenBytes) + "...'";
-            return "'" + token.text + "'";
+        case Tok::Word: return describeWord(token.text);
         case Tok::String: return "a string";
         case Tok::Equals: return "'='";
         case Tok::Comma: return "','";
@@ -243,10 +248,12 @@ const ElementKind* findKind(const std::string& type) {
 
 /* ----------------------------------------------------------------- parser */
 
+enum class ParamKind { Name, String, Element };
+
 struct Param {
-    Tok kind;             // Word (a name), String, or OpenParen for an element
-    std::string text;
-    Ihandle* element = nullptr;
+    ParamKind kind;
+    std::string text;  // the name or the string
+    Ihandle* element;
     int line;
     int column;
 };
@@ -258,7 +265,8 @@ struct Definition {
 
 class Parser {
 public:
-    Parser(const char* text, std::size_t size, const char* fileName) : lexer_(text, size), fileName_(fileName) {
+    Parser(const char* text, std::size_t size, const char* fileName)
+        : lexer_(text, size), fileName_(fileName) {
         current_ = lexer_.next();
         lookahead_ = lexer_.next();
     }
@@ -293,7 +301,8 @@ private:
     }
 
     bool fail(int line, int column, const std::string& message) {
-        error_ = std::string(fileName_) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+        error_ = std::string(fileName_) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+                 message;
         return false;
     }
 
@@ -302,7 +311,9 @@ private:
         return fail(at.line, at.column, message);
     }
 
-    bool failExpected(const std::string& what) { return fail(current_, "expected " + what + ", found " + describe(current_)); }
+    bool failExpected(const std::string& what) {
+        return fail(current_, "expected " + what + ", found " + describe(current_));
+    }
 
     bool parseDefinition() {
         if (current_.kind != Tok::Word) return failExpected("a name to define");
@@ -310,9 +321,10 @@ private:
         const std::string key = lowerCase(name.text);
         auto earlier = definitions_.find(key);
         if (earlier != definitions_.end())
-            return fail(name, "'" + name.text + "' is already defined at line " + std::to_string(earlier->second.line));
+            return fail(name, describeWord(name.text) + " is already defined at line " +
+                                  std::to_string(earlier->second.line));
         advance();
-        if (current_.kind != Tok::Equals) return failExpected("'=' after '" + name.text + "'");
+        if (current_.kind != Tok::Equals) return failExpected("'=' after " + describeWord(name.text));
         advance();
         Ihandle* element = parseElement(1);
         if (!element) return false;
@@ -328,7 +340,7 @@ private:
         const Token typeToken = current_;
         const ElementKind* kind = findKind(typeToken.text);
         if (!kind) {
-            fail(typeToken, "unknown element type '" + typeToken.text + "'");
+            fail(typeToken, "unknown element type " + describeWord(typeToken.text));
             return nullptr;
         }
         if (depth > kMaxDepth) {
@@ -377,14 +389,14 @@ private:
             if (current_.kind != Tok::Word) return failExpected("an attribute name");
             const std::string name = upperCase(current_.text);
             advance();
-            if (current_.kind != Tok::Equals) return failExpected("'=' after attribute " + name);
+            if (current_.kind != Tok::Equals) return failExpected("'=' after attribute " + shown(name));
             advance();
             if (current_.kind != Tok::Word && current_.kind != Tok::String)
-                return failExpected("the value of attribute " + name);
+                return failExpected("the value of attribute " + shown(name));
             element->attributes[name] = current_.text;
             advance();
             if (current_.kind == Tok::CloseBracket) break;
-            if (current_.kind != Tok::Comma) return failExpected("',' or ']' after attribute " + name);
+            if (current_.kind != Tok::Comma) return failExpected("',' or ']' after attribute " + shown(name));
             advance();
         }
         advance();
@@ -392,14 +404,14 @@ private:
     }
 
     bool parseParam(const ElementKind& kind, int depth, std::vector<Param>& params) {
-        Param param{current_.kind, current_.text, nullptr, current_.line, current_.column};
+        Param param{ParamKind::Name, current_.text, nullptr, current_.line, current_.column};
         if (current_.kind == Tok::Word &&
             (lookahead_.kind == Tok::OpenParen || lookahead_.kind == Tok::OpenBracket)) {
-            param.kind = Tok::OpenParen;
-            param.text.clear();
+            param.kind = ParamKind::Element;
             param.element = parseElement(depth + 1);
             if (!param.element) return false;
         } else if (current_.kind == Tok::Word || current_.kind == Tok::String) {
+            if (current_.kind == Tok::String) param.kind = ParamKind::String;
             advance();
         } else {
             return failExpected(std::string("a parameter of ") + kind.type);
@@ -417,7 +429,8 @@ private:
         }
         if (count < kind.minParams)
             return fail(current_, std::string("missing parameter: ") + kind.type + " takes " + kind.takes);
-        if (kind.roles[0] == Role::Orientation && count == 0) element->attributes.emplace("ORIENTATION", "HORIZONTAL");
+        if (kind.roles[0] == Role::Orientation && count == 0)
+            element->attributes.emplace("ORIENTATION", "HORIZONTAL");
         for (int i = 0; i < count; ++i) {
             const Role role = kind.roles[i == 0 ? 0 : 1];
             if (!applyParam(kind, role, element, params[static_cast<std::size_t>(i)])) return false;
@@ -426,12 +439,9 @@ private:
     }
 
     static std::string found(const Param& param) {
-        if (param.kind == Tok::OpenParen) return "an element";
-        if (param.kind == Tok::String) return "a string";
-        Token word;
-        word.kind = Tok::Word;
-        word.text = param.text;
-        return describe(word);
+        if (param.kind == ParamKind::Element) return "an element";
+        if (param.kind == ParamKind::String) return "a string";
+        return describeWord(param.text);
     }
 
     bool applyParam(const ElementKind& kind, Role role, Ihandle* element, const Param& param) {
@@ -439,25 +449,27 @@ private:
         switch (role) {
             case Role::Child: return applyChild(type, element, param);
             case Role::Title:
-                if (param.kind != Tok::String)
-                    return fail(param.line, param.column, "expected the title string of " + type + ", found " + found(param));
+                if (param.kind != ParamKind::String)
+                    return fail(param.line, param.column,
+                                "expected the title string of " + type + ", found " + found(param));
                 element->attributes["TITLE"] = param.text;
                 return true;
             case Role::Action:
-                if (param.kind == Tok::OpenParen)
-                    return fail(param.line, param.column, "expected the action name of " + type + ", found an element");
+                if (param.kind == ParamKind::Element)
+                    return fail(param.line, param.column,
+                                "expected the action name of " + type + ", found an element");
                 element->attributes["ACTION"] = param.text;
                 return true;
             case Role::Orientation: {
                 const std::string orientation = upperCase(param.text);
                 for (const char* known : kDialOrientations) {
-                    if (param.kind != Tok::OpenParen && orientation == known) {
-                        element->attributes["ORIENTATION"] = orientation;
-                        return true;
-                    }
+                    if (param.kind == ParamKind::Element || orientation != known) continue;
+                    element->attributes["ORIENTATION"] = orientation;
+                    return true;
                 }
                 return fail(param.line, param.column,
-                            "expected the orientation of dial (\"HORIZONTAL\", \"VERTICAL\" or \"CIRCULAR\"), found " +
+                            "expected the orientation of dial (\"HORIZONTAL\", \"VERTICAL\" or "
+                            "\"CIRCULAR\"), found " +
                                 found(param));
             }
         }
@@ -466,15 +478,16 @@ private:
 
     bool applyChild(const std::string& type, Ihandle* element, const Param& param) {
         Ihandle* child = param.element;
-        if (param.kind == Tok::String)
+        if (param.kind == ParamKind::String)
             return fail(param.line, param.column, "expected a child of " + type + ", found a string");
-        if (param.kind == Tok::Word) {
+        if (param.kind == ParamKind::Name) {
             auto definition = definitions_.find(lowerCase(param.text));
             if (definition == definitions_.end())
-                return fail(param.line, param.column, "'" + param.text + "' is not defined earlier in the file");
+                return fail(param.line, param.column,
+                            describeWord(param.text) + " is not defined earlier in the file");
             child = definition->second.element;
             if (child->parent)
-                return fail(param.line, param.column, "'" + param.text + "' already has a parent");
+                return fail(param.line, param.column, describeWord(param.text) + " already has a parent");
         }
         if (child->type == "dialog")
             return fail(param.line, param.column, "a dialog cannot be a child of " + type);
@@ -506,7 +519,8 @@ char* reportError(std::string text) {
 char* loadDescription(const char* text, std::size_t size, const char* fileName) {
     if (!text) return reportError(std::string(fileName) + ": no description given");
     if (size > kMaxTextBytes)
-        return reportError(std::string(fileName) + ": larger than the limit of " + std::to_string(kMaxTextBytes) + " bytes");
+        return reportError(std::string(fileName) + ": larger than the limit of " +
+                           std::to_string(kMaxTextBytes) + " bytes");
     Parser parser(text, size, fileName);
     if (!parser.parseFile()) {
         parser.destroyCreated();

@@ -1,0 +1,150 @@
+/*
+ * Allocation test: the global operator new is replaced in this executable so
+ * that it counts calls and can be told to fail. Only camCreate may allocate;
+ * every other command, run here in all its variants, must not. A failing
+ * allocation makes camCreate report 0 and leaves the canvas without record.
+ */
+#include <cstdlib>
+#include <new>
+
+#include "camera_fixture.h"
+
+namespace {
+
+bool counting = false;
+long allocations = 0;
+bool failNextAllocation = false;
+
+void* allocate(std::size_t size) {
+    if (counting) {
+        ++allocations;
+    }
+    if (failNextAllocation) {
+        failNextAllocation = false;
+        return nullptr;
+    }
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* p = allocate(size);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    return p;
+}
+
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return allocate(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return allocate(size);
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace camtest {
+namespace {
+
+using AllocationTest = CameraTest;
+
+/* Every command of the library, in every mode, on a live record. */
+void everyCommand(void* canvas) {
+    char c;
+    double d[9];
+    camSetBox(canvas, 0, 1, 0, 2, 0, 3);
+    camSetViewport(canvas, 640, 480);
+    camGetProjection(canvas, &c);
+    camGetModel(canvas, &c);
+    camGetControl(canvas, &c);
+    camGetFrustum(canvas, &d[0], &d[1], &d[2], &d[3], &d[4], &d[5]);
+    camGetLookAt(canvas, &d[0], &d[1], &d[2], &d[3], &d[4], &d[5], &d[6], &d[7], &d[8]);
+    for (char projection : {'p', 'o'}) {
+        camSetProjection(canvas, projection);
+        camReset(canvas);
+        camFit(canvas);
+        camZoomIn(canvas);
+        camZoomOut(canvas);
+        camSave(canvas);
+        camRestore(canvas);
+    }
+    const char* statuses[] = {"  ", "S ", " C"};
+    for (char model : {'s', 'w', 'o'}) {
+        camSetModel(canvas, model);
+        for (char control : {'r', 't'}) {
+            camSetControl(canvas, control);
+            for (int button : {'1', '2', '3'}) {
+                for (const char* status : statuses) {
+                    camMouseButton(canvas, button, 1, 300, 200, status);
+                    camMouseMotion(canvas, 320, 190, "");
+                    camMouseMotion(canvas, 300, 200, "");
+                    camMouseButton(canvas, button, 0, 300, 200, status);
+                }
+            }
+            for (char axis : {'x', 'y', 'z'}) {
+                camIncrement(canvas, axis, '+');
+                camIncrement(canvas, axis, '-');
+            }
+            for (int code : {328, 331, 333, 336, 397, 401, 457, 459, 460, 462, 97, 100, 115, 119}) {
+                camKey(canvas, code);
+            }
+        }
+    }
+    for (int code : {15, 16, 43, 45, 68, 70, 79, 83, 87, 82, 84}) {
+        camKey(canvas, code);
+    }
+}
+
+TEST_F(AllocationTest, OnlyCreatingARecordAllocates) {
+    allocations = 0;
+    counting = true;
+    everyCommand(canvas());
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+
+    counting = true;
+    const int created = camCreate(otherCanvas());
+    counting = false;
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(allocations, 1);
+}
+
+TEST_F(AllocationTest, FailedCreationLeavesTheCanvasWithoutRecord) {
+    camSetModel(canvas(), 'w');
+    failNextAllocation = true;
+    EXPECT_EQ(camCreate(canvas()), 0);
+    EXPECT_EQ(camFind(canvas()), nullptr) << "the old record is gone as well";
+    char model = '?';
+    camGetModel(canvas(), &model);
+    EXPECT_EQ(model, '?');
+    everyCommand(canvas());
+    EXPECT_EQ(camFind(canvas()), nullptr);
+
+    EXPECT_EQ(camCreate(canvas()), 1);
+    camGetModel(canvas(), &model);
+    EXPECT_EQ(model, 's');
+}
+
+}  // namespace
+}  // namespace camtest

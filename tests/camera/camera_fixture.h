@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cmath>
-#include <vector>
 
 #include "camera/internal.h"
 
@@ -96,8 +95,10 @@ struct NamedDouble {
     double value;
 };
 
-inline std::vector<NamedDouble> doubleFields(const Camera& c) {
-    std::vector<NamedDouble> fields = {
+constexpr int kDoubleFields = 46;
+
+inline std::array<NamedDouble, kDoubleFields> doubleFields(const Camera& c) {
+    std::array<NamedDouble, kDoubleFields> fields = {{
         {"winLeft", c.winLeft},     {"winRight", c.winRight},
         {"winBottom", c.winBottom}, {"winTop", c.winTop},
         {"zNear", c.zNear},         {"zFar", c.zFar},
@@ -108,7 +109,7 @@ inline std::vector<NamedDouble> doubleFields(const Camera& c) {
         {"saved.winBottom", c.saved.winBottom}, {"saved.winTop", c.saved.winTop},
         {"saved.zNear", c.saved.zNear},         {"saved.zFar", c.saved.zFar},
         {"rotAngle", c.rotAngle},
-    };
+    }};
     const struct {
         const char* name;
         const double* triple;
@@ -117,9 +118,10 @@ inline std::vector<NamedDouble> doubleFields(const Camera& c) {
                    {"saved.center", c.saved.center}, {"saved.up", c.saved.up},
                    {"rotAxis", c.rotAxis},   {"rotPivot", c.rotPivot},
                    {"translation", c.translation}};
+    int next = 19;
     for (const auto& triple : triples) {
         for (int i = 0; i < 3; ++i) {
-            fields.push_back({triple.name, triple.triple[i]});
+            fields[next++] = {triple.name, triple.triple[i]};
         }
     }
     return fields;

@@ -6,6 +6,7 @@
  */
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "camera_fixture.h"
 

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "camera/camera.h"
+#include "camera/internal.h"
 
 namespace {
 
@@ -66,6 +67,37 @@ void BM_DragStep(benchmark::State& state) {
     camDestroy(kCanvas);
 }
 BENCHMARK(BM_DragStep)->DenseRange(0, 10);
+
+/* The same steps without the entry point (record lookup, dead zone and the
+ * guard that rolls back non-finite results): BM_DragStep over this, per
+ * operation, is what camMouseMotion adds. */
+void BM_DragOperationOnly(benchmark::State& state) {
+    const DragSetting& drag = kDrags[state.range(0)];
+    state.SetLabel(drag.name);
+    pressAt(drag);
+    Camera* camera = camFind(kCanvas);
+    int step = 0;
+    for (auto _ : state) {
+        const bool away = (step & 1) == 0;
+        camApplyOperation(camera, away ? 40.0 / 1280 : -40.0 / 1280, away ? 30.0 / 960 : -30.0 / 960);
+        if (away) {
+            dragLastX += 40;
+            dragLastY += 30;
+        } else {
+            dragLastX -= 40;
+            dragLastY -= 30;
+        }
+        if (++step == kRefreshEvery) {
+            state.PauseTiming();
+            pressAt(drag);
+            camera = camFind(kCanvas);
+            step = 0;
+            state.ResumeTiming();
+        }
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_DragOperationOnly)->DenseRange(0, 10);
 
 struct KeyPair {
     const char* name;

@@ -10,6 +10,11 @@
  * positions pixels (y from the top edge, as the toolkit reports them).
  * Single-threaded: call everything from the GUI thread.
  * Nothing here allocates except camCreate.
+ *
+ * The record never holds an infinite or undefined value: a command whose
+ * result would not be finite (a step that overflows, a window for a canvas
+ * without area) leaves the view as it was, though it still ends the drag as
+ * every command does.
  */
 #ifndef CAMERA_CAMERA_H
 #define CAMERA_CAMERA_H
@@ -19,7 +24,8 @@
 int camCreate(void* canvas);
 void camDestroy(void* canvas);
 
-/* The scene box; does not re-frame the view (call camReset). */
+/* The scene box, stored as given (inverted or flat boxes too); a box with a
+ * non-finite bound is refused. Does not re-frame the view (call camReset). */
 void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, double zmin,
                double zmax);
 
@@ -32,7 +38,8 @@ void camGetProjection(void* canvas, char* projection);
 void camGetModel(void* canvas, char* model);
 void camGetControl(void* canvas, char* control);
 
-/* The canvas size in pixels; widens the view window to its proportions. */
+/* The canvas size in pixels; widens the view window to its proportions. A
+ * size without area (zero or negative) is stored but leaves the window. */
 void camSetViewport(void* canvas, int width, int height);
 
 /* The view as the renderer needs it: the window and near/far distances

@@ -155,6 +155,13 @@ void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax,
     if (camera == nullptr) {
         return;
     }
+    /* The box is stored as given, inverted or flat alike, but a box with an
+     * infinite or undefined bound is refused: it would spread into every
+     * view framed from it. The previous box stays. */
+    const double box[6] = {xmin, xmax, ymin, ymax, zmin, zmax};
+    if (!camAllFinite(box, 6)) {
+        return;
+    }
     camera->boxXmin = xmin;
     camera->boxXmax = xmax;
     camera->boxYmin = ymin;

@@ -6,6 +6,7 @@
  */
 #include <climits>
 #include <cstdlib>
+#include <limits>
 #include <random>
 
 #include "camera_fixture.h"
@@ -71,7 +72,7 @@ void randomBox(Rng& rng, void* canvas) {
     for (double& v : box) {
         v = coordinate(rng);
     }
-    switch (rng() % 5) {
+    switch (rng() % 6) {
         case 0:  // a point
             box[1] = box[0];
             box[3] = box[2];
@@ -79,6 +80,10 @@ void randomBox(Rng& rng, void* canvas) {
             break;
         case 1:  // flat in one axis
             box[3] = box[2];
+            break;
+        case 5:  // not a box at all: refused
+            box[rng() % 6] = rng() % 2 ? std::numeric_limits<double>::quiet_NaN()
+                                       : -std::numeric_limits<double>::infinity();
             break;
         case 2:  // the scene's own box
             box[0] = 0, box[1] = 1, box[2] = 0, box[3] = 2, box[4] = 0, box[5] = 3;

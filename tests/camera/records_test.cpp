@@ -2,6 +2,8 @@
  * Tests of camera records: creation values, the registry, canvases without
  * a record, the window's aspect adjustment and the saved view.
  */
+#include <limits>
+
 #include "camera_fixture.h"
 
 namespace camtest {
@@ -179,6 +181,20 @@ TEST_F(RecordTest, ModeSettersEndTheDragAndStoreAnyCharacter) {
     }
     EXPECT_EQ(camera->boxYmin, -2);
     EXPECT_EQ(camera->boxZmax, 3);
+}
+
+TEST_F(RecordTest, BoxWithANonFiniteBoundIsRefused) {
+    camSetBox(canvas(), 2, 1, 0, 0, -1, 5);  // inverted and flat: stored as given
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    camSetBox(canvas(), 0, inf, 0, 1, 0, 1);
+    camSetBox(canvas(), 0, 1, nan, 1, 0, 1);
+    EXPECT_EQ(camera->boxXmin, 2);
+    EXPECT_EQ(camera->boxXmax, 1);
+    EXPECT_EQ(camera->boxYmin, 0);
+    EXPECT_EQ(camera->boxYmax, 0);
+    EXPECT_EQ(camera->boxZmin, -1);
+    EXPECT_EQ(camera->boxZmax, 5);
 }
 
 struct WindowCase {

@@ -12,9 +12,8 @@
  * Nothing here allocates except camCreate.
  *
  * The record never holds an infinite or undefined value: a command whose
- * result would not be finite (a step that overflows, a window for a canvas
- * without area) leaves the view as it was, though it still ends the drag as
- * every command does.
+ * result would not be finite (a step that overflows, say) leaves the view as
+ * it was; a command that ends the drag still ends it.
  */
 #ifndef CAMERA_CAMERA_H
 #define CAMERA_CAMERA_H

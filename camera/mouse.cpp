@@ -55,9 +55,9 @@ using DragOperation = void (*)(Camera*, double, double);
 
 /* Indexed by operation code. */
 constexpr DragOperation kDragOperations[OP_NONE] = {
-    camZoomWindow,  camPanWindow,    camDolly,      camSceneRotate,
-    camSceneTwist,  camScenePan,     camSceneAdvance, camWalkRotate,
-    camWalkTwist,   camWalkPan,      camWalkAdvance,
+    camZoomWindow, camPanWindow,  camDolly,        camSceneRotate,
+    camSceneTwist, camScenePan,   camSceneAdvance, camWalkRotate,
+    camWalkTwist,  camWalkPan,    camWalkAdvance,
 };
 
 bool modeMatches(char rule, char value) {
@@ -148,7 +148,8 @@ void camMouseMotion(void* canvas, int x, int y, const char* /*status*/) {
         return;
     }
     const int flippedY = flipY(camera, y);
-    if (distance(dragLastX, x) < kDeadZonePixels && distance(dragLastY, flippedY) < kDeadZonePixels) {
+    if (distance(dragLastX, x) < kDeadZonePixels &&
+        distance(dragLastY, flippedY) < kDeadZonePixels) {
         return;
     }
     const double dx = static_cast<double>(std::int64_t{x} - dragLastX) / camera->width;

@@ -62,6 +62,11 @@ void camSaveCurrentView(Camera* camera) {
     camera->saved = camCurrentView(*camera);
 }
 
+/* Steps are scaled by the window, the canvas and the pointer, none of which
+ * is bounded: a long enough run of huge drags or zooms overflows somewhere.
+ * Rather than guard every formula, each command that computes geometry keeps
+ * the record it started from and, in the rare case its result is not finite,
+ * falls back to it whole, so that no partly updated view survives either. */
 void camKeepFinite(Camera* camera, const Camera& before) {
     if (camRecordIsFinite(*camera)) {
         return;

@@ -28,10 +28,15 @@ struct AlarmState {
     int pressed = 1; /* closing the window counts as the first button */
 };
 
-void buttonPressed(Fl_Widget* button, void* data) {
-    auto* state = static_cast<AlarmState*>(data);
-    state->pressed = static_cast<int>(button->argument());
-    state->window->hide();
+struct AlarmButton {
+    AlarmState* state;
+    int number;
+};
+
+void buttonPressed(Fl_Widget*, void* data) {
+    const auto* button = static_cast<AlarmButton*>(data);
+    button->state->pressed = button->number;
+    button->state->window->hide();
 }
 
 void windowClosed(Fl_Widget* window, void* data) {
@@ -74,6 +79,7 @@ int runAlarm(const char* title, const char* message, const char* b1, const char*
     text.align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
     /* Declared after the window, so destroyed first: each leaves the window
      * as it goes. */
+    std::vector<AlarmButton> choices(labels.size());
     std::vector<std::unique_ptr<Fl_Button>> buttons;
     int x = (width - buttonsWidth) / 2;
     const int y = height - spacing - buttonHeight;
@@ -84,8 +90,8 @@ int runAlarm(const char* title, const char* message, const char* b1, const char*
         else
             buttons.push_back(std::make_unique<Fl_Button>(x, y, w, buttonHeight));
         buttons.back()->copy_label(labels[i]);
-        buttons.back()->callback(buttonPressed, &state);
-        buttons.back()->argument(static_cast<long>(i + 1));
+        choices[i] = {&state, static_cast<int>(i + 1)};
+        buttons.back()->callback(buttonPressed, &choices[i]);
         x += w + spacing;
     }
     window.end();

@@ -1,0 +1,712 @@
+/*
+ * backend_test.cpp: the FLTK backend on a virtual X server, driven by real
+ * input through XTest and watched through the window's pixels.
+ *
+ * The suites run in the order written: the alarm and the missing display
+ * first, while no dialog exists; then demo.led's dialog is shown once and
+ * shared by the rest. Handlers record their arguments; the tests pump events
+ * with IupFlush until what they wait for has happened or a deadline passed.
+ * Widget positions come from the backend's own widgets (fltk_backend.h).
+ */
+#include "fltk_backend.h"
+#include "iup.h"
+#include "xdriver.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Window.H>
+#include <FL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+/* Last: Xlib's macros (None, Bool, ...) must not meet gtest's names. */
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+/* ------------------------------------------------------------- helpers */
+
+bool pumpUntil(const std::function<bool()>& condition, double seconds = 5.0) {
+    return xdriver::waitFor(
+        [&] {
+            IupFlush();
+            return condition();
+        },
+        seconds);
+}
+
+/* What xdriver does not do: hold a modifier, resize a window, ask a window
+ * to close. Through a display connection of the test's own. */
+Display* testDisplay() {
+    static Display* display = XOpenDisplay(nullptr);
+    return display;
+}
+
+void holdKey(const char* keysym, bool down) {
+    Display* display = testDisplay();
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XStringToKeysym(keysym)), down, 0);
+    /* processed before anything xdriver sends on its own connection next */
+    XSync(display, False);
+}
+
+void resizeWindow(xdriver::WindowId window, int width, int height) {
+    XResizeWindow(testDisplay(), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(testDisplay(), False);
+}
+
+/* What a window manager sends when the user clicks the close button. */
+void askToClose(xdriver::WindowId window) {
+    Display* display = testDisplay();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
+/* Acts from inside the toolkit's own waiting (IupAlarm, IupMainLoop, a
+ * drop-down's menu) once ready() holds, polling on an FLTK timeout. */
+struct Driver {
+    std::function<bool()> ready;
+    std::function<void()> action;
+    bool acted = false;
+    double waited = 0;
+};
+
+constexpr double driverPoll = 0.02;
+constexpr double driverDeadline = 10.0;
+
+void drive(void* data) {
+    auto* driver = static_cast<Driver*>(data);
+    if (driver->ready()) {
+        driver->acted = true;
+        driver->action();
+        return;
+    }
+    driver->waited += driverPoll;
+    if (driver->waited < driverDeadline) {
+        Fl::repeat_timeout(driverPoll, drive, data);
+        return;
+    }
+    /* It never got ready: end whatever waits, so the test fails (acted
+     * stays false) instead of hanging. */
+    if (Fl_Window* waiting = Fl::first_window()) waiting->hide();
+}
+
+/* Runs wait() with the driver polling meanwhile; true when it acted. */
+bool driveDuring(Driver driver, const std::function<void()>& wait) {
+    Fl::add_timeout(driverPoll, drive, &driver);
+    wait();
+    Fl::remove_timeout(drive, &driver);
+    return driver.acted;
+}
+
+/* A driver that acts on the window with this title once it is shown. */
+Driver onWindow(const std::string& title, std::function<void(xdriver::WindowId)> action) {
+    auto shown = [title] {
+        const xdriver::WindowId window = xdriver::findWindow(title);
+        return window && xdriver::isViewable(window);
+    };
+    return {shown, [title, action] { action(xdriver::findWindow(title)); }};
+}
+
+void centreOf(const xdriver::Rect& rect, int& x, int& y) {
+    x = rect.x + rect.width / 2;
+    y = rect.y + rect.height / 2;
+}
+
+/* ------------------------------------------------ alarm, before dialogs */
+
+const Fl_Window* windowTitled(const std::string& title) {
+    for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window))
+        if (window->label() && title == window->label()) return window;
+    return nullptr;
+}
+
+/* The alarm window holds the message and this many buttons. */
+void expectAlarmShows(const std::string& title, const std::string& message, int buttons) {
+    const Fl_Window* alarm = windowTitled(title);
+    ASSERT_NE(alarm, nullptr) << title;
+    int buttonsShown = 0, messagesShown = 0;
+    for (int i = 0; i < alarm->children(); ++i) {
+        const Fl_Widget* child = alarm->child(i);
+        if (dynamic_cast<const Fl_Button*>(child))
+            ++buttonsShown;
+        else if (child->label() && message == child->label())
+            ++messagesShown;
+    }
+    EXPECT_EQ(messagesShown, 1) << title;
+    EXPECT_EQ(buttonsShown, buttons) << title;
+}
+
+struct AlarmCase {
+    const char* what;
+    const char* b2;
+    const char* b3;
+    std::function<void(xdriver::WindowId)> answer;
+    int expected;
+};
+
+TEST(Alarm, ReturnsTheButtonChosenBeforeAnyDialogExists) {
+    ASSERT_EQ(IupOpen(nullptr, nullptr), IUP_NOERROR);
+    const AlarmCase cases[] = {
+        {"Enter presses the first button", nullptr, nullptr,
+         [](xdriver::WindowId window) {
+             int x, y;
+             centreOf(xdriver::geometry(window), x, y);
+             xdriver::movePointer(x, y);
+             xdriver::typeKey("Return");
+         },
+         1},
+        {"a click on the third button", "Two", "Three",
+         [](xdriver::WindowId window) {
+             const xdriver::Rect frame = xdriver::geometry(window);
+             const Fl_Window* alarm = windowTitled(xdriver::windowTitle(window));
+             for (int i = 0; alarm && i < alarm->children(); ++i) {
+                 const Fl_Widget* child = alarm->child(i);
+                 if (child->label() && std::string(child->label()) == "Three")
+                     xdriver::click(frame.x + child->x() + child->w() / 2,
+                                    frame.y + child->y() + child->h() / 2);
+             }
+         },
+         3},
+        {"closing the window", "Two", nullptr, askToClose, 1},
+    };
+    for (const AlarmCase& c : cases) {
+        const std::string title = std::string("Alarm: ") + c.what;
+        const int buttons = 1 + (c.b2 ? 1 : 0) + (c.b3 ? 1 : 0);
+        int pressed = 0;
+        const bool acted = driveDuring(
+            onWindow(title,
+                     [&](xdriver::WindowId window) {
+                         expectAlarmShows(title, "\nThe message\n", buttons);
+                         c.answer(window);
+                     }),
+            [&] { pressed = IupAlarm(title.c_str(), "\nThe message\n", " OK ", c.b2, c.b3); });
+        EXPECT_TRUE(acted) << c.what;
+        EXPECT_EQ(pressed, c.expected) << c.what;
+    }
+}
+
+TEST(NoDisplay, OpenFailsAndShowEndsTheProcessWithAMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            if (IupOpen(nullptr, nullptr) != IUP_ERROR) std::exit(0);
+            IupLoadBuffer("lonely = dialog(label(\"alone\"))");
+            IupShow(IupGetHandle("lonely"));
+            std::exit(0);
+        },
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; }, "display");
+}
+
+/* ------------------------------------------------- the demo dialog */
+
+struct ButtonCall {
+    int button, pressed, x, y;
+    std::string status;
+};
+struct MotionCall {
+    int x, y;
+    std::string status;
+};
+struct ListCall {
+    Ihandle* list;
+    std::string text;
+    int item, state;
+};
+struct DialCall {
+    std::string callback;
+    Ihandle* dial;
+    double angle;
+};
+struct KeyCall {
+    Ihandle* element;
+    int code;
+};
+
+struct Recorded {
+    std::vector<std::string> canvas; /* "resize WxH" and "repaint" in order */
+    int width = 0, height = 0;       /* from the last RESIZE_CB */
+    uint32_t lastColour = 0;         /* cleared to by the last repaint */
+    int repaints = 0;
+    std::vector<ButtonCall> buttons;
+    std::vector<MotionCall> motions;
+    std::vector<ListCall> lists;
+    std::vector<DialCall> dials;
+    std::vector<KeyCall> keys;
+    int closePresses = 0;
+} recorded;
+
+/* What the K_ANY handlers and the Close button return. */
+int canvasKeyResult = IUP_DEFAULT;
+int boxKeyResult = IUP_DEFAULT;
+int dialogKeyResult = IUP_DEFAULT;
+int closeResult = IUP_DEFAULT;
+
+/* Each repaint clears to the next of these and swaps. */
+constexpr uint32_t palette[] = {0xff0000, 0x00ff00, 0x0000ff, 0xffff00, 0xff00ff, 0x00ffff};
+
+int onRepaint(Ihandle* canvas, float, float) {
+    const uint32_t colour = palette[recorded.repaints % std::size(palette)];
+    glClearColor(((colour >> 16) & 0xff) / 255.0f, ((colour >> 8) & 0xff) / 255.0f,
+                 (colour & 0xff) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    IupGLSwapBuffers(canvas);
+    recorded.lastColour = colour;
+    ++recorded.repaints;
+    recorded.canvas.push_back("repaint");
+    return IUP_DEFAULT;
+}
+
+int onResize(Ihandle* canvas, int width, int height) {
+    IupGLMakeCurrent(canvas);
+    glViewport(0, 0, width, height);
+    recorded.width = width;
+    recorded.height = height;
+    recorded.canvas.push_back("resize " + std::to_string(width) + "x" + std::to_string(height));
+    return IUP_DEFAULT;
+}
+
+int onButton(Ihandle*, int button, int pressed, int x, int y, char* status) {
+    recorded.buttons.push_back({button, pressed, x, y, status});
+    return IUP_DEFAULT;
+}
+
+int onMotion(Ihandle*, int x, int y, char* status) {
+    recorded.motions.push_back({x, y, status});
+    return IUP_DEFAULT;
+}
+
+int onList(Ihandle* list, char* text, int item, int state) {
+    recorded.lists.push_back({list, text, item, state});
+    return IUP_DEFAULT;
+}
+
+int onDialPress(Ihandle* dial, double angle) {
+    recorded.dials.push_back({"press", dial, angle});
+    return IUP_DEFAULT;
+}
+int onDialMove(Ihandle* dial, double angle) {
+    recorded.dials.push_back({"move", dial, angle});
+    return IUP_DEFAULT;
+}
+int onDialRelease(Ihandle* dial, double angle) {
+    recorded.dials.push_back({"release", dial, angle});
+    return IUP_DEFAULT;
+}
+
+int onCanvasKey(Ihandle* element, int code) {
+    recorded.keys.push_back({element, code});
+    return canvasKeyResult;
+}
+int onBoxKey(Ihandle* element, int code) {
+    recorded.keys.push_back({element, code});
+    return boxKeyResult;
+}
+int onDialogKey(Ihandle* element, int code) {
+    recorded.keys.push_back({element, code});
+    return dialogKeyResult;
+}
+
+int onClose(Ihandle*) {
+    ++recorded.closePresses;
+    return closeResult;
+}
+
+template <typename Fn>
+void registerHandler(const char* name, Fn handler) {
+    IupSetFunction(name, reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(handler)));
+}
+
+class DemoDialog : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+        IupControlsOpen();
+        IupGLCanvasOpen();
+        const char* error = IupLoad(VIEWER_SOURCE_DIR "/tests/toolkit_fltk/demo.led");
+        ASSERT_EQ(error, nullptr) << error;
+        registerHandler("onRepaint", onRepaint);
+        registerHandler("onResize", onResize);
+        registerHandler("onButton", onButton);
+        registerHandler("onMotion", onMotion);
+        registerHandler("onPlainList", onList);
+        registerHandler("onDropList", onList);
+        registerHandler("onDialPress", onDialPress);
+        registerHandler("onDialMove", onDialMove);
+        registerHandler("onDialRelease", onDialRelease);
+        registerHandler("onCanvasKey", onCanvasKey);
+        registerHandler("onBoxKey", onBoxKey);
+        registerHandler("onDialogKey", onDialogKey);
+        registerHandler("onClose", onClose);
+        dialog = IupGetHandle("main");
+        ASSERT_EQ(IupShow(dialog), IUP_NOERROR);
+        window = xdriver::waitForWindow("Toolkit demo");
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(pumpUntil([] { return recorded.repaints > 0; }));
+        /* Without a window manager the dialog sits in the screen's corner;
+         * the tests need room around it. */
+        XMoveWindow(testDisplay(), window, 100, 100);
+        XSync(testDisplay(), False);
+        ASSERT_TRUE(pumpUntil([] { return xdriver::geometry(window).x == 100; }));
+    }
+
+    void SetUp() override {
+        ASSERT_NE(window, 0u);
+        canvasKeyResult = boxKeyResult = dialogKeyResult = closeResult = IUP_DEFAULT;
+        IupFlush();
+        recorded.buttons.clear();
+        recorded.motions.clear();
+        recorded.lists.clear();
+        recorded.dials.clear();
+        recorded.keys.clear();
+    }
+
+    /* An element's rectangle on the screen. */
+    static xdriver::Rect screenRect(const char* name) {
+        const Fl_Widget* widget = iup::fltk::nativeOf(IupGetHandle(name))->widget;
+        const xdriver::Rect frame = xdriver::geometry(window);
+        return {frame.x + widget->x(), frame.y + widget->y(), widget->w(), widget->h()};
+    }
+
+    static void clickOn(const char* name) {
+        int x, y;
+        centreOf(screenRect(name), x, y);
+        xdriver::click(x, y);
+    }
+
+    static Ihandle* dialog;
+    static xdriver::WindowId window;
+};
+
+Ihandle* DemoDialog::dialog = nullptr;
+xdriver::WindowId DemoDialog::window = 0;
+
+TEST_F(DemoDialog, CanvasSizeIsReportedBeforeTheFirstRepaintAndOnEveryResize) {
+    ASSERT_GE(recorded.canvas.size(), 2u);
+    const xdriver::Rect canvas = screenRect("picture");
+    EXPECT_EQ(recorded.canvas[0], "resize " + std::to_string(canvas.width) + "x" +
+                                      std::to_string(canvas.height));
+    EXPECT_EQ(recorded.canvas[1], "repaint");
+
+    /* The canvas expands both ways, so it takes all the growth. */
+    const xdriver::Rect before = xdriver::geometry(window);
+    recorded.canvas.clear();
+    resizeWindow(window, before.width + 60, before.height + 40);
+    ASSERT_TRUE(pumpUntil([] { return !recorded.canvas.empty() && recorded.canvas.back() == "repaint"; }));
+    EXPECT_EQ(recorded.canvas.front(), "resize " + std::to_string(canvas.width + 60) + "x" +
+                                           std::to_string(canvas.height + 40));
+    EXPECT_EQ(screenRect("picture").width, canvas.width + 60);
+}
+
+TEST_F(DemoDialog, ScreenShowsWhatTheLastRepaintDrew) {
+    const xdriver::Rect start = xdriver::geometry(window);
+    for (int step = 1; step <= 3; ++step) {
+        const int repaints = recorded.repaints;
+        resizeWindow(window, start.width + 10 * step, start.height);
+        ASSERT_TRUE(pumpUntil([&] { return recorded.repaints > repaints; }));
+        /* Each repaint swaps once; a second swap would show the frame before. */
+        EXPECT_TRUE(pumpUntil([&] {
+            const xdriver::Rect canvas = screenRect("picture");
+            const xdriver::Image image = xdriver::grab(canvas);
+            return image.count(recorded.lastColour) == size_t(canvas.width) * size_t(canvas.height);
+        })) << "step " << step;
+    }
+}
+
+struct MouseCase {
+    const char* what;
+    std::vector<const char*> held; /* modifier keysyms */
+    int button;
+    std::string pressStatus;
+    std::string dragStatus;
+    std::string releaseStatus;
+};
+
+TEST_F(DemoDialog, MouseReportsButtonPositionAndStatusAlsoOutsideTheCanvas) {
+    const MouseCase cases[] = {
+        {"left", {}, 1, "  1  ", "  1  ", "  1  "},
+        {"middle with Shift", {"Shift_L"}, 2, "S  2 ", "S  2 ", "S  2 "},
+        {"right with Ctrl", {"Control_L"}, 3, " C  3", " C  3", " C  3"},
+        {"left with Shift and Ctrl", {"Shift_L", "Control_L"}, 1, "SC1  ", "SC1  ", "SC1  "},
+    };
+    const xdriver::Rect canvas = screenRect("picture");
+    for (const MouseCase& c : cases) {
+        recorded.buttons.clear();
+        recorded.motions.clear();
+        for (const char* key : c.held) holdKey(key, true);
+        xdriver::movePointer(canvas.x + 10, canvas.y + 20);
+        xdriver::pressButton(c.button);
+        ASSERT_TRUE(pumpUntil([] { return recorded.buttons.size() == 1; })) << c.what;
+        /* to the left of the canvas, still held */
+        xdriver::movePointer(canvas.x - 15, canvas.y + 25);
+        ASSERT_TRUE(pumpUntil([] {
+            return !recorded.motions.empty() && recorded.motions.back().x == -15;
+        })) << c.what;
+        xdriver::releaseButton(c.button);
+        for (const char* key : c.held) holdKey(key, false);
+        ASSERT_TRUE(pumpUntil([] { return recorded.buttons.size() >= 2; })) << c.what;
+
+        const ButtonCall& press = recorded.buttons[0];
+        const ButtonCall& release = recorded.buttons[1];
+        EXPECT_EQ(press.button, '0' + c.button) << c.what;
+        EXPECT_EQ(press.pressed, 1) << c.what;
+        EXPECT_EQ(press.x, 10) << c.what;
+        EXPECT_EQ(press.y, 20) << c.what;
+        EXPECT_EQ(press.status, c.pressStatus) << c.what;
+        EXPECT_EQ(release.button, '0' + c.button) << c.what;
+        EXPECT_EQ(release.pressed, 0) << c.what;
+        EXPECT_EQ(release.x, -15) << c.what;
+        EXPECT_EQ(release.y, 25) << c.what;
+        EXPECT_EQ(release.status, c.releaseStatus) << c.what;
+        ASSERT_FALSE(recorded.motions.empty()) << c.what;
+        EXPECT_EQ(recorded.motions.back().x, -15) << c.what;
+        EXPECT_EQ(recorded.motions.back().y, 25) << c.what;
+        EXPECT_EQ(recorded.motions.back().status, c.dragStatus) << c.what;
+    }
+}
+
+TEST_F(DemoDialog, SecondPressOfADoubleClickIsMarked) {
+    const xdriver::Rect canvas = screenRect("picture");
+    xdriver::click(canvas.x + 30, canvas.y + 30);
+    xdriver::click(canvas.x + 30, canvas.y + 30);
+    ASSERT_TRUE(pumpUntil([] { return recorded.buttons.size() >= 4; }));
+    EXPECT_EQ(recorded.buttons[0].status, "  1  ");
+    EXPECT_EQ(recorded.buttons[2].pressed, 1);
+    EXPECT_EQ(recorded.buttons[2].status, "  1  D");
+    EXPECT_EQ(recorded.buttons[3].status, "  1  ");
+}
+
+TEST_F(DemoDialog, PressOnTheCanvasGivesItTheFocus) {
+    clickOn("plainlist");
+    ASSERT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("plainlist"); }));
+    clickOn("picture");
+    EXPECT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("picture"); }));
+}
+
+struct ListCase {
+    const char* list;
+    std::function<void()> changeToSecondItem; /* as a user, from the first */
+    const char* first;
+    const char* second;
+};
+
+TEST_F(DemoDialog, UsersListChangeReportsLostThenNewItemAndProgramChangeReportsNothing) {
+    const ListCase cases[] = {
+        {"plainlist",
+         [] {
+             /* the first item is selected: a click on it changes nothing */
+             const xdriver::Rect list = screenRect("plainlist");
+             xdriver::click(list.x + list.width / 2, list.y + 8);
+             pumpUntil([] { return IupGetFocus() == IupGetHandle("plainlist"); });
+             xdriver::typeKey("Down");
+         },
+         "scene", "walk"},
+        {"droplist",
+         [] {
+             /* The menu runs its own loop inside the press. */
+             const bool acted = driveDuring(
+                 {[] { return Fl::grab() != nullptr; },
+                  [] {
+                      xdriver::typeKey("Down");
+                      xdriver::typeKey("Return");
+                  }},
+                 [] {
+                     clickOn("droplist");
+                     pumpUntil([] { return !recorded.lists.empty(); });
+                 });
+             EXPECT_TRUE(acted);
+         },
+         "perspective", "orthographic"},
+    };
+    for (const ListCase& c : cases) {
+        Ihandle* list = IupGetHandle(c.list);
+        IupSetAttribute(list, "VALUE", "1");
+        IupFlush();
+        EXPECT_TRUE(recorded.lists.empty()) << c.list << ": VALUE set by the program";
+
+        c.changeToSecondItem();
+        ASSERT_TRUE(pumpUntil([] { return recorded.lists.size() >= 2; })) << c.list;
+        ASSERT_EQ(recorded.lists.size(), 2u) << c.list;
+        EXPECT_EQ(recorded.lists[0].list, list);
+        EXPECT_EQ(recorded.lists[0].text, c.first);
+        EXPECT_EQ(recorded.lists[0].item, 1);
+        EXPECT_EQ(recorded.lists[0].state, 0);
+        EXPECT_EQ(recorded.lists[1].text, c.second);
+        EXPECT_EQ(recorded.lists[1].item, 2);
+        EXPECT_EQ(recorded.lists[1].state, 1);
+        EXPECT_STREQ(IupGetAttribute(list, "VALUE"), "2") << c.list;
+        recorded.lists.clear();
+    }
+
+    /* A selection made by the program is the one the user's next change
+     * reports as lost. */
+    Ihandle* list = IupGetHandle("plainlist");
+    IupSetAttribute(list, "VALUE", "3");
+    IupFlush();
+    EXPECT_TRUE(recorded.lists.empty());
+    clickOn("picture");
+    clickOn("plainlist");
+    ASSERT_TRUE(pumpUntil([&] { return IupGetFocus() == list; }));
+    IupSetAttribute(list, "VALUE", "3");
+    recorded.lists.clear();
+    xdriver::typeKey("Up");
+    ASSERT_TRUE(pumpUntil([] { return recorded.lists.size() >= 2; }));
+    EXPECT_EQ(recorded.lists[0].item, 3);
+    EXPECT_EQ(recorded.lists[0].state, 0);
+    EXPECT_EQ(recorded.lists[1].item, 2);
+    EXPECT_EQ(recorded.lists[1].state, 1);
+}
+
+struct DialCase {
+    const char* dial;
+    int dx, dy;
+    int sign; /* of the angle after the move */
+};
+
+TEST_F(DemoDialog, DialAngleIsZeroAtThePressAndFollowsTheMovement) {
+    const DialCase cases[] = {
+        {"wheelx", 20, 0, +1}, {"wheelx", -20, 0, -1}, {"wheelx", 0, 15, 0},
+        {"wheely", 0, -20, +1}, {"wheely", 0, 20, -1}, {"wheely", 15, 0, 0},
+    };
+    for (const DialCase& c : cases) {
+        recorded.dials.clear();
+        int x, y;
+        centreOf(screenRect(c.dial), x, y);
+        xdriver::movePointer(x, y);
+        xdriver::pressButton(1);
+        ASSERT_TRUE(pumpUntil([] { return !recorded.dials.empty(); })) << c.dial;
+        xdriver::movePointer(x + c.dx, y + c.dy);
+        ASSERT_TRUE(pumpUntil([] { return recorded.dials.back().callback == "move"; })) << c.dial;
+        xdriver::releaseButton(1);
+        ASSERT_TRUE(pumpUntil([] { return recorded.dials.back().callback == "release"; })) << c.dial;
+        const DialCall& press = recorded.dials.front();
+        const DialCall& release = recorded.dials.back();
+        EXPECT_EQ(press.callback, "press");
+        EXPECT_EQ(press.dial, IupGetHandle(c.dial));
+        EXPECT_EQ(press.angle, 0.0) << c.dial;
+        const DialCall& move = recorded.dials[recorded.dials.size() - 2];
+        for (const DialCall* call : {&move, &release}) {
+            const int sign = (call->angle > 0) - (call->angle < 0);
+            EXPECT_EQ(sign, c.sign) << c.dial << " moved by " << c.dx << "," << c.dy << ": "
+                                    << call->callback;
+        }
+    }
+}
+
+TEST_F(DemoDialog, CircularDialGivesThePointersDirectionInDegrees) {
+    const xdriver::Rect knob = screenRect("knob");
+    int x, y;
+    centreOf(knob, x, y);
+    const struct {
+        int dx, dy;
+        double degrees;
+    } cases[] = {{12, 0, 0.0}, {0, -12, 90.0}, {-12, 0, 180.0}};
+    for (const auto& c : cases) {
+        recorded.dials.clear();
+        xdriver::click(x + c.dx, y + c.dy);
+        ASSERT_TRUE(pumpUntil([] { return !recorded.dials.empty(); }));
+        /* the pointer is within a pixel of the axis, 12 pixels out */
+        EXPECT_NEAR(std::fabs(recorded.dials[0].angle), c.degrees, 10.0);
+    }
+}
+
+struct KeyCase {
+    const char* what;
+    const char* focus; /* element clicked first */
+    const char* keysym;
+    int canvasResult, boxResult, dialogResult;
+    std::vector<const char*> called; /* elements whose K_ANY ran, in order */
+    int code;
+    const char* focusAfter;
+};
+
+TEST_F(DemoDialog, KeyIsLookedForFromTheFocusedElementUp) {
+    const KeyCase cases[] = {
+        {"DEFAULT on the canvas ends the search", "picture", "w", IUP_DEFAULT, IUP_DEFAULT,
+         IUP_DEFAULT, {"picture"}, K_w, "picture"},
+        {"CONTINUE goes on to the dialog", "picture", "w", IUP_CONTINUE, IUP_DEFAULT, IUP_DEFAULT,
+         {"picture", "main"}, K_w, "picture"},
+        {"from a list through its box", "plainlist", "a", IUP_DEFAULT, IUP_CONTINUE, IUP_DEFAULT,
+         {"controls", "main"}, K_a, "plainlist"},
+        {"IGNORE keeps an arrow from moving the focus", "picture", "Right", IUP_IGNORE, IUP_DEFAULT,
+         IUP_DEFAULT, {"picture"}, K_RIGHT, "picture"},
+        {"DEFAULT lets the arrow move the focus", "picture", "Right", IUP_DEFAULT, IUP_DEFAULT,
+         IUP_DEFAULT, {"picture"}, K_RIGHT, nullptr},
+    };
+    for (const KeyCase& c : cases) {
+        clickOn(c.focus);
+        ASSERT_TRUE(pumpUntil([&] { return IupGetFocus() == IupGetHandle(c.focus); })) << c.what;
+        canvasKeyResult = c.canvasResult;
+        boxKeyResult = c.boxResult;
+        dialogKeyResult = c.dialogResult;
+        recorded.keys.clear();
+        xdriver::typeKey(c.keysym);
+        ASSERT_TRUE(pumpUntil([&] { return recorded.keys.size() >= c.called.size(); })) << c.what;
+        IupFlush();
+        ASSERT_EQ(recorded.keys.size(), c.called.size()) << c.what;
+        for (size_t i = 0; i < c.called.size(); ++i) {
+            EXPECT_EQ(recorded.keys[i].element, IupGetHandle(c.called[i])) << c.what << " #" << i;
+            EXPECT_EQ(recorded.keys[i].code, c.code) << c.what;
+        }
+        if (c.focusAfter)
+            EXPECT_EQ(IupGetFocus(), IupGetHandle(c.focusAfter)) << c.what;
+        else
+            EXPECT_NE(IupGetFocus(), IupGetHandle(c.focus)) << c.what;
+    }
+}
+
+TEST_F(DemoDialog, KeysWithoutACodeNeverReachTheHandler) {
+    clickOn("picture");
+    ASSERT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("picture"); }));
+    xdriver::typeKey("Shift_L");
+    xdriver::typeKey("d", {"shift"});
+    ASSERT_TRUE(pumpUntil([] { return !recorded.keys.empty(); }));
+    IupFlush();
+    ASSERT_EQ(recorded.keys.size(), 1u);
+    EXPECT_EQ(recorded.keys[0].code, K_D);
+}
+
+/* The main loop, with the driver acting on the dialog from inside it. */
+bool mainLoopWhile(std::function<void(xdriver::WindowId)> action) {
+    return driveDuring(onWindow("Toolkit demo", std::move(action)), [] { IupMainLoop(); });
+}
+
+TEST_F(DemoDialog, CloseFromAHandlerEndsTheMainLoop) {
+    closeResult = IUP_CLOSE;
+    EXPECT_TRUE(mainLoopWhile([](xdriver::WindowId) { clickOn("closebutton"); }));
+    EXPECT_EQ(recorded.closePresses, 1);
+
+    /* and from K_ANY */
+    clickOn("picture");
+    ASSERT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("picture"); }));
+    canvasKeyResult = IUP_CLOSE;
+    EXPECT_TRUE(mainLoopWhile([](xdriver::WindowId) { xdriver::typeKey("w"); }));
+    ASSERT_EQ(recorded.keys.size(), 1u);
+    EXPECT_TRUE(xdriver::isViewable(window));
+}
+
+TEST_F(DemoDialog, ClosingTheLastDialogEndsTheMainLoop) {
+    EXPECT_TRUE(mainLoopWhile(askToClose));
+    /* FLTK destroys a hidden window's X window */
+    EXPECT_TRUE(pumpUntil([] { return xdriver::findWindow("Toolkit demo") == 0; }));
+    IupShow(dialog);
+    EXPECT_TRUE(pumpUntil([] {
+        window = xdriver::findWindow("Toolkit demo");
+        return window && xdriver::isViewable(window);
+    }));
+}
+
+}  // namespace

@@ -130,6 +130,16 @@ TEST_F(FramingTest, ZoomInThenOutKeepsTheCentreAndRestoresTheWindow) {
     EXPECT_NEAR(camera->winTop, 5, kRounding);
 }
 
+TEST_F(FramingTest, ZoomThatWouldOverflowLeavesTheWindow) {
+    setWindow(-1e308, 1e308, -1, 1);
+    camera->operation = OP_DOLLY;
+    camZoomOut(canvas());
+    EXPECT_EQ(camera->operation, OP_NONE) << "the command still ends the drag";
+    EXPECT_EQ(camera->winLeft, -1e308);
+    EXPECT_EQ(camera->winRight, 1e308);
+    EXPECT_EQ(camera->winTop, 1.0) << "no side is changed alone";
+}
+
 TEST_F(FramingTest, FitFramesTheBoxFromWhereTheCameraIs) {
     camSetProjection(canvas(), 'p');
     camReset(canvas());

@@ -156,6 +156,15 @@ TEST_F(DragTest, SecondButtonRestartsTheDragFromItsPress) {
     EXPECT_EQ(dragLastY, 49);
 }
 
+TEST_F(DragTest, StepThatWouldOverflowIsDroppedButTheDragGoesOn) {
+    setWindow(-1e308, 1e308, -1, 1);
+    camMouseMotion(canvas(), 10 + 150, 90, "");  // pans by 0.75 of a window width
+    EXPECT_EQ(camera->winLeft, -1e308);
+    EXPECT_EQ(camera->winRight, 1e308);
+    EXPECT_EQ(camera->operation, OP_PAN_WINDOW);
+    EXPECT_EQ(dragLastX, 160);
+}
+
 TEST_F(DragTest, CanvasWithoutAreaGivesNoSteps) {
     for (const auto& size : {std::make_pair(0, 100), std::make_pair(200, 0),
                              std::make_pair(-200, 100)}) {

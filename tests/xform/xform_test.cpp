@@ -87,7 +87,7 @@ TEST(Matrix, RotationAboutZeroAxisScalesByCosine) {
     const double c = 0.5;  // cos 60 degrees
     const double expected[16] = {c, 0, 0, 0, 0, c, 0, 0, 0, 0, c, 0, 0, 0, 0, 1};
     for (int i = 0; i < 16; ++i) {
-        EXPECT_NEAR(m[i], expected[i], 1e-6) << "element " << i;  // 0.01745329252 is not pi/180
+        EXPECT_NEAR(m[i], expected[i], kRounding) << "element " << i;
     }
 }
 

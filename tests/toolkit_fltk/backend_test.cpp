@@ -255,15 +255,23 @@ int boxKeyResult = IUP_DEFAULT;
 int dialogKeyResult = IUP_DEFAULT;
 int closeResult = IUP_DEFAULT;
 
-/* Each repaint clears to the next of these and swaps. */
+/* Each repaint clears to the next of these and swaps; then it clears the
+ * back buffer to scratch, which only a second swap would bring on screen. */
 constexpr uint32_t palette[] = {0xff0000, 0x00ff00, 0x0000ff, 0xffff00, 0xff00ff, 0x00ffff};
+constexpr uint32_t scratch = 0x808080;
 
-int onRepaint(Ihandle* canvas, float, float) {
-    const uint32_t colour = palette[recorded.repaints % std::size(palette)];
+void clearTo(uint32_t colour) {
     glClearColor(((colour >> 16) & 0xff) / 255.0f, ((colour >> 8) & 0xff) / 255.0f,
                  (colour & 0xff) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+int onRepaint(Ihandle* canvas, float, float) {
+    const uint32_t colour = palette[recorded.repaints % std::size(palette)];
+    clearTo(colour);
     IupGLSwapBuffers(canvas);
+    clearTo(scratch);
+    glFinish();
     recorded.lastColour = colour;
     ++recorded.repaints;
     recorded.canvas.push_back("repaint");
@@ -417,7 +425,7 @@ TEST_F(DemoDialog, ScreenShowsWhatTheLastRepaintDrew) {
         const int repaints = recorded.repaints;
         resizeWindow(window, start.width + 10 * step, start.height);
         ASSERT_TRUE(pumpUntil([&] { return recorded.repaints > repaints; }));
-        /* Each repaint swaps once; a second swap would show the frame before. */
+        /* The repaint swapped once; a second swap would show scratch. */
         EXPECT_TRUE(pumpUntil([&] {
             const xdriver::Rect canvas = screenRect("picture");
             const xdriver::Image image = xdriver::grab(canvas);

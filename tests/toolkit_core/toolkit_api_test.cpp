@@ -18,12 +18,22 @@ public:
     std::vector<std::string> calls;
     Ihandle* focused = nullptr;
 
-    int show(Ihandle* dialog) override { return record("show " + dialog->type), IUP_NOERROR; }
-    int hide(Ihandle* dialog) override { return record("hide " + dialog->type), IUP_NOERROR; }
-    int mainLoop() override { return record("mainLoop"), IUP_NOERROR; }
+    int show(Ihandle* dialog) override {
+        record("show " + dialog->type);
+        return IUP_NOERROR;
+    }
+    int hide(Ihandle* dialog) override {
+        record("hide " + dialog->type);
+        return IUP_NOERROR;
+    }
+    int mainLoop() override {
+        record("mainLoop");
+        return IUP_NOERROR;
+    }
     void flush() override { record("flush"); }
     int alarm(const char* title, const char*, const char*, const char*, const char*) override {
-        return record(std::string("alarm ") + title), 2;
+        record(std::string("alarm ") + title);
+        return 2;
     }
     Ihandle* focus() override { return focused; }
     void attributeChanged(Ihandle* element, const std::string& name) override {

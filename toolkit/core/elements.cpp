@@ -73,6 +73,8 @@ void destroyElement(Ihandle* element) {
     destroyTree(element);
 }
 
+/* A child that already has a parent stays where it is: an element belongs to
+ * one tree, in one place. */
 void appendChild(Ihandle* parent, Ihandle* child) {
     if (!parent || !child || child->parent) return;
     child->parent = parent;

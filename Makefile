@@ -45,7 +45,7 @@ fuzz:
 	@CXX=clang++ CC=clang cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIEWER_FUZZ=ON >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
 	@mkdir -p fuzz/corpus-work
-	$(BUILD)-fuzz/fuzz/led_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	$(BUILD)-fuzz/fuzz/led_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 \
 	    fuzz/corpus-work fuzz/corpus
 
 clean:

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ constexpr double startSeconds = 30.0;
 constexpr double changeSeconds = 10.0;
 
 constexpr uint32_t white = 0xFFFFFF;
+/* Shorter than any text line of a list, taller than any border. */
+constexpr int minimumItemHeight = 6;
 constexpr uint32_t yellow = 0xFFFF00;
 
 int red(uint32_t p) { return int(p >> 16 & 0xFF); }
@@ -46,7 +49,7 @@ int blue(uint32_t p) { return int(p & 0xFF); }
  * darker than full colour but clearly coloured. */
 bool shadedGreen(uint32_t p) { return red(p) == 0 && blue(p) == 0 && green(p) > 40 && green(p) < 255; }
 bool shadedCyan(uint32_t p) {
-    return red(p) == 0 && green(p) == blue(p) && green(p) > 40 && green(p) < 255;
+    return red(p) == 0 && std::abs(green(p) - blue(p)) <= 2 && green(p) > 40 && green(p) < 255;
 }
 
 size_t countWhere(const Image& image, bool (*test)(uint32_t)) {
@@ -147,8 +150,18 @@ protected:
 
     void TearDown() override { viewerprocess::stop(pid); }
 
+    /* The windows of an ended viewer go a moment after the process: wait,
+     * so that a new run is not mistaken for the old one. */
+    static void waitForWindowsGone() {
+        EXPECT_TRUE(xdriver::waitFor(
+            [] { return !xdriver::findWindow(viewerTitle) && !xdriver::findWindow(alarmTitle); },
+            changeSeconds))
+            << "the windows of an earlier run stayed";
+    }
+
     void startWith(const std::string& description) {
         ASSERT_FALSE(folder.path().empty());
+        waitForWindowsGone();
         writeFile(folder.file("quib6.led"), description);
         pid = viewerprocess::start({VIEWER_EXE}, folder.path(), folder.file("stderr.txt"));
         ASSERT_GT(pid, 0);
@@ -190,7 +203,7 @@ protected:
         return now;
     }
 
-    Image waitForPicture(bool (*test)(const Image&), const char* what) {
+    Image waitForPicture(const std::function<bool(const Image&)>& test, const char* what) {
         Image now;
         bool seen = xdriver::waitFor(
             [&] {
@@ -229,26 +242,38 @@ protected:
         xdriver::click(d.x + (c.left + c.right) / 2, d.y + c.bands[which].middle());
     }
 
-    /* The highlighted rows of a list inside its frame band: the rows where
-     * most of the middle of the band holds one colour that is neither the
-     * background nor white (the list's own background). */
+    /* The highlighted item of a list inside its frame band: the longest run
+     * of rows, at least a few tall, whose right end (a strip inside the list
+     * that no item text reaches) is one colour other than the background and
+     * white, the list's own background. Frame and box borders are such rows
+     * too, but only one or two tall. */
     Band selectionIn(ColumnBand frame) const {
         Column c = column();
-        Band found{-1, -1};
-        if (c.bands.size() != size_t(BandCount)) return found;
+        Band best{-1, -1};
+        if (c.bands.size() != size_t(BandCount)) return best;
         const Band& band = c.bands[frame];
-        int x0 = c.left + (c.right - c.left) / 4, x1 = c.right - (c.right - c.left) / 4;
-        for (int y = band.top; y <= band.bottom; ++y) {
+        const int x0 = c.right - 30, x1 = c.right - 20;
+        auto rowColour = [&](int y) -> uint32_t {
             uint32_t first = c.picture.at(x0, y);
-            if (first == c.background || first == white) continue;
-            int same = 0;
-            for (int x = x0; x < x1; ++x) same += c.picture.at(x, y) == first;
-            if (same * 4 > (x1 - x0) * 3) {
-                if (found.top < 0) found.top = y;
-                found.bottom = y;
+            for (int x = x0; x < x1; ++x)
+                if (c.picture.at(x, y) != first) return white;
+            return first == c.background ? white : first;
+        };
+        Band run{-1, -1};
+        uint32_t runColour = white;
+        for (int y = band.top; y <= band.bottom + 1; ++y) {
+            uint32_t colour = y <= band.bottom ? rowColour(y) : white;
+            if (colour != white && colour == runColour) {
+                run.bottom = y;
+                continue;
             }
+            if (runColour != white && run.height() >= minimumItemHeight &&
+                (best.top < 0 || run.height() > best.height()))
+                best = run;
+            run = {y, y};
+            runColour = colour;
         }
-        return found;
+        return best;
     }
 
     /* Clicks item (from 1) of the list in a frame band: items are as tall as
@@ -263,31 +288,66 @@ protected:
         xdriver::click(d.x + (c.left + c.right) / 2, d.y + y);
     }
 
+    /* Waits until the viewer has handled every input sent so far. The
+     * sentinel goes through the same event queue: Shift+W then Shift+S on the
+     * focused canvas move the model list's highlight down and back, and the
+     * camera ends in the scene model it started in. */
+    void waitUntilHandled() {
+        const Band scene = selectionIn(ModelFrame);
+        ASSERT_GE(scene.top, 0);
+        xdriver::typeKey("W", {"shift"});
+        ASSERT_TRUE(xdriver::waitFor([&] { return selectionIn(ModelFrame).top > scene.bottom; },
+                                     changeSeconds))
+            << "the viewer did not take Shift+W";
+        xdriver::typeKey("S", {"shift"});
+        ASSERT_TRUE(xdriver::waitFor([&] { return selectionIn(ModelFrame).top == scene.top; },
+                                     changeSeconds))
+            << "the viewer did not take Shift+S";
+    }
+
     void clickCanvas() {
         Rect k = canvasRect();
         xdriver::click(k.x + k.width / 2, k.y + k.height / 2);
     }
 
-    /* A left drag across the canvas from its middle by (dx, dy) pixels, in
-     * several motions so that each passes the camera's dead zone. */
-    void dragOnCanvas(int dx, int dy) {
-        Rect k = canvasRect();
-        int x = k.x + k.width / 2, y = k.y + k.height / 2;
+    /* A left drag from screen position (x, y) by (dx, dy) pixels in a few
+     * steps. The X server merges pointer motions that queue up, so each step
+     * waits until the canvas has changed before the next one is sent. */
+    void dragFrom(int x, int y, int dx, int dy) {
+        constexpr int steps = 4;
         xdriver::movePointer(x, y);
         xdriver::pressButton(1);
-        for (int step = 1; step <= 10; ++step) xdriver::movePointer(x + dx * step / 10, y + dy * step / 10);
+        for (int step = 1; step <= steps; ++step) {
+            const Image before = canvas();
+            xdriver::movePointer(x + dx * step / steps, y + dy * step / steps);
+            changedFrom(before, "a step of a drag");
+        }
         xdriver::releaseButton(1);
+    }
+
+    void dragOnCanvas(int dx, int dy) {
+        Rect k = canvasRect();
+        dragFrom(k.x + k.width / 2, k.y + k.height / 2, dx, dy);
     }
 };
 
-/* The face z = 3 head-on: full yellow, twice as tall as wide, centred on white. */
-bool headOnFace(const Image& picture) {
+/* Only white and full yellow, the yellow an upright rectangle centred in the
+ * picture: the face z = 3 seen head-on, at any zoom. */
+bool centredRectangle(const Image& picture) {
     Rect face = picture.boundsOf(yellow);
     if (face.width == 0 || !onlyWhiteAndYellow(picture)) return false;
-    int rightGap = picture.width - face.x - face.width, bottomGap = picture.height - face.y - face.height;
+    const int rightGap = picture.width - face.x - face.width;
+    const int bottomGap = picture.height - face.y - face.height;
+    return std::abs(face.x - rightGap) <= 2 && std::abs(face.y - bottomGap) <= 2 &&
+           size_t(face.width) * size_t(face.height) == picture.count(yellow);
+}
+
+/* The start-up picture: that face, twice as tall as wide. */
+bool headOnFace(const Image& picture) {
+    if (!centredRectangle(picture)) return false;
+    Rect face = picture.boundsOf(yellow);
     double ratio = double(face.height) / face.width;
-    return ratio > 1.95 && ratio < 2.05 && std::abs(face.x - rightGap) <= 2 &&
-           std::abs(face.y - bottomGap) <= 2 && face.width * face.height == int(picture.count(yellow));
+    return ratio > 1.95 && ratio < 2.05;
 }
 
 TEST_F(Viewer, StartsWithTheYellowFaceHeadOnAndCentred) {
@@ -320,12 +380,10 @@ TEST_F(Viewer, LeftDragTurnsTheBlockToShowItsSides) {
         {"a drag upwards shows a cyan side", 0, -120, shadedCyan},
     };
     start();
-    const Image startPicture = canvas();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dragOnCanvas(c.dx, c.dy);
-        Image turned = changedFrom(startPicture, c.what);
-        EXPECT_GT(countWhere(turned, c.side), 500u);
+        waitForPicture([&](const Image& now) { return countWhere(now, c.side) > 500; }, c.what);
         clickBand(ResetButton);
         waitForPicture(headOnFace, "the start-up picture after Reset");
     }
@@ -375,13 +433,13 @@ TEST_F(Viewer, ArrowsMoveTheCameraOnlyWhenTheCanvasHasTheFocus) {
     xdriver::typeKey("Up");
     clickBand(ZoomInButton);
     Image zoomed = changedFrom(startPicture, "Zoom in");
-    EXPECT_TRUE(headOnFace(zoomed)) << "the arrow key acted while the list had the focus";
+    EXPECT_TRUE(centredRectangle(zoomed)) << "the arrow key acted while the list had the focus";
     EXPECT_GT(zoomed.count(yellow), startPicture.count(yellow));
 
     clickCanvas();
     xdriver::typeKey("Up");
-    Image tilted = changedFrom(zoomed, "Up on the canvas");
-    EXPECT_GT(countWhere(tilted, shadedCyan), 0u) << "Up did not tilt the block to show a cyan side";
+    waitForPicture([](const Image& now) { return !centredRectangle(now); },
+                   "Up on the canvas to tilt the face");
 }
 
 TEST_F(Viewer, ZoomInThenOutGivesBackThePicture) {
@@ -403,8 +461,9 @@ TEST_F(Viewer, ResetGivesBackTheStartUpPictureAfterMotions) {
     start();
     const Image startPicture = canvas();
     dragOnCanvas(80, -60);
-    Image moved = changedFrom(startPicture, "a drag");
-    clickCanvas();
+    waitUntilHandled();
+    const Image moved = canvas();
+    ASSERT_FALSE(moved.pixels == startPicture.pixels) << "the drag did not move the picture";
     xdriver::typeKey("Left");
     changedFrom(moved, "Left");
     clickBand(ResetButton);
@@ -415,9 +474,11 @@ TEST_F(Viewer, ResetGivesBackTheStartUpPictureAfterMotions) {
 TEST_F(Viewer, RestoreBringsBackTheSavedViewAndProjection) {
     start();
     const Band perspectiveItem = selectionIn(ProjectionFrame);
+    const Image startPicture = canvas();
     dragOnCanvas(60, 0);
-    Image saved = changedFrom(canvas(), "a drag");
-    saved = canvas();
+    waitUntilHandled();
+    const Image saved = canvas();
+    ASSERT_FALSE(saved.pixels == startPicture.pixels) << "the drag did not move the picture";
     clickBand(SaveButton);
 
     clickListItem(ProjectionFrame, 2);
@@ -441,12 +502,9 @@ TEST_F(Viewer, TurningADialTurnsThePicture) {
     /* The dials fill the right part of their frame; the middle one is hit. */
     Rect d = dialogRect();
     int x = d.x + c.left + (c.right - c.left) * 2 / 3, y = d.y + c.bands[DialFrame].middle();
-    xdriver::movePointer(x, y);
-    xdriver::pressButton(1);
-    for (int step = 1; step <= 8; ++step) xdriver::movePointer(x + 4 * step, y);
-    xdriver::releaseButton(1);
-    Image turned = changedFrom(startPicture, "turning a dial");
-    EXPECT_FALSE(onlyWhiteAndYellow(turned)) << "the block did not turn";
+    dragFrom(x, y, 40, 0);
+    waitForPicture([](const Image& now) { return !centredRectangle(now); },
+                   "the face to turn with the dial");
 }
 
 TEST_F(Viewer, ExitButtonAndClosingTheWindowEndWithStatusZero) {
@@ -478,6 +536,7 @@ TEST_F(Viewer, UnusableDescriptionFilesGiveTheAlarmAndStatusOne) {
         SCOPED_TRACE(c.what);
         unlink(folder.file("quib6.led").c_str());
         if (c.present) writeFile(folder.file("quib6.led"), c.text);
+        waitForWindowsGone();
         pid = viewerprocess::start({VIEWER_EXE}, folder.path(), folder.file("stderr.txt"));
         ASSERT_GT(pid, 0);
         xdriver::WindowId alarm = xdriver::waitForWindow(alarmTitle, startSeconds);

@@ -409,7 +409,8 @@ TEST_F(DemoDialog, CanvasSizeIsReportedBeforeTheFirstRepaintAndOnEveryResize) {
                                       std::to_string(canvas.height));
     EXPECT_EQ(recorded.canvas[1], "repaint");
 
-    /* The canvas expands both ways, so it takes all the growth. */
+    /* The canvas expands both ways by its own EXPAND; the column beside it
+     * only holds a full-width button, so the canvas takes all the growth. */
     const xdriver::Rect before = xdriver::geometry(window);
     recorded.canvas.clear();
     resizeWindow(window, before.width + 60, before.height + 40);

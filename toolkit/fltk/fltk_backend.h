@@ -21,12 +21,19 @@ namespace iup::fltk {
 
 enum class Kind { Dialog, Vbox, Hbox, Frame, Fill, Label, Button, Toggle, List, Dropdown, Dial, GlCanvas };
 
+/* How strongly an element takes free space in one direction: by its own
+ * EXPAND (or by default, for the canvas and fill), or only because a child
+ * does. Free space along a box goes to the children that ask by their own,
+ * and to the others only when none does; so a column of controls with
+ * full-width buttons does not take width from a canvas beside it. */
+enum class Expand { No, FromChildren, Own };
+
 struct NativeElement {
     Kind kind = Kind::Fill;
     Fl_Widget* widget = nullptr; /* null for boxes and fill */
     /* Layout: the natural size and the directions it takes free space in. */
     int naturalWidth = 0, naturalHeight = 0;
-    bool expandWidth = false, expandHeight = false;
+    Expand expandWidth = Expand::No, expandHeight = Expand::No;
     /* Lists: the item selected now (from 1), 0 for none. */
     int selectedItem = 0;
 };

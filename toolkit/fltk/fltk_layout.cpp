@@ -4,9 +4,10 @@
  * measure() works bottom-up: leaves from their text or their SIZE or
  * RASTERSIZE, boxes from their children plus MARGIN and GAP. place() works
  * top-down: a box hands out the space beyond its children's natural sizes in
- * equal shares to the children that expand along it (fill always does, unless
- * it has a size of its own); across it, an expanding child takes the whole
- * breadth and the others are aligned by ALIGNMENT. Every widget gets at least
+ * equal shares to the children that expand along it most strongly (see
+ * Expand; fill always does, unless it has a size of its own); across it, an
+ * expanding child takes the whole breadth and the others are aligned by
+ * ALIGNMENT. Every widget gets at least
  * one pixel each way, as X windows cannot be empty.
  */
 #include "fltk_backend.h"
@@ -134,8 +135,8 @@ void placeWidget(Ihandle* element, int x, int y, int width, int height) {
  * rectangle along the directions it expands in, else keeps its size. */
 void placeAlone(Ihandle* child, int x, int y, int width, int height) {
     const NativeElement* native = nativeOf(child);
-    place(child, x, y, native->expandWidth ? width : native->naturalWidth,
-          native->expandHeight ? height : native->naturalHeight);
+    place(child, x, y, native->expandWidth != Expand::No ? width : native->naturalWidth,
+          native->expandHeight != Expand::No ? height : native->naturalHeight);
 }
 
 void placeBox(Ihandle* box, int x, int y, int width, int height) {
@@ -147,16 +148,22 @@ void placeBox(Ihandle* box, int x, int y, int width, int height) {
     const int innerWidth = std::max(0, width - 2 * marginX);
     const int innerHeight = std::max(0, height - 2 * marginY);
 
-    auto expandsAlong = [vertical](const NativeElement* n) {
+    auto alongOf = [vertical](const NativeElement* n) {
         return vertical ? n->expandHeight : n->expandWidth;
     };
     long used = 0;
-    int sharers = 0;
+    Expand strongest = Expand::No;
     for (const Ihandle* child : box->children) {
         const NativeElement* n = nativeOf(child);
         used += vertical ? n->naturalHeight : n->naturalWidth;
-        if (expandsAlong(n)) ++sharers;
+        strongest = std::max(strongest, alongOf(n));
     }
+    auto expandsAlong = [&](const NativeElement* n) {
+        return strongest != Expand::No && alongOf(n) == strongest;
+    };
+    int sharers = 0;
+    for (const Ihandle* child : box->children)
+        if (expandsAlong(nativeOf(child))) ++sharers;
     used += static_cast<long>(gap) * (static_cast<long>(box->children.size()) - 1);
     const long free = std::max(0L, (vertical ? innerHeight : innerWidth) - used);
     const long share = sharers ? free / sharers : 0;
@@ -175,7 +182,7 @@ void placeBox(Ihandle* box, int x, int y, int width, int height) {
             length += static_cast<int>(share + (leftOver > 0 ? 1 : 0));
             if (leftOver > 0) --leftOver;
         }
-        const bool fillsBreadth = vertical ? n->expandWidth : n->expandHeight;
+        const bool fillsBreadth = (vertical ? n->expandWidth : n->expandHeight) != Expand::No;
         const int size = fillsBreadth ? breadth : (vertical ? n->naturalWidth : n->naturalHeight);
         int across = vertical ? innerX : innerY;
         if (centre) across += (breadth - size) / 2;
@@ -214,7 +221,7 @@ void measure(Ihandle* element) {
     NativeElement& native = *nativeOf(element);
     for (Ihandle* child : element->children) measure(child);
 
-    native.expandWidth = native.expandHeight = false;
+    native.expandWidth = native.expandHeight = Expand::No;
     if (isBox(native.kind) || native.kind == Kind::Frame || native.kind == Kind::Dialog) {
         const bool vertical = native.kind != Kind::Hbox;
         long along = 0;
@@ -223,13 +230,13 @@ void measure(Ihandle* element) {
             NativeElement& n = *nativeOf(child);
             if (n.kind == Kind::Fill && !hasUserSize(child)) {
                 /* fill stretches along its box only */
-                if (native.kind == Kind::Vbox) n.expandHeight = true;
-                if (native.kind == Kind::Hbox) n.expandWidth = true;
+                if (native.kind == Kind::Vbox) n.expandHeight = Expand::Own;
+                if (native.kind == Kind::Hbox) n.expandWidth = Expand::Own;
             }
             along += vertical ? n.naturalHeight : n.naturalWidth;
             across = std::max(across, vertical ? n.naturalWidth : n.naturalHeight);
-            native.expandWidth = native.expandWidth || n.expandWidth;
-            native.expandHeight = native.expandHeight || n.expandHeight;
+            if (n.expandWidth != Expand::No) native.expandWidth = Expand::FromChildren;
+            if (n.expandHeight != Expand::No) native.expandHeight = Expand::FromChildren;
         }
         if (isBox(native.kind) && !element->children.empty()) {
             along += static_cast<long>(clampedPixels(attribute(element, "GAP"))) *
@@ -248,14 +255,17 @@ void measure(Ihandle* element) {
         }
     } else {
         naturalLeafSize(element, native);
-        native.expandWidth = native.expandHeight = native.kind == Kind::GlCanvas;
+        native.expandWidth = native.expandHeight =
+            native.kind == Kind::GlCanvas ? Expand::Own : Expand::No;
     }
     if (native.kind != Kind::Dialog) userSize(element, native.naturalWidth, native.naturalHeight);
 
     if (const char* expand = attribute(element, "EXPAND")) {
         const bool yes = strcasecmp(expand, "YES") == 0;
-        native.expandWidth = yes || strcasecmp(expand, "HORIZONTAL") == 0;
-        native.expandHeight = yes || strcasecmp(expand, "VERTICAL") == 0;
+        const bool wide = yes || strcasecmp(expand, "HORIZONTAL") == 0;
+        const bool high = yes || strcasecmp(expand, "VERTICAL") == 0;
+        native.expandWidth = wide ? Expand::Own : Expand::No;
+        native.expandHeight = high ? Expand::Own : Expand::No;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <FL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -220,6 +221,7 @@ struct ButtonCall {
 struct MotionCall {
     int x, y;
     std::string status;
+    size_t buttonCallsBefore;
 };
 struct ListCall {
     Ihandle* list;
@@ -293,7 +295,7 @@ int onButton(Ihandle*, int button, int pressed, int x, int y, char* status) {
 }
 
 int onMotion(Ihandle*, int x, int y, char* status) {
-    recorded.motions.push_back({x, y, status});
+    recorded.motions.push_back({x, y, status, recorded.buttons.size()});
     return IUP_DEFAULT;
 }
 
@@ -487,6 +489,20 @@ TEST_F(DemoDialog, MouseReportsButtonPositionAndStatusAlsoOutsideTheCanvas) {
     }
 }
 
+TEST_F(DemoDialog, QuickDragReportsItsMotionBeforeTheRelease) {
+    const xdriver::Rect canvas = screenRect("picture");
+    xdriver::movePointer(canvas.x + 10, canvas.y + 10);
+    xdriver::pressButton(1);
+    xdriver::movePointer(canvas.x + 50, canvas.y + 40);
+    xdriver::releaseButton(1);
+    ASSERT_TRUE(pumpUntil([] { return recorded.buttons.size() >= 2; }));
+    const auto moved = std::find_if(recorded.motions.begin(), recorded.motions.end(),
+                                    [](const MotionCall& m) { return m.x == 50 && m.y == 40; });
+    ASSERT_NE(moved, recorded.motions.end());
+    EXPECT_EQ(moved->buttonCallsBefore, 1u) << "between the press and the release";
+    EXPECT_EQ(moved->status, "  1  ");
+}
+
 TEST_F(DemoDialog, SecondPressOfADoubleClickIsMarked) {
     const xdriver::Rect canvas = screenRect("picture");
     xdriver::click(canvas.x + 30, canvas.y + 30);
@@ -595,18 +611,21 @@ TEST_F(DemoDialog, DialAngleIsZeroAtThePressAndFollowsTheMovement) {
         int x, y;
         centreOf(screenRect(c.dial), x, y);
         xdriver::movePointer(x, y);
+        /* a quick turn: the toolkit sees it all at once */
         xdriver::pressButton(1);
-        ASSERT_TRUE(pumpUntil([] { return !recorded.dials.empty(); })) << c.dial;
         xdriver::movePointer(x + c.dx, y + c.dy);
-        ASSERT_TRUE(pumpUntil([] { return recorded.dials.back().callback == "move"; })) << c.dial;
         xdriver::releaseButton(1);
-        ASSERT_TRUE(pumpUntil([] { return recorded.dials.back().callback == "release"; })) << c.dial;
+        ASSERT_TRUE(pumpUntil([] {
+            return !recorded.dials.empty() && recorded.dials.back().callback == "release";
+        })) << c.dial;
+        ASSERT_GE(recorded.dials.size(), 3u) << c.dial;
         const DialCall& press = recorded.dials.front();
         const DialCall& release = recorded.dials.back();
         EXPECT_EQ(press.callback, "press");
         EXPECT_EQ(press.dial, IupGetHandle(c.dial));
         EXPECT_EQ(press.angle, 0.0) << c.dial;
         const DialCall& move = recorded.dials[recorded.dials.size() - 2];
+        EXPECT_EQ(move.callback, "move") << c.dial;
         for (const DialCall* call : {&move, &release}) {
             const int sign = (call->angle > 0) - (call->angle < 0);
             EXPECT_EQ(sign, c.sign) << c.dial << " moved by " << c.dx << "," << c.dy << ": "

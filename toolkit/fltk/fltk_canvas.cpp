@@ -64,16 +64,17 @@ public:
                 reportButton(true);
                 return 1;
             case FL_RELEASE:
+                /* FLTK holds back pointer motion until its queue is empty, so
+                 * a quick drag may come as a press and a release alone; the
+                 * motion is reported all the same, with the button held. */
+                if (Fl::event_x() != lastX_ || Fl::event_y() != lastY_)
+                    reportMotion(Fl::event_state() | FL_BUTTON(Fl::event_button()));
                 reportButton(false);
                 return 1;
             case FL_DRAG:
-            case FL_MOVE: {
-                char status[8];
-                fillStatus(status, Fl::event_state(), false);
-                noteResult(callHandler<IFniis>(element_, "MOTION_CB", Fl::event_x(), Fl::event_y(),
-                                               status));
+            case FL_MOVE:
+                reportMotion(Fl::event_state());
                 return 1;
-            }
             case FL_ENTER: /* asks FLTK for FL_MOVE events */
             case FL_LEAVE:
             case FL_FOCUS:
@@ -92,7 +93,17 @@ private:
                      state & FL_BUTTON2, state & FL_BUTTON3, doubleClick);
     }
 
+    void reportMotion(int state) {
+        lastX_ = Fl::event_x();
+        lastY_ = Fl::event_y();
+        char status[8];
+        fillStatus(status, state, false);
+        noteResult(callHandler<IFniis>(element_, "MOTION_CB", lastX_, lastY_, status));
+    }
+
     void reportButton(bool pressed) {
+        lastX_ = Fl::event_x();
+        lastY_ = Fl::event_y();
         const int button = Fl::event_button();
         if (button < FL_LEFT_MOUSE || button > FL_RIGHT_MOUSE) return;
         /* FLTK drops a released button from the state; the status string
@@ -107,6 +118,7 @@ private:
     bool doubleBuffered_ = false;
     int reportedWidth_ = -1;
     int reportedHeight_ = -1;
+    int lastX_ = 0, lastY_ = 0; /* where the pointer was last reported */
 };
 
 }  // namespace

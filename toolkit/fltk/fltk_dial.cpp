@@ -33,18 +33,20 @@ public:
     int handle(int event) override {
         switch (event) {
             case FL_PUSH:
-                pressX_ = Fl::event_x();
-                pressY_ = Fl::event_y();
+                pressX_ = lastX_ = Fl::event_x();
+                pressY_ = lastY_ = Fl::event_y();
                 angle_ = angleAtPointer();
                 report("BUTTON_PRESS_CB");
                 redraw();
                 return 1;
             case FL_DRAG:
-                angle_ = angleAtPointer();
-                report("MOUSEMOVE_CB");
-                redraw();
+                reportMove();
                 return 1;
             case FL_RELEASE:
+                /* FLTK holds back pointer motion until its queue is empty, so
+                 * a quick turn may come as a press and a release alone; the
+                 * turn is reported as a move all the same. */
+                if (Fl::event_x() != lastX_ || Fl::event_y() != lastY_) reportMove();
                 angle_ = angleAtPointer();
                 report("BUTTON_RELEASE_CB");
                 if (shape_ != DialShape::Circular) {
@@ -86,6 +88,14 @@ private:
         }
         const double cx = x() + w() / 2.0, cy = y() + h() / 2.0;
         return std::atan2(cy - Fl::event_y(), Fl::event_x() - cx);
+    }
+
+    void reportMove() {
+        lastX_ = Fl::event_x();
+        lastY_ = Fl::event_y();
+        angle_ = angleAtPointer();
+        report("MOUSEMOVE_CB");
+        redraw();
     }
 
     void report(const char* callback) {
@@ -141,6 +151,7 @@ private:
     Ihandle* element_;
     DialShape shape_;
     int pressX_ = 0, pressY_ = 0;
+    int lastX_ = 0, lastY_ = 0; /* where the pointer was last reported */
     double angle_ = 0;  /* the angle reported last */
     double turned_ = 0; /* the wheel's turn left by earlier drags, for drawing */
 };

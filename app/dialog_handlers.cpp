@@ -8,7 +8,7 @@
  * quib6.led. Relies on the toolkit for the lists' VALUE and on the camera's
  * mode setters and getters.
  */
-#include "camera.h"
+#include "camera/camera.h"
 #include "viewer.h"
 
 #include <cstddef>

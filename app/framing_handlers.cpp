@@ -5,7 +5,7 @@
  * None of them changes projection, model or control, so the selection lists
  * are left alone. Relies on the camera's framing operations.
  */
-#include "camera.h"
+#include "camera/camera.h"
 #include "viewer.h"
 
 int drvReset(Ihandle*) {

@@ -6,7 +6,7 @@
  * Relies on camMouseButton and camMouseMotion; the camera picks the drag
  * operation from the button, Shift and Control and the current modes.
  */
-#include "camera.h"
+#include "camera/camera.h"
 #include "viewer.h"
 
 int mouseButtonDown = 0;

@@ -9,7 +9,7 @@
  * fixed-function OpenGL pipeline, GLU's look-at, the toolkit's OpenGL canvas
  * and the camera's getters.
  */
-#include "camera.h"
+#include "camera/camera.h"
 #include "viewer.h"
 
 #include <GL/gl.h>
@@ -98,8 +98,8 @@ int drvRedraw(Ihandle* element, float, float) {
         glOrtho(left, right, bottom, top, zNear, zFar);
 
     GLdouble eye[3] = {0.0, 0.0, 0.0}, center[3] = {0.0, 0.0, 0.0}, up[3] = {0.0, 0.0, 0.0};
-    camGetLookAt(datascreen, &eye[0], &eye[1], &eye[2], &center[0], &center[1], &center[2],
-                 &up[0], &up[1], &up[2]);
+    camGetLookAt(datascreen, &eye[0], &eye[1], &eye[2], &center[0], &center[1], &center[2], &up[0],
+                 &up[1], &up[2]);
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);

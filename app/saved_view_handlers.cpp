@@ -5,7 +5,7 @@
  * A restored view carries its own projection, so Restore redraws and then
  * brings the selection lists in line. Relies on camSave and camRestore.
  */
-#include "camera.h"
+#include "camera/camera.h"
 #include "viewer.h"
 
 /* Saving changes nothing on screen, so nothing is redrawn. */

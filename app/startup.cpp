@@ -8,7 +8,7 @@
  * loaded, or lacks an element the viewer needs, one alarm says why and the run
  * ends with status 1. Relies on the toolkit and the camera library.
  */
-#include "camera.h"
+#include "camera/camera.h"
 #include "viewer.h"
 
 #include <cstdio>
@@ -81,8 +81,8 @@ void registerHandlers() {
  * the window before the first frame is drawn. */
 void createCamera() {
     camCreate(datascreen);
-    camSetBox(datascreen, sceneBox.xmin, sceneBox.xmax, sceneBox.ymin, sceneBox.ymax,
-              sceneBox.zmin, sceneBox.zmax);
+    camSetBox(datascreen, sceneBox.xmin, sceneBox.xmax, sceneBox.ymin, sceneBox.ymax, sceneBox.zmin,
+              sceneBox.zmax);
     camReset(datascreen);
 }
 

@@ -7,7 +7,7 @@
  * the selection lists are brought in line with the camera. Relies on camKey
  * and camIncrement.
  */
-#include "camera.h"
+#include "camera/camera.h"
 #include "viewer.h"
 
 namespace {

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
                          "a picture\n",
                          status);
         else
-            std::fprintf(stderr, "snapshot: no window titled \"%s\" showed a picture within %.0f s\n",
+            std::fprintf(stderr,
+                         "snapshot: no window titled \"%s\" showed a picture within %.0f s\n",
                          viewerTitle, firstFrameSeconds);
         viewerprocess::stop(pid);
         return 1;

@@ -50,13 +50,15 @@ int statusOf(int waitStatus) {
 
 bool waitExit(pid_t pid, double seconds, int* status) {
     bool ended = false;
-    xdriver::waitFor([&] {
-        int waitStatus = 0;
-        if (waitpid(pid, &waitStatus, WNOHANG) != pid) return false;
-        *status = statusOf(waitStatus);
-        ended = true;
-        return true;
-    }, seconds);
+    xdriver::waitFor(
+        [&] {
+            int waitStatus = 0;
+            if (waitpid(pid, &waitStatus, WNOHANG) != pid) return false;
+            *status = statusOf(waitStatus);
+            ended = true;
+            return true;
+        },
+        seconds);
     return ended;
 }
 
@@ -84,10 +86,11 @@ xdriver::WindowId waitForFirstFrame(const std::string& title, double seconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     xdriver::WindowId window = xdriver::waitForWindow(title, seconds);
     if (!window) return 0;
-    double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
-    bool drawn = xdriver::waitFor(
-        [&] { return showsPicture(xdriver::grab(xdriver::largestChild(window))); },
-        left > 0.0 ? left : 0.0);
+    double left =
+        std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    bool drawn =
+        xdriver::waitFor([&] { return showsPicture(xdriver::grab(xdriver::largestChild(window))); },
+                         left > 0.0 ? left : 0.0);
     return drawn ? window : 0;
 }
 

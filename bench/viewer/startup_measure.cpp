@@ -90,11 +90,14 @@ int main(int argc, char** argv) {
     }
     auto time = [](const Sample& s) { return s.milliseconds; };
     auto peak = [](const Sample& s) { return s.peakKiB; };
-    const double viewerMs = medianOf(viewerSamples, time), minimalMs = medianOf(minimalSamples, time);
-    const double viewerKiB = medianOf(viewerSamples, peak), minimalKiB = medianOf(minimalSamples, peak);
+    const double viewerMs = medianOf(viewerSamples, time),
+                 minimalMs = medianOf(minimalSamples, time);
+    const double viewerKiB = medianOf(viewerSamples, peak),
+                 minimalKiB = medianOf(minimalSamples, peak);
     std::printf("exec to first frame, median of %d runs each:\n", runs);
     std::printf("  viewer             %8.1f ms   peak resident %8.0f KiB\n", viewerMs, viewerKiB);
     std::printf("  minimal GL window  %8.1f ms   peak resident %8.0f KiB\n", minimalMs, minimalKiB);
-    std::printf("  ratio              %8.2f      %8.2f\n", viewerMs / minimalMs, viewerKiB / minimalKiB);
+    std::printf("  ratio              %8.2f      %8.2f\n", viewerMs / minimalMs,
+                viewerKiB / minimalKiB);
     return 0;
 }

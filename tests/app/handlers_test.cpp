@@ -58,7 +58,9 @@ Picture shown() {
 }
 
 uint32_t corner(const Picture& picture) { return picture.at(0, 0); }
-uint32_t centre(const Picture& picture) { return picture.at(picture.width / 2, picture.height / 2); }
+uint32_t centre(const Picture& picture) {
+    return picture.at(picture.width / 2, picture.height / 2);
+}
 
 /* Puts a magenta frame on screen; the viewer's clear colour is put back. */
 void showSentinel() {
@@ -120,9 +122,9 @@ std::string valueOf(Ihandle* list) {
     return value ? value : "";
 }
 
-char status[] = "     ";       /* no modifier, no button */
-char leftHeld[] = "  1  ";     /* left button down */
-char bothHeld[] = "  1 3";     /* left and right down */
+char status[] = "     ";   /* no modifier, no button */
+char leftHeld[] = "  1  "; /* left button down */
+char bothHeld[] = "  1 3"; /* left and right down */
 
 class ViewerHandlers : public ::testing::Test {
 protected:
@@ -218,8 +220,10 @@ TEST_F(ViewerHandlers, ResizeSetsTheFixedStateAndTellsTheCamera) {
         GLboolean enabled;
     };
     const Capability capabilities[] = {
-        {GL_LIGHTING, "lighting", GL_TRUE},         {GL_LIGHT0, "light 0", GL_TRUE},
-        {GL_COLOR_MATERIAL, "colour material", GL_TRUE}, {GL_CULL_FACE, "face culling", GL_TRUE},
+        {GL_LIGHTING, "lighting", GL_TRUE},
+        {GL_LIGHT0, "light 0", GL_TRUE},
+        {GL_COLOR_MATERIAL, "colour material", GL_TRUE},
+        {GL_CULL_FACE, "face culling", GL_TRUE},
         {GL_DEPTH_TEST, "depth test", GL_FALSE},
     };
     for (const Capability& capability : capabilities)
@@ -312,7 +316,8 @@ TEST_F(ViewerHandlers, RestoreBringsBackTheSavedPictureAndProjection) {
     EXPECT_EQ(drvRestore(datascreen), IUP_DEFAULT);
     EXPECT_EQ(projection(), 'p');
     EXPECT_EQ(valueOf(vistypelist), "1");
-    EXPECT_TRUE(shown().pixels == saved.pixels) << "the restored picture differs from the saved one";
+    EXPECT_TRUE(shown().pixels == saved.pixels)
+        << "the restored picture differs from the saved one";
 }
 
 /* Framing redraws and leaves the lists alone, even when they no longer match
@@ -405,8 +410,8 @@ TEST_F(ViewerHandlers, DialsStepByTheSignOfTheAngle) {
         char sign;
     };
     const Case cases[] = {
-        {drvIncrX, 0.0, 'x', '+'},    {drvIncrX, -0.25, 'x', '-'}, {drvIncrY, -0.0, 'y', '+'},
-        {drvIncrY, 1e-12, 'y', '+'},  {drvIncrZ, -1e-300, 'z', '-'}, {drvIncrZ, 3.0, 'z', '+'},
+        {drvIncrX, 0.0, 'x', '+'},   {drvIncrX, -0.25, 'x', '-'},   {drvIncrY, -0.0, 'y', '+'},
+        {drvIncrY, 1e-12, 'y', '+'}, {drvIncrZ, -1e-300, 'z', '-'}, {drvIncrZ, 3.0, 'z', '+'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("axis ") + c.axis + ", angle " + std::to_string(c.angle));
@@ -457,7 +462,7 @@ TEST_F(ViewerHandlers, KeysActOnlyWhileTheCanvasHasTheFocus) {
     struct Case {
         const char* what;
         int code;
-        const char* modelValue, *controlValue, *typeValue;
+        const char *modelValue, *controlValue, *typeValue;
     };
     const Case cases[] = {
         {"Ctrl+O", K_cO, "1", "1", "2"},

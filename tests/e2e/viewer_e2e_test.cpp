@@ -32,9 +32,27 @@ using xdriver::Rect;
 
 constexpr const char* viewerTitle = "Camera viewer";
 constexpr const char* alarmTitle = "Erro no arquivo quib6.led!";
+/* VIEWER_E2E_WRAPPER runs the viewer under another program, valgrind for
+ * one (words separated by blanks); VIEWER_E2E_TIME_SCALE then stretches every
+ * deadline for the slower run. */
+double timeScale() {
+    const char* scale = std::getenv("VIEWER_E2E_TIME_SCALE");
+    return scale && std::atof(scale) > 1.0 ? std::atof(scale) : 1.0;
+}
+
+std::vector<std::string> viewerCommand() {
+    std::vector<std::string> command;
+    if (const char* wrapper = std::getenv("VIEWER_E2E_WRAPPER")) {
+        std::istringstream words(wrapper);
+        for (std::string word; words >> word;) command.push_back(word);
+    }
+    command.push_back(VIEWER_EXE);
+    return command;
+}
+
 /* Deadlines for a loaded two-core machine. */
-constexpr double startSeconds = 30.0;
-constexpr double changeSeconds = 10.0;
+const double startSeconds = 30.0 * timeScale();
+const double changeSeconds = 10.0 * timeScale();
 
 constexpr uint32_t white = 0xFFFFFF;
 /* Shorter than any text line of a list, taller than any border. */
@@ -47,7 +65,9 @@ int blue(uint32_t p) { return int(p & 0xFF); }
 
 /* A lit side face: green (x = 0, x = 1) or cyan (y = 0, y = 2) at a slant,
  * darker than full colour but clearly coloured. */
-bool shadedGreen(uint32_t p) { return red(p) == 0 && blue(p) == 0 && green(p) > 40 && green(p) < 255; }
+bool shadedGreen(uint32_t p) {
+    return red(p) == 0 && blue(p) == 0 && green(p) > 40 && green(p) < 255;
+}
 bool shadedCyan(uint32_t p) {
     return red(p) == 0 && std::abs(green(p) - blue(p)) <= 2 && green(p) > 40 && green(p) < 255;
 }
@@ -163,7 +183,7 @@ protected:
         ASSERT_FALSE(folder.path().empty());
         waitForWindowsGone();
         writeFile(folder.file("quib6.led"), description);
-        pid = viewerprocess::start({VIEWER_EXE}, folder.path(), folder.file("stderr.txt"));
+        pid = viewerprocess::start(viewerCommand(), folder.path(), folder.file("stderr.txt"));
         ASSERT_GT(pid, 0);
     }
 
@@ -174,7 +194,7 @@ protected:
         ASSERT_NE(window, 0u) << "the viewer's window never showed a picture; its errors: "
                               << readFile(folder.file("stderr.txt"));
         /* Settled: two reads in a row agree. */
-        xdriver::waitFor([&] { return canvas().pixels == canvas().pixels; });
+        xdriver::waitFor([&] { return canvas().pixels == canvas().pixels; }, changeSeconds);
     }
 
     int exitStatus() {
@@ -237,7 +257,8 @@ protected:
     /* Screen position of the middle of one control's band. */
     void clickBand(ColumnBand which) {
         Column c = column();
-        ASSERT_EQ(c.bands.size(), size_t(BandCount)) << "the control column has an unexpected layout";
+        ASSERT_EQ(c.bands.size(), size_t(BandCount))
+            << "the control column has an unexpected layout";
         Rect d = dialogRect();
         xdriver::click(d.x + (c.left + c.right) / 2, d.y + c.bands[which].middle());
     }
@@ -363,7 +384,8 @@ TEST_F(Viewer, ResizeKeepsThePictureCentredAndProportioned) {
     Rect before = canvasRect();
     Rect d = dialogRect();
     ASSERT_TRUE(resizeWindow(window, d.width + 300, d.height + 120));
-    ASSERT_TRUE(xdriver::waitFor([&] { return canvasRect().width == before.width + 300; }, changeSeconds))
+    ASSERT_TRUE(
+        xdriver::waitFor([&] { return canvasRect().width == before.width + 300; }, changeSeconds))
         << "the canvas did not grow with the window";
     EXPECT_EQ(canvasRect().height, before.height + 120);
     waitForPicture(headOnFace, "the head-on face in the resized canvas");
@@ -400,13 +422,16 @@ TEST_F(Viewer, ProjectionKeysSwitchThePictureAndTheList) {
     Image orthographic = changedFrom(perspective, "Ctrl+O");
     Rect faceP = perspective.boundsOf(yellow), faceO = orthographic.boundsOf(yellow);
     EXPECT_NE(faceP.width, faceO.width) << "the orthographic face has the perspective size";
-    EXPECT_TRUE(xdriver::waitFor([&] { return selectionIn(ProjectionFrame).top > perspectiveItem.bottom; }))
+    EXPECT_TRUE(xdriver::waitFor(
+        [&] { return selectionIn(ProjectionFrame).top > perspectiveItem.bottom; }, changeSeconds))
         << "the projection list did not move to its second item";
 
     xdriver::typeKey("p", {"ctrl"});
-    EXPECT_TRUE(xdriver::waitFor([&] { return canvas().pixels == perspective.pixels; }, changeSeconds))
+    EXPECT_TRUE(
+        xdriver::waitFor([&] { return canvas().pixels == perspective.pixels; }, changeSeconds))
         << "Ctrl+P did not bring the perspective picture back";
-    EXPECT_TRUE(xdriver::waitFor([&] { return selectionIn(ProjectionFrame).top == perspectiveItem.top; }))
+    EXPECT_TRUE(xdriver::waitFor(
+        [&] { return selectionIn(ProjectionFrame).top == perspectiveItem.top; }, changeSeconds))
         << "the projection list did not go back to its first item";
 }
 
@@ -416,10 +441,14 @@ TEST_F(Viewer, ShiftWSelectsTheWalkModelInItsList) {
     ASSERT_GE(sceneItem.top, 0);
     clickCanvas();
     xdriver::typeKey("W", {"shift"});
-    EXPECT_TRUE(xdriver::waitFor([&] {
-        Band now = selectionIn(ModelFrame);
-        return now.top > sceneItem.bottom && now.top <= sceneItem.bottom + sceneItem.height() + 2;
-    })) << "the model list did not move to its second item";
+    EXPECT_TRUE(xdriver::waitFor(
+        [&] {
+            Band now = selectionIn(ModelFrame);
+            return now.top > sceneItem.bottom &&
+                   now.top <= sceneItem.bottom + sceneItem.height() + 2;
+        },
+        changeSeconds))
+        << "the model list did not move to its second item";
 }
 
 TEST_F(Viewer, ArrowsMoveTheCameraOnlyWhenTheCanvasHasTheFocus) {
@@ -467,7 +496,8 @@ TEST_F(Viewer, ResetGivesBackTheStartUpPictureAfterMotions) {
     xdriver::typeKey("Left");
     changedFrom(moved, "Left");
     clickBand(ResetButton);
-    EXPECT_TRUE(xdriver::waitFor([&] { return canvas().pixels == startPicture.pixels; }, changeSeconds))
+    EXPECT_TRUE(
+        xdriver::waitFor([&] { return canvas().pixels == startPicture.pixels; }, changeSeconds))
         << "Reset did not give back the start-up picture";
 }
 
@@ -483,14 +513,16 @@ TEST_F(Viewer, RestoreBringsBackTheSavedViewAndProjection) {
 
     clickListItem(ProjectionFrame, 2);
     Image orthographic = changedFrom(saved, "choosing the orthographic projection");
-    EXPECT_TRUE(xdriver::waitFor([&] { return selectionIn(ProjectionFrame).top > perspectiveItem.bottom; }));
+    EXPECT_TRUE(xdriver::waitFor(
+        [&] { return selectionIn(ProjectionFrame).top > perspectiveItem.bottom; }, changeSeconds));
     dragOnCanvas(0, 60);
     changedFrom(orthographic, "a second drag");
 
     clickBand(RestoreButton);
     EXPECT_TRUE(xdriver::waitFor([&] { return canvas().pixels == saved.pixels; }, changeSeconds))
         << "Restore did not give back the saved picture";
-    EXPECT_TRUE(xdriver::waitFor([&] { return selectionIn(ProjectionFrame).top == perspectiveItem.top; }))
+    EXPECT_TRUE(xdriver::waitFor(
+        [&] { return selectionIn(ProjectionFrame).top == perspectiveItem.top; }, changeSeconds))
         << "the projection list did not follow the restored view";
 }
 
@@ -537,7 +569,7 @@ TEST_F(Viewer, UnusableDescriptionFilesGiveTheAlarmAndStatusOne) {
         unlink(folder.file("quib6.led").c_str());
         if (c.present) writeFile(folder.file("quib6.led"), c.text);
         waitForWindowsGone();
-        pid = viewerprocess::start({VIEWER_EXE}, folder.path(), folder.file("stderr.txt"));
+        pid = viewerprocess::start(viewerCommand(), folder.path(), folder.file("stderr.txt"));
         ASSERT_GT(pid, 0);
         xdriver::WindowId alarm = xdriver::waitForWindow(alarmTitle, startSeconds);
         ASSERT_NE(alarm, 0u) << "no alarm window";
@@ -553,8 +585,9 @@ TEST_F(Viewer, UnusableDescriptionFilesGiveTheAlarmAndStatusOne) {
 
 TEST_F(Viewer, WithoutADisplayItEndsWithAMessageAndAFailureStatus) {
     writeFile(folder.file("quib6.led"), descriptionText());
-    pid = viewerprocess::start({"env", "-u", "DISPLAY", VIEWER_EXE}, folder.path(),
-                               folder.file("stderr.txt"));
+    std::vector<std::string> command = {"env", "-u", "DISPLAY"};
+    for (const std::string& word : viewerCommand()) command.push_back(word);
+    pid = viewerprocess::start(command, folder.path(), folder.file("stderr.txt"));
     ASSERT_GT(pid, 0);
     int status = exitStatus();
     EXPECT_NE(status, 0);

@@ -382,6 +382,7 @@ protected:
         recorded.lists.clear();
         recorded.dials.clear();
         recorded.keys.clear();
+        recorded.closePresses = 0;
     }
 
     /* An element's rectangle on the screen. */
@@ -707,6 +708,19 @@ TEST_F(DemoDialog, KeysWithoutACodeNeverReachTheHandler) {
     EXPECT_EQ(recorded.keys[0].code, K_D);
 }
 
+TEST_F(DemoDialog, InactiveBoxTakesNoClicksOnWhatItHolds) {
+    IupSetAttribute(IupGetHandle("controls"), "ACTIVE", "NO");
+    clickOn("closebutton");
+    /* events come in order: once a later click has been seen, so has this */
+    clickOn("picture");
+    ASSERT_TRUE(pumpUntil([] { return recorded.buttons.size() >= 2; }));
+    EXPECT_EQ(recorded.closePresses, 0);
+
+    IupSetAttribute(IupGetHandle("controls"), "ACTIVE", "YES");
+    clickOn("closebutton");
+    EXPECT_TRUE(pumpUntil([] { return recorded.closePresses == 1; }));
+}
+
 /* The main loop, with the driver acting on the dialog from inside it. */
 bool mainLoopWhile(std::function<void(xdriver::WindowId)> action) {
     return driveDuring(onWindow("Toolkit demo", std::move(action)), [] { IupMainLoop(); });
@@ -735,6 +749,65 @@ TEST_F(DemoDialog, ClosingTheLastDialogEndsTheMainLoop) {
         window = xdriver::findWindow("Toolkit demo");
         return window && xdriver::isViewable(window);
     }));
+}
+
+/* ------------------------------------------------------------ layout */
+
+/* Margins, gaps, alignment, SIZE units, fill and equal shares, in a dialog
+ * of a given size; destroyed while shown at the end. */
+constexpr const char* layoutDescription = R"(
+    ltop = button("Top", onNothing)
+    lleft = label[EXPAND=YES]("same")
+    lright = label[EXPAND=YES]("same")
+    lsized = label[SIZE=40x16]("sized")
+    lbottom = button("Bottom", onNothing)
+    layout = dialog[TITLE="Layout", RASTERSIZE=300x200](
+        vbox[MARGIN=10x5, GAP=7, ALIGNMENT=ARIGHT](
+            ltop, hbox[GAP=4](lleft, lright), fill(), lsized, lbottom))
+)";
+
+xdriver::Rect widgetRect(const char* name) {
+    const Fl_Widget* widget = iup::fltk::nativeOf(IupGetHandle(name))->widget;
+    return {widget->x(), widget->y(), widget->w(), widget->h()};
+}
+
+TEST(Layout, BoxesPlaceTheirChildrenByMarginGapAlignmentAndExpansion) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    ASSERT_EQ(IupLoadBuffer(layoutDescription), nullptr);
+    Ihandle* layout = IupGetHandle("layout");
+    ASSERT_EQ(IupShow(layout), IUP_NOERROR);
+    xdriver::WindowId shown = 0;
+    ASSERT_TRUE(pumpUntil([&] {
+        shown = xdriver::findWindow("Layout");
+        return shown && xdriver::isViewable(shown);
+    }));
+    const xdriver::Rect frame = xdriver::geometry(shown);
+    EXPECT_EQ(frame.width, 300);
+    EXPECT_EQ(frame.height, 200);
+
+    const xdriver::Rect top = widgetRect("ltop"), left = widgetRect("lleft"),
+                        right = widgetRect("lright"), sized = widgetRect("lsized"),
+                        bottom = widgetRect("lbottom");
+    /* right-aligned inside the 10x5 margin */
+    EXPECT_EQ(top.y, 5);
+    EXPECT_EQ(top.x + top.width, 290);
+    EXPECT_EQ(sized.x + sized.width, 290);
+    /* the row spans the inner width, shared equally by its two labels */
+    EXPECT_EQ(left.x, 10);
+    EXPECT_EQ(left.y, top.y + top.height + 7);
+    EXPECT_EQ(right.x, left.x + left.width + 4);
+    EXPECT_EQ(right.x + right.width, 290);
+    EXPECT_EQ(left.width, right.width);
+    /* SIZE counts quarter characters across and eighth lines down */
+    EXPECT_EQ(sized.width, 40 * iup::fltk::charWidth() / 4);
+    EXPECT_EQ(sized.height, 16 * iup::fltk::charHeight() / 8);
+    /* fill takes the rest, so the last ones sit on the bottom margin */
+    EXPECT_EQ(bottom.y + bottom.height, 195);
+    EXPECT_EQ(sized.y + sized.height + 7, bottom.y);
+
+    IupDestroy(layout);
+    EXPECT_TRUE(pumpUntil([] { return xdriver::findWindow("Layout") == 0; }));
+    EXPECT_EQ(IupGetHandle("ltop"), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
 
+#include <strings.h>
+
 namespace iup::fltk {
 namespace {
 
@@ -21,20 +23,18 @@ class GlCanvas final : public Fl_Gl_Window {
 public:
     explicit GlCanvas(Ihandle* element) : Fl_Gl_Window(0, 0, 1, 1), element_(element) {
         const char* buffer = attribute(element, "BUFFER");
-        doubleBuffered_ = buffer && std::string(buffer) == "DOUBLE";
+        doubleBuffered_ = buffer && strcasecmp(buffer, "DOUBLE") == 0;
         mode(FL_RGB | FL_DEPTH | (doubleBuffered_ ? FL_DOUBLE : FL_SINGLE));
         end();
     }
 
-    void flush() override {
-        make_current();
-        draw();
-    }
+    void flush() override { draw(); }
 
     /* RESIZE_CB comes here rather than in resize(): the handler sets up its
      * viewport, which needs the context current and the window shown, and
      * this way it always precedes the ACTION that draws at the new size. */
     void draw() override {
+        make_current();
         if (w() != reportedWidth_ || h() != reportedHeight_) {
             reportedWidth_ = w();
             reportedHeight_ = h();

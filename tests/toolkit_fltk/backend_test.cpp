@@ -721,6 +721,16 @@ TEST_F(DemoDialog, InactiveBoxTakesNoClicksOnWhatItHolds) {
     EXPECT_TRUE(pumpUntil([] { return recorded.closePresses == 1; }));
 }
 
+TEST_F(DemoDialog, EscapeLeftToTheDialogDoesNotCloseIt) {
+    clickOn("picture");
+    ASSERT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("picture"); }));
+    xdriver::typeKey("Escape");
+    xdriver::typeKey("w"); /* seen after Escape, so Escape was handled */
+    ASSERT_TRUE(pumpUntil([] { return recorded.keys.size() >= 2; }));
+    EXPECT_EQ(recorded.keys[0].code, K_ESC);
+    EXPECT_TRUE(xdriver::isViewable(window));
+}
+
 /* The main loop, with the driver acting on the dialog from inside it. */
 bool mainLoopWhile(std::function<void(xdriver::WindowId)> action) {
     return driveDuring(onWindow("Toolkit demo", std::move(action)), [] { IupMainLoop(); });

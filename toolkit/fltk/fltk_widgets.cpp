@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <vector>
 #include <strings.h>
 

@@ -4,7 +4,8 @@
  *
  * The suites run in the order written: the alarm and the missing display
  * first, while no dialog exists; then demo.led's dialog is shown once and
- * shared by the rest. Handlers record their arguments; the tests pump events
+ * shared by the DemoDialog tests; last a small dialog of the layout test's
+ * own. Handlers record their arguments; the tests pump events
  * with IupFlush until what they wait for has happened or a deadline passed.
  * Widget positions come from the backend's own widgets (fltk_backend.h).
  */

@@ -821,4 +821,37 @@ TEST(Layout, BoxesPlaceTheirChildrenByMarginGapAlignmentAndExpansion) {
     EXPECT_EQ(IupGetHandle("ltop"), nullptr);
 }
 
+/* ------------------------------------------- a handler ends its dialog */
+
+std::vector<int> doomedStates;
+
+int onDoomedList(Ihandle*, char*, int, int state) {
+    doomedStates.push_back(state);
+    if (state == 0) IupDestroy(IupGetHandle("doomed"));
+    return IUP_DEFAULT;
+}
+
+TEST(Destroying, ListHandlerMayDestroyItsDialogBeforeTheSecondCall) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    ASSERT_EQ(IupLoadBuffer(R"(
+        doomedlist = list[1="one", 2="two", VALUE=1](onDoomedList)
+        doomed = dialog[TITLE="Doomed"](doomedlist))"),
+              nullptr);
+    registerHandler("onDoomedList", onDoomedList);
+    ASSERT_EQ(IupShow(IupGetHandle("doomed")), IUP_NOERROR);
+    xdriver::WindowId shown = 0;
+    ASSERT_TRUE(pumpUntil([&] {
+        shown = xdriver::findWindow("Doomed");
+        return shown && xdriver::isViewable(shown);
+    }));
+    const xdriver::Rect frame = xdriver::geometry(shown);
+    const xdriver::Rect list = widgetRect("doomedlist");
+    /* the first item is selected: the click only gives the list the focus */
+    xdriver::click(frame.x + list.x + list.width / 2, frame.y + list.y + 8);
+    ASSERT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("doomedlist"); }));
+    xdriver::typeKey("Down");
+    EXPECT_TRUE(pumpUntil([] { return xdriver::findWindow("Doomed") == 0; }));
+    EXPECT_EQ(doomedStates, std::vector<int>{0});
+}
+
 }  // namespace

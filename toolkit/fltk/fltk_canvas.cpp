@@ -67,8 +67,10 @@ public:
                 /* FLTK holds back pointer motion until its queue is empty, so
                  * a quick drag may come as a press and a release alone; the
                  * motion is reported all the same, with the button held. */
-                if (Fl::event_x() != lastX_ || Fl::event_y() != lastY_)
+                if (Fl::event_x() != lastX_ || Fl::event_y() != lastY_) {
                     reportMotion(Fl::event_state() | FL_BUTTON(Fl::event_button()));
+                    if (!elementOfWidget(this)) return 1; /* the handler destroyed it */
+                }
                 reportButton(false);
                 return 1;
             case FL_DRAG:

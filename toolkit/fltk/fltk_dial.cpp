@@ -46,7 +46,10 @@ public:
                 /* FLTK holds back pointer motion until its queue is empty, so
                  * a quick turn may come as a press and a release alone; the
                  * turn is reported as a move all the same. */
-                if (Fl::event_x() != lastX_ || Fl::event_y() != lastY_) reportMove();
+                if (Fl::event_x() != lastX_ || Fl::event_y() != lastY_) {
+                    reportMove();
+                    if (!elementOfWidget(this)) return 1; /* the handler destroyed it */
+                }
                 angle_ = angleAtPointer();
                 report("BUTTON_RELEASE_CB");
                 if (shape_ != DialShape::Circular) {

@@ -60,8 +60,11 @@ void selectionChanged(Fl_Widget*, void* data) {
         element->attributes.erase("VALUE");
     std::string lost = itemText(element, before);
     std::string got = itemText(element, now);
+    const Fl_Widget* widget = native->widget;
     if (before > 0) noteResult(callHandler<IFnsii>(element, "ACTION", lost.data(), before, 0));
-    if (now > 0) noteResult(callHandler<IFnsii>(element, "ACTION", got.data(), now, 1));
+    /* The first handler may have destroyed the list, or its dialog. */
+    if (now > 0 && elementOfWidget(widget) == element)
+        noteResult(callHandler<IFnsii>(element, "ACTION", got.data(), now, 1));
 }
 
 }  // namespace

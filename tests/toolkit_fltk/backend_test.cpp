@@ -753,8 +753,9 @@ TEST_F(DemoDialog, CloseFromAHandlerEndsTheMainLoop) {
 
 TEST_F(DemoDialog, ClosingTheLastDialogEndsTheMainLoop) {
     EXPECT_TRUE(mainLoopWhile(askToClose));
-    /* FLTK destroys a hidden window's X window */
-    EXPECT_TRUE(pumpUntil([] { return xdriver::findWindow("Toolkit demo") == 0; }));
+    /* Asked through FLTK: the X window is being destroyed, and xdriver's
+     * reading of window titles would race with that. */
+    EXPECT_TRUE(pumpUntil([] { return windowTitled("Toolkit demo") == nullptr; }));
     IupShow(dialog);
     EXPECT_TRUE(pumpUntil([] {
         window = xdriver::findWindow("Toolkit demo");
@@ -817,7 +818,7 @@ TEST(Layout, BoxesPlaceTheirChildrenByMarginGapAlignmentAndExpansion) {
     EXPECT_EQ(sized.y + sized.height + 7, bottom.y);
 
     IupDestroy(layout);
-    EXPECT_TRUE(pumpUntil([] { return xdriver::findWindow("Layout") == 0; }));
+    EXPECT_TRUE(pumpUntil([] { return windowTitled("Layout") == nullptr; }));
     EXPECT_EQ(IupGetHandle("ltop"), nullptr);
 }
 
@@ -850,7 +851,7 @@ TEST(Destroying, ListHandlerMayDestroyItsDialogBeforeTheSecondCall) {
     xdriver::click(frame.x + list.x + list.width / 2, frame.y + list.y + 8);
     ASSERT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("doomedlist"); }));
     xdriver::typeKey("Down");
-    EXPECT_TRUE(pumpUntil([] { return xdriver::findWindow("Doomed") == 0; }));
+    EXPECT_TRUE(pumpUntil([] { return windowTitled("Doomed") == nullptr; }));
     EXPECT_EQ(doomedStates, std::vector<int>{0});
 }
 

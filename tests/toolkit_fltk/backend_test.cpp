@@ -27,6 +27,7 @@
 #include <vector>
 
 /* Last: Xlib's macros (None, Bool, ...) must not meet gtest's names. */
+#include <FL/x.H>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -122,18 +123,28 @@ Driver onWindow(const std::string& title, std::function<void(xdriver::WindowId)>
     return {shown, [title, action] { action(xdriver::findWindow(title)); }};
 }
 
+/* The toolkit's shown window of this title, or null. */
+const Fl_Window* windowTitled(const std::string& title) {
+    for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window))
+        if (window->label() && title == window->label()) return window;
+    return nullptr;
+}
+
+/* Waits until the toolkit has no shown window of this title and the X
+ * server has destroyed it, so that xdriver, reading the titles of all
+ * windows, does not meet it half gone. */
+bool windowGone(const char* title) {
+    const bool gone = pumpUntil([title] { return windowTitled(title) == nullptr; });
+    XSync(fl_display, False);
+    return gone;
+}
+
 void centreOf(const xdriver::Rect& rect, int& x, int& y) {
     x = rect.x + rect.width / 2;
     y = rect.y + rect.height / 2;
 }
 
 /* ------------------------------------------------ alarm, before dialogs */
-
-const Fl_Window* windowTitled(const std::string& title) {
-    for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window))
-        if (window->label() && title == window->label()) return window;
-    return nullptr;
-}
 
 /* The alarm window holds the message and this many buttons. */
 void expectAlarmShows(const std::string& title, const std::string& message, int buttons) {
@@ -753,9 +764,7 @@ TEST_F(DemoDialog, CloseFromAHandlerEndsTheMainLoop) {
 
 TEST_F(DemoDialog, ClosingTheLastDialogEndsTheMainLoop) {
     EXPECT_TRUE(mainLoopWhile(askToClose));
-    /* Asked through FLTK: the X window is being destroyed, and xdriver's
-     * reading of window titles would race with that. */
-    EXPECT_TRUE(pumpUntil([] { return windowTitled("Toolkit demo") == nullptr; }));
+    EXPECT_TRUE(windowGone("Toolkit demo"));
     IupShow(dialog);
     EXPECT_TRUE(pumpUntil([] {
         window = xdriver::findWindow("Toolkit demo");
@@ -818,7 +827,7 @@ TEST(Layout, BoxesPlaceTheirChildrenByMarginGapAlignmentAndExpansion) {
     EXPECT_EQ(sized.y + sized.height + 7, bottom.y);
 
     IupDestroy(layout);
-    EXPECT_TRUE(pumpUntil([] { return windowTitled("Layout") == nullptr; }));
+    EXPECT_TRUE(windowGone("Layout"));
     EXPECT_EQ(IupGetHandle("ltop"), nullptr);
 }
 
@@ -851,7 +860,7 @@ TEST(Destroying, ListHandlerMayDestroyItsDialogBeforeTheSecondCall) {
     xdriver::click(frame.x + list.x + list.width / 2, frame.y + list.y + 8);
     ASSERT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("doomedlist"); }));
     xdriver::typeKey("Down");
-    EXPECT_TRUE(pumpUntil([] { return windowTitled("Doomed") == nullptr; }));
+    EXPECT_TRUE(windowGone("Doomed"));
     EXPECT_EQ(doomedStates, std::vector<int>{0});
 }
 

@@ -208,6 +208,7 @@ TEST(Alarm, ReturnsTheButtonChosenBeforeAnyDialogExists) {
             [&] { pressed = IupAlarm(title.c_str(), "\nThe message\n", " OK ", c.b2, c.b3); });
         EXPECT_TRUE(acted) << c.what;
         EXPECT_EQ(pressed, c.expected) << c.what;
+        EXPECT_TRUE(windowGone(title.c_str())) << c.what;
     }
 }
 

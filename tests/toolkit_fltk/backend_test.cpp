@@ -766,11 +766,16 @@ TEST_F(DemoDialog, CloseFromAHandlerEndsTheMainLoop) {
 TEST_F(DemoDialog, ClosingTheLastDialogEndsTheMainLoop) {
     EXPECT_TRUE(mainLoopWhile(askToClose));
     EXPECT_TRUE(windowGone("Toolkit demo"));
+
+    /* Shown again, with a new GL context: the size comes first again. */
+    recorded.canvas.clear();
     IupShow(dialog);
     EXPECT_TRUE(pumpUntil([] {
         window = xdriver::findWindow("Toolkit demo");
         return window && xdriver::isViewable(window);
     }));
+    ASSERT_TRUE(pumpUntil([] { return !recorded.canvas.empty() && recorded.canvas.back() == "repaint"; }));
+    EXPECT_EQ(recorded.canvas.front().rfind("resize ", 0), 0u) << recorded.canvas.front();
 }
 
 /* ------------------------------------------------------------ layout */

@@ -32,10 +32,12 @@ public:
 
     /* RESIZE_CB comes here rather than in resize(): the handler sets up its
      * viewport, which needs the context current and the window shown, and
-     * this way it always precedes the ACTION that draws at the new size. */
+     * this way it always precedes the ACTION that draws at the new size. A
+     * new context (the window shown again after a hide) gets it too, as the
+     * state the handler set up went with the old one. */
     void draw() override {
         make_current();
-        if (w() != reportedWidth_ || h() != reportedHeight_) {
+        if (!context_valid() || w() != reportedWidth_ || h() != reportedHeight_) {
             reportedWidth_ = w();
             reportedHeight_ = h();
             noteResult(callHandler<IFnii>(element_, "RESIZE_CB", reportedWidth_, reportedHeight_));
@@ -43,6 +45,7 @@ public:
         noteResult(callHandler<IFnff>(element_, "ACTION", 0.0f, 0.0f));
         if (!doubleBuffered_) glFlush();
         valid(1);
+        context_valid(1);
     }
 
     void makeCurrent() {

@@ -26,6 +26,27 @@ Display* display() {
 
 Window root() { return DefaultRootWindow(display()); }
 
+/* Windows of other processes can vanish while they are being looked at; the
+ * requests about them then fail with BadWindow, which must not end the test.
+ * Errors are ignored only for the life of this guard, so the handler of a
+ * toolkit in the same process stays in force otherwise. */
+class IgnoreXErrors {
+public:
+    IgnoreXErrors() {
+        XSync(display(), False);
+        previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+    ~IgnoreXErrors() {
+        XSync(display(), False);
+        XSetErrorHandler(previous);
+    }
+    IgnoreXErrors(const IgnoreXErrors&) = delete;
+    IgnoreXErrors& operator=(const IgnoreXErrors&) = delete;
+
+private:
+    XErrorHandler previous;
+};
+
 std::vector<Window> childrenOf(Window window) {
     Window rootReturn = 0, parent = 0;
     Window* children = nullptr;
@@ -74,6 +95,7 @@ bool waitFor(const std::function<bool()>& cond, double seconds) {
 
 std::string windowTitle(WindowId window) {
     if (!connect()) return {};
+    IgnoreXErrors guard;
     std::string title;
     XTextProperty prop;
     Atom netName = XInternAtom(display(), "_NET_WM_NAME", False);
@@ -92,14 +114,17 @@ std::string windowTitle(WindowId window) {
 
 WindowId findWindow(const std::string& title) {
     if (!connect()) return 0;
+    IgnoreXErrors guard;
     for (Window w : childrenOf(root()))
         if (windowTitle(w) == title) return w;
     return 0;
 }
 
 bool isViewable(WindowId window) {
+    if (!connect()) return false;
+    IgnoreXErrors guard;
     XWindowAttributes attrs;
-    if (!connect() || !XGetWindowAttributes(display(), window, &attrs)) return false;
+    if (!XGetWindowAttributes(display(), window, &attrs)) return false;
     return attrs.map_state == IsViewable;
 }
 
@@ -114,8 +139,10 @@ WindowId waitForWindow(const std::string& title, double seconds) {
 
 Rect geometry(WindowId window) {
     Rect r;
+    if (!connect()) return r;
+    IgnoreXErrors guard;
     XWindowAttributes attrs;
-    if (!connect() || !XGetWindowAttributes(display(), window, &attrs)) return r;
+    if ( !XGetWindowAttributes(display(), window, &attrs)) return r;
     Window child = 0;
     XTranslateCoordinates(display(), window, root(), 0, 0, &r.x, &r.y, &child);
     r.width = attrs.width;
@@ -124,6 +151,8 @@ Rect geometry(WindowId window) {
 }
 
 Rect largestChild(WindowId window) {
+    if (!connect()) return Rect{};
+    IgnoreXErrors guard;
     Rect best = geometry(window);
     bool found = false;
     std::vector<Window> pending = childrenOf(window);

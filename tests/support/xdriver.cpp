@@ -142,7 +142,7 @@ Rect geometry(WindowId window) {
     if (!connect()) return r;
     IgnoreXErrors guard;
     XWindowAttributes attrs;
-    if ( !XGetWindowAttributes(display(), window, &attrs)) return r;
+    if (!XGetWindowAttributes(display(), window, &attrs)) return r;
     Window child = 0;
     XTranslateCoordinates(display(), window, root(), 0, 0, &r.x, &r.y, &child);
     r.width = attrs.width;

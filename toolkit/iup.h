@@ -42,12 +42,14 @@ enum {
     IUP_OPENED = -1
 };
 
-/* Opens the toolkit and connects to the display. Returns IUP_NOERROR, or
- * IUP_ERROR when there is no display; the first later call that needs the
- * display then ends the process with a message on standard error. The
- * arguments may be null. */
+/* Opens the toolkit and connects to the display. Returns IUP_NOERROR,
+ * IUP_OPENED when it is already open, or IUP_ERROR when there is no display;
+ * the first later call that needs the display then ends the process with a
+ * message on standard error. The arguments may be null. */
 int IupOpen(int* argc, char*** argv);
-/* Destroys every element and closes the display. */
+/* Destroys every element and forgets the registered handlers. The display
+ * connection itself stays open until the process ends: the native toolkit
+ * cannot open one again, so a later IupOpen reuses it. */
 void IupClose(void);
 /* Registers the additional controls (the dial). Returns IUP_NOERROR. */
 int IupControlsOpen(void);

@@ -181,6 +181,7 @@ protected:
 
     void startWith(const std::string& description) {
         ASSERT_FALSE(folder.path().empty());
+        viewerprocess::stop(pid); /* one that failed to end in an earlier step */
         waitForWindowsGone();
         writeFile(folder.file("quib6.led"), description);
         pid = viewerprocess::start(viewerCommand(), folder.path(), folder.file("stderr.txt"));
@@ -193,15 +194,20 @@ protected:
         window = viewerprocess::waitForFirstFrame(viewerTitle, startSeconds);
         ASSERT_NE(window, 0u) << "the viewer's window never showed a picture; its errors: "
                               << readFile(folder.file("stderr.txt"));
-        /* Settled: two reads in a row agree. */
+        /* Settled: two reads in a row agree, and the controls are drawn. */
         xdriver::waitFor([&] { return canvas().pixels == canvas().pixels; }, changeSeconds);
+        ASSERT_TRUE(xdriver::waitFor([&] { return column().bands.size() == size_t(BandCount); },
+                                     changeSeconds))
+            << "the control column did not show its " << int(BandCount) << " controls";
     }
 
+    /* The viewer's exit status; a viewer that does not end is stopped at
+     * TearDown. */
     int exitStatus() {
         int status = -1;
-        EXPECT_TRUE(viewerprocess::waitExit(pid, changeSeconds, &status))
-            << "the viewer did not end";
-        pid = -1;
+        const bool ended = viewerprocess::waitExit(pid, changeSeconds, &status);
+        EXPECT_TRUE(ended) << "the viewer did not end";
+        if (ended) pid = -1;
         return status;
     }
 
@@ -568,6 +574,7 @@ TEST_F(Viewer, UnusableDescriptionFilesGiveTheAlarmAndStatusOne) {
         SCOPED_TRACE(c.what);
         unlink(folder.file("quib6.led").c_str());
         if (c.present) writeFile(folder.file("quib6.led"), c.text);
+        viewerprocess::stop(pid); /* one that failed to end in an earlier step */
         waitForWindowsGone();
         pid = viewerprocess::start(viewerCommand(), folder.path(), folder.file("stderr.txt"));
         ASSERT_GT(pid, 0);

@@ -4,6 +4,7 @@
 #   make test      build and run every test with CTest
 #   make sanitize  every test again under AddressSanitizer and UBSan
 #   make bench     the benchmarks
+#   make measure   frame cost and start-up of the running viewer, on a virtual X server
 #   make fuzz      the description-file loader's fuzz target, for FUZZ_SECONDS
 
 BUILD      ?= build
@@ -11,7 +12,7 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 120
 SNAPSHOT   ?= $(CURDIR)/viewer.png
 
-.PHONY: run test sanitize bench fuzz deps build clean
+.PHONY: run test sanitize bench measure fuzz deps build clean
 
 deps:
 	@scripts/install-deps.sh
@@ -39,6 +40,11 @@ sanitize: deps
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do $$b; done
+
+measure: build
+	@scripts/with-xvfb.sh $(BUILD)/bench/viewer/frame_measure 1600x1200
+	@scripts/with-xvfb.sh $(BUILD)/bench/viewer/startup_measure $(BUILD)/app/viewer \
+	    $(BUILD)/bench/viewer/minimal_gl_window data
 
 fuzz:
 	@scripts/install-deps.sh --fuzz

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 /* The TITLE of the dialog in data/quib6.led. */
@@ -32,6 +34,11 @@ int main(int argc, char** argv) {
     const std::string viewer = viewerprocess::absolutePath(argv[1]);
     const std::string dataDir = argv[2];
     const std::string output = argv[3];
+    struct stat folder;
+    if (stat(dataDir.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+        std::fprintf(stderr, "snapshot: no folder %s to run the viewer in\n", dataDir.c_str());
+        return 1;
+    }
     if (!xdriver::connect()) {
         std::fprintf(stderr, "snapshot: cannot open the X display (is DISPLAY set?)\n");
         return 1;

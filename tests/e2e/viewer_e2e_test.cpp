@@ -10,7 +10,6 @@
  * Every wait polls with a deadline; nothing sleeps.
  */
 #include "viewer_process.h"
-#include "window_requests.h"
 #include "xdriver.h"
 
 #include <gtest/gtest.h>
@@ -389,7 +388,7 @@ TEST_F(Viewer, ResizeKeepsThePictureCentredAndProportioned) {
     start();
     Rect before = canvasRect();
     Rect d = dialogRect();
-    ASSERT_TRUE(resizeWindow(window, d.width + 300, d.height + 120));
+    xdriver::resize(window, d.width + 300, d.height + 120);
     ASSERT_TRUE(
         xdriver::waitFor([&] { return canvasRect().width == before.width + 300; }, changeSeconds))
         << "the canvas did not grow with the window";
@@ -551,7 +550,7 @@ TEST_F(Viewer, ExitButtonAndClosingTheWindowEndWithStatusZero) {
     EXPECT_EQ(exitStatus(), 0);
 
     start();
-    ASSERT_TRUE(sendCloseRequest(window));
+    xdriver::requestClose(window);
     EXPECT_EQ(exitStatus(), 0);
 }
 

@@ -212,6 +212,37 @@ void typeKey(const std::string& keysym, const std::vector<std::string>& modifier
     sync();
 }
 
+void holdKey(const std::string& keysym, bool down) {
+    if (!connect()) return;
+    XTestFakeKeyEvent(display(), keycodeOf(keysym), down, CurrentTime);
+    sync();
+}
+
+void requestClose(WindowId window) {
+    if (!connect()) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display(), window, False, NoEventMask, &event);
+    sync();
+}
+
+void resize(WindowId window, int width, int height) {
+    if (!connect()) return;
+    XResizeWindow(display(), window, unsigned(width), unsigned(height));
+    sync();
+}
+
+void move(WindowId window, int x, int y) {
+    if (!connect()) return;
+    XMoveWindow(display(), window, x, y);
+    sync();
+}
+
 Image grab(const Rect& area) {
     Image image;
     if (!connect() || area.width <= 0 || area.height <= 0) return image;

@@ -49,7 +49,14 @@ void click(int x, int y, int button = 1);
 /* Presses and releases a key given by its X keysym name ("Up", "w", "plus"),
  * with modifiers held: any of "shift", "ctrl". */
 void typeKey(const std::string& keysym, const std::vector<std::string>& modifiers = {});
+/* Holds a key down (down true) or lets it go, by keysym name. */
+void holdKey(const std::string& keysym, bool down);
 void sync();
+
+/* What a window manager would do; the virtual X server runs none. */
+void requestClose(WindowId window); /* WM_DELETE_WINDOW, as the close button sends */
+void resize(WindowId window, int width, int height);
+void move(WindowId window, int x, int y);
 
 struct Image {
     int width = 0, height = 0;

@@ -28,8 +28,6 @@
 
 /* Last: Xlib's macros (None, Bool, ...) must not meet gtest's names. */
 #include <FL/x.H>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -42,39 +40,6 @@ bool pumpUntil(const std::function<bool()>& condition, double seconds = 5.0) {
             return condition();
         },
         seconds);
-}
-
-/* What xdriver does not do: hold a modifier, resize a window, ask a window
- * to close. Through a display connection of the test's own. */
-Display* testDisplay() {
-    static Display* display = XOpenDisplay(nullptr);
-    return display;
-}
-
-void holdKey(const char* keysym, bool down) {
-    Display* display = testDisplay();
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XStringToKeysym(keysym)), down, 0);
-    /* processed before anything xdriver sends on its own connection next */
-    XSync(display, False);
-}
-
-void resizeWindow(xdriver::WindowId window, int width, int height) {
-    XResizeWindow(testDisplay(), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XSync(testDisplay(), False);
-}
-
-/* What a window manager sends when the user clicks the close button. */
-void askToClose(xdriver::WindowId window) {
-    Display* display = testDisplay();
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XSync(display, False);
 }
 
 /* Acts from inside the toolkit's own waiting (IupAlarm, IupMainLoop, a
@@ -193,7 +158,7 @@ TEST(Alarm, ReturnsTheButtonChosenBeforeAnyDialogExists) {
              }
          },
          3},
-        {"closing the window", "Two", nullptr, askToClose, 1},
+        {"closing the window", "Two", nullptr, xdriver::requestClose, 1},
     };
     for (const AlarmCase& c : cases) {
         const std::string title = std::string("Alarm: ") + c.what;
@@ -381,8 +346,7 @@ protected:
         ASSERT_TRUE(pumpUntil([] { return recorded.repaints > 0; }));
         /* Without a window manager the dialog sits in the screen's corner;
          * the tests need room around it. */
-        XMoveWindow(testDisplay(), window, 100, 100);
-        XSync(testDisplay(), False);
+        xdriver::move(window, 100, 100);
         ASSERT_TRUE(pumpUntil([] { return xdriver::geometry(window).x == 100; }));
     }
 
@@ -429,7 +393,7 @@ TEST_F(DemoDialog, CanvasSizeIsReportedBeforeTheFirstRepaintAndOnEveryResize) {
      * only holds a full-width button, so the canvas takes all the growth. */
     const xdriver::Rect before = xdriver::geometry(window);
     recorded.canvas.clear();
-    resizeWindow(window, before.width + 60, before.height + 40);
+    xdriver::resize(window, before.width + 60, before.height + 40);
     ASSERT_TRUE(pumpUntil([] { return !recorded.canvas.empty() && recorded.canvas.back() == "repaint"; }));
     EXPECT_EQ(recorded.canvas.front(), "resize " + std::to_string(canvas.width + 60) + "x" +
                                            std::to_string(canvas.height + 40));
@@ -440,7 +404,7 @@ TEST_F(DemoDialog, ScreenShowsWhatTheLastRepaintDrew) {
     const xdriver::Rect start = xdriver::geometry(window);
     for (int step = 1; step <= 3; ++step) {
         const int repaints = recorded.repaints;
-        resizeWindow(window, start.width + 10 * step, start.height);
+        xdriver::resize(window, start.width + 10 * step, start.height);
         ASSERT_TRUE(pumpUntil([&] { return recorded.repaints > repaints; }));
         /* The repaint swapped once; a second swap would show scratch. */
         EXPECT_TRUE(pumpUntil([&] {
@@ -471,7 +435,7 @@ TEST_F(DemoDialog, MouseReportsButtonPositionAndStatusAlsoOutsideTheCanvas) {
     for (const MouseCase& c : cases) {
         recorded.buttons.clear();
         recorded.motions.clear();
-        for (const char* key : c.held) holdKey(key, true);
+        for (const char* key : c.held) xdriver::holdKey(key, true);
         xdriver::movePointer(canvas.x + 10, canvas.y + 20);
         xdriver::pressButton(c.button);
         ASSERT_TRUE(pumpUntil([] { return recorded.buttons.size() == 1; })) << c.what;
@@ -481,7 +445,7 @@ TEST_F(DemoDialog, MouseReportsButtonPositionAndStatusAlsoOutsideTheCanvas) {
             return !recorded.motions.empty() && recorded.motions.back().x == -15;
         })) << c.what;
         xdriver::releaseButton(c.button);
-        for (const char* key : c.held) holdKey(key, false);
+        for (const char* key : c.held) xdriver::holdKey(key, false);
         ASSERT_TRUE(pumpUntil([] { return recorded.buttons.size() >= 2; })) << c.what;
 
         const ButtonCall& press = recorded.buttons[0];
@@ -764,7 +728,7 @@ TEST_F(DemoDialog, CloseFromAHandlerEndsTheMainLoop) {
 }
 
 TEST_F(DemoDialog, ClosingTheLastDialogEndsTheMainLoop) {
-    EXPECT_TRUE(mainLoopWhile(askToClose));
+    EXPECT_TRUE(mainLoopWhile(xdriver::requestClose));
     EXPECT_TRUE(windowGone("Toolkit demo"));
 
     /* Shown again, with a new GL context: the size comes first again. */

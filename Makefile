@@ -42,7 +42,7 @@ bench: build
 	@for b in $(BUILD)/bench/*_bench; do $$b; done
 
 measure: build
-	@scripts/with-xvfb.sh $(BUILD)/bench/viewer/frame_measure 1600x1200
+	@XVFB_SCREEN=2048x1536x24 scripts/with-xvfb.sh $(BUILD)/bench/viewer/frame_measure 1600x1200
 	@scripts/with-xvfb.sh $(BUILD)/bench/viewer/startup_measure $(BUILD)/app/viewer \
 	    $(BUILD)/bench/viewer/minimal_gl_window data
 

@@ -175,52 +175,49 @@ void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax,
     camera->boxZmax = zmax;
 }
 
-void camSetProjection(void* canvas, char projection) {
+namespace {
+
+/* Switching a mode ends a drag in progress. */
+void camSetMode(void* canvas, char Camera::*mode, char value) {
     Camera* camera = camFind(canvas);
     if (camera == nullptr) {
         return;
     }
     camera->operation = OP_NONE;
-    camera->projection = projection;
+    camera->*mode = value;
+}
+
+void camGetMode(void* canvas, char Camera::*mode, char* value) {
+    const Camera* camera = camFind(canvas);
+    if (camera != nullptr) {
+        *value = camera->*mode;
+    }
+}
+
+}  // namespace
+
+void camSetProjection(void* canvas, char projection) {
+    camSetMode(canvas, &Camera::projection, projection);
 }
 
 void camSetModel(void* canvas, char model) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    camera->operation = OP_NONE;
-    camera->model = model;
+    camSetMode(canvas, &Camera::model, model);
 }
 
 void camSetControl(void* canvas, char control) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    camera->operation = OP_NONE;
-    camera->control = control;
+    camSetMode(canvas, &Camera::control, control);
 }
 
 void camGetProjection(void* canvas, char* projection) {
-    const Camera* camera = camFind(canvas);
-    if (camera != nullptr) {
-        *projection = camera->projection;
-    }
+    camGetMode(canvas, &Camera::projection, projection);
 }
 
 void camGetModel(void* canvas, char* model) {
-    const Camera* camera = camFind(canvas);
-    if (camera != nullptr) {
-        *model = camera->model;
-    }
+    camGetMode(canvas, &Camera::model, model);
 }
 
 void camGetControl(void* canvas, char* control) {
-    const Camera* camera = camFind(canvas);
-    if (camera != nullptr) {
-        *control = camera->control;
-    }
+    camGetMode(canvas, &Camera::control, control);
 }
 
 void camGetFrustum(void* canvas, double* left, double* right, double* bottom, double* top,

@@ -31,6 +31,12 @@ CameraView camCurrentView(const Camera& camera) {
     return view;
 }
 
+void setVector(double* v, double x, double y, double z) {
+    v[0] = x;
+    v[1] = y;
+    v[2] = z;
+}
+
 bool camAllFinite(const double* values, int count) {
     for (int i = 0; i < count; ++i) {
         if (!std::isfinite(values[i])) {
@@ -96,15 +102,9 @@ int camCreate(void* canvas) {
     camera->canvas = canvas;
     camera->width = 100;
     camera->height = 100;
-    camera->eye[0] = 0.5;
-    camera->eye[1] = 0.5;
-    camera->eye[2] = 4.0;
-    camera->center[0] = 0.5;
-    camera->center[1] = 0.5;
-    camera->center[2] = 0.5;
-    camera->up[0] = 0.0;
-    camera->up[1] = 1.0;
-    camera->up[2] = 0.0;
+    setVector(camera->eye, 0.5, 0.5, 4.0);
+    setVector(camera->center, 0.5, 0.5, 0.5);
+    setVector(camera->up, 0.0, 1.0, 0.0);
     camera->winLeft = 0.0;
     camera->winRight = 1.0;
     camera->winBottom = 0.0;
@@ -124,16 +124,10 @@ int camCreate(void* canvas) {
     camera->hasSaved = 0;
     camSaveCurrentView(camera);
     camera->operation = OP_NONE;
-    camera->rotAxis[0] = 0.0;
-    camera->rotAxis[1] = 0.0;
-    camera->rotAxis[2] = 1.0;
+    setVector(camera->rotAxis, 0.0, 0.0, 1.0);
     camera->rotAngle = 0.0;
-    camera->rotPivot[0] = 0.5;
-    camera->rotPivot[1] = 0.5;
-    camera->rotPivot[2] = 0.5;
-    camera->translation[0] = 0.0;
-    camera->translation[1] = 0.0;
-    camera->translation[2] = 0.0;
+    setVector(camera->rotPivot, 0.5, 0.5, 0.5);
+    setVector(camera->translation, 0.0, 0.0, 0.0);
     return 1;
 }
 

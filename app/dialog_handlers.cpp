@@ -42,20 +42,26 @@ void showMode(Ihandle* list, const char (&items)[N], char mode) {
 
 }  // namespace
 
-int drvExit(Ihandle*) { return IUP_CLOSE; }
+int drvExit(Ihandle*) {
+    return IUP_CLOSE;
+}
 
 /* A user's change of selection calls a list's handler twice: state 0 for the
  * item that lost the selection, then state 1 for the new one. Acting on the
  * second call only changes the camera once per selection. */
 int drvSelVisModel(Ihandle*, char*, int item, int state) {
     char model = modeOfItem(modelItems, item);
-    if (state != 0 && model) camSetModel(datascreen, model);
+    if (state != 0 && model) {
+        camSetModel(datascreen, model);
+    }
     return IUP_DEFAULT;
 }
 
 int drvSelVisControl(Ihandle*, char*, int item, int state) {
     char control = modeOfItem(controlItems, item);
-    if (state != 0 && control) camSetControl(datascreen, control);
+    if (state != 0 && control) {
+        camSetControl(datascreen, control);
+    }
     return IUP_DEFAULT;
 }
 

@@ -5,4 +5,6 @@
  */
 #include "viewer.h"
 
-int main() { return runViewer(); }
+int main() {
+    return runViewer();
+}

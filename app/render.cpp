@@ -92,10 +92,11 @@ int drvRedraw(Ihandle* element, float, float) {
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    if (projection == 'p')
+    if (projection == 'p') {
         glFrustum(left, right, bottom, top, zNear, zFar);
-    else if (projection != '\0')
+    } else if (projection != '\0') {
         glOrtho(left, right, bottom, top, zNear, zFar);
+    }
 
     GLdouble eye[3] = {0.0, 0.0, 0.0}, center[3] = {0.0, 0.0, 0.0}, up[3] = {0.0, 0.0, 0.0};
     camGetLookAt(datascreen, &eye[0], &eye[1], &eye[2], &center[0], &center[1], &center[2], &up[0],

@@ -26,16 +26,24 @@ int stepDial(char axis, double angle) {
  * with no command in the current mode still redraws and synchronises, and is
  * still consumed, so the canvas keeps the focus (Tab does not move it on). */
 int drvKeyCrtl(Ihandle*, int code) {
-    if (IupGetFocus() != datascreen) return IUP_DEFAULT;
+    if (IupGetFocus() != datascreen) {
+        return IUP_DEFAULT;
+    }
     camKey(datascreen, code);
     drvRedraw(datascreen, 0.0f, 0.0f);
     syncSelectionLists();
     return IUP_IGNORE;
 }
 
-int drvIncrX(Ihandle*, double angle) { return stepDial('x', angle); }
-int drvIncrY(Ihandle*, double angle) { return stepDial('y', angle); }
-int drvIncrZ(Ihandle*, double angle) { return stepDial('z', angle); }
+int drvIncrX(Ihandle*, double angle) {
+    return stepDial('x', angle);
+}
+int drvIncrY(Ihandle*, double angle) {
+    return stepDial('y', angle);
+}
+int drvIncrZ(Ihandle*, double angle) {
+    return stepDial('z', angle);
+}
 
 void registerStepHandlers() {
     IupSetFunction("drvKeyCrtl", asCallback(drvKeyCrtl));

@@ -79,7 +79,8 @@ void BM_DragOperationOnly(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         const bool away = (step & 1) == 0;
-        camApplyOperation(camera, away ? 40.0 / 1280 : -40.0 / 1280, away ? 30.0 / 960 : -30.0 / 960);
+        camApplyOperation(camera, away ? 40.0 / 1280 : -40.0 / 1280,
+                          away ? 30.0 / 960 : -30.0 / 960);
         if (away) {
             dragLastX += 40;
             dragLastY += 30;
@@ -108,9 +109,12 @@ struct KeyPair {
 };
 
 constexpr KeyPair kKeyPairs[] = {
-    {"scene_rotate_up_down", 's', 'r', 328, 336},   {"scene_translate_left_right", 's', 't', 331, 333},
-    {"walk_forward_back", 'w', 'r', 119, 115},      {"walk_turn_left_right", 'w', 't', 331, 333},
-    {"object_rotate_up_down", 'o', 'r', 328, 336},  {"object_translate_sup_sdown", 'o', 't', 457, 462},
+    {"scene_rotate_up_down", 's', 'r', 328, 336},
+    {"scene_translate_left_right", 's', 't', 331, 333},
+    {"walk_forward_back", 'w', 'r', 119, 115},
+    {"walk_turn_left_right", 'w', 't', 331, 333},
+    {"object_rotate_up_down", 'o', 'r', 328, 336},
+    {"object_translate_sup_sdown", 'o', 't', 457, 462},
 };
 
 void BM_KeyStep(benchmark::State& state) {
@@ -145,8 +149,8 @@ constexpr struct {
     const char* name;
     char model;
     char control;
-} kDialModes[] = {{"scene_rotate", 's', 'r'}, {"scene_translate", 's', 't'},
-                  {"walk_rotate", 'w', 'r'},  {"walk_translate", 'w', 't'},
+} kDialModes[] = {{"scene_rotate", 's', 'r'},  {"scene_translate", 's', 't'},
+                  {"walk_rotate", 'w', 'r'},   {"walk_translate", 'w', 't'},
                   {"object_rotate", 'o', 'r'}, {"object_translate", 'o', 't'}};
 
 void BM_DialStep(benchmark::State& state) {

@@ -38,8 +38,8 @@ double homogeneousW(const double point[3]) {
 }
 
 /* camProjectedExtents for any box given as xmin, xmax, ymin, ymax, zmin, zmax. */
-int camProjectBox(Camera* camera, const double box[6], double* left, double* right,
-                  double* bottom, double* top) {
+int camProjectBox(Camera* camera, const double box[6], double* left, double* right, double* bottom,
+                  double* top) {
     double corners[8][3];
     for (int k = 0; k < 8; ++k) {
         corners[k][0] = box[(k & 1) ? 1 : 0];
@@ -49,9 +49,8 @@ int camProjectBox(Camera* camera, const double box[6], double* left, double* rig
     double center[3] = {camera->center[0], camera->center[1], camera->center[2]};
 
     mtxIdentity();
-    mtxLookAt(camera->eye[0], camera->eye[1], camera->eye[2], camera->center[0],
-              camera->center[1], camera->center[2], camera->up[0], camera->up[1],
-              camera->up[2]);
+    mtxLookAt(camera->eye[0], camera->eye[1], camera->eye[2], camera->center[0], camera->center[1],
+              camera->center[2], camera->up[0], camera->up[1], camera->up[2]);
     if (camera->projection == 'p') {
         mtxPerspective(camera->zNear, camera->zNear, camera->zFar);
     }

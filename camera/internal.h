@@ -48,9 +48,9 @@ struct CameraView {
  * are the projection's six arguments: in the near plane under perspective
  * ('p'), in view units otherwise. */
 struct Camera {
-    Camera* next;        /* registry link, most recent first */
-    void* canvas;        /* lookup key, compared by identity, never dereferenced */
-    std::int32_t width;  /* canvas size, pixels */
+    Camera* next;       /* registry link, most recent first */
+    void* canvas;       /* lookup key, compared by identity, never dereferenced */
+    std::int32_t width; /* canvas size, pixels */
     std::int32_t height;
     double eye[3];
     double center[3];

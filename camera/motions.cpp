@@ -92,8 +92,7 @@ void twistAboutSight(Camera* camera, double angle, const double pivot[3]) {
 }  // namespace
 
 void camUpdateFrame(Camera* camera) {
-    const double sight[3] = {camera->center[0] - camera->eye[0],
-                             camera->center[1] - camera->eye[1],
+    const double sight[3] = {camera->center[0] - camera->eye[0], camera->center[1] - camera->eye[1],
                              camera->center[2] - camera->eye[2]};
     /* Cleared first so that a line of sight without direction, which
      * vecNormalize leaves alone, shows as a zero vector below. */

@@ -55,9 +55,8 @@ using DragOperation = void (*)(Camera*, double, double);
 
 /* Indexed by operation code. */
 constexpr DragOperation kDragOperations[OP_NONE] = {
-    camZoomWindow, camPanWindow,  camDolly,        camSceneRotate,
-    camSceneTwist, camScenePan,   camSceneAdvance, camWalkRotate,
-    camWalkTwist,  camWalkPan,    camWalkAdvance,
+    camZoomWindow,   camPanWindow,  camDolly,     camSceneRotate, camSceneTwist,  camScenePan,
+    camSceneAdvance, camWalkRotate, camWalkTwist, camWalkPan,     camWalkAdvance,
 };
 
 bool modeMatches(char rule, char value) {

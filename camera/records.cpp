@@ -49,8 +49,8 @@ bool camAllFinite(const double* values, int count) {
 bool camViewIsFinite(const CameraView& view) {
     const double window[6] = {view.winLeft, view.winRight, view.winBottom,
                               view.winTop,  view.zNear,    view.zFar};
-    return camAllFinite(view.eye, 3) && camAllFinite(view.center, 3) &&
-           camAllFinite(view.up, 3) && camAllFinite(window, 6);
+    return camAllFinite(view.eye, 3) && camAllFinite(view.center, 3) && camAllFinite(view.up, 3) &&
+           camAllFinite(window, 6);
 }
 
 bool camRecordIsFinite(const Camera& camera) {

@@ -93,17 +93,38 @@ struct ModeKey {
 };
 
 constexpr ModeKey kModeKeys[] = {
-    {K_cO, [](void* canvas) { camSetProjection(canvas, 'o'); }},
-    {K_cP, [](void* canvas) { camSetProjection(canvas, 'p'); }},
+    {K_cO,
+     [](void* canvas) {
+         camSetProjection(canvas, 'o');
+     }},
+    {K_cP,
+     [](void* canvas) {
+         camSetProjection(canvas, 'p');
+     }},
     {K_plus, camZoomIn},
     {K_minus, camZoomOut},
     {K_D, camReset},
     {K_F, camFit},
-    {K_O, [](void* canvas) { camSetModel(canvas, 'o'); }},
-    {K_S, [](void* canvas) { camSetModel(canvas, 's'); }},
-    {K_W, [](void* canvas) { camSetModel(canvas, 'w'); }},
-    {K_R, [](void* canvas) { camSetControl(canvas, 'r'); }},
-    {K_T, [](void* canvas) { camSetControl(canvas, 't'); }},
+    {K_O,
+     [](void* canvas) {
+         camSetModel(canvas, 'o');
+     }},
+    {K_S,
+     [](void* canvas) {
+         camSetModel(canvas, 's');
+     }},
+    {K_W,
+     [](void* canvas) {
+         camSetModel(canvas, 'w');
+     }},
+    {K_R,
+     [](void* canvas) {
+         camSetControl(canvas, 'r');
+     }},
+    {K_T,
+     [](void* canvas) {
+         camSetControl(canvas, 't');
+     }},
 };
 
 constexpr char kAnyControl = '\0';

@@ -16,8 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* text = size == 0 ? "" : reinterpret_cast<const char*>(data);
     const char* error = iup::loadDescription(text, size, "fuzz");
     if (error) {
-        if (iup::liveElementCount() != 0) std::abort();
-        if (std::strncmp(error, "fuzz:", 5) != 0 || std::strchr(error, '\n')) std::abort();
+        if (iup::liveElementCount() != 0) {
+            std::abort();
+        }
+        if (std::strncmp(error, "fuzz:", 5) != 0 || std::strchr(error, '\n')) {
+            std::abort();
+        }
     }
     IupClose();
     return 0;

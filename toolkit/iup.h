@@ -28,19 +28,10 @@ typedef int (*IFnd)(Ihandle*, double);                        /* dial callbacks 
 typedef int (*IFnsii)(Ihandle*, char*, int, int);             /* list ACTION */
 
 /* Callback return codes. */
-enum {
-    IUP_IGNORE = -1,
-    IUP_DEFAULT = -2,
-    IUP_CLOSE = -3,
-    IUP_CONTINUE = -4
-};
+enum { IUP_IGNORE = -1, IUP_DEFAULT = -2, IUP_CLOSE = -3, IUP_CONTINUE = -4 };
 
 /* Results of IupOpen and IupShow. */
-enum {
-    IUP_NOERROR = 0,
-    IUP_ERROR = 1,
-    IUP_OPENED = -1
-};
+enum { IUP_NOERROR = 0, IUP_ERROR = 1, IUP_OPENED = -1 };
 
 /* Opens the toolkit and connects to the display. Returns IUP_NOERROR,
  * IUP_OPENED when it is already open, or IUP_ERROR when there is no display;
@@ -80,7 +71,8 @@ void IupFlush(void);
 /* A modal message window with one to three buttons (b2 and b3 may be null).
  * Returns the number of the button pressed; Enter and closing the window
  * count as button 1. Works before any dialog was shown. */
-int IupAlarm(const char* title, const char* message, const char* b1, const char* b2, const char* b3);
+int IupAlarm(const char* title, const char* message, const char* b1, const char* b2,
+             const char* b3);
 /* The element that has the keyboard focus, or null. */
 Ihandle* IupGetFocus(void);
 
@@ -119,8 +111,32 @@ enum {
     K_CR = 13,
     K_ESC = 27,
     K_SP = 32,
-    K_cA = 1, K_cB, K_cC, K_cD, K_cE, K_cF, K_cG, K_cH, K_cI, K_cJ, K_cK, K_cL, K_cM,
-    K_cN, K_cO, K_cP, K_cQ, K_cR, K_cS, K_cT, K_cU, K_cV, K_cW, K_cX, K_cY, K_cZ,
+    K_cA = 1,
+    K_cB,
+    K_cC,
+    K_cD,
+    K_cE,
+    K_cF,
+    K_cG,
+    K_cH,
+    K_cI,
+    K_cJ,
+    K_cK,
+    K_cL,
+    K_cM,
+    K_cN,
+    K_cO,
+    K_cP,
+    K_cQ,
+    K_cR,
+    K_cS,
+    K_cT,
+    K_cU,
+    K_cV,
+    K_cW,
+    K_cX,
+    K_cY,
+    K_cZ,
     K_plus = 43,
     K_minus = 45,
     K_D = 68,
@@ -145,18 +161,64 @@ enum {
     K_sRIGHT = 460,
     K_sDOWN = 462,
 
-    K_HOME = 327, K_PGUP = 329, K_END = 335, K_PGDN = 337, K_INS = 338, K_DEL = 339,
-    K_F1 = 315, K_F2, K_F3, K_F4, K_F5, K_F6, K_F7, K_F8, K_F9, K_F10,
-    K_F11 = 389, K_F12 = 390,
+    K_HOME = 327,
+    K_PGUP = 329,
+    K_END = 335,
+    K_PGDN = 337,
+    K_INS = 338,
+    K_DEL = 339,
+    K_F1 = 315,
+    K_F2,
+    K_F3,
+    K_F4,
+    K_F5,
+    K_F6,
+    K_F7,
+    K_F8,
+    K_F9,
+    K_F10,
+    K_F11 = 389,
+    K_F12 = 390,
 
-    K_sHOME = 456, K_sPGUP = 458, K_sEND = 461, K_sPGDN = 463, K_sINS = 464, K_sDEL = 465,
-    K_sF1 = 340, K_sF2, K_sF3, K_sF4, K_sF5, K_sF6, K_sF7, K_sF8, K_sF9, K_sF10,
-    K_sF11 = 391, K_sF12 = 392,
+    K_sHOME = 456,
+    K_sPGUP = 458,
+    K_sEND = 461,
+    K_sPGDN = 463,
+    K_sINS = 464,
+    K_sDEL = 465,
+    K_sF1 = 340,
+    K_sF2,
+    K_sF3,
+    K_sF4,
+    K_sF5,
+    K_sF6,
+    K_sF7,
+    K_sF8,
+    K_sF9,
+    K_sF10,
+    K_sF11 = 391,
+    K_sF12 = 392,
 
-    K_cLEFT = 371, K_cRIGHT = 372, K_cEND = 373, K_cPGDN = 374, K_cHOME = 375,
-    K_cPGUP = 388, K_cINS = 402, K_cDEL = 403,
-    K_cF1 = 350, K_cF2, K_cF3, K_cF4, K_cF5, K_cF6, K_cF7, K_cF8, K_cF9, K_cF10,
-    K_cF11 = 393, K_cF12 = 394
+    K_cLEFT = 371,
+    K_cRIGHT = 372,
+    K_cEND = 373,
+    K_cPGDN = 374,
+    K_cHOME = 375,
+    K_cPGUP = 388,
+    K_cINS = 402,
+    K_cDEL = 403,
+    K_cF1 = 350,
+    K_cF2,
+    K_cF3,
+    K_cF4,
+    K_cF5,
+    K_cF6,
+    K_cF7,
+    K_cF8,
+    K_cF9,
+    K_cF10,
+    K_cF11 = 393,
+    K_cF12 = 394
 };
 
 #endif

@@ -51,15 +51,16 @@ int main(int argc, char** argv) {
     xdriver::WindowId window = viewerprocess::waitForFirstFrame(viewerTitle, firstFrameSeconds);
     if (!window) {
         int status = 0;
-        if (viewerprocess::waitExit(pid, 0.0, &status))
+        if (viewerprocess::waitExit(pid, 0.0, &status)) {
             std::fprintf(stderr,
                          "snapshot: the viewer ended with status %d before its window showed "
                          "a picture\n",
                          status);
-        else
+        } else {
             std::fprintf(stderr,
                          "snapshot: no window titled \"%s\" showed a picture within %.0f s\n",
                          viewerTitle, firstFrameSeconds);
+        }
         viewerprocess::stop(pid);
         return 1;
     }

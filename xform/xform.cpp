@@ -32,10 +32,9 @@ void mtxMultiply(const double* given) {
     double product[16];
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
-            product[4 * i + j] = given[4 * i + 0] * currentMatrix[0 + j] +
-                                 given[4 * i + 1] * currentMatrix[4 + j] +
-                                 given[4 * i + 2] * currentMatrix[8 + j] +
-                                 given[4 * i + 3] * currentMatrix[12 + j];
+            product[4 * i + j] =
+                given[4 * i + 0] * currentMatrix[0 + j] + given[4 * i + 1] * currentMatrix[4 + j] +
+                given[4 * i + 2] * currentMatrix[8 + j] + given[4 * i + 3] * currentMatrix[12 + j];
         }
     }
     for (int k = 0; k < 16; ++k) {
@@ -58,11 +57,22 @@ void mtxRotate(double angle, double ax, double ay, double az) {
     const double x = axis[0];
     const double y = axis[1];
     const double z = axis[2];
-    const double rotation[16] = {
-        x * x + (1.0 - x * x) * c, t * x * y - z * s,         t * x * z + y * s,         0.0,
-        t * x * y + z * s,         y * y + (1.0 - y * y) * c, t * y * z - x * s,         0.0,
-        t * x * z - y * s,         t * y * z + x * s,         z * z + (1.0 - z * z) * c, 0.0,
-        0.0,                       0.0,                       0.0,                       1.0};
+    const double rotation[16] = {x * x + (1.0 - x * x) * c,
+                                 t * x * y - z * s,
+                                 t * x * z + y * s,
+                                 0.0,
+                                 t * x * y + z * s,
+                                 y * y + (1.0 - y * y) * c,
+                                 t * y * z - x * s,
+                                 0.0,
+                                 t * x * z - y * s,
+                                 t * y * z + x * s,
+                                 z * z + (1.0 - z * z) * c,
+                                 0.0,
+                                 0.0,
+                                 0.0,
+                                 0.0,
+                                 1.0};
     mtxMultiply(rotation);
 }
 
@@ -99,8 +109,8 @@ void mtxLookAt(double eyeX, double eyeY, double eyeZ, double centerX, double cen
 }
 
 void mtxPerspective(double distance, double zNear, double zFar) {
-    const double perspective[16] = {distance, 0, 0, 0, 0, distance, 0, 0, 0, 0,
-                                    zNear + zFar, zNear * zFar, 0, 0, -1, 0};
+    const double perspective[16] = {distance,     0, 0, 0,  0, distance, 0, 0, 0, 0, zNear + zFar,
+                                    zNear * zFar, 0, 0, -1, 0};
     mtxMultiply(perspective);
 }
 

@@ -25,8 +25,7 @@ void mtxTranslate(double tx, double ty, double tz);
  * be a unit vector, a zero axis composes diag(cos, cos, cos, 1). */
 void mtxRotate(double angle, double ax, double ay, double az);
 /* The same rotation about the parallel axis through the point p. */
-void mtxRotateAbout(double angle, double ax, double ay, double az, double px, double py,
-                    double pz);
+void mtxRotateAbout(double angle, double ax, double ay, double az, double px, double py, double pz);
 /* Composes the matrix whose first three rows are u, v, w. */
 void mtxBasis(double ux, double uy, double uz, double vx, double vy, double vz, double wx,
               double wy, double wz);

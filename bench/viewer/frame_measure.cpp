@@ -35,14 +35,18 @@ void clearAndSwap() {
     IupGLSwapBuffers(datascreen);
 }
 
-void viewerFrame() { drvRedraw(datascreen, 0.0f, 0.0f); }
+void viewerFrame() {
+    drvRedraw(datascreen, 0.0f, 0.0f);
+}
 
 /* Microseconds per frame over one round; glFinish makes the last frame count
  * in full. */
 double microsecondsPerFrame(void (*frame)()) {
     glFinish();
     Clock::time_point start = Clock::now();
-    for (int i = 0; i < framesPerRound; ++i) frame();
+    for (int i = 0; i < framesPerRound; ++i) {
+        frame();
+    }
     glFinish();
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / framesPerRound;
 }
@@ -64,7 +68,9 @@ int main(int argc, char** argv) {
     IupControlsOpen();
     IupGLCanvasOpen();
     Ihandle* dialog = loadDialog();
-    if (!dialog) return 1;
+    if (!dialog) {
+        return 1;
+    }
     registerHandlers();
     createCamera();
     IupSetAttribute(datascreen, "RASTERSIZE", size.c_str());

@@ -12,7 +12,9 @@ namespace {
 
 class GreyWindow : public Fl_Gl_Window {
 public:
-    GreyWindow() : Fl_Gl_Window(600, 600, "Minimal GL window") { mode(FL_RGB | FL_DOUBLE); }
+    GreyWindow() : Fl_Gl_Window(600, 600, "Minimal GL window") {
+        mode(FL_RGB | FL_DOUBLE);
+    }
 
     void draw() override {
         glClearColor(0.5f, 0.5f, 0.5f, 1.0f);

@@ -33,8 +33,11 @@ struct Sample {
 long peakResidentKiB(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
     return 0;
 }
 
@@ -42,7 +45,9 @@ bool measure(const std::string& program, const std::string& title, const std::st
              Sample* sample) {
     Clock::time_point start = Clock::now();
     pid_t pid = viewerprocess::start({program}, dir);
-    if (pid < 0) return false;
+    if (pid < 0) {
+        return false;
+    }
     xdriver::WindowId window = viewerprocess::waitForFirstFrame(title, 30.0);
     sample->milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     sample->peakKiB = peakResidentKiB(pid);
@@ -55,7 +60,9 @@ bool measure(const std::string& program, const std::string& title, const std::st
 template <typename Field>
 double medianOf(const std::vector<Sample>& samples, Field field) {
     std::vector<double> values;
-    for (const Sample& s : samples) values.push_back(double(field(s)));
+    for (const Sample& s : samples) {
+        values.push_back(double(field(s)));
+    }
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
@@ -88,8 +95,12 @@ int main(int argc, char** argv) {
         viewerSamples.push_back(v);
         minimalSamples.push_back(m);
     }
-    auto time = [](const Sample& s) { return s.milliseconds; };
-    auto peak = [](const Sample& s) { return s.peakKiB; };
+    auto time = [](const Sample& s) {
+        return s.milliseconds;
+    };
+    auto peak = [](const Sample& s) {
+        return s.peakKiB;
+    };
     const double viewerMs = medianOf(viewerSamples, time),
                  minimalMs = medianOf(minimalSamples, time);
     const double viewerKiB = medianOf(viewerSamples, peak),

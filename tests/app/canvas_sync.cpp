@@ -10,5 +10,7 @@
 
 void finishCanvasDrawing() {
     glFinish();
-    if (Display* display = glXGetCurrentDisplay()) XSync(display, False);
+    if (Display* display = glXGetCurrentDisplay()) {
+        XSync(display, False);
+    }
 }

@@ -57,7 +57,9 @@ Picture shown() {
     return xdriver::grab(xdriver::largestChild(dialogWindow));
 }
 
-uint32_t corner(const Picture& picture) { return picture.at(0, 0); }
+uint32_t corner(const Picture& picture) {
+    return picture.at(0, 0);
+}
 uint32_t centre(const Picture& picture) {
     return picture.at(picture.width / 2, picture.height / 2);
 }
@@ -71,13 +73,18 @@ void showSentinel() {
 }
 
 /* The picture was redrawn since showSentinel. */
-bool redrawn() { return corner(shown()) != magenta; }
+bool redrawn() {
+    return corner(shown()) != magenta;
+}
 
 struct LookAt {
     std::array<double, 9> values{};
     bool near(const LookAt& other) const {
-        for (size_t i = 0; i < values.size(); ++i)
-            if (std::fabs(values[i] - other.values[i]) > sameValue) return false;
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (std::fabs(values[i] - other.values[i]) > sameValue) {
+                return false;
+            }
+        }
         return true;
     }
 };
@@ -91,8 +98,12 @@ LookAt lookAt() {
 
 struct Window {
     double left = 0, right = 0, bottom = 0, top = 0, zNear = 0, zFar = 0;
-    double width() const { return right - left; }
-    double height() const { return top - bottom; }
+    double width() const {
+        return right - left;
+    }
+    double height() const {
+        return top - bottom;
+    }
 };
 
 Window viewWindow() {
@@ -133,7 +144,9 @@ protected:
 
     /* Start-up as the viewer does it, once for the whole run. */
     static void SetUpTestSuite() {
-        if (dialog) return;
+        if (dialog) {
+            return;
+        }
         ASSERT_EQ(chdir(VIEWER_SOURCE_DIR "/data"), 0);
         ASSERT_TRUE(xdriver::connect());
         IupOpen(nullptr, nullptr);
@@ -163,8 +176,9 @@ protected:
         drvMouseBt(datascreen, '1', 0, 0, 0, status);
         createCamera();
         drvResize(datascreen, canvasSize.width, canvasSize.height);
-        for (Ihandle* list : {vismodellist, viscontrollist, vistypelist})
+        for (Ihandle* list : {vismodellist, viscontrollist, vistypelist}) {
             IupSetAttribute(list, "VALUE", "1");
+        }
         drvRedraw(datascreen, 0.0f, 0.0f);
     }
 
@@ -184,16 +198,18 @@ TEST_F(ViewerHandlers, StartUpShowsTheYellowFaceHeadOnAndCentred) {
     EXPECT_EQ(corner(picture), white);
     /* The face's extent along the middle row and column. */
     int left = picture.width, right = -1, bottom = picture.height, top = -1;
-    for (int x = 0; x < picture.width; ++x)
+    for (int x = 0; x < picture.width; ++x) {
         if (picture.at(x, picture.height / 2) == yellow) {
             left = std::min(left, x);
             right = std::max(right, x);
         }
-    for (int y = 0; y < picture.height; ++y)
+    }
+    for (int y = 0; y < picture.height; ++y) {
         if (picture.at(picture.width / 2, y) == yellow) {
             bottom = std::min(bottom, y);
             top = std::max(top, y);
         }
+    }
     int faceWidth = right - left + 1, faceHeight = top - bottom + 1;
     EXPECT_NEAR(double(faceHeight) / faceWidth, 2.0, 0.05);
     /* Centred to within a pixel or two of rounding. */
@@ -226,8 +242,9 @@ TEST_F(ViewerHandlers, ResizeSetsTheFixedStateAndTellsTheCamera) {
         {GL_CULL_FACE, "face culling", GL_TRUE},
         {GL_DEPTH_TEST, "depth test", GL_FALSE},
     };
-    for (const Capability& capability : capabilities)
+    for (const Capability& capability : capabilities) {
         EXPECT_EQ(glIsEnabled(capability.name), capability.enabled) << capability.what;
+    }
 
     GLint twoSide = -1, materialFace = 0, materialParameter = 0;
     glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &twoSide);

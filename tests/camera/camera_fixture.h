@@ -62,15 +62,14 @@ inline Vec3 rotatedAbout(const Vec3& p, const Vec3& axis, const Vec3& pivot, dou
     return pivot + rotated(p - pivot, axis, degrees);
 }
 
-#define EXPECT_VEC_NEAR(actual, expected, tolerance)                        \
-    do {                                                                    \
-        const camtest::Vec3 actualValue = (actual);                         \
-        const camtest::Vec3 expectedValue = (expected);                     \
-        for (int component = 0; component < 3; ++component) {               \
-            EXPECT_NEAR(actualValue[component], expectedValue[component], \
-                        (tolerance))                                        \
-                << #actual << " component " << component;                   \
-        }                                                                   \
+#define EXPECT_VEC_NEAR(actual, expected, tolerance)                                   \
+    do {                                                                               \
+        const camtest::Vec3 actualValue = (actual);                                    \
+        const camtest::Vec3 expectedValue = (expected);                                \
+        for (int component = 0; component < 3; ++component) {                          \
+            EXPECT_NEAR(actualValue[component], expectedValue[component], (tolerance)) \
+                << #actual << " component " << component;                              \
+        }                                                                              \
     } while (0)
 
 /* The view basis as the record defines it, computed here on its own:
@@ -99,24 +98,37 @@ constexpr int kDoubleFields = 46;
 
 inline std::array<NamedDouble, kDoubleFields> doubleFields(const Camera& c) {
     std::array<NamedDouble, kDoubleFields> fields = {{
-        {"winLeft", c.winLeft},     {"winRight", c.winRight},
-        {"winBottom", c.winBottom}, {"winTop", c.winTop},
-        {"zNear", c.zNear},         {"zFar", c.zFar},
-        {"boxXmin", c.boxXmin},     {"boxXmax", c.boxXmax},
-        {"boxYmin", c.boxYmin},     {"boxYmax", c.boxYmax},
-        {"boxZmin", c.boxZmin},     {"boxZmax", c.boxZmax},
-        {"saved.winLeft", c.saved.winLeft},     {"saved.winRight", c.saved.winRight},
-        {"saved.winBottom", c.saved.winBottom}, {"saved.winTop", c.saved.winTop},
-        {"saved.zNear", c.saved.zNear},         {"saved.zFar", c.saved.zFar},
+        {"winLeft", c.winLeft},
+        {"winRight", c.winRight},
+        {"winBottom", c.winBottom},
+        {"winTop", c.winTop},
+        {"zNear", c.zNear},
+        {"zFar", c.zFar},
+        {"boxXmin", c.boxXmin},
+        {"boxXmax", c.boxXmax},
+        {"boxYmin", c.boxYmin},
+        {"boxYmax", c.boxYmax},
+        {"boxZmin", c.boxZmin},
+        {"boxZmax", c.boxZmax},
+        {"saved.winLeft", c.saved.winLeft},
+        {"saved.winRight", c.saved.winRight},
+        {"saved.winBottom", c.saved.winBottom},
+        {"saved.winTop", c.saved.winTop},
+        {"saved.zNear", c.saved.zNear},
+        {"saved.zFar", c.saved.zFar},
         {"rotAngle", c.rotAngle},
     }};
     const struct {
         const char* name;
         const double* triple;
-    } triples[] = {{"eye", c.eye},           {"center", c.center},
-                   {"up", c.up},             {"saved.eye", c.saved.eye},
-                   {"saved.center", c.saved.center}, {"saved.up", c.saved.up},
-                   {"rotAxis", c.rotAxis},   {"rotPivot", c.rotPivot},
+    } triples[] = {{"eye", c.eye},
+                   {"center", c.center},
+                   {"up", c.up},
+                   {"saved.eye", c.saved.eye},
+                   {"saved.center", c.saved.center},
+                   {"saved.up", c.saved.up},
+                   {"rotAxis", c.rotAxis},
+                   {"rotPivot", c.rotPivot},
                    {"translation", c.translation}};
     int next = 19;
     for (const auto& triple : triples) {
@@ -163,8 +175,12 @@ protected:
         dragging = 0;
     }
 
-    void* canvas() { return &canvasKey; }
-    void* otherCanvas() { return &otherCanvasKey; }
+    void* canvas() {
+        return &canvasKey;
+    }
+    void* otherCanvas() {
+        return &otherCanvasKey;
+    }
 
     void setView(const Vec3& eye, const Vec3& center, const Vec3& up) {
         for (int i = 0; i < 3; ++i) {

@@ -113,9 +113,9 @@ struct DragCase {
     const char* name;
     DragOperation operation;
     double dx, dy;
-    Vec3 eyeMove;     // added to eye
-    Vec3 centerMove;  // added to center
-    double window[4]; // expected left, right, bottom, top
+    Vec3 eyeMove;      // added to eye
+    Vec3 centerMove;   // added to center
+    double window[4];  // expected left, right, bottom, top
     double zNear, zFar;
 };
 
@@ -129,11 +129,35 @@ TEST_F(MotionTest, EveryStraightDragOperationChangesWhatItShould) {
         {"dolly away", camDolly, -0.5, 0.3, {0, 0, 2}, {}, {-2, 2, -1, 1}, 5, 9},
         {"dolly dx 0", camDolly, 0.0, 0.3, {}, {}, {-2, 2, -1, 1}, 3, 7},
         {"dolly onto the near plane", camDolly, 0.75, 0.0, {}, {}, {-2, 2, -1, 1}, 3, 7},
-        {"scene pan against", camScenePan, 0.25, 0.5, {-1, -1, 0}, {-1, -1, 0}, {-2, 2, -1, 1}, 3, 7},
+        {"scene pan against",
+         camScenePan,
+         0.25,
+         0.5,
+         {-1, -1, 0},
+         {-1, -1, 0},
+         {-2, 2, -1, 1},
+         3,
+         7},
         {"walk pan with", camWalkPan, 0.25, 0.5, {1, 1, 0}, {1, 1, 0}, {-2, 2, -1, 1}, 3, 7},
-        {"scene advance back", camSceneAdvance, 0.25, 0.5, {0, 0, 1}, {0, 0, 1}, {-2, 2, -1, 1}, 3, 7},
+        {"scene advance back",
+         camSceneAdvance,
+         0.25,
+         0.5,
+         {0, 0, 1},
+         {0, 0, 1},
+         {-2, 2, -1, 1},
+         3,
+         7},
         {"scene advance dy 0", camSceneAdvance, 0.25, 0.0, {}, {}, {-2, 2, -1, 1}, 3, 7},
-        {"walk advance forward", camWalkAdvance, 0.25, 0.5, {0, 0, -1}, {0, 0, -1}, {-2, 2, -1, 1}, 3, 7},
+        {"walk advance forward",
+         camWalkAdvance,
+         0.25,
+         0.5,
+         {0, 0, -1},
+         {0, 0, -1},
+         {-2, 2, -1, 1},
+         3,
+         7},
         {"walk advance dy 0", camWalkAdvance, 0.25, 0.0, {}, {}, {-2, 2, -1, 1}, 3, 7},
     };
     for (const DragCase& c : cases) {
@@ -188,8 +212,8 @@ TEST_F(MotionTest, RotationsTurnAboutTheViewPlaneAxisThroughTheirPivot) {
     SetUp();
     camWalkRotate(camera, 0.25, 0);
     EXPECT_VEC_NEAR(toVec(camera->eye), (Vec3{0, 0, 5}), kRounding);
-    EXPECT_VEC_NEAR(toVec(camera->center),
-                    rotatedAbout({0, 0, 0}, {0, 1, 0}, {0, 0, 5}, -45), 1e-8);
+    EXPECT_VEC_NEAR(toVec(camera->center), rotatedAbout({0, 0, 0}, {0, 1, 0}, {0, 0, 5}, -45),
+                    1e-8);
 }
 
 TEST_F(MotionTest, TwistFollowsTheSweptAngleEvenAcrossTheNegativeXAxis) {
@@ -197,17 +221,16 @@ TEST_F(MotionTest, TwistFollowsTheSweptAngleEvenAcrossTheNegativeXAxis) {
     camera->height = 100;
     // Both steps sweep +28.07 degrees about the canvas centre (50, 50); the
     // first crosses the negative x half-axis, where atan2 jumps a full turn.
-    const struct {
-        int fromX, fromY, toX, toY;
-    } steps[] = {{10, 60, 10, 40}, {90, 40, 90, 60}};
+    const struct { int fromX, fromY, toX, toY; } steps[] = {{10, 60, 10, 40}, {90, 40, 90, 60}};
     const double swept = 2 * std::atan2(10.0, 40.0) * 180 / 3.14159265358979323846;
     const struct {
         const char* name;
         DragOperation twist;
         Vec3 pivot;
         double angle;
-    } twists[] = {{"scene twist turns the picture with the pointer", camSceneTwist, {0, 0, 0}, -swept},
-                  {"walk twist turns it against", camWalkTwist, {0, 0, 5}, swept}};
+    } twists[] = {
+        {"scene twist turns the picture with the pointer", camSceneTwist, {0, 0, 0}, -swept},
+        {"walk twist turns it against", camWalkTwist, {0, 0, 5}, swept}};
     for (const auto& t : twists) {
         for (const auto& s : steps) {
             SCOPED_TRACE(testing::Message() << t.name << ", from " << s.fromX << "," << s.fromY);

@@ -50,9 +50,9 @@ TEST_F(MouseTest, PressSelectsTheOperationFromButtonKeysAndModes) {
         {'o', 'r', '1', "S ", OP_NONE},
     };
     for (const SelectionCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "model " << c.model << ", control " << c.control
-                                        << ", button " << char(c.button) << ", status '"
-                                        << c.status << "'");
+        SCOPED_TRACE(testing::Message()
+                     << "model " << c.model << ", control " << c.control << ", button "
+                     << char(c.button) << ", status '" << c.status << "'");
         camera->model = c.model;
         camera->control = c.control;
         camera->operation = -1;
@@ -75,8 +75,12 @@ protected:
     }
 
     /* The step applied so far, read back from the window. */
-    double appliedDx() const { return (-2 - camera->winLeft) / 4; }
-    double appliedDy() const { return (-1 - camera->winBottom) / 2; }
+    double appliedDx() const {
+        return (-2 - camera->winLeft) / 4;
+    }
+    double appliedDy() const {
+        return (-1 - camera->winBottom) / 2;
+    }
 };
 
 TEST_F(DragTest, PressFlipsYToCountFromTheBottomRow) {
@@ -166,8 +170,8 @@ TEST_F(DragTest, StepThatWouldOverflowIsDroppedButTheDragGoesOn) {
 }
 
 TEST_F(DragTest, CanvasWithoutAreaGivesNoSteps) {
-    for (const auto& size : {std::make_pair(0, 100), std::make_pair(200, 0),
-                             std::make_pair(-200, 100)}) {
+    for (const auto& size :
+         {std::make_pair(0, 100), std::make_pair(200, 0), std::make_pair(-200, 100)}) {
         SCOPED_TRACE(testing::Message() << size.first << " x " << size.second);
         camera->width = size.first;
         camera->height = size.second;
@@ -179,8 +183,8 @@ TEST_F(DragTest, CanvasWithoutAreaGivesNoSteps) {
 }
 
 TEST_F(DragTest, PositionsAtTheEndsOfTheIntegerRangeStayFinite) {
-    const int positions[][2] = {{INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MAX},
-                                {INT_MIN, INT_MIN}, {0, 0}};
+    const int positions[][2] = {
+        {INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {0, 0}};
     for (int op : {OP_ZOOM_WINDOW, OP_PAN_WINDOW, OP_DOLLY, OP_SCENE_TWIST, OP_WALK_ROTATE}) {
         camera->operation = op;
         for (const auto& p : positions) {

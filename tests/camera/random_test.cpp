@@ -40,12 +40,15 @@ int canvasSize(Rng& rng) {
  * the canvas or at the ends of the integer range. */
 int pointerPosition(Rng& rng, int last) {
     switch (rng() % 4) {
-        case 0: return anyInt(rng);
-        case 1: return pick<int>(rng, {INT_MIN, INT_MAX, -1000000, 1000000, 0});
+        case 0:
+            return anyInt(rng);
+        case 1:
+            return pick<int>(rng, {INT_MIN, INT_MAX, -1000000, 1000000, 0});
         default: {
-            const long long next = static_cast<long long>(last) +
-                                   std::uniform_int_distribution<int>(-300, 300)(rng);
-            return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, next)));
+            const long long next =
+                static_cast<long long>(last) + std::uniform_int_distribution<int>(-300, 300)(rng);
+            return static_cast<int>(
+                std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, next)));
         }
     }
 }
@@ -57,7 +60,7 @@ double coordinate(Rng& rng) {
 }
 
 int keyCode(Rng& rng) {
-    const int codes[] = {15,  16,  43,  45,  68,  70,  79,  82,  83,  84,  87,  97,  100,
+    const int codes[] = {15,  16,  43,  45,  68,  70,  79,  82,  83,  84,  87,  97, 100,
                          115, 119, 328, 331, 333, 336, 397, 401, 457, 459, 460, 462};
     return rng() % 4 == 0 ? anyInt(rng) : pick(rng, codes);
 }
@@ -108,31 +111,73 @@ TEST_F(RandomTest, NoCommandSequenceLeavesANonFiniteValue) {
     for (int i = 0; i < kOperations; ++i) {
         void* target = rng() % 8 == 0 ? canvases[1] : canvases[0];
         switch (rng() % 20) {
-            case 0: name = "viewport"; camSetViewport(target, canvasSize(rng), canvasSize(rng)); break;
-            case 1: name = "press";
+            case 0:
+                name = "viewport";
+                camSetViewport(target, canvasSize(rng), canvasSize(rng));
+                break;
+            case 1:
+                name = "press";
                 camMouseButton(target, pick<int>(rng, {'1', '2', '3', 0, 'x'}), rng() % 6 != 0,
                                pointerPosition(rng, dragLastX), pointerPosition(rng, dragLastY),
                                statusString(rng));
                 break;
-            case 2: case 3: case 4: case 5: name = "motion";
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+                name = "motion";
                 camMouseMotion(target, pointerPosition(rng, dragLastX),
                                pointerPosition(rng, dragLastY), "");
                 break;
-            case 6: name = "model"; camSetModel(target, pick(rng, {'s', 'w', 'o', 'q'})); break;
-            case 7: name = "control"; camSetControl(target, pick(rng, {'r', 't', 'z'})); break;
-            case 8: name = "projection"; camSetProjection(target, pick(rng, {'p', 'o', '?'})); break;
-            case 9: case 10: name = "key"; camKey(target, keyCode(rng)); break;
-            case 11: case 12: name = "dial";
+            case 6:
+                name = "model";
+                camSetModel(target, pick(rng, {'s', 'w', 'o', 'q'}));
+                break;
+            case 7:
+                name = "control";
+                camSetControl(target, pick(rng, {'r', 't', 'z'}));
+                break;
+            case 8:
+                name = "projection";
+                camSetProjection(target, pick(rng, {'p', 'o', '?'}));
+                break;
+            case 9:
+            case 10:
+                name = "key";
+                camKey(target, keyCode(rng));
+                break;
+            case 11:
+            case 12:
+                name = "dial";
                 camIncrement(target, rng() % 8 ? pick(rng, {'x', 'y', 'z'}) : anyChar(rng),
                              rng() % 8 ? pick(rng, {'+', '-'}) : anyChar(rng));
                 break;
-            case 13: name = "reset"; camReset(target); break;
-            case 14: name = "fit"; camFit(target); break;
-            case 15: name = "zoom"; camZoomStep(target, rng() % 2 ? anyInt(rng) : 0); break;
-            case 16: name = "save"; camSave(target); break;
-            case 17: name = "restore"; camRestore(target); break;
-            case 18: name = "box"; randomBox(rng, target); break;
-            case 19: name = "up axis";
+            case 13:
+                name = "reset";
+                camReset(target);
+                break;
+            case 14:
+                name = "fit";
+                camFit(target);
+                break;
+            case 15:
+                name = "zoom";
+                camZoomStep(target, rng() % 2 ? anyInt(rng) : 0);
+                break;
+            case 16:
+                name = "save";
+                camSave(target);
+                break;
+            case 17:
+                name = "restore";
+                camRestore(target);
+                break;
+            case 18:
+                name = "box";
+                randomBox(rng, target);
+                break;
+            case 19:
+                name = "up axis";
                 camFind(target)->upAxis = pick(rng, {'x', 'y', 'z', '?'});
                 break;
         }

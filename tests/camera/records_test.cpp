@@ -28,8 +28,8 @@ TEST_F(RecordTest, FreshRecordHoldsTheCreationValues) {
         EXPECT_EQ(frustum[i], expectedFrustum[i]) << "frustum value " << i;
     }
     double lookAt[9];
-    camGetLookAt(canvas(), &lookAt[0], &lookAt[1], &lookAt[2], &lookAt[3], &lookAt[4],
-                 &lookAt[5], &lookAt[6], &lookAt[7], &lookAt[8]);
+    camGetLookAt(canvas(), &lookAt[0], &lookAt[1], &lookAt[2], &lookAt[3], &lookAt[4], &lookAt[5],
+                 &lookAt[6], &lookAt[7], &lookAt[8]);
     const double expectedLookAt[9] = {0.5, 0.5, 4.0, 0.5, 0.5, 0.5, 0.0, 1.0, 0.0};
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(lookAt[i], expectedLookAt[i]) << "look-at value " << i;
@@ -201,7 +201,7 @@ struct WindowCase {
     const char* name;
     int width;
     int height;
-    double window[4];   // left, right, bottom, top
+    double window[4];  // left, right, bottom, top
     double expected[4];
 };
 

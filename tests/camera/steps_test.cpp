@@ -37,14 +37,35 @@ constexpr double kStep = 0.02;
 
 /* Toolkit key codes. */
 enum Key : int {
-    K_cO = 15, K_cP = 16, K_plus = 43, K_minus = 45, K_D = 68, K_F = 70, K_O = 79, K_R = 82,
-    K_S = 83, K_T = 84, K_W = 87, K_a = 97, K_d = 100, K_s = 115, K_w = 119, K_UP = 328,
-    K_LEFT = 331, K_RIGHT = 333, K_DOWN = 336, K_cUP = 397, K_cDOWN = 401, K_sUP = 457,
-    K_sLEFT = 459, K_sRIGHT = 460, K_sDOWN = 462
+    K_cO = 15,
+    K_cP = 16,
+    K_plus = 43,
+    K_minus = 45,
+    K_D = 68,
+    K_F = 70,
+    K_O = 79,
+    K_R = 82,
+    K_S = 83,
+    K_T = 84,
+    K_W = 87,
+    K_a = 97,
+    K_d = 100,
+    K_s = 115,
+    K_w = 119,
+    K_UP = 328,
+    K_LEFT = 331,
+    K_RIGHT = 333,
+    K_DOWN = 336,
+    K_cUP = 397,
+    K_cDOWN = 401,
+    K_sUP = 457,
+    K_sLEFT = 459,
+    K_sRIGHT = 460,
+    K_sDOWN = 462
 };
 
-constexpr int kNavigationCodes[] = {K_UP, K_DOWN, K_LEFT, K_RIGHT, K_sUP, K_sDOWN, K_sLEFT,
-                                    K_sRIGHT, K_cUP, K_cDOWN, K_w, K_a, K_s, K_d};
+constexpr int kNavigationCodes[] = {K_UP,     K_DOWN, K_LEFT,  K_RIGHT, K_sUP, K_sDOWN, K_sLEFT,
+                                    K_sRIGHT, K_cUP,  K_cDOWN, K_w,     K_a,   K_s,     K_d};
 /* Codes that no table holds: neighbours of table codes and other keys. */
 constexpr int kStrayCodes[] = {0, 1, 17, 44, 69, 98, 114, 120, 327, 329, 400, 458, 463, 1000, -1};
 
@@ -144,12 +165,18 @@ const Effect* keyEffect(char model, char control, int code) {
 
 Vec3 axisOf(Along along, const Basis& b) {
     switch (along) {
-        case Along::U: return b.u;
-        case Along::V: return b.v;
-        case Along::W: return b.w;
-        case Along::X: return {1, 0, 0};
-        case Along::Y: return {0, 1, 0};
-        case Along::Z: return {0, 0, 1};
+        case Along::U:
+            return b.u;
+        case Along::V:
+            return b.v;
+        case Along::W:
+            return b.w;
+        case Along::X:
+            return {1, 0, 0};
+        case Along::Y:
+            return {0, 1, 0};
+        case Along::Z:
+            return {0, 0, 1};
     }
     return {};
 }
@@ -228,23 +255,25 @@ TEST_F(StepTest, EveryDialSettingMovesTheCameraAsItsRowSays) {
         for (char control : kControls) {
             for (char axis : {'x', 'y', 'z', 'w'}) {
                 for (char sign : {'+', '-', ' ', 'a'}) {
-                    SCOPED_TRACE(testing::Message() << "model " << model << ", control "
-                                                    << control << ", axis " << axis
-                                                    << ", sign '" << sign << "'");
+                    SCOPED_TRACE(testing::Message()
+                                 << "model " << model << ", control " << control << ", axis "
+                                 << axis << ", sign '" << sign << "'");
                     reset(model, control);
                     const Camera start = *camera;
                     camIncrement(canvas(), axis, sign);
                     EXPECT_EQ(camera->operation, OP_NONE);
                     const DialRow* row = nullptr;
                     for (const DialRow& r : kDialRows) {
-                        if (r.model == modelGroup(model) && r.control == control && r.axis == axis) {
+                        if (r.model == modelGroup(model) && r.control == control &&
+                            r.axis == axis) {
                             row = &r;
                         }
                     }
                     if (row == nullptr) {
                         expectView(*camera, viewOf(start));
                     } else {
-                        expectView(*camera, expectedView(start, row->positive, sign == '-' ? -1 : 1));
+                        expectView(*camera,
+                                   expectedView(start, row->positive, sign == '-' ? -1 : 1));
                     }
                 }
             }
@@ -258,8 +287,8 @@ TEST_F(StepTest, EveryNavigationKeyMovesTheCameraAsItsTableSays) {
     for (char model : kModels) {
         for (char control : kControls) {
             for (int code : codes) {
-                SCOPED_TRACE(testing::Message() << "model " << model << ", control " << control
-                                                << ", key " << code);
+                SCOPED_TRACE(testing::Message()
+                             << "model " << model << ", control " << control << ", key " << code);
                 reset(model, control);
                 const Camera start = *camera;
                 camKey(canvas(), code);
@@ -292,8 +321,9 @@ TEST_F(StepTest, EveryNavigationKeyFollowedByItsOppositeReturns) {
         int opposite = 0;
         for (const KeyRow& other : kKeyRows) {
             if (other.model == row.model && other.control == row.control &&
-                other.effect.rotation == row.effect.rotation && other.effect.axis == row.effect.axis &&
-                other.effect.pivot == row.effect.pivot && other.effect.amount == -row.effect.amount) {
+                other.effect.rotation == row.effect.rotation &&
+                other.effect.axis == row.effect.axis && other.effect.pivot == row.effect.pivot &&
+                other.effect.amount == -row.effect.amount) {
                 opposite = other.code;
             }
         }
@@ -333,7 +363,9 @@ using Check = std::function<void(const Camera& before, const Camera& after)>;
 
 TEST_F(StepTest, ModeKeysActInEveryModelAndLeaveTheBasisAlone) {
     const auto mode = [](char Camera::*field, char value) -> Check {
-        return [field, value](const Camera&, const Camera& after) { EXPECT_EQ(after.*field, value); };
+        return [field, value](const Camera&, const Camera& after) {
+            EXPECT_EQ(after.*field, value);
+        };
     };
     const auto zoom = [](double factor) -> Check {
         return [factor](const Camera& before, const Camera& after) {
@@ -349,10 +381,12 @@ TEST_F(StepTest, ModeKeysActInEveryModelAndLeaveTheBasisAlone) {
         {K_cP, mode(&Camera::projection, 'p')},
         {K_plus, zoom(1 / 1.2)},
         {K_minus, zoom(1.2)},
-        {K_D, [](const Camera&, const Camera& after) {
+        {K_D,
+         [](const Camera&, const Camera& after) {
              EXPECT_VEC_NEAR(toVec(after.center), (Vec3{0.5, 1, 1.5}), kRounding);
          }},
-        {K_F, [](const Camera& before, const Camera& after) {
+        {K_F,
+         [](const Camera& before, const Camera& after) {
              EXPECT_VEC_NEAR(toVec(after.eye), toVec(before.eye), 0.0);
              EXPECT_NE(after.winRight, before.winRight);
          }},

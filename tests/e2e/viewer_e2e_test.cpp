@@ -43,7 +43,9 @@ std::vector<std::string> viewerCommand() {
     std::vector<std::string> command;
     if (const char* wrapper = std::getenv("VIEWER_E2E_WRAPPER")) {
         std::istringstream words(wrapper);
-        for (std::string word; words >> word;) command.push_back(word);
+        for (std::string word; words >> word;) {
+            command.push_back(word);
+        }
     }
     command.push_back(VIEWER_EXE);
     return command;
@@ -58,9 +60,15 @@ constexpr uint32_t white = 0xFFFFFF;
 constexpr int minimumItemHeight = 6;
 constexpr uint32_t yellow = 0xFFFF00;
 
-int red(uint32_t p) { return int(p >> 16 & 0xFF); }
-int green(uint32_t p) { return int(p >> 8 & 0xFF); }
-int blue(uint32_t p) { return int(p & 0xFF); }
+int red(uint32_t p) {
+    return int(p >> 16 & 0xFF);
+}
+int green(uint32_t p) {
+    return int(p >> 8 & 0xFF);
+}
+int blue(uint32_t p) {
+    return int(p & 0xFF);
+}
 
 /* A lit side face: green (x = 0, x = 1) or cyan (y = 0, y = 2) at a slant,
  * darker than full colour but clearly coloured. */
@@ -73,13 +81,18 @@ bool shadedCyan(uint32_t p) {
 
 size_t countWhere(const Image& image, bool (*test)(uint32_t)) {
     size_t n = 0;
-    for (uint32_t p : image.pixels) n += test(p);
+    for (uint32_t p : image.pixels) {
+        n += test(p);
+    }
     return n;
 }
 
 bool onlyWhiteAndYellow(const Image& image) {
-    for (uint32_t p : image.pixels)
-        if (p != white && p != yellow) return false;
+    for (uint32_t p : image.pixels) {
+        if (p != white && p != yellow) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -98,8 +111,12 @@ void writeFile(const std::string& path, const std::string& text) {
 /* A run of rows [top, bottom] of a part of an image. */
 struct Band {
     int top = 0, bottom = 0;
-    int middle() const { return (top + bottom) / 2; }
-    int height() const { return bottom - top + 1; }
+    int middle() const {
+        return (top + bottom) / 2;
+    }
+    int height() const {
+        return bottom - top + 1;
+    }
 };
 
 /* The runs of rows of image in columns [left, right) that hold something
@@ -110,9 +127,15 @@ std::vector<Band> bandsOf(const Image& image, int left, int right, int top, int 
     bool inBand = false;
     for (int y = top; y < bottom; ++y) {
         bool empty = true;
-        for (int x = left; x < right && empty; ++x) empty = image.at(x, y) == background;
-        if (!empty && !inBand) bands.push_back({y, y});
-        if (!empty) bands.back().bottom = y;
+        for (int x = left; x < right && empty; ++x) {
+            empty = image.at(x, y) == background;
+        }
+        if (!empty && !inBand) {
+            bands.push_back({y, y});
+        }
+        if (!empty) {
+            bands.back().bottom = y;
+        }
         inBand = !empty;
     }
     return bands;
@@ -127,12 +150,20 @@ public:
         path_ = made ? made : "";
     }
     ~ScratchFolder() {
-        if (path_.empty()) return;
-        for (const char* name : {"quib6.led", "stderr.txt"}) unlink((path_ + "/" + name).c_str());
+        if (path_.empty()) {
+            return;
+        }
+        for (const char* name : {"quib6.led", "stderr.txt"}) {
+            unlink((path_ + "/" + name).c_str());
+        }
         rmdir(path_.c_str());
     }
-    const std::string& path() const { return path_; }
-    std::string file(const char* name) const { return path_ + "/" + name; }
+    const std::string& path() const {
+        return path_;
+    }
+    std::string file(const char* name) const {
+        return path_ + "/" + name;
+    }
 
 private:
     std::string path_;
@@ -165,9 +196,13 @@ protected:
     pid_t pid = -1;
     xdriver::WindowId window = 0;
 
-    void SetUp() override { ASSERT_TRUE(xdriver::connect()) << "no X display"; }
+    void SetUp() override {
+        ASSERT_TRUE(xdriver::connect()) << "no X display";
+    }
 
-    void TearDown() override { viewerprocess::stop(pid); }
+    void TearDown() override {
+        viewerprocess::stop(pid);
+    }
 
     /* The windows of an ended viewer go a moment after the process: wait,
      * so that a new run is not mistaken for the old one. */
@@ -206,14 +241,24 @@ protected:
         int status = -1;
         const bool ended = viewerprocess::waitExit(pid, changeSeconds, &status);
         EXPECT_TRUE(ended) << "the viewer did not end";
-        if (ended) pid = -1;
+        if (ended) {
+            pid = -1;
+        }
         return status;
     }
 
-    Rect dialogRect() const { return xdriver::geometry(window); }
-    Rect canvasRect() const { return xdriver::largestChild(window); }
-    Image canvas() const { return xdriver::grab(canvasRect()); }
-    Image dialog() const { return xdriver::grab(dialogRect()); }
+    Rect dialogRect() const {
+        return xdriver::geometry(window);
+    }
+    Rect canvasRect() const {
+        return xdriver::largestChild(window);
+    }
+    Image canvas() const {
+        return xdriver::grab(canvasRect());
+    }
+    Image dialog() const {
+        return xdriver::grab(dialogRect());
+    }
 
     /* Waits for the canvas to differ from before; the new picture. */
     Image changedFrom(const Image& before, const char* what) {
@@ -276,13 +321,18 @@ protected:
     Band selectionIn(ColumnBand frame) const {
         Column c = column();
         Band best{-1, -1};
-        if (c.bands.size() != size_t(BandCount)) return best;
+        if (c.bands.size() != size_t(BandCount)) {
+            return best;
+        }
         const Band& band = c.bands[frame];
         const int x0 = c.right - 30, x1 = c.right - 20;
         auto rowColour = [&](int y) -> uint32_t {
             uint32_t first = c.picture.at(x0, y);
-            for (int x = x0; x < x1; ++x)
-                if (c.picture.at(x, y) != first) return white;
+            for (int x = x0; x < x1; ++x) {
+                if (c.picture.at(x, y) != first) {
+                    return white;
+                }
+            }
             return first == c.background ? white : first;
         };
         Band run{-1, -1};
@@ -294,8 +344,9 @@ protected:
                 continue;
             }
             if (runColour != white && run.height() >= minimumItemHeight &&
-                (best.top < 0 || run.height() > best.height()))
+                (best.top < 0 || run.height() > best.height())) {
                 best = run;
+            }
             run = {y, y};
             runColour = colour;
         }
@@ -361,7 +412,9 @@ protected:
  * picture: the face z = 3 seen head-on, at any zoom. */
 bool centredRectangle(const Image& picture) {
     Rect face = picture.boundsOf(yellow);
-    if (face.width == 0 || !onlyWhiteAndYellow(picture)) return false;
+    if (face.width == 0 || !onlyWhiteAndYellow(picture)) {
+        return false;
+    }
     const int rightGap = picture.width - face.x - face.width;
     const int bottomGap = picture.height - face.y - face.height;
     return std::abs(face.x - rightGap) <= 2 && std::abs(face.y - bottomGap) <= 2 &&
@@ -370,7 +423,9 @@ bool centredRectangle(const Image& picture) {
 
 /* The start-up picture: that face, twice as tall as wide. */
 bool headOnFace(const Image& picture) {
-    if (!centredRectangle(picture)) return false;
+    if (!centredRectangle(picture)) {
+        return false;
+    }
     Rect face = picture.boundsOf(yellow);
     double ratio = double(face.height) / face.width;
     return ratio > 1.95 && ratio < 2.05;
@@ -572,7 +627,9 @@ TEST_F(Viewer, UnusableDescriptionFilesGiveTheAlarmAndStatusOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         unlink(folder.file("quib6.led").c_str());
-        if (c.present) writeFile(folder.file("quib6.led"), c.text);
+        if (c.present) {
+            writeFile(folder.file("quib6.led"), c.text);
+        }
         viewerprocess::stop(pid); /* one that failed to end in an earlier step */
         waitForWindowsGone();
         pid = viewerprocess::start(viewerCommand(), folder.path(), folder.file("stderr.txt"));
@@ -592,7 +649,9 @@ TEST_F(Viewer, UnusableDescriptionFilesGiveTheAlarmAndStatusOne) {
 TEST_F(Viewer, WithoutADisplayItEndsWithAMessageAndAFailureStatus) {
     writeFile(folder.file("quib6.led"), descriptionText());
     std::vector<std::string> command = {"env", "-u", "DISPLAY"};
-    for (const std::string& word : viewerCommand()) command.push_back(word);
+    for (const std::string& word : viewerCommand()) {
+        command.push_back(word);
+    }
     pid = viewerprocess::start(command, folder.path(), folder.file("stderr.txt"));
     ASSERT_GT(pid, 0);
     int status = exitStatus();

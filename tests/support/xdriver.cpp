@@ -24,7 +24,9 @@ Display* display() {
     return dpy;
 }
 
-Window root() { return DefaultRootWindow(display()); }
+Window root() {
+    return DefaultRootWindow(display());
+}
 
 /* Windows of other processes can vanish while they are being looked at; the
  * requests about them then fail with BadWindow, which must not end the test.
@@ -66,15 +68,23 @@ KeyCode keycodeOf(const std::string& keysym) {
 
 /* The keys that hold a modifier: "shift" and "ctrl". */
 KeyCode modifierKey(const std::string& modifier) {
-    if (modifier == "shift") return keycodeOf("Shift_L");
-    if (modifier == "ctrl") return keycodeOf("Control_L");
+    if (modifier == "shift") {
+        return keycodeOf("Shift_L");
+    }
+    if (modifier == "ctrl") {
+        return keycodeOf("Control_L");
+    }
     return 0;
 }
 
 uint32_t channel(unsigned long pixel, unsigned long mask) {
-    if (mask == 0) return 0;
+    if (mask == 0) {
+        return 0;
+    }
     int shift = 0;
-    while (!((mask >> shift) & 1)) ++shift;
+    while (!((mask >> shift) & 1)) {
+        ++shift;
+    }
     unsigned long value = (pixel & mask) >> shift;
     unsigned long max = mask >> shift;
     return uint32_t(value * 255 / max);
@@ -82,19 +92,27 @@ uint32_t channel(unsigned long pixel, unsigned long mask) {
 
 }  // namespace
 
-bool connect() { return display() != nullptr; }
+bool connect() {
+    return display() != nullptr;
+}
 
 bool waitFor(const std::function<bool()>& cond, double seconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
-        if (cond()) return true;
-        if (std::chrono::steady_clock::now() > deadline) return cond();
+        if (cond()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return cond();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
 std::string windowTitle(WindowId window) {
-    if (!connect()) return {};
+    if (!connect()) {
+        return {};
+    }
     IgnoreXErrors guard;
     std::string title;
     XTextProperty prop;
@@ -113,36 +131,51 @@ std::string windowTitle(WindowId window) {
 }
 
 WindowId findWindow(const std::string& title) {
-    if (!connect()) return 0;
+    if (!connect()) {
+        return 0;
+    }
     IgnoreXErrors guard;
-    for (Window w : childrenOf(root()))
-        if (windowTitle(w) == title) return w;
+    for (Window w : childrenOf(root())) {
+        if (windowTitle(w) == title) {
+            return w;
+        }
+    }
     return 0;
 }
 
 bool isViewable(WindowId window) {
-    if (!connect()) return false;
+    if (!connect()) {
+        return false;
+    }
     IgnoreXErrors guard;
     XWindowAttributes attrs;
-    if (!XGetWindowAttributes(display(), window, &attrs)) return false;
+    if (!XGetWindowAttributes(display(), window, &attrs)) {
+        return false;
+    }
     return attrs.map_state == IsViewable;
 }
 
 WindowId waitForWindow(const std::string& title, double seconds) {
     WindowId found = 0;
-    waitFor([&] {
-        found = findWindow(title);
-        return found && isViewable(found);
-    }, seconds);
+    waitFor(
+        [&] {
+            found = findWindow(title);
+            return found && isViewable(found);
+        },
+        seconds);
     return found && isViewable(found) ? found : 0;
 }
 
 Rect geometry(WindowId window) {
     Rect r;
-    if (!connect()) return r;
+    if (!connect()) {
+        return r;
+    }
     IgnoreXErrors guard;
     XWindowAttributes attrs;
-    if (!XGetWindowAttributes(display(), window, &attrs)) return r;
+    if (!XGetWindowAttributes(display(), window, &attrs)) {
+        return r;
+    }
     Window child = 0;
     XTranslateCoordinates(display(), window, root(), 0, 0, &r.x, &r.y, &child);
     r.width = attrs.width;
@@ -151,7 +184,9 @@ Rect geometry(WindowId window) {
 }
 
 Rect largestChild(WindowId window) {
-    if (!connect()) return Rect{};
+    if (!connect()) {
+        return Rect{};
+    }
     IgnoreXErrors guard;
     Rect best = geometry(window);
     bool found = false;
@@ -164,29 +199,39 @@ Rect largestChild(WindowId window) {
             best = r;
             found = true;
         }
-        for (Window c : childrenOf(w)) pending.push_back(c);
+        for (Window c : childrenOf(w)) {
+            pending.push_back(c);
+        }
     }
     return best;
 }
 
 void sync() {
-    if (connect()) XSync(display(), False);
+    if (connect()) {
+        XSync(display(), False);
+    }
 }
 
 void movePointer(int x, int y) {
-    if (!connect()) return;
+    if (!connect()) {
+        return;
+    }
     XTestFakeMotionEvent(display(), DefaultScreen(display()), x, y, CurrentTime);
     sync();
 }
 
 void pressButton(int button) {
-    if (!connect()) return;
+    if (!connect()) {
+        return;
+    }
     XTestFakeButtonEvent(display(), unsigned(button), True, CurrentTime);
     sync();
 }
 
 void releaseButton(int button) {
-    if (!connect()) return;
+    if (!connect()) {
+        return;
+    }
     XTestFakeButtonEvent(display(), unsigned(button), False, CurrentTime);
     sync();
 }
@@ -198,28 +243,37 @@ void click(int x, int y, int button) {
 }
 
 void typeKey(const std::string& keysym, const std::vector<std::string>& modifiers) {
-    if (!connect()) return;
+    if (!connect()) {
+        return;
+    }
     KeyCode key = keycodeOf(keysym);
     if (!key) {
         std::fprintf(stderr, "xdriver: no key for keysym '%s'\n", keysym.c_str());
         return;
     }
-    for (const auto& m : modifiers) XTestFakeKeyEvent(display(), modifierKey(m), True, CurrentTime);
+    for (const auto& m : modifiers) {
+        XTestFakeKeyEvent(display(), modifierKey(m), True, CurrentTime);
+    }
     XTestFakeKeyEvent(display(), key, True, CurrentTime);
     XTestFakeKeyEvent(display(), key, False, CurrentTime);
-    for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
+    for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) {
         XTestFakeKeyEvent(display(), modifierKey(*m), False, CurrentTime);
+    }
     sync();
 }
 
 void holdKey(const std::string& keysym, bool down) {
-    if (!connect()) return;
+    if (!connect()) {
+        return;
+    }
     XTestFakeKeyEvent(display(), keycodeOf(keysym), down, CurrentTime);
     sync();
 }
 
 void requestClose(WindowId window) {
-    if (!connect()) return;
+    if (!connect()) {
+        return;
+    }
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -232,54 +286,77 @@ void requestClose(WindowId window) {
 }
 
 void resize(WindowId window, int width, int height) {
-    if (!connect()) return;
+    if (!connect()) {
+        return;
+    }
     XResizeWindow(display(), window, unsigned(width), unsigned(height));
     sync();
 }
 
 void move(WindowId window, int x, int y) {
-    if (!connect()) return;
+    if (!connect()) {
+        return;
+    }
     XMoveWindow(display(), window, x, y);
     sync();
 }
 
 Image grab(const Rect& area) {
     Image image;
-    if (!connect() || area.width <= 0 || area.height <= 0) return image;
+    if (!connect() || area.width <= 0 || area.height <= 0) {
+        return image;
+    }
     XImage* x = XGetImage(display(), root(), area.x, area.y, unsigned(area.width),
                           unsigned(area.height), AllPlanes, ZPixmap);
-    if (!x) return image;
+    if (!x) {
+        return image;
+    }
     image.width = area.width;
     image.height = area.height;
     image.pixels.resize(size_t(area.width) * size_t(area.height));
-    for (int y = 0; y < area.height; ++y)
+    for (int y = 0; y < area.height; ++y) {
         for (int xx = 0; xx < area.width; ++xx) {
             unsigned long p = XGetPixel(x, xx, y);
             image.pixels[size_t(y) * size_t(area.width) + size_t(xx)] =
                 channel(p, x->red_mask) << 16 | channel(p, x->green_mask) << 8 |
                 channel(p, x->blue_mask);
         }
+    }
     XDestroyImage(x);
     return image;
 }
 
 Rect Image::boundsOf(uint32_t rgb) const {
     int minX = width, minY = height, maxX = -1, maxY = -1;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             if (at(x, y) == rgb) {
-                if (x < minX) minX = x;
-                if (x > maxX) maxX = x;
-                if (y < minY) minY = y;
-                if (y > maxY) maxY = y;
+                if (x < minX) {
+                    minX = x;
+                }
+                if (x > maxX) {
+                    maxX = x;
+                }
+                if (y < minY) {
+                    minY = y;
+                }
+                if (y > maxY) {
+                    maxY = y;
+                }
             }
-    if (maxX < 0) return Rect{};
+        }
+    }
+    if (maxX < 0) {
+        return Rect{};
+    }
     return Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
 size_t Image::count(uint32_t rgb) const {
     size_t n = 0;
-    for (uint32_t p : pixels) n += p == rgb;
+    for (uint32_t p : pixels) {
+        n += p == rgb;
+    }
     return n;
 }
 
@@ -290,18 +367,24 @@ uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
         std::array<uint32_t, 256> t{};
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
             t[n] = c;
         }
         return t;
     }();
     crc = ~crc;
-    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    for (size_t i = 0; i < size; ++i) {
+        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    }
     return ~crc;
 }
 
 void putBigEndian(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(uint8_t(v >> shift));
+    }
 }
 
 void putChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
@@ -357,7 +440,9 @@ bool writePng(const Image& image, const std::string& path) {
     putChunk(png, "IEND", {});
 
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f) {
+        return false;
+    }
     bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
     return std::fclose(f) == 0 && ok;
 }

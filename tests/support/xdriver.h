@@ -43,7 +43,7 @@ Rect largestChild(WindowId window);
 
 /* Input through XTest; positions in screen coordinates. */
 void movePointer(int x, int y);
-void pressButton(int button);   /* 1 left, 2 middle, 3 right */
+void pressButton(int button); /* 1 left, 2 middle, 3 right */
 void releaseButton(int button);
 void click(int x, int y, int button = 1);
 /* Presses and releases a key given by its X keysym name ("Up", "w", "plus"),
@@ -61,7 +61,9 @@ void move(WindowId window, int x, int y);
 struct Image {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels; /* 0xRRGGBB by rows from the top */
-    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    uint32_t at(int x, int y) const {
+        return pixels[size_t(y) * size_t(width) + size_t(x)];
+    }
     /* The bounding box of the pixels of one colour; width 0 when there are none. */
     Rect boundsOf(uint32_t rgb) const;
     size_t count(uint32_t rgb) const;

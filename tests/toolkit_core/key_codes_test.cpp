@@ -83,7 +83,9 @@ const KeyCase kKeyCases[] = {
 };
 
 TEST(KeyCodes, TranslateEachPress) {
-    for (const KeyCase& c : kKeyCases) EXPECT_EQ(iup::keyCode(c.press), c.code) << c.what;
+    for (const KeyCase& c : kKeyCases) {
+        EXPECT_EQ(iup::keyCode(c.press), c.code) << c.what;
+    }
 }
 
 /* Two keys sharing a code would run the wrong command. */
@@ -112,8 +114,8 @@ const StatusCase kStatusCases[] = {
     {"middle button", false, false, false, true, false, false, "   2 "},
     {"right button", false, false, false, false, true, false, "    3"},
     {"press of a double click", false, false, true, false, false, true, "  1  D"},
-    {"release of the right button, which the backend reports as held", false, true, false, false, true, false,
-     " C  3"},
+    {"release of the right button, which the backend reports as held", false, true, false, false,
+     true, false, " C  3"},
     {"everything", true, true, true, true, true, false, "SC123"},
 };
 

@@ -20,7 +20,9 @@ namespace {
 
 class LedLoader : public ::testing::Test {
 protected:
-    void TearDown() override { IupClose(); }
+    void TearDown() override {
+        IupClose();
+    }
 
     static std::string load(const std::string& text) {
         const char* error = IupLoadBuffer(text.c_str());
@@ -50,9 +52,11 @@ TEST_F(LedLoader, ReadsEveryElementAndParameterForm) {
     EXPECT_EQ(column->parent, dialog);
     EXPECT_EQ(attr(column, "MARGIN"), "4x4");
     std::vector<std::string> types;
-    for (Ihandle* child : column->children) types.push_back(child->type);
-    EXPECT_EQ(types,
-              (std::vector<std::string>{"glcanvas", "frame", "hbox", "label", "button", "toggle", "toggle"}));
+    for (Ihandle* child : column->children) {
+        types.push_back(child->type);
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"glcanvas", "frame", "hbox", "label", "button",
+                                               "toggle", "toggle"}));
 
     // Names are case-insensitive; a name used as a child is that very element.
     Ihandle* view = IupGetHandle("VIEW");
@@ -98,12 +102,15 @@ TEST_F(LedLoader, ReadsEveryElementAndParameterForm) {
 TEST_F(LedLoader, LoadsTheViewersDialog) {
     const char* error = IupLoad(VIEWER_SOURCE_DIR "/data/quib6.led");
     ASSERT_EQ(error, nullptr) << error;
-    for (const char* name : {"main", "datascreen", "vismodellist", "viscontrollist", "vistypelist"})
+    for (const char* name :
+         {"main", "datascreen", "vismodellist", "viscontrollist", "vistypelist"}) {
         EXPECT_NE(IupGetHandle(name), nullptr) << name;
+    }
 }
 
 TEST_F(LedLoader, StringsKeepBlanksCaseAndEscapes) {
-    ASSERT_EQ(load("l = label[TIP=\"  Mixed Case  \", MARK=a#b](\"say \\\"hi\\\"\\\\ \\n\\q\")"), "");
+    ASSERT_EQ(load("l = label[TIP=\"  Mixed Case  \", MARK=a#b](\"say \\\"hi\\\"\\\\ \\n\\q\")"),
+              "");
     Ihandle* label = IupGetHandle("l");
     EXPECT_EQ(attr(label, "TIP"), "  Mixed Case  ");
     EXPECT_EQ(attr(label, "MARK"), "a#b");  // '#' inside a word starts no comment
@@ -147,10 +154,12 @@ const BadDescription kBadDescriptions[] = {
     {"a = fill[X=1 Y=2]()", "buffer:1:14: expected ',' or ']' after attribute X, found 'Y'"},
     {"a = fill[X=1,", "buffer:1:14: expected an attribute name, found end of file"},
     // Parameters and their separators; end of file inside an element.
-    {"a = vbox(fill() fill())", "buffer:1:17: expected ',' or ')' after a parameter of vbox, found 'fill'"},
+    {"a = vbox(fill() fill())",
+     "buffer:1:17: expected ',' or ')' after a parameter of vbox, found 'fill'"},
     {"a = vbox(fill(),)", "buffer:1:17: expected a parameter of vbox, found ')'"},
     {"a = vbox(fill(),\n", "buffer:2:1: expected a parameter of vbox, found end of file"},
-    {"a = vbox(fill()", "buffer:1:16: expected ',' or ')' after a parameter of vbox, found end of file"},
+    {"a = vbox(fill()",
+     "buffer:1:16: expected ',' or ')' after a parameter of vbox, found end of file"},
     {"a = vbox(\n  fill(\n", "buffer:3:1: expected a parameter of fill, found end of file"},
     // Parameter counts.
     {"a = dialog(fill(), fill())", "buffer:1:20: too many parameters: dialog takes one child"},
@@ -158,7 +167,8 @@ const BadDescription kBadDescriptions[] = {
     {"a = vbox()", "buffer:1:10: missing parameter: vbox takes one or more children"},
     {"a = fill(x)", "buffer:1:10: too many parameters: fill takes no parameters"},
     {"a = label()", "buffer:1:11: missing parameter: label takes a title string"},
-    {"a = button(\"t\")", "buffer:1:15: missing parameter: button takes a title string and an action name"},
+    {"a = button(\"t\")",
+     "buffer:1:15: missing parameter: button takes a title string and an action name"},
     {"a = toggle(\"t\", b, c)",
      "buffer:1:20: too many parameters: toggle takes a title string and an optional action name"},
     {"a = list()", "buffer:1:10: missing parameter: list takes an action name"},
@@ -169,7 +179,8 @@ const BadDescription kBadDescriptions[] = {
     // Parameter kinds.
     {"a = frame(\"text\")", "buffer:1:11: expected a child of frame, found a string"},
     {"a = label(title)", "buffer:1:11: expected the title string of label, found 'title'"},
-    {"a = button(fill(), act)", "buffer:1:12: expected the title string of button, found an element"},
+    {"a = button(fill(), act)",
+     "buffer:1:12: expected the title string of button, found an element"},
     {"a = list(fill())", "buffer:1:10: expected the action name of list, found an element"},
     {"a = dial(\"diagonal\")",
      "buffer:1:10: expected the orientation of dial "
@@ -213,7 +224,9 @@ TEST_F(LedLoader, FailedLoadLeavesNoElementAndNoName) {
     EXPECT_EQ(iup::liveElementCount(), 1u);
     EXPECT_EQ(IupGetHandle("kept"), kept);
     EXPECT_EQ(attr(kept, "TITLE"), "from before");
-    for (const char* name : {"canvas", "side", "main"}) EXPECT_EQ(IupGetHandle(name), nullptr) << name;
+    for (const char* name : {"canvas", "side", "main"}) {
+        EXPECT_EQ(IupGetHandle(name), nullptr) << name;
+    }
 }
 
 TEST_F(LedLoader, ASecondLoadMovesARedefinedName) {
@@ -235,7 +248,9 @@ TEST_F(LedLoader, ZeroBytesInsideTheTextAreRefused) {
 
 std::string nested(int levels) {
     std::string text = "a = ";
-    for (int i = 1; i < levels; ++i) text += "vbox(";
+    for (int i = 1; i < levels; ++i) {
+        text += "vbox(";
+    }
     text += "fill()";
     text += std::string(static_cast<std::size_t>(levels - 1), ')');
     return text;
@@ -243,7 +258,9 @@ std::string nested(int levels) {
 
 std::string definitions(int count) {
     std::string text;
-    for (int i = 0; i < count; ++i) text += "e" + std::to_string(i) + " = fill()\n";
+    for (int i = 0; i < count; ++i) {
+        text += "e" + std::to_string(i) + " = fill()\n";
+    }
     return text;
 }
 
@@ -295,7 +312,8 @@ TEST_F(LedLoader, FileErrorsNameTheFileAndOversizedFilesAreRefused) {
     const std::string oversized((1 << 20) + 1, '#');
     std::fwrite(oversized.data(), 1, oversized.size(), file);
     std::fclose(file);
-    EXPECT_EQ(std::string(IupLoad(path)), std::string(path) + ": larger than the limit of 1048576 bytes");
+    EXPECT_EQ(std::string(IupLoad(path)),
+              std::string(path) + ": larger than the limit of 1048576 bytes");
     std::remove(path);
 }
 

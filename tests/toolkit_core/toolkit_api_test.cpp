@@ -30,28 +30,44 @@ public:
         record("mainLoop");
         return IUP_NOERROR;
     }
-    void flush() override { record("flush"); }
+    void flush() override {
+        record("flush");
+    }
     int alarm(const char* title, const char*, const char*, const char*, const char*) override {
         record(std::string("alarm ") + title);
         return 2;
     }
-    Ihandle* focus() override { return focused; }
+    Ihandle* focus() override {
+        return focused;
+    }
     void attributeChanged(Ihandle* element, const std::string& name) override {
         record("changed " + element->type + " " + name);
     }
-    void unmap(Ihandle* element) override { record("unmap " + element->type); }
-    void glMakeCurrent(Ihandle*) override { record("makeCurrent"); }
-    void glSwapBuffers(Ihandle*) override { record("swap"); }
-    void close() override { record("close"); }
+    void unmap(Ihandle* element) override {
+        record("unmap " + element->type);
+    }
+    void glMakeCurrent(Ihandle*) override {
+        record("makeCurrent");
+    }
+    void glSwapBuffers(Ihandle*) override {
+        record("swap");
+    }
+    void close() override {
+        record("close");
+    }
 
 private:
-    void record(std::string call) { calls.push_back(std::move(call)); }
+    void record(std::string call) {
+        calls.push_back(std::move(call));
+    }
 };
 
 class ToolkitApi : public ::testing::Test {
 protected:
     /* IupClose puts the null backend back, so it must run while native lives. */
-    void TearDown() override { IupClose(); }
+    void TearDown() override {
+        IupClose();
+    }
     RecordingBackend native;
 };
 
@@ -99,7 +115,8 @@ TEST_F(ToolkitApi, YesFlags) {
     const struct {
         const char* value;
         bool yes;
-    } flags[] = {{"YES", true}, {"yes", true}, {"On", true}, {"NO", false}, {"", false}, {"YESS", false}};
+    } flags[] = {{"YES", true}, {"yes", true}, {"On", true},
+                 {"NO", false}, {"", false},   {"YESS", false}};
     for (const auto& flag : flags) {
         IupSetAttribute(element, "ACTIVE", flag.value);
         EXPECT_EQ(iup::attributeIsYes(element, "ACTIVE"), flag.yes) << flag.value;
@@ -118,7 +135,9 @@ int recordButton(Ihandle*, int button, int pressed, int x, int y, char* status) 
     return IUP_CLOSE;
 }
 
-int returnIgnore(Ihandle*) { return IUP_IGNORE; }
+int returnIgnore(Ihandle*) {
+    return IUP_IGNORE;
+}
 
 template <typename Fn>
 Icallback asCallback(Fn handler) {
@@ -164,7 +183,9 @@ TEST_F(ToolkitApi, DestroyUnmapsChildrenFirstAndForgetsNames) {
     Ihandle* box = outer->children[0];
     Ihandle* inner = IupGetHandle("inner");
     int mapped = 0;
-    for (Ihandle* element : {outer, box, inner}) element->native = &mapped;  // fill stays unmapped
+    for (Ihandle* element : {outer, box, inner}) {
+        element->native = &mapped;  // fill stays unmapped
+    }
 
     IupDestroy(inner);
     EXPECT_EQ(native.calls, std::vector<std::string>{"unmap label"});
@@ -208,8 +229,8 @@ TEST_F(ToolkitApi, CallsThatNeedTheDisplayGoToTheBackend) {
     EXPECT_EQ(IupGetFocus(), dialog);
     IupGLMakeCurrent(dialog);
     IupGLSwapBuffers(dialog);
-    EXPECT_EQ(native.calls, (std::vector<std::string>{"show dialog", "hide dialog", "mainLoop", "flush",
-                                                      "alarm T", "makeCurrent", "swap"}));
+    EXPECT_EQ(native.calls, (std::vector<std::string>{"show dialog", "hide dialog", "mainLoop",
+                                                      "flush", "alarm T", "makeCurrent", "swap"}));
 }
 
 TEST_F(ToolkitApi, CloseUnmapsEverythingThenClosesAndStartsAfresh) {
@@ -241,7 +262,8 @@ TEST_F(ToolkitApiDeathTest, WithoutADisplayCallsThatNeedOneEndTheProcess) {
     EXPECT_EXIT(IupShow(dialog), ::testing::ExitedWithCode(1), message);
     EXPECT_EXIT(IupMainLoop(), ::testing::ExitedWithCode(1), message);
     EXPECT_EXIT(IupFlush(), ::testing::ExitedWithCode(1), message);
-    EXPECT_EXIT(IupAlarm("Error", "text", " OK ", nullptr, nullptr), ::testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(IupAlarm("Error", "text", " OK ", nullptr, nullptr), ::testing::ExitedWithCode(1),
+                message);
     EXPECT_EXIT(IupGLMakeCurrent(dialog), ::testing::ExitedWithCode(1), message);
     EXPECT_EXIT(IupGLSwapBuffers(dialog), ::testing::ExitedWithCode(1), message);
 

@@ -68,7 +68,9 @@ void drive(void* data) {
     }
     /* It never got ready: end whatever waits, so the test fails (acted
      * stays false) instead of hanging. */
-    if (Fl_Window* waiting = Fl::first_window()) waiting->hide();
+    if (Fl_Window* waiting = Fl::first_window()) {
+        waiting->hide();
+    }
 }
 
 /* Runs wait() with the driver polling meanwhile; true when it acted. */
@@ -85,13 +87,18 @@ Driver onWindow(const std::string& title, std::function<void(xdriver::WindowId)>
         const xdriver::WindowId window = xdriver::findWindow(title);
         return window && xdriver::isViewable(window);
     };
-    return {shown, [title, action] { action(xdriver::findWindow(title)); }};
+    return {shown, [title, action] {
+                action(xdriver::findWindow(title));
+            }};
 }
 
 /* The toolkit's shown window of this title, or null. */
 const Fl_Window* windowTitled(const std::string& title) {
-    for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window))
-        if (window->label() && title == window->label()) return window;
+    for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window)) {
+        if (window->label() && title == window->label()) {
+            return window;
+        }
+    }
     return nullptr;
 }
 
@@ -118,10 +125,11 @@ void expectAlarmShows(const std::string& title, const std::string& message, int 
     int buttonsShown = 0, messagesShown = 0;
     for (int i = 0; i < alarm->children(); ++i) {
         const Fl_Widget* child = alarm->child(i);
-        if (dynamic_cast<const Fl_Button*>(child))
+        if (dynamic_cast<const Fl_Button*>(child)) {
             ++buttonsShown;
-        else if (child->label() && message == child->label())
+        } else if (child->label() && message == child->label()) {
             ++messagesShown;
+        }
     }
     EXPECT_EQ(messagesShown, 1) << title;
     EXPECT_EQ(buttonsShown, buttons) << title;
@@ -152,9 +160,10 @@ TEST(Alarm, ReturnsTheButtonChosenBeforeAnyDialogExists) {
              const Fl_Window* alarm = windowTitled(xdriver::windowTitle(window));
              for (int i = 0; alarm && i < alarm->children(); ++i) {
                  const Fl_Widget* child = alarm->child(i);
-                 if (child->label() && std::string(child->label()) == "Three")
+                 if (child->label() && std::string(child->label()) == "Three") {
                      xdriver::click(frame.x + child->x() + child->w() / 2,
                                     frame.y + child->y() + child->h() / 2);
+                 }
              }
          },
          3},
@@ -182,7 +191,9 @@ TEST(NoDisplay, OpenFailsAndShowEndsTheProcessWithAMessage) {
     EXPECT_EXIT(
         {
             unsetenv("DISPLAY");
-            if (IupOpen(nullptr, nullptr) != IUP_ERROR) std::exit(0);
+            if (IupOpen(nullptr, nullptr) != IUP_ERROR) {
+                std::exit(0);
+            }
             IupLoadBuffer("lonely = dialog(label(\"alone\"))");
             IupShow(IupGetHandle("lonely"));
             std::exit(0);
@@ -385,8 +396,8 @@ xdriver::WindowId DemoDialog::window = 0;
 TEST_F(DemoDialog, CanvasSizeIsReportedBeforeTheFirstRepaintAndOnEveryResize) {
     ASSERT_GE(recorded.canvas.size(), 2u);
     const xdriver::Rect canvas = screenRect("picture");
-    EXPECT_EQ(recorded.canvas[0], "resize " + std::to_string(canvas.width) + "x" +
-                                      std::to_string(canvas.height));
+    EXPECT_EQ(recorded.canvas[0],
+              "resize " + std::to_string(canvas.width) + "x" + std::to_string(canvas.height));
     EXPECT_EQ(recorded.canvas[1], "repaint");
 
     /* The canvas expands both ways by its own EXPAND; the column beside it
@@ -394,7 +405,8 @@ TEST_F(DemoDialog, CanvasSizeIsReportedBeforeTheFirstRepaintAndOnEveryResize) {
     const xdriver::Rect before = xdriver::geometry(window);
     recorded.canvas.clear();
     xdriver::resize(window, before.width + 60, before.height + 40);
-    ASSERT_TRUE(pumpUntil([] { return !recorded.canvas.empty() && recorded.canvas.back() == "repaint"; }));
+    ASSERT_TRUE(
+        pumpUntil([] { return !recorded.canvas.empty() && recorded.canvas.back() == "repaint"; }));
     EXPECT_EQ(recorded.canvas.front(), "resize " + std::to_string(canvas.width + 60) + "x" +
                                            std::to_string(canvas.height + 40));
     EXPECT_EQ(screenRect("picture").width, canvas.width + 60);
@@ -411,7 +423,8 @@ TEST_F(DemoDialog, ScreenShowsWhatTheLastRepaintDrew) {
             const xdriver::Rect canvas = screenRect("picture");
             const xdriver::Image image = xdriver::grab(canvas);
             return image.count(recorded.lastColour) == size_t(canvas.width) * size_t(canvas.height);
-        })) << "step " << step;
+        })) << "step "
+            << step;
     }
 }
 
@@ -435,7 +448,9 @@ TEST_F(DemoDialog, MouseReportsButtonPositionAndStatusAlsoOutsideTheCanvas) {
     for (const MouseCase& c : cases) {
         recorded.buttons.clear();
         recorded.motions.clear();
-        for (const char* key : c.held) xdriver::holdKey(key, true);
+        for (const char* key : c.held) {
+            xdriver::holdKey(key, true);
+        }
         xdriver::movePointer(canvas.x + 10, canvas.y + 20);
         xdriver::pressButton(c.button);
         ASSERT_TRUE(pumpUntil([] { return recorded.buttons.size() == 1; })) << c.what;
@@ -445,7 +460,9 @@ TEST_F(DemoDialog, MouseReportsButtonPositionAndStatusAlsoOutsideTheCanvas) {
             return !recorded.motions.empty() && recorded.motions.back().x == -15;
         })) << c.what;
         xdriver::releaseButton(c.button);
-        for (const char* key : c.held) xdriver::holdKey(key, false);
+        for (const char* key : c.held) {
+            xdriver::holdKey(key, false);
+        }
         ASSERT_TRUE(pumpUntil([] { return recorded.buttons.size() >= 2; })) << c.what;
 
         const ButtonCall& press = recorded.buttons[0];
@@ -520,16 +537,15 @@ TEST_F(DemoDialog, UsersListChangeReportsLostThenNewItemAndProgramChangeReportsN
         {"droplist",
          [] {
              /* The menu runs its own loop inside the press. */
-             const bool acted = driveDuring(
-                 {[] { return Fl::grab() != nullptr; },
-                  [] {
-                      xdriver::typeKey("Down");
-                      xdriver::typeKey("Return");
-                  }},
-                 [] {
-                     clickOn("droplist");
-                     pumpUntil([] { return !recorded.lists.empty(); });
-                 });
+             const bool acted = driveDuring({[] { return Fl::grab() != nullptr; },
+                                             [] {
+                                                 xdriver::typeKey("Down");
+                                                 xdriver::typeKey("Return");
+                                             }},
+                                            [] {
+                                                clickOn("droplist");
+                                                pumpUntil([] { return !recorded.lists.empty(); });
+                                            });
              EXPECT_TRUE(acted);
          },
          "perspective", "orthographic"},
@@ -581,8 +597,8 @@ struct DialCase {
 
 TEST_F(DemoDialog, DialAngleIsZeroAtThePressAndFollowsTheMovement) {
     const DialCase cases[] = {
-        {"wheelx", 20, 0, +1}, {"wheelx", -20, 0, -1}, {"wheelx", 0, 15, 0},
-        {"wheely", 0, -20, +1}, {"wheely", 0, 20, -1}, {"wheely", 15, 0, 0},
+        {"wheelx", 20, 0, +1},  {"wheelx", -20, 0, -1}, {"wheelx", 0, 15, 0},
+        {"wheely", 0, -20, +1}, {"wheely", 0, 20, -1},  {"wheely", 15, 0, 0},
     };
     for (const DialCase& c : cases) {
         recorded.dials.clear();
@@ -606,8 +622,8 @@ TEST_F(DemoDialog, DialAngleIsZeroAtThePressAndFollowsTheMovement) {
         EXPECT_EQ(move.callback, "move") << c.dial;
         for (const DialCall* call : {&move, &release}) {
             const int sign = (call->angle > 0) - (call->angle < 0);
-            EXPECT_EQ(sign, c.sign) << c.dial << " moved by " << c.dx << "," << c.dy << ": "
-                                    << call->callback;
+            EXPECT_EQ(sign, c.sign)
+                << c.dial << " moved by " << c.dx << "," << c.dy << ": " << call->callback;
         }
     }
 }
@@ -641,16 +657,51 @@ struct KeyCase {
 
 TEST_F(DemoDialog, KeyIsLookedForFromTheFocusedElementUp) {
     const KeyCase cases[] = {
-        {"DEFAULT on the canvas ends the search", "picture", "w", IUP_DEFAULT, IUP_DEFAULT,
-         IUP_DEFAULT, {"picture"}, K_w, "picture"},
-        {"CONTINUE goes on to the dialog", "picture", "w", IUP_CONTINUE, IUP_DEFAULT, IUP_DEFAULT,
-         {"picture", "main"}, K_w, "picture"},
-        {"from a list through its box", "plainlist", "a", IUP_DEFAULT, IUP_CONTINUE, IUP_DEFAULT,
-         {"controls", "main"}, K_a, "plainlist"},
-        {"IGNORE keeps an arrow from moving the focus", "picture", "Right", IUP_IGNORE, IUP_DEFAULT,
-         IUP_DEFAULT, {"picture"}, K_RIGHT, "picture"},
-        {"DEFAULT lets the arrow move the focus", "picture", "Right", IUP_DEFAULT, IUP_DEFAULT,
-         IUP_DEFAULT, {"picture"}, K_RIGHT, nullptr},
+        {"DEFAULT on the canvas ends the search",
+         "picture",
+         "w",
+         IUP_DEFAULT,
+         IUP_DEFAULT,
+         IUP_DEFAULT,
+         {"picture"},
+         K_w,
+         "picture"},
+        {"CONTINUE goes on to the dialog",
+         "picture",
+         "w",
+         IUP_CONTINUE,
+         IUP_DEFAULT,
+         IUP_DEFAULT,
+         {"picture", "main"},
+         K_w,
+         "picture"},
+        {"from a list through its box",
+         "plainlist",
+         "a",
+         IUP_DEFAULT,
+         IUP_CONTINUE,
+         IUP_DEFAULT,
+         {"controls", "main"},
+         K_a,
+         "plainlist"},
+        {"IGNORE keeps an arrow from moving the focus",
+         "picture",
+         "Right",
+         IUP_IGNORE,
+         IUP_DEFAULT,
+         IUP_DEFAULT,
+         {"picture"},
+         K_RIGHT,
+         "picture"},
+        {"DEFAULT lets the arrow move the focus",
+         "picture",
+         "Right",
+         IUP_DEFAULT,
+         IUP_DEFAULT,
+         IUP_DEFAULT,
+         {"picture"},
+         K_RIGHT,
+         nullptr},
     };
     for (const KeyCase& c : cases) {
         clickOn(c.focus);
@@ -667,10 +718,11 @@ TEST_F(DemoDialog, KeyIsLookedForFromTheFocusedElementUp) {
             EXPECT_EQ(recorded.keys[i].element, IupGetHandle(c.called[i])) << c.what << " #" << i;
             EXPECT_EQ(recorded.keys[i].code, c.code) << c.what;
         }
-        if (c.focusAfter)
+        if (c.focusAfter) {
             EXPECT_EQ(IupGetFocus(), IupGetHandle(c.focusAfter)) << c.what;
-        else
+        } else {
             EXPECT_NE(IupGetFocus(), IupGetHandle(c.focus)) << c.what;
+        }
     }
 }
 
@@ -738,7 +790,8 @@ TEST_F(DemoDialog, ClosingTheLastDialogEndsTheMainLoop) {
         window = xdriver::findWindow("Toolkit demo");
         return window && xdriver::isViewable(window);
     }));
-    ASSERT_TRUE(pumpUntil([] { return !recorded.canvas.empty() && recorded.canvas.back() == "repaint"; }));
+    ASSERT_TRUE(
+        pumpUntil([] { return !recorded.canvas.empty() && recorded.canvas.back() == "repaint"; }));
     EXPECT_EQ(recorded.canvas.front().rfind("resize ", 0), 0u) << recorded.canvas.front();
 }
 
@@ -807,7 +860,9 @@ std::vector<int> doomedStates;
 
 int onDoomedList(Ihandle*, char*, int, int state) {
     doomedStates.push_back(state);
-    if (state == 0) IupDestroy(IupGetHandle("doomed"));
+    if (state == 0) {
+        IupDestroy(IupGetHandle("doomed"));
+    }
     return IUP_DEFAULT;
 }
 

@@ -7,7 +7,6 @@
 #include <FL/Enumerations.H>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 struct KeyCase {

@@ -118,7 +118,7 @@ TEST(Matrix, LookAtFromTheSideTurnsUpToPositiveY) {
     mtxIdentity();
     mtxLookAt(5, 0, 0, 0, 0, 0, 0, 0, 1);
     expectNear(transformed({0, 0, 0}), {0, 0, -5});
-    expectNear(transformed({5, 0, 1}), {0, 1, 0});  // eye + up
+    expectNear(transformed({5, 0, 1}), {0, 1, 0});   // eye + up
     expectNear(transformed({0, 1, 0}), {1, 0, -5});  // world y is to the right
 }
 

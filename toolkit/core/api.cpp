@@ -11,13 +11,18 @@
 namespace {
 
 void storeAttribute(Ihandle* element, const char* name, const char* value) {
-    if (!element || !name) return;
+    if (!element || !name) {
+        return;
+    }
     const std::string key = iup::upperCase(name);
-    if (value)
+    if (value) {
         element->attributes[key] = value;
-    else
+    } else {
         element->attributes.erase(key);
-    if (element->native) iup::backend().attributeChanged(element, key);
+    }
+    if (element->native) {
+        iup::backend().attributeChanged(element, key);
+    }
 }
 
 }  // namespace
@@ -32,31 +37,48 @@ void IupClose(void) {
     iup::installBackend(nullptr);
 }
 
-int IupControlsOpen(void) { return IUP_NOERROR; }
+int IupControlsOpen(void) {
+    return IUP_NOERROR;
+}
 
 void IupGLCanvasOpen(void) {}
 
-Ihandle* IupGetHandle(const char* name) { return name ? iup::lookupName(name) : nullptr; }
+Ihandle* IupGetHandle(const char* name) {
+    return name ? iup::lookupName(name) : nullptr;
+}
 
 Icallback IupSetFunction(const char* name, Icallback func) {
     return name ? iup::registerHandler(name, func) : nullptr;
 }
 
-Icallback IupGetFunction(const char* name) { return name ? iup::lookupHandler(name) : nullptr; }
+Icallback IupGetFunction(const char* name) {
+    return name ? iup::lookupHandler(name) : nullptr;
+}
 
-int IupShow(Ihandle* dialog) { return dialog ? iup::backend().show(dialog) : IUP_NOERROR; }
+int IupShow(Ihandle* dialog) {
+    return dialog ? iup::backend().show(dialog) : IUP_NOERROR;
+}
 
-int IupHide(Ihandle* dialog) { return dialog ? iup::backend().hide(dialog) : IUP_NOERROR; }
+int IupHide(Ihandle* dialog) {
+    return dialog ? iup::backend().hide(dialog) : IUP_NOERROR;
+}
 
-int IupMainLoop(void) { return iup::backend().mainLoop(); }
+int IupMainLoop(void) {
+    return iup::backend().mainLoop();
+}
 
-void IupFlush(void) { iup::backend().flush(); }
+void IupFlush(void) {
+    iup::backend().flush();
+}
 
-int IupAlarm(const char* title, const char* message, const char* b1, const char* b2, const char* b3) {
+int IupAlarm(const char* title, const char* message, const char* b1, const char* b2,
+             const char* b3) {
     return iup::backend().alarm(title, message, b1, b2, b3);
 }
 
-Ihandle* IupGetFocus(void) { return iup::backend().focus(); }
+Ihandle* IupGetFocus(void) {
+    return iup::backend().focus();
+}
 
 /* A null value removes the attribute. */
 void IupSetAttribute(Ihandle* element, const char* name, const char* value) {
@@ -68,17 +90,25 @@ void IupStoreAttribute(Ihandle* element, const char* name, const char* value) {
 }
 
 char* IupGetAttribute(Ihandle* element, const char* name) {
-    if (!element || !name) return nullptr;
+    if (!element || !name) {
+        return nullptr;
+    }
     auto found = element->attributes.find(iup::upperCase(name));
     return found == element->attributes.end() ? nullptr : &found->second[0];
 }
 
-void IupDestroy(Ihandle* element) { iup::destroyElement(element); }
+void IupDestroy(Ihandle* element) {
+    iup::destroyElement(element);
+}
 
 void IupGLMakeCurrent(Ihandle* canvas) {
-    if (canvas) iup::backend().glMakeCurrent(canvas);
+    if (canvas) {
+        iup::backend().glMakeCurrent(canvas);
+    }
 }
 
 void IupGLSwapBuffers(Ihandle* canvas) {
-    if (canvas) iup::backend().glSwapBuffers(canvas);
+    if (canvas) {
+        iup::backend().glSwapBuffers(canvas);
+    }
 }

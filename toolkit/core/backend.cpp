@@ -21,18 +21,32 @@ namespace {
 
 class NullBackend final : public Backend {
 public:
-    int show(Ihandle*) override { noDisplay("show a dialog"); }
-    int hide(Ihandle*) override { return IUP_NOERROR; }
-    int mainLoop() override { noDisplay("run the main loop"); }
-    void flush() override { noDisplay("process events"); }
+    int show(Ihandle*) override {
+        noDisplay("show a dialog");
+    }
+    int hide(Ihandle*) override {
+        return IUP_NOERROR;
+    }
+    int mainLoop() override {
+        noDisplay("run the main loop");
+    }
+    void flush() override {
+        noDisplay("process events");
+    }
     int alarm(const char*, const char*, const char*, const char*, const char*) override {
         noDisplay("show a message window");
     }
-    Ihandle* focus() override { return nullptr; }
+    Ihandle* focus() override {
+        return nullptr;
+    }
     void attributeChanged(Ihandle*, const std::string&) override {}
     void unmap(Ihandle*) override {}
-    void glMakeCurrent(Ihandle*) override { noDisplay("make an OpenGL context current"); }
-    void glSwapBuffers(Ihandle*) override { noDisplay("swap OpenGL buffers"); }
+    void glMakeCurrent(Ihandle*) override {
+        noDisplay("make an OpenGL context current");
+    }
+    void glSwapBuffers(Ihandle*) override {
+        noDisplay("swap OpenGL buffers");
+    }
     void close() override {}
 };
 
@@ -41,8 +55,12 @@ Backend* current = &nullBackend;
 
 }  // namespace
 
-Backend& backend() { return *current; }
+Backend& backend() {
+    return *current;
+}
 
-void installBackend(Backend* native) { current = native ? native : &nullBackend; }
+void installBackend(Backend* native) {
+    current = native ? native : &nullBackend;
+}
 
 }  // namespace iup

@@ -38,7 +38,9 @@ void destroyTree(Ihandle* element) {
         child->parent = nullptr;
         destroyTree(child);
     }
-    if (element->native) backend().unmap(element);
+    if (element->native) {
+        backend().unmap(element);
+    }
     forgetNamesOf(element);
     liveElements().erase(element);
     delete element;
@@ -47,12 +49,16 @@ void destroyTree(Ihandle* element) {
 }  // namespace
 
 std::string upperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
     return text;
 }
 
 std::string lowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return text;
 }
 
@@ -64,7 +70,9 @@ Ihandle* createElement(const std::string& type) {
 }
 
 void destroyElement(Ihandle* element) {
-    if (!element || liveElements().count(element) == 0) return;
+    if (!element || liveElements().count(element) == 0) {
+        return;
+    }
     if (Ihandle* parent = element->parent) {
         auto& siblings = parent->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), element), siblings.end());
@@ -76,7 +84,9 @@ void destroyElement(Ihandle* element) {
 /* A child that already has a parent stays where it is: an element belongs to
  * one tree, in one place. */
 void appendChild(Ihandle* parent, Ihandle* child) {
-    if (!parent || !child || child->parent) return;
+    if (!parent || !child || child->parent) {
+        return;
+    }
     child->parent = parent;
     parent->children.push_back(child);
 }
@@ -85,15 +95,24 @@ void destroyAllElements() {
     // Names first, so that each destruction does not search the name table.
     clearNames();
     std::vector<Ihandle*> roots;
-    for (Ihandle* element : liveElements())
-        if (!element->parent) roots.push_back(element);
-    for (Ihandle* root : roots) destroyTree(root);
+    for (Ihandle* element : liveElements()) {
+        if (!element->parent) {
+            roots.push_back(element);
+        }
+    }
+    for (Ihandle* root : roots) {
+        destroyTree(root);
+    }
 }
 
-std::size_t liveElementCount() { return liveElements().size(); }
+std::size_t liveElementCount() {
+    return liveElements().size();
+}
 
 const char* attribute(const Ihandle* element, const char* name) {
-    if (!element || !name) return nullptr;
+    if (!element || !name) {
+        return nullptr;
+    }
     auto found = element->attributes.find(upperCase(name));
     return found == element->attributes.end() ? nullptr : found->second.c_str();
 }
@@ -101,7 +120,9 @@ const char* attribute(const Ihandle* element, const char* name) {
 /* "YES" and "ON" in any case are yes; anything else, or no value, is no. */
 bool attributeIsYes(const Ihandle* element, const char* name) {
     const char* value = attribute(element, name);
-    if (!value) return false;
+    if (!value) {
+        return false;
+    }
     const std::string flag = upperCase(value);
     return flag == "YES" || flag == "ON";
 }
@@ -111,7 +132,9 @@ Icallback handlerOf(const Ihandle* element, const char* attributeName) {
     return handlerName ? lookupHandler(handlerName) : nullptr;
 }
 
-void bindName(const std::string& name, Ihandle* element) { nameTable()[lowerCase(name)] = element; }
+void bindName(const std::string& name, Ihandle* element) {
+    nameTable()[lowerCase(name)] = element;
+}
 
 Ihandle* lookupName(const std::string& name) {
     auto found = nameTable().find(lowerCase(name));
@@ -120,20 +143,24 @@ Ihandle* lookupName(const std::string& name) {
 
 void forgetNamesOf(const Ihandle* element) {
     auto& names = nameTable();
-    for (auto it = names.begin(); it != names.end();)
+    for (auto it = names.begin(); it != names.end();) {
         it = it->second == element ? names.erase(it) : std::next(it);
+    }
 }
 
-void clearNames() { nameTable().clear(); }
+void clearNames() {
+    nameTable().clear();
+}
 
 Icallback registerHandler(const std::string& name, Icallback func) {
     auto& handlers = handlerTable();
     auto found = handlers.find(name);
     Icallback previous = found == handlers.end() ? nullptr : found->second;
-    if (func)
+    if (func) {
         handlers[name] = func;
-    else if (found != handlers.end())
+    } else if (found != handlers.end()) {
         handlers.erase(found);
+    }
     return previous;
 }
 
@@ -142,6 +169,8 @@ Icallback lookupHandler(const std::string& name) {
     return found == handlerTable().end() ? nullptr : found->second;
 }
 
-void clearHandlers() { handlerTable().clear(); }
+void clearHandlers() {
+    handlerTable().clear();
+}
 
 }  // namespace iup

@@ -21,7 +21,7 @@
 /* An element of a dialog. Created by the loader (or by tests), destroyed with
  * IupDestroy or IupClose. */
 struct Ihandle {
-    std::string type;                              /* LED type in lower case: "dialog", "vbox", ... */
+    std::string type; /* LED type in lower case: "dialog", "vbox", ... */
     std::map<std::string, std::string> attributes; /* names in upper case */
     Ihandle* parent = nullptr;
     std::vector<Ihandle*> children;
@@ -61,7 +61,7 @@ void installBackend(Backend* native);
 Ihandle* createElement(const std::string& type);
 void destroyElement(Ihandle* element); /* with its children; unlinks it from its parent */
 void appendChild(Ihandle* parent, Ihandle* child);
-void destroyAllElements();             /* every element created and not yet destroyed */
+void destroyAllElements(); /* every element created and not yet destroyed */
 
 /* Attribute access for the backend: null when unset. */
 const char* attribute(const Ihandle* element, const char* name);
@@ -77,7 +77,9 @@ Icallback handlerOf(const Ihandle* element, const char* attribute);
 template <typename Fn, typename... Args>
 int callHandler(Ihandle* element, const char* attribute, Args... args) {
     Icallback cb = handlerOf(element, attribute);
-    if (!cb) return IUP_DEFAULT;
+    if (!cb) {
+        return IUP_DEFAULT;
+    }
     // Through void (*)(), the type compilers accept as any function pointer,
     // so that the cast back to the handler's own signature stays warning-free.
     return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(cb))(element, args...);
@@ -87,16 +89,38 @@ int callHandler(Ihandle* element, const char* attribute, Args... args) {
 enum class Key {
     None,      /* a key that produces no code (a lone modifier, ...) */
     Character, /* the key produced text: see KeyPress::text */
-    Enter, Escape, Tab, Backspace,
-    Up, Down, Left, Right,
-    Home, End, PageUp, PageDown, Insert, Delete,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12
+    Enter,
+    Escape,
+    Tab,
+    Backspace,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Insert,
+    Delete,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12
 };
 
 struct KeyPress {
     Key key = Key::None;
-    int text = 0;      /* for Key::Character: the first byte of the produced text, or for a
-                          Ctrl letter the plain letter ('a' to 'z') */
+    int text = 0; /* for Key::Character: the first byte of the produced text, or for a
+                     Ctrl letter the plain letter ('a' to 'z') */
     bool shift = false;
     bool ctrl = false;
     bool alt = false;

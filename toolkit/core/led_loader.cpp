@@ -47,7 +47,18 @@ constexpr std::size_t kShownTokenBytes = 40;    // a longer word is cut short in
 
 /* ------------------------------------------------------------------ tokens */
 
-enum class Tok { End, Word, String, Equals, Comma, OpenBracket, CloseBracket, OpenParen, CloseParen, Bad };
+enum class Tok {
+    End,
+    Word,
+    String,
+    Equals,
+    Comma,
+    OpenBracket,
+    CloseBracket,
+    OpenParen,
+    CloseParen,
+    Bad
+};
 
 struct Token {
     Tok kind = Tok::End;
@@ -60,9 +71,13 @@ bool isBlank(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7f;
+}
 
-bool endsWord(unsigned char c) { return isBlank(c) || isControl(c) || std::strchr(",=[]()\"", c) != nullptr; }
+bool endsWord(unsigned char c) {
+    return isBlank(c) || isControl(c) || std::strchr(",=[]()\"", c) != nullptr;
+}
 
 std::string hexByte(unsigned char c) {
     char text[8];
@@ -85,19 +100,31 @@ public:
         skipBlanksAndComments();
         token.line = line_;
         token.column = column_;
-        if (at_ == end_) return token;
+        if (at_ == end_) {
+            return token;
+        }
         const unsigned char c = static_cast<unsigned char>(*at_);
         switch (c) {
-            case '=': return punctuation(token, Tok::Equals);
-            case ',': return punctuation(token, Tok::Comma);
-            case '[': return punctuation(token, Tok::OpenBracket);
-            case ']': return punctuation(token, Tok::CloseBracket);
-            case '(': return punctuation(token, Tok::OpenParen);
-            case ')': return punctuation(token, Tok::CloseParen);
-            case '"': return string(token);
-            default: break;
+            case '=':
+                return punctuation(token, Tok::Equals);
+            case ',':
+                return punctuation(token, Tok::Comma);
+            case '[':
+                return punctuation(token, Tok::OpenBracket);
+            case ']':
+                return punctuation(token, Tok::CloseBracket);
+            case '(':
+                return punctuation(token, Tok::OpenParen);
+            case ')':
+                return punctuation(token, Tok::CloseParen);
+            case '"':
+                return string(token);
+            default:
+                break;
         }
-        if (isControl(c)) return bad(token, "unexpected character " + hexByte(c));
+        if (isControl(c)) {
+            return bad(token, "unexpected character " + hexByte(c));
+        }
         return word(token);
     }
 
@@ -117,7 +144,9 @@ private:
             if (isBlank(static_cast<unsigned char>(*at_))) {
                 step();
             } else if (*at_ == '#') {
-                while (at_ != end_ && *at_ != '\n') step();
+                while (at_ != end_ && *at_ != '\n') {
+                    step();
+                }
             } else {
                 return;
             }
@@ -140,8 +169,9 @@ private:
     Token& word(Token& token) {
         token.kind = Tok::Word;
         while (at_ != end_ && !endsWord(static_cast<unsigned char>(*at_))) {
-            if (token.text.size() == kMaxTokenBytes)
+            if (token.text.size() == kMaxTokenBytes) {
                 return bad(token, "word longer than " + std::to_string(kMaxTokenBytes) + " bytes");
+            }
             token.text.push_back(*at_);
             step();
         }
@@ -152,7 +182,9 @@ private:
         token.kind = Tok::String;
         step();
         for (;;) {
-            if (at_ == end_ || *at_ == '\n') return bad(token, "unterminated string");
+            if (at_ == end_ || *at_ == '\n') {
+                return bad(token, "unterminated string");
+            }
             const unsigned char c = static_cast<unsigned char>(*at_);
             if (c == '"') {
                 step();
@@ -163,8 +195,10 @@ private:
                 token.column = column_;
                 return bad(token, "unexpected character " + hexByte(c) + " in a string");
             }
-            if (token.text.size() == kMaxTokenBytes)
-                return bad(token, "string longer than " + std::to_string(kMaxTokenBytes) + " bytes");
+            if (token.text.size() == kMaxTokenBytes) {
+                return bad(token,
+                           "string longer than " + std::to_string(kMaxTokenBytes) + " bytes");
+            }
             char stored = *at_;
             if (c == '\\' && at_ + 1 != end_) {
                 const char escaped = at_[1];
@@ -190,20 +224,32 @@ std::string shown(const std::string& word) {
     return word.size() > kShownTokenBytes ? word.substr(0, kShownTokenBytes) + "..." : word;
 }
 
-std::string describeWord(const std::string& word) { return "'" + shown(word) + "'"; }
+std::string describeWord(const std::string& word) {
+    return "'" + shown(word) + "'";
+}
 
 std::string describe(const Token& token) {
     switch (token.kind) {
-        case Tok::End: return "end of file";
-        case Tok::Word: return describeWord(token.text);
-        case Tok::String: return "a string";
-        case Tok::Equals: return "'='";
-        case Tok::Comma: return "','";
-        case Tok::OpenBracket: return "'['";
-        case Tok::CloseBracket: return "']'";
-        case Tok::OpenParen: return "'('";
-        case Tok::CloseParen: return "')'";
-        case Tok::Bad: break;
+        case Tok::End:
+            return "end of file";
+        case Tok::Word:
+            return describeWord(token.text);
+        case Tok::String:
+            return "a string";
+        case Tok::Equals:
+            return "'='";
+        case Tok::Comma:
+            return "','";
+        case Tok::OpenBracket:
+            return "'['";
+        case Tok::CloseBracket:
+            return "']'";
+        case Tok::OpenParen:
+            return "'('";
+        case Tok::CloseParen:
+            return "')'";
+        case Tok::Bad:
+            break;
     }
     return "an invalid token";
 }
@@ -241,8 +287,11 @@ constexpr const char* kDialOrientations[] = {"HORIZONTAL", "VERTICAL", "CIRCULAR
 
 const ElementKind* findKind(const std::string& type) {
     const std::string lower = lowerCase(type);
-    for (const ElementKind& kind : kElementKinds)
-        if (lower == kind.type) return &kind;
+    for (const ElementKind& kind : kElementKinds) {
+        if (lower == kind.type) {
+            return &kind;
+        }
+    }
     return nullptr;
 }
 
@@ -274,24 +323,35 @@ public:
     /* True when the whole text was read; otherwise error() says why. */
     bool parseFile() {
         while (current_.kind != Tok::End) {
-            if (!parseDefinition()) return false;
+            if (!parseDefinition()) {
+                return false;
+            }
         }
         return true;
     }
 
-    const std::string& error() const { return error_; }
+    const std::string& error() const {
+        return error_;
+    }
 
     /* Elements that are nobody's child: destroying them destroys all. */
     void destroyCreated() {
         std::vector<Ihandle*> roots;
-        for (Ihandle* element : created_)
-            if (!element->parent) roots.push_back(element);
-        for (Ihandle* root : roots) destroyElement(root);
+        for (Ihandle* element : created_) {
+            if (!element->parent) {
+                roots.push_back(element);
+            }
+        }
+        for (Ihandle* root : roots) {
+            destroyElement(root);
+        }
         created_.clear();
     }
 
     void bindNames() {
-        for (const auto& entry : definitions_) bindName(entry.first, entry.second.element);
+        for (const auto& entry : definitions_) {
+            bindName(entry.first, entry.second.element);
+        }
     }
 
 private:
@@ -301,13 +361,15 @@ private:
     }
 
     bool fail(int line, int column, const std::string& message) {
-        error_ = std::string(fileName_) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
-                 message;
+        error_ = std::string(fileName_) + ":" + std::to_string(line) + ":" +
+                 std::to_string(column) + ": " + message;
         return false;
     }
 
     bool fail(const Token& at, const std::string& message) {
-        if (at.kind == Tok::Bad) return fail(at.line, at.column, at.text);
+        if (at.kind == Tok::Bad) {
+            return fail(at.line, at.column, at.text);
+        }
         return fail(at.line, at.column, message);
     }
 
@@ -316,18 +378,25 @@ private:
     }
 
     bool parseDefinition() {
-        if (current_.kind != Tok::Word) return failExpected("a name to define");
+        if (current_.kind != Tok::Word) {
+            return failExpected("a name to define");
+        }
         const Token name = current_;
         const std::string key = lowerCase(name.text);
         auto earlier = definitions_.find(key);
-        if (earlier != definitions_.end())
+        if (earlier != definitions_.end()) {
             return fail(name, describeWord(name.text) + " is already defined at line " +
                                   std::to_string(earlier->second.line));
+        }
         advance();
-        if (current_.kind != Tok::Equals) return failExpected("'=' after " + describeWord(name.text));
+        if (current_.kind != Tok::Equals) {
+            return failExpected("'=' after " + describeWord(name.text));
+        }
         advance();
         Ihandle* element = parseElement(1);
-        if (!element) return false;
+        if (!element) {
+            return false;
+        }
         definitions_[key] = Definition{element, name.line};
         return true;
     }
@@ -357,11 +426,14 @@ private:
 
         bool hasAttributes = false;
         if (current_.kind == Tok::OpenBracket) {
-            if (!parseAttributes(element)) return nullptr;
+            if (!parseAttributes(element)) {
+                return nullptr;
+            }
             hasAttributes = true;
         }
         if (current_.kind != Tok::OpenParen) {
-            failExpected(std::string(hasAttributes ? "'('" : "'[' or '('") + " after " + kind->type);
+            failExpected(std::string(hasAttributes ? "'('" : "'[' or '('") + " after " +
+                         kind->type);
             return nullptr;
         }
         advance();
@@ -369,8 +441,12 @@ private:
         std::vector<Param> params;
         if (current_.kind != Tok::CloseParen) {
             for (;;) {
-                if (!parseParam(*kind, depth, params)) return nullptr;
-                if (current_.kind == Tok::CloseParen) break;
+                if (!parseParam(*kind, depth, params)) {
+                    return nullptr;
+                }
+                if (current_.kind == Tok::CloseParen) {
+                    break;
+                }
                 if (current_.kind != Tok::Comma) {
                     failExpected(std::string("',' or ')' after a parameter of ") + kind->type);
                     return nullptr;
@@ -378,7 +454,9 @@ private:
                 advance();
             }
         }
-        if (!applyParams(*kind, element, params)) return nullptr;
+        if (!applyParams(*kind, element, params)) {
+            return nullptr;
+        }
         advance();
         return element;
     }
@@ -386,17 +464,26 @@ private:
     bool parseAttributes(Ihandle* element) {
         advance();
         for (;;) {
-            if (current_.kind != Tok::Word) return failExpected("an attribute name");
+            if (current_.kind != Tok::Word) {
+                return failExpected("an attribute name");
+            }
             const std::string name = upperCase(current_.text);
             advance();
-            if (current_.kind != Tok::Equals) return failExpected("'=' after attribute " + shown(name));
+            if (current_.kind != Tok::Equals) {
+                return failExpected("'=' after attribute " + shown(name));
+            }
             advance();
-            if (current_.kind != Tok::Word && current_.kind != Tok::String)
+            if (current_.kind != Tok::Word && current_.kind != Tok::String) {
                 return failExpected("the value of attribute " + shown(name));
+            }
             element->attributes[name] = current_.text;
             advance();
-            if (current_.kind == Tok::CloseBracket) break;
-            if (current_.kind != Tok::Comma) return failExpected("',' or ']' after attribute " + shown(name));
+            if (current_.kind == Tok::CloseBracket) {
+                break;
+            }
+            if (current_.kind != Tok::Comma) {
+                return failExpected("',' or ']' after attribute " + shown(name));
+            }
             advance();
         }
         advance();
@@ -409,9 +496,13 @@ private:
             (lookahead_.kind == Tok::OpenParen || lookahead_.kind == Tok::OpenBracket)) {
             param.kind = ParamKind::Element;
             param.element = parseElement(depth + 1);
-            if (!param.element) return false;
+            if (!param.element) {
+                return false;
+            }
         } else if (current_.kind == Tok::Word || current_.kind == Tok::String) {
-            if (current_.kind == Tok::String) param.kind = ParamKind::String;
+            if (current_.kind == Tok::String) {
+                param.kind = ParamKind::String;
+            }
             advance();
         } else {
             return failExpected(std::string("a parameter of ") + kind.type);
@@ -427,43 +518,57 @@ private:
             return fail(extra.line, extra.column,
                         std::string("too many parameters: ") + kind.type + " takes " + kind.takes);
         }
-        if (count < kind.minParams)
-            return fail(current_, std::string("missing parameter: ") + kind.type + " takes " + kind.takes);
-        if (kind.roles[0] == Role::Orientation && count == 0)
+        if (count < kind.minParams) {
+            return fail(current_,
+                        std::string("missing parameter: ") + kind.type + " takes " + kind.takes);
+        }
+        if (kind.roles[0] == Role::Orientation && count == 0) {
             element->attributes.emplace("ORIENTATION", "HORIZONTAL");
+        }
         for (int i = 0; i < count; ++i) {
             const Role role = kind.roles[i == 0 ? 0 : 1];
-            if (!applyParam(kind, role, element, params[static_cast<std::size_t>(i)])) return false;
+            if (!applyParam(kind, role, element, params[static_cast<std::size_t>(i)])) {
+                return false;
+            }
         }
         return true;
     }
 
     static std::string found(const Param& param) {
-        if (param.kind == ParamKind::Element) return "an element";
-        if (param.kind == ParamKind::String) return "a string";
+        if (param.kind == ParamKind::Element) {
+            return "an element";
+        }
+        if (param.kind == ParamKind::String) {
+            return "a string";
+        }
         return describeWord(param.text);
     }
 
     bool applyParam(const ElementKind& kind, Role role, Ihandle* element, const Param& param) {
         const std::string type = kind.type;
         switch (role) {
-            case Role::Child: return applyChild(type, element, param);
+            case Role::Child:
+                return applyChild(type, element, param);
             case Role::Title:
-                if (param.kind != ParamKind::String)
+                if (param.kind != ParamKind::String) {
                     return fail(param.line, param.column,
                                 "expected the title string of " + type + ", found " + found(param));
+                }
                 element->attributes["TITLE"] = param.text;
                 return true;
             case Role::Action:
-                if (param.kind == ParamKind::Element)
+                if (param.kind == ParamKind::Element) {
                     return fail(param.line, param.column,
                                 "expected the action name of " + type + ", found an element");
+                }
                 element->attributes["ACTION"] = param.text;
                 return true;
             case Role::Orientation: {
                 const std::string orientation = upperCase(param.text);
                 for (const char* known : kDialOrientations) {
-                    if (param.kind == ParamKind::Element || orientation != known) continue;
+                    if (param.kind == ParamKind::Element || orientation != known) {
+                        continue;
+                    }
                     element->attributes["ORIENTATION"] = orientation;
                     return true;
                 }
@@ -478,19 +583,25 @@ private:
 
     bool applyChild(const std::string& type, Ihandle* element, const Param& param) {
         Ihandle* child = param.element;
-        if (param.kind == ParamKind::String)
-            return fail(param.line, param.column, "expected a child of " + type + ", found a string");
+        if (param.kind == ParamKind::String) {
+            return fail(param.line, param.column,
+                        "expected a child of " + type + ", found a string");
+        }
         if (param.kind == ParamKind::Name) {
             auto definition = definitions_.find(lowerCase(param.text));
-            if (definition == definitions_.end())
+            if (definition == definitions_.end()) {
                 return fail(param.line, param.column,
                             describeWord(param.text) + " is not defined earlier in the file");
+            }
             child = definition->second.element;
-            if (child->parent)
-                return fail(param.line, param.column, describeWord(param.text) + " already has a parent");
+            if (child->parent) {
+                return fail(param.line, param.column,
+                            describeWord(param.text) + " already has a parent");
+            }
         }
-        if (child->type == "dialog")
+        if (child->type == "dialog") {
             return fail(param.line, param.column, "a dialog cannot be a child of " + type);
+        }
         appendChild(element, child);
         return true;
     }
@@ -517,10 +628,13 @@ char* reportError(std::string text) {
 }  // namespace
 
 char* loadDescription(const char* text, std::size_t size, const char* fileName) {
-    if (!text) return reportError(std::string(fileName) + ": no description given");
-    if (size > kMaxTextBytes)
+    if (!text) {
+        return reportError(std::string(fileName) + ": no description given");
+    }
+    if (size > kMaxTextBytes) {
         return reportError(std::string(fileName) + ": larger than the limit of " +
                            std::to_string(kMaxTextBytes) + " bytes");
+    }
     Parser parser(text, size, fileName);
     if (!parser.parseFile()) {
         parser.destroyCreated();
@@ -536,15 +650,21 @@ char* loadDescription(const char* text, std::size_t size, const char* fileName) 
 /* Reads at most one byte more than the limit: enough to refuse a larger file
  * without reading all of it. */
 char* IupLoad(const char* filename) {
-    if (!filename) return iup::reportError("no file name given");
+    if (!filename) {
+        return iup::reportError("no file name given");
+    }
     std::FILE* file = std::fopen(filename, "rb");
-    if (!file) return iup::reportError(std::string(filename) + ": " + std::strerror(errno));
+    if (!file) {
+        return iup::reportError(std::string(filename) + ": " + std::strerror(errno));
+    }
     std::string text(iup::kMaxTextBytes + 1, '\0');
     const std::size_t size = std::fread(&text[0], 1, text.size(), file);
     const bool failed = std::ferror(file) != 0;
     const int reason = errno;
     std::fclose(file);
-    if (failed) return iup::reportError(std::string(filename) + ": " + std::strerror(reason));
+    if (failed) {
+        return iup::reportError(std::string(filename) + ": " + std::strerror(reason));
+    }
     text.resize(size);
     return iup::loadDescription(text.data(), text.size(), filename);
 }

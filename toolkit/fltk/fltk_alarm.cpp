@@ -46,10 +46,15 @@ void windowClosed(Fl_Widget* window, void* data) {
 
 }  // namespace
 
-int runAlarm(const char* title, const char* message, const char* b1, const char* b2, const char* b3) {
+int runAlarm(const char* title, const char* message, const char* b1, const char* b2,
+             const char* b3) {
     std::vector<const char*> labels{b1 ? b1 : "OK"};
-    if (b2) labels.push_back(b2);
-    if (b2 && b3) labels.push_back(b3);
+    if (b2) {
+        labels.push_back(b2);
+    }
+    if (b2 && b3) {
+        labels.push_back(b3);
+    }
 
     fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
     int textWidth = 0, textHeight = 0;
@@ -85,10 +90,11 @@ int runAlarm(const char* title, const char* message, const char* b1, const char*
     const int y = height - spacing - buttonHeight;
     for (size_t i = 0; i < labels.size(); ++i) {
         const int w = buttonWidths[i];
-        if (i == 0)
+        if (i == 0) {
             buttons.push_back(std::make_unique<Fl_Return_Button>(x, y, w, buttonHeight));
-        else
+        } else {
             buttons.push_back(std::make_unique<Fl_Button>(x, y, w, buttonHeight));
+        }
         buttons.back()->copy_label(labels[i]);
         choices[i] = {&state, static_cast<int>(i + 1)};
         buttons.back()->callback(buttonPressed, &choices[i]);
@@ -99,7 +105,9 @@ int runAlarm(const char* title, const char* message, const char* b1, const char*
 
     window.set_modal();
     window.show();
-    while (window.shown()) Fl::wait();
+    while (window.shown()) {
+        Fl::wait();
+    }
     return state.pressed;
 }
 

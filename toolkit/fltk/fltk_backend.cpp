@@ -30,14 +30,20 @@ bool closeRequested = false;
 /* Top-level windows of mapped dialogs. */
 std::vector<Ihandle*> mappedDialogs() {
     std::vector<Ihandle*> dialogs;
-    for (const auto& [widget, element] : widgetTable())
-        if (nativeOf(element)->kind == Kind::Dialog) dialogs.push_back(element);
+    for (const auto& [widget, element] : widgetTable()) {
+        if (nativeOf(element)->kind == Kind::Dialog) {
+            dialogs.push_back(element);
+        }
+    }
     return dialogs;
 }
 
 bool anyDialogVisible() {
-    for (Ihandle* dialog : mappedDialogs())
-        if (nativeOf(dialog)->widget->visible()) return true;
+    for (Ihandle* dialog : mappedDialogs()) {
+        if (nativeOf(dialog)->widget->visible()) {
+            return true;
+        }
+    }
     return false;
 }
 
@@ -49,15 +55,21 @@ Fl_Window* windowOf(Ihandle* dialog) {
 class FltkBackend final : public Backend {
 public:
     int show(Ihandle* dialog) override {
-        if (!dialog || dialog->type != "dialog") return IUP_ERROR;
+        if (!dialog || dialog->type != "dialog") {
+            return IUP_ERROR;
+        }
         Fl_Window* window = dialog->native ? windowOf(dialog) : mapDialog(dialog);
-        if (!window) return IUP_ERROR;
+        if (!window) {
+            return IUP_ERROR;
+        }
         window->show();
         return IUP_NOERROR;
     }
 
     int hide(Ihandle* dialog) override {
-        if (Fl_Window* window = windowOf(dialog)) window->hide();
+        if (Fl_Window* window = windowOf(dialog)) {
+            window->hide();
+        }
         return IUP_NOERROR;
     }
 
@@ -65,7 +77,9 @@ public:
      * starts afresh. */
     int mainLoop() override {
         closeRequested = false;
-        while (!closeRequested && anyDialogVisible()) Fl::wait();
+        while (!closeRequested && anyDialogVisible()) {
+            Fl::wait();
+        }
         closeRequested = false;
         return IUP_NOERROR;
     }
@@ -81,33 +95,46 @@ public:
     }
 
     Ihandle* focus() override {
-        for (const Fl_Widget* widget = Fl::focus(); widget; widget = widget->parent())
-            if (Ihandle* element = elementOfWidget(widget)) return element;
+        for (const Fl_Widget* widget = Fl::focus(); widget; widget = widget->parent()) {
+            if (Ihandle* element = elementOfWidget(widget)) {
+                return element;
+            }
+        }
         return nullptr;
     }
 
     void attributeChanged(Ihandle* element, const std::string& name) override {
-        if (element && element->native) applyAttribute(element, name);
+        if (element && element->native) {
+            applyAttribute(element, name);
+        }
     }
 
     void unmap(Ihandle* element) override {
-        if (element && element->native) unmapElement(element);
+        if (element && element->native) {
+            unmapElement(element);
+        }
     }
 
     void glMakeCurrent(Ihandle* canvas) override {
         NativeElement* native = nativeOf(canvas);
-        if (native && native->kind == Kind::GlCanvas) glCanvasMakeCurrent(native->widget);
+        if (native && native->kind == Kind::GlCanvas) {
+            glCanvasMakeCurrent(native->widget);
+        }
     }
 
     void glSwapBuffers(Ihandle* canvas) override {
         NativeElement* native = nativeOf(canvas);
-        if (native && native->kind == Kind::GlCanvas) glCanvasSwapBuffers(native->widget);
+        if (native && native->kind == Kind::GlCanvas) {
+            glCanvasSwapBuffers(native->widget);
+        }
     }
 
     /* Releases every window. The display connection stays open until the
      * process ends: FLTK 1.3 cannot open a display again once closed. */
     void close() override {
-        for (Ihandle* dialog : mappedDialogs()) unmapElement(dialog);
+        for (Ihandle* dialog : mappedDialogs()) {
+            unmapElement(dialog);
+        }
         Fl::do_widget_deletion();
     }
 };
@@ -120,14 +147,17 @@ Ihandle* elementOfWidget(const Fl_Widget* widget) {
 }
 
 void registerWidget(const Fl_Widget* widget, Ihandle* element) {
-    if (element)
+    if (element) {
         widgetTable()[widget] = element;
-    else
+    } else {
         widgetTable().erase(widget);
+    }
 }
 
 int noteResult(int result) {
-    if (result == IUP_CLOSE) closeRequested = true;
+    if (result == IUP_CLOSE) {
+        closeRequested = true;
+    }
     return result;
 }
 
@@ -135,12 +165,16 @@ int noteResult(int result) {
 
 int IupOpen(int*, char***) {
     static iup::fltk::FltkBackend fltkBackend;
-    if (&iup::backend() == &fltkBackend) return IUP_OPENED;
+    if (&iup::backend() == &fltkBackend) {
+        return IUP_OPENED;
+    }
     if (!fl_display) {
         /* fl_open_display() ends the process when there is no display, so
          * the connection is tried here first. */
         Display* display = XOpenDisplay(nullptr);
-        if (!display) return IUP_ERROR;
+        if (!display) {
+            return IUP_ERROR;
+        }
         fl_open_display(display);
     }
     Fl::event_dispatch(iup::fltk::dispatchEvent);

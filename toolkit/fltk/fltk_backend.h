@@ -19,7 +19,20 @@ class Fl_Window;
 
 namespace iup::fltk {
 
-enum class Kind { Dialog, Vbox, Hbox, Frame, Fill, Label, Button, Toggle, List, Dropdown, Dial, GlCanvas };
+enum class Kind {
+    Dialog,
+    Vbox,
+    Hbox,
+    Frame,
+    Fill,
+    Label,
+    Button,
+    Toggle,
+    List,
+    Dropdown,
+    Dial,
+    GlCanvas
+};
 
 /* How strongly an element takes free space in one direction: by its own
  * EXPAND (or by default, for the canvas and fill), or only because a child
@@ -87,7 +100,8 @@ void listSelectFromValue(Ihandle* element);
 int dispatchEvent(int event, Fl_Window* window);
 
 /* The alarm window (fltk_alarm.cpp). */
-int runAlarm(const char* title, const char* message, const char* b1, const char* b2, const char* b3);
+int runAlarm(const char* title, const char* message, const char* b1, const char* b2,
+             const char* b3);
 
 }  // namespace iup::fltk
 

@@ -28,7 +28,9 @@ public:
         end();
     }
 
-    void flush() override { draw(); }
+    void flush() override {
+        draw();
+    }
 
     /* RESIZE_CB comes here rather than in resize(): the handler sets up its
      * viewport, which needs the context current and the window shown, and
@@ -43,21 +45,28 @@ public:
             noteResult(callHandler<IFnii>(element_, "RESIZE_CB", reportedWidth_, reportedHeight_));
         }
         noteResult(callHandler<IFnff>(element_, "ACTION", 0.0f, 0.0f));
-        if (!doubleBuffered_) glFlush();
+        if (!doubleBuffered_) {
+            glFlush();
+        }
         valid(1);
         context_valid(1);
     }
 
     void makeCurrent() {
-        if (shown()) make_current();
+        if (shown()) {
+            make_current();
+        }
     }
 
     void swap() {
-        if (!shown()) return;
-        if (doubleBuffered_)
+        if (!shown()) {
+            return;
+        }
+        if (doubleBuffered_) {
             swap_buffers();
-        else
+        } else {
             glFlush();
+        }
     }
 
     int handle(int event) override {
@@ -72,7 +81,9 @@ public:
                  * motion is reported all the same, with the button held. */
                 if (Fl::event_x() != lastX_ || Fl::event_y() != lastY_) {
                     reportMotion(Fl::event_state() | FL_BUTTON(Fl::event_button()));
-                    if (!elementOfWidget(this)) return 1; /* the handler destroyed it */
+                    if (!elementOfWidget(this)) {
+                        return 1; /* the handler destroyed it */
+                    }
                 }
                 reportButton(false);
                 return 1;
@@ -110,11 +121,14 @@ private:
         lastX_ = Fl::event_x();
         lastY_ = Fl::event_y();
         const int button = Fl::event_button();
-        if (button < FL_LEFT_MOUSE || button > FL_RIGHT_MOUSE) return;
+        if (button < FL_LEFT_MOUSE || button > FL_RIGHT_MOUSE) {
+            return;
+        }
         /* FLTK drops a released button from the state; the status string
          * keeps it. */
         char status[8];
-        fillStatus(status, Fl::event_state() | FL_BUTTON(button), pressed && Fl::event_clicks() > 0);
+        fillStatus(status, Fl::event_state() | FL_BUTTON(button),
+                   pressed && Fl::event_clicks() > 0);
         noteResult(callHandler<IFniiiis>(element_, "BUTTON_CB", '0' + button, pressed ? 1 : 0,
                                          Fl::event_x(), Fl::event_y(), status));
     }
@@ -128,10 +142,16 @@ private:
 
 }  // namespace
 
-Fl_Widget* createGlCanvas(Ihandle* element) { return new GlCanvas(element); }
+Fl_Widget* createGlCanvas(Ihandle* element) {
+    return new GlCanvas(element);
+}
 
-void glCanvasMakeCurrent(Fl_Widget* canvas) { static_cast<GlCanvas*>(canvas)->makeCurrent(); }
+void glCanvasMakeCurrent(Fl_Widget* canvas) {
+    static_cast<GlCanvas*>(canvas)->makeCurrent();
+}
 
-void glCanvasSwapBuffers(Fl_Widget* canvas) { static_cast<GlCanvas*>(canvas)->swap(); }
+void glCanvasSwapBuffers(Fl_Widget* canvas) {
+    static_cast<GlCanvas*>(canvas)->swap();
+}
 
 }  // namespace iup::fltk

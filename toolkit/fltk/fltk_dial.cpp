@@ -15,9 +15,9 @@
 #include <FL/Fl_Widget.H>
 #include <FL/fl_draw.H>
 
+#include <strings.h>
 #include <algorithm>
 #include <cmath>
-#include <strings.h>
 
 namespace iup::fltk {
 namespace {
@@ -48,7 +48,9 @@ public:
                  * turn is reported as a move all the same. */
                 if (Fl::event_x() != lastX_ || Fl::event_y() != lastY_) {
                     reportMove();
-                    if (!elementOfWidget(this)) return 1; /* the handler destroyed it */
+                    if (!elementOfWidget(this)) {
+                        return 1; /* the handler destroyed it */
+                    }
                 }
                 angle_ = angleAtPointer();
                 report("BUTTON_RELEASE_CB");
@@ -67,11 +69,14 @@ public:
         fl_draw_box(FL_DOWN_BOX, x(), y(), w(), h(), FL_BACKGROUND_COLOR);
         const int bx = x() + Fl::box_dx(FL_DOWN_BOX), by = y() + Fl::box_dy(FL_DOWN_BOX);
         const int bw = w() - Fl::box_dw(FL_DOWN_BOX), bh = h() - Fl::box_dh(FL_DOWN_BOX);
-        if (bw <= 0 || bh <= 0) return;
-        if (shape_ == DialShape::Circular)
+        if (bw <= 0 || bh <= 0) {
+            return;
+        }
+        if (shape_ == DialShape::Circular) {
             drawKnob(bx, by, bw, bh);
-        else
+        } else {
             drawWheel(bx, by, bw, bh);
+        }
     }
 
 private:
@@ -118,21 +123,25 @@ private:
             const double s = std::clamp((i + 0.5 - r) / r, -1.0, 1.0);
             const double light = std::sqrt(1.0 - s * s);
             fl_color(fl_color_average(base, FL_BLACK, static_cast<float>(0.35 + 0.65 * light)));
-            if (vertical)
+            if (vertical) {
                 fl_xyline(bx, by + i, bx + bw - 1);
-            else
+            } else {
                 fl_yxline(bx + i, by, by + bh - 1);
+            }
         }
         fl_color(fl_color_average(base, FL_BLACK, 0.3f));
         const double turn = turned_ + angle_;
         for (int g = 0; g < grooveCount; ++g) {
             const double phi = turn + g * 2 * pi / grooveCount;
-            if (std::cos(phi) <= 0) continue;
+            if (std::cos(phi) <= 0) {
+                continue;
+            }
             const int offset = static_cast<int>(std::lround(r * std::sin(phi)));
-            if (vertical)
+            if (vertical) {
                 fl_xyline(bx + 2, by + static_cast<int>(r) - offset, bx + bw - 3);
-            else
+            } else {
                 fl_yxline(bx + static_cast<int>(r) + offset, by + 2, by + bh - 3);
+            }
         }
     }
 
@@ -155,19 +164,25 @@ private:
     DialShape shape_;
     int pressX_ = 0, pressY_ = 0;
     int lastX_ = 0, lastY_ = 0; /* where the pointer was last reported */
-    double angle_ = 0;  /* the angle reported last */
-    double turned_ = 0; /* the wheel's turn left by earlier drags, for drawing */
+    double angle_ = 0;          /* the angle reported last */
+    double turned_ = 0;         /* the wheel's turn left by earlier drags, for drawing */
 };
 
 }  // namespace
 
 DialShape dialShapeOf(const Ihandle* element) {
     const char* orientation = attribute(element, "ORIENTATION");
-    if (orientation && strcasecmp(orientation, "VERTICAL") == 0) return DialShape::Vertical;
-    if (orientation && strcasecmp(orientation, "CIRCULAR") == 0) return DialShape::Circular;
+    if (orientation && strcasecmp(orientation, "VERTICAL") == 0) {
+        return DialShape::Vertical;
+    }
+    if (orientation && strcasecmp(orientation, "CIRCULAR") == 0) {
+        return DialShape::Circular;
+    }
     return DialShape::Horizontal;
 }
 
-Fl_Widget* createDial(Ihandle* element) { return new Dial(element); }
+Fl_Widget* createDial(Ihandle* element) {
+    return new Dial(element);
+}
 
 }  // namespace iup::fltk

@@ -21,9 +21,14 @@ namespace {
 Ihandle* focusedElementIn(Ihandle* dialog) {
     for (const Fl_Widget* widget = Fl::focus(); widget; widget = widget->parent()) {
         Ihandle* element = elementOfWidget(widget);
-        if (!element) continue;
-        for (Ihandle* ancestor = element; ancestor; ancestor = ancestor->parent)
-            if (ancestor == dialog) return element;
+        if (!element) {
+            continue;
+        }
+        for (Ihandle* ancestor = element; ancestor; ancestor = ancestor->parent) {
+            if (ancestor == dialog) {
+                return element;
+            }
+        }
         break;
     }
     return dialog;
@@ -32,9 +37,13 @@ Ihandle* focusedElementIn(Ihandle* dialog) {
 /* True when K_ANY consumed the key. */
 bool keyConsumed(Ihandle* dialog, int code) {
     for (Ihandle* element = focusedElementIn(dialog); element; element = element->parent) {
-        if (!handlerOf(element, "K_ANY")) continue;
+        if (!handlerOf(element, "K_ANY")) {
+            continue;
+        }
         const int result = noteResult(callHandler<IFni>(element, "K_ANY", code));
-        if (result == IUP_CONTINUE) continue;
+        if (result == IUP_CONTINUE) {
+            continue;
+        }
         return result == IUP_IGNORE || result == IUP_CLOSE;
     }
     return false;
@@ -47,7 +56,9 @@ int dispatchEvent(int event, Fl_Window* window) {
         if (Ihandle* dialog = elementOfWidget(window->top_window())) {
             const int code =
                 keyCode(keyPressOf(Fl::event_key(), Fl::event_state(), Fl::event_text()));
-            if (code != 0 && keyConsumed(dialog, code)) return 1;
+            if (code != 0 && keyConsumed(dialog, code)) {
+                return 1;
+            }
         }
     }
     return Fl::handle_(event, window);

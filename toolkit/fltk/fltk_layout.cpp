@@ -15,10 +15,10 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace iup::fltk {
 namespace {
@@ -33,17 +33,25 @@ constexpr int frameBorder = 6;
 /* Reads "WxH" where either part may be missing; missing or invalid parts
  * leave width or height as they are. */
 void parseSize(const char* text, int& width, int& height) {
-    if (!text) return;
+    if (!text) {
+        return;
+    }
     auto part = [](const char* begin, const char* end, int& out) {
-        if (begin == end) return;
+        if (begin == end) {
+            return;
+        }
         char* stop = nullptr;
         const long value = std::strtol(begin, &stop, 10);
-        if (stop == end && value >= 0) out = static_cast<int>(std::min<long>(value, largestSize));
+        if (stop == end && value >= 0) {
+            out = static_cast<int>(std::min<long>(value, largestSize));
+        }
     };
     const char* cross = std::strpbrk(text, "xX");
     const char* end = text + std::strlen(text);
     part(text, cross ? cross : end, width);
-    if (cross) part(cross + 1, end, height);
+    if (cross) {
+        part(cross + 1, end, height);
+    }
 }
 
 bool hasUserSize(const Ihandle* element) {
@@ -58,7 +66,9 @@ void textSize(const char* text, int& width, int& height) {
     height = std::max(height, fl_height());
 }
 
-bool isBox(Kind kind) { return kind == Kind::Vbox || kind == Kind::Hbox; }
+bool isBox(Kind kind) {
+    return kind == Kind::Vbox || kind == Kind::Hbox;
+}
 
 int clampedPixels(const char* text) {
     const long value = text ? std::strtol(text, nullptr, 10) : 0;
@@ -96,7 +106,9 @@ void naturalLeafSize(const Ihandle* element, NativeElement& native) {
             int widest = 4 * charWidth(), lines = 0, lineHeight = 0;
             for (;; ++lines) {
                 const char* item = attribute(element, std::to_string(lines + 1).c_str());
-                if (!item) break;
+                if (!item) {
+                    break;
+                }
                 int iw = 0;
                 textSize(item, iw, lineHeight);
                 widest = std::max(widest, iw);
@@ -127,8 +139,9 @@ void naturalLeafSize(const Ihandle* element, NativeElement& native) {
 }
 
 void placeWidget(Ihandle* element, int x, int y, int width, int height) {
-    if (Fl_Widget* widget = nativeOf(element)->widget)
+    if (Fl_Widget* widget = nativeOf(element)->widget) {
         widget->resize(x, y, std::max(1, width), std::max(1, height));
+    }
 }
 
 /* A child alone in a rectangle (in a frame or a dialog): it fills the
@@ -162,8 +175,11 @@ void placeBox(Ihandle* box, int x, int y, int width, int height) {
         return strongest != Expand::No && alongOf(n) == strongest;
     };
     int sharers = 0;
-    for (const Ihandle* child : box->children)
-        if (expandsAlong(nativeOf(child))) ++sharers;
+    for (const Ihandle* child : box->children) {
+        if (expandsAlong(nativeOf(child))) {
+            ++sharers;
+        }
+    }
     used += static_cast<long>(gap) * (static_cast<long>(box->children.size()) - 1);
     const long free = std::max(0L, (vertical ? innerHeight : innerWidth) - used);
     const long share = sharers ? free / sharers : 0;
@@ -180,17 +196,24 @@ void placeBox(Ihandle* box, int x, int y, int width, int height) {
         int length = vertical ? n->naturalHeight : n->naturalWidth;
         if (expandsAlong(n)) {
             length += static_cast<int>(share + (leftOver > 0 ? 1 : 0));
-            if (leftOver > 0) --leftOver;
+            if (leftOver > 0) {
+                --leftOver;
+            }
         }
         const bool fillsBreadth = (vertical ? n->expandWidth : n->expandHeight) != Expand::No;
         const int size = fillsBreadth ? breadth : (vertical ? n->naturalWidth : n->naturalHeight);
         int across = vertical ? innerX : innerY;
-        if (centre) across += (breadth - size) / 2;
-        if (end) across += breadth - size;
-        if (vertical)
+        if (centre) {
+            across += (breadth - size) / 2;
+        }
+        if (end) {
+            across += breadth - size;
+        }
+        if (vertical) {
             place(child, across, along, size, length);
-        else
+        } else {
             place(child, along, across, length, size);
+        }
         along += length + gap;
     }
 }
@@ -201,8 +224,12 @@ void placeBox(Ihandle* box, int x, int y, int width, int height) {
 void userSize(const Ihandle* element, int& width, int& height) {
     int unitsWide = -1, unitsHigh = -1;
     parseSize(attribute(element, "SIZE"), unitsWide, unitsHigh);
-    if (unitsWide >= 0) width = unitsWide * charWidth() / 4;
-    if (unitsHigh >= 0) height = unitsHigh * charHeight() / 8;
+    if (unitsWide >= 0) {
+        width = unitsWide * charWidth() / 4;
+    }
+    if (unitsHigh >= 0) {
+        height = unitsHigh * charHeight() / 8;
+    }
     parseSize(attribute(element, "RASTERSIZE"), width, height);
 }
 
@@ -219,7 +246,9 @@ int charHeight() {
 
 void measure(Ihandle* element) {
     NativeElement& native = *nativeOf(element);
-    for (Ihandle* child : element->children) measure(child);
+    for (Ihandle* child : element->children) {
+        measure(child);
+    }
 
     native.expandWidth = native.expandHeight = Expand::No;
     if (isBox(native.kind) || native.kind == Kind::Frame || native.kind == Kind::Dialog) {
@@ -230,20 +259,30 @@ void measure(Ihandle* element) {
             NativeElement& n = *nativeOf(child);
             if (n.kind == Kind::Fill && !hasUserSize(child)) {
                 /* fill stretches along its box only */
-                if (native.kind == Kind::Vbox) n.expandHeight = Expand::Own;
-                if (native.kind == Kind::Hbox) n.expandWidth = Expand::Own;
+                if (native.kind == Kind::Vbox) {
+                    n.expandHeight = Expand::Own;
+                }
+                if (native.kind == Kind::Hbox) {
+                    n.expandWidth = Expand::Own;
+                }
             }
             along += vertical ? n.naturalHeight : n.naturalWidth;
             across = std::max(across, vertical ? n.naturalWidth : n.naturalHeight);
-            if (n.expandWidth != Expand::No) native.expandWidth = Expand::FromChildren;
-            if (n.expandHeight != Expand::No) native.expandHeight = Expand::FromChildren;
+            if (n.expandWidth != Expand::No) {
+                native.expandWidth = Expand::FromChildren;
+            }
+            if (n.expandHeight != Expand::No) {
+                native.expandHeight = Expand::FromChildren;
+            }
         }
         if (isBox(native.kind) && !element->children.empty()) {
             along += static_cast<long>(clampedPixels(attribute(element, "GAP"))) *
                      static_cast<long>(element->children.size() - 1);
         }
         int marginX = 0, marginY = 0;
-        if (isBox(native.kind)) marginOf(element, marginX, marginY);
+        if (isBox(native.kind)) {
+            marginOf(element, marginX, marginY);
+        }
         const int alongSize = static_cast<int>(std::min<long>(along, largestSize));
         native.naturalWidth = (vertical ? across : alongSize) + 2 * marginX;
         native.naturalHeight = (vertical ? alongSize : across) + 2 * marginY;
@@ -258,7 +297,9 @@ void measure(Ihandle* element) {
         native.expandWidth = native.expandHeight =
             native.kind == Kind::GlCanvas ? Expand::Own : Expand::No;
     }
-    if (native.kind != Kind::Dialog) userSize(element, native.naturalWidth, native.naturalHeight);
+    if (native.kind != Kind::Dialog) {
+        userSize(element, native.naturalWidth, native.naturalHeight);
+    }
 
     if (const char* expand = attribute(element, "EXPAND")) {
         const bool yes = strcasecmp(expand, "YES") == 0;
@@ -273,7 +314,9 @@ void place(Ihandle* element, int x, int y, int width, int height) {
     NativeElement& native = *nativeOf(element);
     switch (native.kind) {
         case Kind::Dialog:
-            if (!element->children.empty()) placeAlone(element->children.front(), 0, 0, width, height);
+            if (!element->children.empty()) {
+                placeAlone(element->children.front(), 0, 0, width, height);
+            }
             break;
         case Kind::Vbox:
         case Kind::Hbox:
@@ -282,10 +325,11 @@ void place(Ihandle* element, int x, int y, int width, int height) {
         case Kind::Frame: {
             placeWidget(element, x, y, width, height);
             const int titleHeight = charHeight();
-            if (!element->children.empty())
+            if (!element->children.empty()) {
                 placeAlone(element->children.front(), x + frameBorder, y + titleHeight,
                            std::max(0, width - 2 * frameBorder),
                            std::max(0, height - titleHeight - frameBorder));
+            }
             break;
         }
         default:

@@ -26,7 +26,9 @@ std::string itemText(const Ihandle* element, int item) {
 
 int itemCount(const Ihandle* element) {
     int count = 0;
-    while (attribute(element, std::to_string(count + 1).c_str())) ++count;
+    while (attribute(element, std::to_string(count + 1).c_str())) {
+        ++count;
+    }
     return count;
 }
 
@@ -34,7 +36,9 @@ int itemCount(const Ihandle* element) {
 std::string menuLabel(const std::string& text) {
     std::string label;
     for (char c : text) {
-        if (c == '/' || c == '\\') label += '\\';
+        if (c == '/' || c == '\\') {
+            label += '\\';
+        }
         label += c;
     }
     return label;
@@ -42,8 +46,9 @@ std::string menuLabel(const std::string& text) {
 
 int shownSelection(const Ihandle* element) {
     const NativeElement* native = nativeOf(element);
-    if (native->kind == Kind::Dropdown)
+    if (native->kind == Kind::Dropdown) {
         return static_cast<Fl_Choice*>(native->widget)->value() + 1;
+    }
     return static_cast<Fl_Hold_Browser*>(native->widget)->value();
 }
 
@@ -52,19 +57,25 @@ void selectionChanged(Fl_Widget*, void* data) {
     NativeElement* native = nativeOf(element);
     const int before = native->selectedItem;
     const int now = shownSelection(element);
-    if (now == before) return;
+    if (now == before) {
+        return;
+    }
     native->selectedItem = now;
-    if (now > 0)
+    if (now > 0) {
         element->attributes["VALUE"] = std::to_string(now);
-    else
+    } else {
         element->attributes.erase("VALUE");
+    }
     std::string lost = itemText(element, before);
     std::string got = itemText(element, now);
     const Fl_Widget* widget = native->widget;
-    if (before > 0) noteResult(callHandler<IFnsii>(element, "ACTION", lost.data(), before, 0));
+    if (before > 0) {
+        noteResult(callHandler<IFnsii>(element, "ACTION", lost.data(), before, 0));
+    }
     /* The first handler may have destroyed the list, or its dialog. */
-    if (now > 0 && elementOfWidget(widget) == element)
+    if (now > 0 && elementOfWidget(widget) == element) {
         noteResult(callHandler<IFnsii>(element, "ACTION", got.data(), now, 1));
+    }
 }
 
 }  // namespace
@@ -89,12 +100,15 @@ void listLoadItems(Ihandle* element) {
     if (native->kind == Kind::Dropdown) {
         auto* choice = static_cast<Fl_Choice*>(native->widget);
         choice->clear();
-        for (int item = 1; item <= count; ++item)
+        for (int item = 1; item <= count; ++item) {
             choice->add(menuLabel(itemText(element, item)).c_str());
+        }
     } else {
         auto* browser = static_cast<Fl_Hold_Browser*>(native->widget);
         browser->clear();
-        for (int item = 1; item <= count; ++item) browser->add(itemText(element, item).c_str());
+        for (int item = 1; item <= count; ++item) {
+            browser->add(itemText(element, item).c_str());
+        }
     }
 }
 
@@ -102,14 +116,17 @@ void listSelectFromValue(Ihandle* element) {
     NativeElement* native = nativeOf(element);
     const char* value = attribute(element, "VALUE");
     int item = value ? std::atoi(value) : 0;
-    if (item < 1 || item > itemCount(element)) item = 0;
+    if (item < 1 || item > itemCount(element)) {
+        item = 0;
+    }
     native->selectedItem = item;
     if (native->kind == Kind::Dropdown) {
         auto* choice = static_cast<Fl_Choice*>(native->widget);
-        if (item > 0)
+        if (item > 0) {
             choice->value(item - 1);
-        else
+        } else {
             choice->value(static_cast<const Fl_Menu_Item*>(nullptr));
+        }
     } else {
         static_cast<Fl_Hold_Browser*>(native->widget)->value(item);
     }

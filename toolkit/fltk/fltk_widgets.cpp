@@ -16,10 +16,10 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/fl_draw.H>
 
+#include <strings.h>
 #include <algorithm>
 #include <cctype>
 #include <vector>
-#include <strings.h>
 
 namespace iup::fltk {
 namespace {
@@ -41,7 +41,9 @@ constexpr KindName kindNames[] = {
 Kind kindOf(const Ihandle* element) {
     for (const KindName& entry : kindNames) {
         if (element->type == entry.type) {
-            if (entry.kind == Kind::List && attributeIsYes(element, "DROPDOWN")) return Kind::Dropdown;
+            if (entry.kind == Kind::List && attributeIsYes(element, "DROPDOWN")) {
+                return Kind::Dropdown;
+            }
             return entry.kind;
         }
     }
@@ -59,14 +61,18 @@ public:
     void resize(int x, int y, int width, int height) override {
         const bool sized = width != w() || height != h();
         Fl_Double_Window::resize(x, y, width, height);
-        if (sized) place(dialog_, 0, 0, width, height);
+        if (sized) {
+            place(dialog_, 0, 0, width, height);
+        }
     }
 
 private:
     /* The window's close button hides it. FLTK also calls a window's callback
      * for Escape, which must not close a dialog. */
     static void closeRequested(Fl_Widget* window, void*) {
-        if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+        if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
+            return;
+        }
         window->hide();
     }
 
@@ -83,7 +89,9 @@ public:
         const int titleHeight = fl_height();
         fl_draw_box(FL_ENGRAVED_FRAME, x(), y() + titleHeight / 2, w(), h() - titleHeight / 2,
                     FL_BACKGROUND_COLOR);
-        if (!label() || !*label()) return;
+        if (!label() || !*label()) {
+            return;
+        }
         const int titleWidth = static_cast<int>(fl_width(label()));
         fl_color(FL_BACKGROUND_COLOR);
         fl_rectf(x() + 8, y(), titleWidth + 4, titleHeight);
@@ -155,13 +163,17 @@ void mapElement(Ihandle* element) {
     native->widget = createWidget(element, native->kind);
     if (native->widget) {
         registerWidget(native->widget, element);
-        if (hasTitle(native->kind)) setTitle(element);
+        if (hasTitle(native->kind)) {
+            setTitle(element);
+        }
         if (native->kind == Kind::List || native->kind == Kind::Dropdown) {
             listLoadItems(element);
             listSelectFromValue(element);
         }
     }
-    for (Ihandle* child : element->children) mapElement(child);
+    for (Ihandle* child : element->children) {
+        mapElement(child);
+    }
 }
 
 /* ACTIVE=NO on an element makes it and all it holds inactive. */
@@ -169,24 +181,31 @@ void applyActive(Ihandle* element, bool parentActive) {
     const char* active = attribute(element, "ACTIVE");
     const bool isActive = parentActive && !(active && strcasecmp(active, "NO") == 0);
     if (Fl_Widget* widget = nativeOf(element)->widget; widget && !widget->as_window()) {
-        if (isActive)
+        if (isActive) {
             widget->activate();
-        else
+        } else {
             widget->deactivate();
+        }
     }
-    for (Ihandle* child : element->children) applyActive(child, isActive);
+    for (Ihandle* child : element->children) {
+        applyActive(child, isActive);
+    }
 }
 
 bool ancestorsActive(const Ihandle* element) {
     for (const Ihandle* up = element->parent; up; up = up->parent) {
         const char* active = attribute(up, "ACTIVE");
-        if (active && strcasecmp(active, "NO") == 0) return false;
+        if (active && strcasecmp(active, "NO") == 0) {
+            return false;
+        }
     }
     return true;
 }
 
 Ihandle* dialogOf(Ihandle* element) {
-    while (element->parent) element = element->parent;
+    while (element->parent) {
+        element = element->parent;
+    }
     return nativeOf(element) && nativeOf(element)->kind == Kind::Dialog ? element : nullptr;
 }
 
@@ -194,7 +213,9 @@ Ihandle* dialogOf(Ihandle* element) {
  * window's present size. */
 void relayout(Ihandle* element) {
     Ihandle* dialog = dialogOf(element);
-    if (!dialog) return;
+    if (!dialog) {
+        return;
+    }
     Fl_Widget* window = nativeOf(dialog)->widget;
     measure(dialog);
     place(dialog, 0, 0, window->w(), window->h());
@@ -206,8 +227,11 @@ void relayout(Ihandle* element) {
  * tree: the elements of a tree being destroyed go before their dialog. */
 void forgetElementsIn(const Fl_Window* window) {
     std::vector<Ihandle*> inside;
-    for (int i = 0; i < window->children(); ++i)
-        if (Ihandle* element = elementOfWidget(window->child(i))) inside.push_back(element);
+    for (int i = 0; i < window->children(); ++i) {
+        if (Ihandle* element = elementOfWidget(window->child(i))) {
+            inside.push_back(element);
+        }
+    }
     for (Ihandle* element : inside) {
         registerWidget(nativeOf(element)->widget, nullptr);
         delete nativeOf(element);
@@ -227,7 +251,9 @@ Fl_Window* mapDialog(Ihandle* dialog) {
     native->widget = window;
     registerWidget(window, dialog);
     setTitle(dialog);
-    for (Ihandle* child : dialog->children) mapElement(child);
+    for (Ihandle* child : dialog->children) {
+        mapElement(child);
+    }
     window->end();
     Fl_Group::current(outerGroup);
 
@@ -238,10 +264,12 @@ Fl_Window* mapDialog(Ihandle* dialog) {
     height = std::max(height, 1);
     window->size(width, height);
     place(dialog, 0, 0, width, height);
-    if (attribute(dialog, "RESIZE") && !attributeIsYes(dialog, "RESIZE"))
+    if (attribute(dialog, "RESIZE") && !attributeIsYes(dialog, "RESIZE")) {
         window->size_range(width, height, width, height);
-    else
-        window->size_range(std::min(width, native->naturalWidth), std::min(height, native->naturalHeight));
+    } else {
+        window->size_range(std::min(width, native->naturalWidth),
+                           std::min(height, native->naturalHeight));
+    }
     applyActive(dialog, true);
     return window;
 }
@@ -269,7 +297,9 @@ void applyAttribute(Ihandle* element, const std::string& name) {
     const bool isList = native->kind == Kind::List || native->kind == Kind::Dropdown;
     if (name == "TITLE" && widget && hasTitle(native->kind)) {
         setTitle(element);
-        if (native->kind != Kind::Dialog) relayout(element);
+        if (native->kind != Kind::Dialog) {
+            relayout(element);
+        }
     } else if (name == "ACTIVE") {
         applyActive(element, ancestorsActive(element));
     } else if (name == "VALUE" && isList) {
@@ -277,7 +307,9 @@ void applyAttribute(Ihandle* element, const std::string& name) {
     } else if (name == "VALUE" && native->kind == Kind::Toggle) {
         const char* value = attribute(element, "VALUE");
         static_cast<Fl_Check_Button*>(widget)->value(value && strcasecmp(value, "ON") == 0);
-    } else if (isList && !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
+    } else if (isList && !name.empty() &&
+               std::all_of(name.begin(), name.end(),
+                           [](unsigned char c) { return std::isdigit(c) != 0; })) {
         listLoadItems(element);
         listSelectFromValue(element);
         relayout(element);

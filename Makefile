@@ -1,7 +1,7 @@
 # The user's commands. Each installs the Debian packages that are missing,
 # configures and builds before it does its work.
 #   make run       start the viewer (no display: a picture of its window as PNG)
-#   make test      build and run every test with CTest
+#   make test      build and run every test with CTest, then check the formatting
 #   make sanitize  every test again under AddressSanitizer and UBSan
 #   make bench     the benchmarks
 #   make measure   frame cost and start-up of the running viewer, on a virtual X server
@@ -12,7 +12,7 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 120
 SNAPSHOT   ?= $(CURDIR)/viewer.png
 
-.PHONY: run test sanitize bench measure fuzz deps build clean
+.PHONY: run test sanitize bench measure fuzz deps build format-check clean
 
 deps:
 	@scripts/install-deps.sh
@@ -30,6 +30,10 @@ endif
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@scripts/check-format.sh
+
+format-check: deps
+	@scripts/check-format.sh
 
 sanitize: deps
 	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DVIEWER_SANITIZE=ON >/dev/null

@@ -86,20 +86,28 @@ void createCamera() {
     camReset(datascreen);
 }
 
-/* Without a display the toolkit ends the process, with a message, at the
- * first call that needs one (the alarm or the showing of the dialog). */
-int runViewer() {
+Ihandle* openViewer() {
     IupOpen(nullptr, nullptr);
     IupControlsOpen();
     IupGLCanvasOpen();
 
     Ihandle* dialog = loadDialog();
     if (!dialog) {
-        IupClose();
-        return 1;
+        return nullptr;
     }
     registerHandlers();
     createCamera();
+    return dialog;
+}
+
+/* Without a display the toolkit ends the process, with a message, at the
+ * first call that needs one (the alarm or the showing of the dialog). */
+int runViewer() {
+    Ihandle* dialog = openViewer();
+    if (!dialog) {
+        IupClose();
+        return 1;
+    }
 
     /* Showing reports the canvas size first, then paints it. */
     IupShow(dialog);

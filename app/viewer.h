@@ -92,6 +92,12 @@ void registerHandlers();
 /* Creates the canvas's camera record, gives it the scene box and frames the
  * first view. */
 void createCamera();
+/* Everything start-up does before showing the dialog: opens the toolkit and
+ * its controls, loads the description, binds the handlers and creates the
+ * camera. Returns the dialog, or null after the start-up alarm (the toolkit
+ * is then still open). The viewer, its in-process tests and the frame
+ * measurement all start this way. */
+Ihandle* openViewer();
 /* The whole run, from opening the toolkit to closing it; the exit status. */
 int runViewer();
 

@@ -64,15 +64,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_measure: cannot enter %s/data\n", VIEWER_SOURCE_DIR);
         return 1;
     }
-    IupOpen(nullptr, nullptr);
-    IupControlsOpen();
-    IupGLCanvasOpen();
-    Ihandle* dialog = loadDialog();
+    Ihandle* dialog = openViewer();
     if (!dialog) {
         return 1;
     }
-    registerHandlers();
-    createCamera();
     IupSetAttribute(datascreen, "RASTERSIZE", size.c_str());
     IupShow(dialog);
     IupFlush();

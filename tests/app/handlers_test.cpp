@@ -149,13 +149,8 @@ protected:
         }
         ASSERT_EQ(chdir(VIEWER_SOURCE_DIR "/data"), 0);
         ASSERT_TRUE(xdriver::connect());
-        IupOpen(nullptr, nullptr);
-        IupControlsOpen();
-        IupGLCanvasOpen();
-        dialog = loadDialog();
+        dialog = openViewer();
         ASSERT_NE(dialog, nullptr) << "data/quib6.led did not load";
-        registerHandlers();
-        createCamera();
         IupShow(dialog);
         const std::string title = IupGetAttribute(dialog, "TITLE");
         ASSERT_TRUE(xdriver::waitFor(

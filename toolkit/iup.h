@@ -26,6 +26,7 @@ typedef int (*IFniis)(Ihandle*, int, int, char*);             /* MOTION_CB */
 typedef int (*IFni)(Ihandle*, int);                           /* K_ANY */
 typedef int (*IFnd)(Ihandle*, double);                        /* dial callbacks */
 typedef int (*IFnsii)(Ihandle*, char*, int, int);             /* list ACTION */
+typedef int (*IFnfiis)(Ihandle*, float, int, int, char*);     /* WHEEL_CB */
 
 /* Callback return codes. */
 enum { IUP_IGNORE = -1, IUP_DEFAULT = -2, IUP_CLOSE = -3, IUP_CONTINUE = -4 };

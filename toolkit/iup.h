@@ -87,6 +87,13 @@ char* IupGetAttribute(Ihandle* element, const char* name);
 /* Destroys the element and its children. */
 void IupDestroy(Ihandle* element);
 
+/* The element's type as the description file names it, in lower case
+ * ("dialog", "glcanvas", "list", ...), or null for a null handle. */
+char* IupGetClassName(Ihandle* element);
+/* The element that contains it, or null for a dialog, a detached element or
+ * a null handle. */
+Ihandle* IupGetParent(Ihandle* element);
+
 /* OpenGL canvas: makes its context current; swaps its buffers. */
 void IupGLMakeCurrent(Ihandle* canvas);
 void IupGLSwapBuffers(Ihandle* canvas);

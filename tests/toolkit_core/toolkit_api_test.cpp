@@ -84,6 +84,8 @@ TEST_F(ToolkitApi, NullHandlesAndNamesDoNothing) {
     IupGLMakeCurrent(nullptr);
     IupGLSwapBuffers(nullptr);
     EXPECT_EQ(IupGetFocus(), nullptr);
+    EXPECT_EQ(IupGetClassName(nullptr), nullptr);
+    EXPECT_EQ(IupGetParent(nullptr), nullptr);
     EXPECT_EQ(iup::attribute(nullptr, "TITLE"), nullptr);
     EXPECT_FALSE(iup::attributeIsYes(nullptr, "ACTIVE"));
     EXPECT_EQ(iup::handlerOf(nullptr, "ACTION"), nullptr);
@@ -182,6 +184,10 @@ TEST_F(ToolkitApi, DestroyUnmapsChildrenFirstAndForgetsNames) {
     Ihandle* outer = IupGetHandle("outer");
     Ihandle* box = outer->children[0];
     Ihandle* inner = IupGetHandle("inner");
+    EXPECT_STREQ(IupGetClassName(inner), "label");
+    EXPECT_EQ(IupGetParent(inner), box);
+    EXPECT_EQ(IupGetParent(box), outer);
+    EXPECT_EQ(IupGetParent(outer), nullptr);
     int mapped = 0;
     for (Ihandle* element : {outer, box, inner}) {
         element->native = &mapped;  // fill stays unmapped

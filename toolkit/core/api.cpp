@@ -101,6 +101,14 @@ void IupDestroy(Ihandle* element) {
     iup::destroyElement(element);
 }
 
+char* IupGetClassName(Ihandle* element) {
+    return element ? element->type.data() : nullptr;
+}
+
+Ihandle* IupGetParent(Ihandle* element) {
+    return element ? element->parent : nullptr;
+}
+
 void IupGLMakeCurrent(Ihandle* canvas) {
     if (canvas) {
         iup::backend().glMakeCurrent(canvas);

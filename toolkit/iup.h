@@ -50,7 +50,9 @@ void IupGLCanvasOpen(void);
 
 /* Loads a LED description. Returns null on success, otherwise a one-line error
  * text "file:line:column: message" that stays valid until the next load. A
- * failed load creates no element and no name. Works before IupOpen. */
+ * failed load creates no element and no name. Works before IupOpen. Only a
+ * regular file is read: a directory, FIFO, device or socket is refused at
+ * once with "file: not a regular file". */
 char* IupLoad(const char* filename);
 /* The same for a description held in memory; errors name the file "buffer". */
 char* IupLoadBuffer(const char* buffer);

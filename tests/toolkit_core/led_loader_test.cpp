@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -292,9 +297,80 @@ TEST_F(LedLoader, LimitsAreEnforcedAtTheirBoundary) {
 TEST_F(LedLoader, FilesThatCannotBeReadGiveTheSystemsReason) {
     const std::string missing = "/nonexistent-dir/quib6.led";
     EXPECT_EQ(std::string(IupLoad(missing.c_str())), missing + ": " + std::strerror(ENOENT));
-    EXPECT_EQ(std::string(IupLoad("/")), std::string("/: ") + std::strerror(EISDIR));
     EXPECT_STREQ(IupLoad(nullptr), "no file name given");
     EXPECT_STREQ(IupLoadBuffer(nullptr), "buffer: no description given");
+}
+
+/* A directory of its own for the files a test makes; removed with them. */
+class TemporaryDirectory {
+public:
+    TemporaryDirectory() {
+        char pattern[] = "/tmp/led_loader_test_XXXXXX";
+        path_ = mkdtemp(pattern) ? pattern : "";
+    }
+    ~TemporaryDirectory() {
+        for (const std::string& entry : made_) {
+            unlink(entry.c_str());
+        }
+        rmdir(path_.c_str());
+    }
+    /* The path of an entry in the directory, removed with it. */
+    std::string entry(const char* name) {
+        made_.push_back(path_ + "/" + name);
+        return made_.back();
+    }
+    const std::string& path() const {
+        return path_;
+    }
+
+private:
+    std::string path_;
+    std::vector<std::string> made_;
+};
+
+bool makeSocket(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    const bool bound =
+        fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return bound;
+}
+
+TEST_F(LedLoader, OnlyRegularFilesAreReadAndNothingElseIsWaitedFor) {
+    TemporaryDirectory dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string fifo = dir.entry("fifo.led");
+    const std::string socketPath = dir.entry("socket.led");
+    const std::string toNull = dir.entry("null.led");
+    const std::string regular = dir.entry("regular.led");
+    const std::string toRegular = dir.entry("link.led");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(makeSocket(socketPath));
+    ASSERT_EQ(symlink("/dev/null", toNull.c_str()), 0);
+    std::FILE* file = std::fopen(regular.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("main = dialog(fill())\n", file);
+    std::fclose(file);
+    ASSERT_EQ(symlink(regular.c_str(), toRegular.c_str()), 0);
+
+    // A FIFO without a writer would block a plain open for ever: a hang ends
+    // the test with SIGALRM instead of holding up the run.
+    alarm(10);
+    for (const std::string& path :
+         {fifo, socketPath, std::string("/dev/null"), toNull, dir.path(), std::string("/")}) {
+        SCOPED_TRACE(path);
+        const char* error = IupLoad(path.c_str());
+        EXPECT_EQ(std::string(error ? error : "(loaded)"), path + ": not a regular file");
+    }
+    alarm(0);
+    EXPECT_EQ(iup::liveElementCount(), 0u);
+
+    // A link to a regular file is read like the file.
+    EXPECT_EQ(IupLoad(toRegular.c_str()), nullptr);
+    EXPECT_NE(IupGetHandle("main"), nullptr);
 }
 
 TEST_F(LedLoader, FileErrorsNameTheFileAndOversizedFilesAreRefused) {

@@ -29,6 +29,10 @@
  */
 #include "registry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -610,24 +614,59 @@ char* loadDescription(const char* text, std::size_t size, const char* fileName) 
 
 }  // namespace iup
 
-/* Reads at most one byte more than the limit: enough to refuse a larger file
- * without reading all of it. */
+/* Only a regular file is read. The file is opened without blocking, so that a
+ * FIFO with no writer or a device answers at once instead of waiting, and the
+ * open descriptor is what is checked, so the file cannot be swapped between
+ * the check and the read. At most one byte more than the limit is read:
+ * enough to refuse a larger file without reading all of it. */
 char* IupLoad(const char* filename) {
     if (!filename) {
         return iup::reportError("no file name given");
     }
-    std::FILE* file = std::fopen(filename, "rb");
-    if (!file) {
-        return iup::reportError(std::string(filename) + ": " + std::strerror(errno));
+    const auto systemError = [filename](int reason) {
+        return iup::reportError(std::string(filename) + ": " + std::strerror(reason));
+    };
+    const auto notRegular = [filename] {
+        return iup::reportError(std::string(filename) + ": not a regular file");
+    };
+    struct stat status;
+    const int fd = open(filename, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        // A socket cannot be opened at all (ENXIO); name what it is rather
+        // than the system's puzzling reason.
+        const int reason = errno;
+        if (stat(filename, &status) == 0 && !S_ISREG(status.st_mode)) {
+            return notRegular();
+        }
+        return systemError(reason);
+    }
+    if (fstat(fd, &status) != 0) {
+        const int reason = errno;
+        close(fd);
+        return systemError(reason);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        close(fd);
+        return notRegular();
     }
     std::string text(iup::kMaxTextBytes + 1, '\0');
-    const std::size_t size = std::fread(&text[0], 1, text.size(), file);
-    const bool failed = std::ferror(file) != 0;
-    const int reason = errno;
-    std::fclose(file);
-    if (failed) {
-        return iup::reportError(std::string(filename) + ": " + std::strerror(reason));
+    std::size_t size = 0;
+    while (size < text.size()) {
+        const ssize_t got = read(fd, &text[size], text.size() - size);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int reason = errno;
+            close(fd);
+            return systemError(reason);
+        }
+        if (got == 0) {
+            break;
+        }
+        size += static_cast<std::size_t>(got);
     }
+    close(fd);
     text.resize(size);
     return iup::loadDescription(text.data(), text.size(), filename);
 }

@@ -269,10 +269,32 @@ std::string definitions(int count) {
     return text;
 }
 
+/* n0 = fill(), n1 = vbox(n0), ... up to n<last>: a tree of last + 1 levels. */
+std::string namedChain(int last) {
+    std::string text = "n0 = fill()\n";
+    for (int i = 1; i <= last; ++i) {
+        text += "n" + std::to_string(i) + " = vbox(n" + std::to_string(i - 1) + ")\n";
+    }
+    return text;
+}
+
 TEST_F(LedLoader, LimitsAreEnforcedAtTheirBoundary) {
     EXPECT_EQ(load(nested(32)), "");
     IupClose();
     EXPECT_EQ(load(nested(33)), "buffer:1:165: elements nested deeper than 32 levels");
+
+    // The depth is that of the whole tree: children referred to by name bring
+    // the levels below them along, inside nested elements too.
+    EXPECT_EQ(load(namedChain(31)), "");
+    IupClose();
+    const char* tooDeep = "buffer:33:12: elements nested deeper than 32 levels through 'n31'";
+    EXPECT_EQ(load(namedChain(32)), tooDeep);
+    EXPECT_EQ(load(namedChain(9000)), tooDeep);
+    EXPECT_EQ(load(namedChain(29) + "top = vbox(vbox(n29))"), "");
+    IupClose();
+    EXPECT_EQ(load(namedChain(30) + "top = vbox(vbox(n30))"),
+              "buffer:32:17: elements nested deeper than 32 levels through 'n30'");
+    EXPECT_EQ(iup::liveElementCount(), 0u);
 
     EXPECT_EQ(load("a = fill[W=" + std::string(4096, 'w') + "]()"), "");
     IupClose();

@@ -33,11 +33,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace iup {
@@ -45,9 +47,9 @@ namespace {
 
 constexpr std::size_t kMaxTextBytes = 1 << 20;  // a description larger than 1 MiB is refused
 constexpr std::size_t kMaxTokenBytes = 4096;    // longest word or string
-constexpr int kMaxDepth = 32;                   // elements inside elements, the outermost being 1
-constexpr std::size_t kMaxElements = 10000;     // elements created by one load
-constexpr std::size_t kShownTokenBytes = 40;    // a longer word is cut short in messages
+constexpr int kMaxDepth = 32;  // levels of a tree, named children's trees included; the root is 1
+constexpr std::size_t kMaxElements = 10000;   // elements created by one load
+constexpr std::size_t kShownTokenBytes = 40;  // a longer word is cut short in messages
 
 /* ------------------------------------------------------------------ tokens */
 
@@ -389,6 +391,7 @@ private:
         }
         Ihandle* element = createElement(kind->name);
         created_.push_back(element);
+        levels_[element] = 1;
         advance();
 
         bool hasAttributes = false;
@@ -421,7 +424,7 @@ private:
                 advance();
             }
         }
-        if (!applyParams(*kind, element, params)) {
+        if (!applyParams(*kind, depth, element, params)) {
             return nullptr;
         }
         advance();
@@ -478,7 +481,8 @@ private:
         return true;
     }
 
-    bool applyParams(const ElementKind& kind, Ihandle* element, const std::vector<Param>& params) {
+    bool applyParams(const ElementKind& kind, int depth, Ihandle* element,
+                     const std::vector<Param>& params) {
         const int count = static_cast<int>(params.size());
         if (kind.maxParams != kAnyNumber && count > kind.maxParams) {
             const Param& extra = params[static_cast<std::size_t>(kind.maxParams)];
@@ -494,7 +498,7 @@ private:
         }
         for (int i = 0; i < count; ++i) {
             const ParamRole role = kind.roles[i == 0 ? 0 : 1];
-            if (!applyParam(kind, role, element, params[static_cast<std::size_t>(i)])) {
+            if (!applyParam(kind, role, depth, element, params[static_cast<std::size_t>(i)])) {
                 return false;
             }
         }
@@ -511,11 +515,12 @@ private:
         return describeWord(param.text);
     }
 
-    bool applyParam(const ElementKind& kind, ParamRole role, Ihandle* element, const Param& param) {
+    bool applyParam(const ElementKind& kind, ParamRole role, int depth, Ihandle* element,
+                    const Param& param) {
         const std::string type = kind.name;
         switch (role) {
             case ParamRole::Child:
-                return applyChild(type, element, param);
+                return applyChild(type, depth, element, param);
             case ParamRole::Title:
                 if (param.kind != ParamKind::String) {
                     return fail(param.line, param.column,
@@ -548,7 +553,10 @@ private:
         return true;
     }
 
-    bool applyChild(const std::string& type, Ihandle* element, const Param& param) {
+    /* The element at `depth` takes the child. A named child brings its whole
+     * tree along, so the limit is checked against the levels below it too:
+     * the backend walks the finished tree recursively. */
+    bool applyChild(const std::string& type, int depth, Ihandle* element, const Param& param) {
         Ihandle* child = param.element;
         if (param.kind == ParamKind::String) {
             return fail(param.line, param.column,
@@ -569,7 +577,14 @@ private:
         if (child->type == "dialog") {
             return fail(param.line, param.column, "a dialog cannot be a child of " + type);
         }
+        const int childLevels = levels_[child];
+        if (depth + childLevels > kMaxDepth) {
+            return fail(param.line, param.column,
+                        "elements nested deeper than " + std::to_string(kMaxDepth) +
+                            " levels through " + describeWord(param.text));
+        }
         appendChild(element, child);
+        levels_[element] = std::max(levels_[element], 1 + childLevels);
         return true;
     }
 
@@ -580,6 +595,8 @@ private:
     std::string error_;
     std::vector<Ihandle*> created_;
     std::map<std::string, Definition> definitions_;  // by lower-case name
+    std::unordered_map<const Ihandle*, int>
+        levels_;  // of each created element's tree, 1 for a leaf
 };
 
 std::string& lastError() {

@@ -131,6 +131,34 @@ TEST_F(LedLoader, ParametersWinOverBracketsAndDialDefaultsToBrackets) {
     EXPECT_EQ(attr(IupGetHandle("d"), "ORIENTATION"), "VERTICAL");
 }
 
+TEST_F(LedLoader, ALeadingByteOrderMarkIsSkippedAndEveryLineEndEndsALine) {
+    const struct {
+        const char* text;
+        const char* result;  // "" when it loads, with "b" defined
+    } cases[] = {
+        {"\xef\xbb\xbf"
+         "b = fill()",
+         ""},
+        {"\xef\xbb\xbf"
+         "b = window()",
+         "buffer:1:5: unknown element type 'window'"},
+        {"# comment\ra = fill()\rb = vbox(a)", ""},
+        {"# comment\r\na = fill()\r\nb = vbox(a)\r\n", ""},
+        {"# comment\na = fill() # comment\rb = vbox(a)", ""},
+        {"# c\ra = fill()\rb = window()", "buffer:3:5: unknown element type 'window'"},
+        {"# c\r\na = fill()\r\nb = window()", "buffer:3:5: unknown element type 'window'"},
+        {"\r\r\n\n\rb = window()", "buffer:5:5: unknown element type 'window'"},
+        {"b = label(\"one\rtwo\")", "buffer:1:11: unterminated string"},
+        {"b = label(\"one\r\ntwo\")", "buffer:1:11: unterminated string"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(load(c.text), c.result);
+        EXPECT_EQ(IupGetHandle("b") != nullptr, *c.result == '\0');
+        IupClose();
+    }
+}
+
 TEST_F(LedLoader, EmptyAndCommentOnlyDescriptionsDefineNothing) {
     EXPECT_EQ(load(""), "");
     EXPECT_EQ(load("  # nothing here\n\t# nor here"), "");

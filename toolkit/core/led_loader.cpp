@@ -8,8 +8,10 @@
  *     param      := element | NAME | STRING
  *
  * Blanks separate tokens; '#' where a token could start begins a comment that
- * runs to the end of the line (inside a word it is part of the word). A
- * string is one line of text in double quotes; \" \\ and \n are its escapes.
+ * runs to the end of the line (inside a word it is part of the word). LF,
+ * CR LF and a lone CR each end a line; a UTF-8 byte-order mark at the very
+ * start is skipped. A string is one line of text in double quotes; \" \\ and
+ * \n are its escapes.
  * Types, names and attribute names are case-insensitive; attribute values and
  * strings keep their case.
  *
@@ -91,9 +93,23 @@ std::string hexByte(unsigned char c) {
     return text;
 }
 
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+/* The UTF-8 byte-order mark some editors put at the start of a file. */
+constexpr char kByteOrderMark[] = "\xef\xbb\xbf";
+constexpr std::size_t kByteOrderMarkBytes = sizeof kByteOrderMark - 1;
+
 class Lexer {
 public:
-    Lexer(const char* text, std::size_t size) : at_(text), end_(text + size) {}
+    /* A byte-order mark at the start is skipped; columns count from after it. */
+    Lexer(const char* text, std::size_t size) : at_(text), end_(text + size) {
+        if (size >= kByteOrderMarkBytes &&
+            std::memcmp(text, kByteOrderMark, kByteOrderMarkBytes) == 0) {
+            at_ += kByteOrderMarkBytes;
+        }
+    }
 
     /* After the first Bad token the lexer only gives End. */
     Token next() {
@@ -135,8 +151,10 @@ public:
     }
 
 private:
+    /* LF, CR LF and a lone CR each end a line. */
     void step() {
-        if (*at_ == '\n') {
+        const bool crBeforeLf = *at_ == '\r' && at_ + 1 != end_ && at_[1] == '\n';
+        if (isLineEnd(*at_) && !crBeforeLf) {
             ++line_;
             column_ = 1;
         } else {
@@ -150,7 +168,7 @@ private:
             if (isBlank(static_cast<unsigned char>(*at_))) {
                 step();
             } else if (*at_ == '#') {
-                while (at_ != end_ && *at_ != '\n') {
+                while (at_ != end_ && !isLineEnd(*at_)) {
                     step();
                 }
             } else {
@@ -188,7 +206,7 @@ private:
         token.kind = Tok::String;
         step();
         for (;;) {
-            if (at_ == end_ || *at_ == '\n') {
+            if (at_ == end_ || isLineEnd(*at_)) {
                 return bad(token, "unterminated string");
             }
             const unsigned char c = static_cast<unsigned char>(*at_);

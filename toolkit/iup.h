@@ -16,14 +16,15 @@
 struct Ihandle;
 
 /* The generic callback type. Every callback is stored as an Icallback and is
- * called through the exact signature of its kind (see the typedefs below). */
+ * called through the exact signature of its kind (see the typedefs below);
+ * Icallback itself is the signature of a button's ACTION. */
 typedef int (*Icallback)(Ihandle*);
 
 typedef int (*IFnff)(Ihandle*, float, float);                 /* canvas ACTION */
 typedef int (*IFnii)(Ihandle*, int, int);                     /* RESIZE_CB */
 typedef int (*IFniiiis)(Ihandle*, int, int, int, int, char*); /* BUTTON_CB */
 typedef int (*IFniis)(Ihandle*, int, int, char*);             /* MOTION_CB */
-typedef int (*IFni)(Ihandle*, int);                           /* K_ANY */
+typedef int (*IFni)(Ihandle*, int);                           /* K_ANY, toggle ACTION */
 typedef int (*IFnd)(Ihandle*, double);                        /* dial callbacks */
 typedef int (*IFnsii)(Ihandle*, char*, int, int);             /* list ACTION */
 typedef int (*IFnfiis)(Ihandle*, float, int, int, char*);     /* WHEEL_CB */
@@ -60,8 +61,26 @@ char* IupLoadBuffer(const char* buffer);
 /* The element defined under this name by a loaded description, or null. */
 Ihandle* IupGetHandle(const char* name);
 /* Registers func under name in the global handler table (null unregisters);
- * returns the function registered before, or null. */
+ * returns the function registered before, or null. A function registered as
+ * an Icallback is trusted to have the signature of every event it is bound
+ * to, as in C. */
 Icallback IupSetFunction(const char* name, Icallback func);
+#ifdef __cplusplus
+/* Typed registration: the layer records the handler's signature and never
+ * calls it for an event of another signature. Such a handler bound to the
+ * wrong event is not called; one line on standard error names the handler
+ * and the event, once. */
+Icallback IupSetFunction(const char* name, IFnff func);    /* canvas ACTION */
+Icallback IupSetFunction(const char* name, IFnii func);    /* RESIZE_CB */
+Icallback IupSetFunction(const char* name, IFniiiis func); /* BUTTON_CB */
+Icallback IupSetFunction(const char* name, IFniis func);   /* MOTION_CB */
+Icallback IupSetFunction(const char* name, IFni func);     /* K_ANY, toggle ACTION */
+Icallback IupSetFunction(const char* name, IFnd func);     /* dial callbacks */
+Icallback IupSetFunction(const char* name, IFnsii func);   /* list ACTION */
+Icallback IupSetFunction(const char* name, IFnfiis func);  /* WHEEL_CB */
+/* Unregisters: a plain nullptr fits every overload above equally. */
+Icallback IupSetFunction(const char* name, decltype(nullptr));
+#endif
 Icallback IupGetFunction(const char* name);
 
 /* Maps the dialog to native widgets on first use and shows it. */

@@ -112,14 +112,72 @@ bool attributeIsYes(const Ihandle* element, const char* name);
 bool sameText(const char* value, const char* keyword);
 
 /* The handler named by an attribute of the element (ACTION, K_ANY, *_CB), or
- * null when the attribute is unset or the name has no registered function. */
+ * null when the attribute is unset or the name has no registered function.
+ * It says whether a handler is bound, whatever its kind. */
 Icallback handlerOf(const Ihandle* element, const char* attribute);
 
+/* The signature a handler was registered with: one per typedef of iup.h.
+ * Generic is a registration through Icallback alone, as C makes it; such a
+ * handler is trusted to fit the event it is bound to. Icallback is also the
+ * signature of a button's ACTION, so a call of that kind wants Generic. */
+enum class HandlerKind { Generic, Fnff, Fnii, Fniiiis, Fniis, Fni, Fnd, Fnsii, Fnfiis };
+
+/* The kind of each handler typedef; any other type does not compile. */
+template <typename Fn>
+struct HandlerKindOf;
+template <>
+struct HandlerKindOf<Icallback> {
+    static constexpr HandlerKind value = HandlerKind::Generic;
+};
+template <>
+struct HandlerKindOf<IFnff> {
+    static constexpr HandlerKind value = HandlerKind::Fnff;
+};
+template <>
+struct HandlerKindOf<IFnii> {
+    static constexpr HandlerKind value = HandlerKind::Fnii;
+};
+template <>
+struct HandlerKindOf<IFniiiis> {
+    static constexpr HandlerKind value = HandlerKind::Fniiiis;
+};
+template <>
+struct HandlerKindOf<IFniis> {
+    static constexpr HandlerKind value = HandlerKind::Fniis;
+};
+template <>
+struct HandlerKindOf<IFni> {
+    static constexpr HandlerKind value = HandlerKind::Fni;
+};
+template <>
+struct HandlerKindOf<IFnd> {
+    static constexpr HandlerKind value = HandlerKind::Fnd;
+};
+template <>
+struct HandlerKindOf<IFnsii> {
+    static constexpr HandlerKind value = HandlerKind::Fnsii;
+};
+template <>
+struct HandlerKindOf<IFnfiis> {
+    static constexpr HandlerKind value = HandlerKind::Fnfiis;
+};
+
+/* Registers func under name with its kind; returns the function registered
+ * before, or null. A null func unregisters. IupSetFunction is this. */
+Icallback setHandler(const char* name, Icallback func, HandlerKind kind);
+
+/* The handler named by an attribute of the element when it may be called as
+ * `wanted`: registered with that kind or generically. A handler of another
+ * kind is refused (null), and the first refusal for each handler name and
+ * event writes one line on standard error. */
+Icallback handlerFor(const Ihandle* element, const char* attribute, HandlerKind wanted);
+
 /* Calls the handler through its exact signature; IUP_DEFAULT when there is
- * none. Fn is one of the typedefs of iup.h. */
+ * none or when the handler registered under the name is of another kind.
+ * Fn is one of the typedefs of iup.h. */
 template <typename Fn, typename... Args>
 int callHandler(Ihandle* element, const char* attribute, Args... args) {
-    Icallback cb = handlerOf(element, attribute);
+    Icallback cb = handlerFor(element, attribute, HandlerKindOf<Fn>::value);
     if (!cb) {
         return IUP_DEFAULT;
     }

@@ -92,7 +92,9 @@ int IupMainLoop(void);
 void IupFlush(void);
 /* A modal message window with one to three buttons (b2 and b3 may be null).
  * Returns the number of the button pressed; Enter and closing the window
- * count as button 1. Works before any dialog was shown. */
+ * count as button 1. Works before any dialog was shown. Without a display
+ * it writes "title: message" on standard error, then ends the process like
+ * every call that needs the display. */
 int IupAlarm(const char* title, const char* message, const char* b1, const char* b2,
              const char* b3);
 /* The element that has the keyboard focus, or null. */

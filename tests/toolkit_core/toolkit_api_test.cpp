@@ -337,8 +337,12 @@ TEST_F(ToolkitApiDeathTest, WithoutADisplayCallsThatNeedOneEndTheProcess) {
     EXPECT_EXIT(IupShow(dialog), ::testing::ExitedWithCode(1), message);
     EXPECT_EXIT(IupMainLoop(), ::testing::ExitedWithCode(1), message);
     EXPECT_EXIT(IupFlush(), ::testing::ExitedWithCode(1), message);
-    EXPECT_EXIT(IupAlarm("Error", "text", " OK ", nullptr, nullptr), ::testing::ExitedWithCode(1),
-                message);
+    // The alarm's reason reaches standard error before the process ends.
+    EXPECT_EXIT(IupAlarm("Viewer error", "quib6.led:3:5: unknown element type 'x'", " OK ", nullptr,
+                         nullptr),
+                ::testing::ExitedWithCode(1),
+                "^Viewer error: quib6.led:3:5: unknown element type 'x'\n"
+                "toolkit: no display: cannot show a message window \\(is DISPLAY set\\?\\)\n$");
     EXPECT_EXIT(IupGLMakeCurrent(dialog), ::testing::ExitedWithCode(1), message);
     EXPECT_EXIT(IupGLSwapBuffers(dialog), ::testing::ExitedWithCode(1), message);
 

@@ -5,7 +5,7 @@
  * table of malformed descriptions with the exact message each must give, and
  * checks that a failed load leaves no element and no name behind.
  */
-#include "core/internal.h"
+#include "core/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -157,6 +159,64 @@ TEST_F(LedLoader, ALeadingByteOrderMarkIsSkippedAndEveryLineEndEndsALine) {
         EXPECT_EQ(IupGetHandle("b") != nullptr, *c.result == '\0');
         IupClose();
     }
+}
+
+/* Whatever the C locale, only the 26 ASCII letters change case, each into
+ * its ASCII partner: 'i' and 'I' too. */
+void expectAsciiCaseFolding() {
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string c(1, static_cast<char>(byte));
+        const bool upper = byte >= 'A' && byte <= 'Z';
+        const bool lower = byte >= 'a' && byte <= 'z';
+        const std::string up(1, static_cast<char>(lower ? byte - 'a' + 'A' : byte));
+        const std::string down(1, static_cast<char>(upper ? byte - 'A' + 'a' : byte));
+        ASSERT_EQ(iup::upperCase(c), up) << "byte " << byte;
+        ASSERT_EQ(iup::lowerCase(c), down) << "byte " << byte;
+        ASSERT_TRUE(iup::sameText(up.c_str(), down.c_str())) << "byte " << byte;
+    }
+    EXPECT_EQ(iup::upperCase("title"), "TITLE");
+    EXPECT_EQ(iup::lowerCase("DIALOG"), "dialog");
+    EXPECT_TRUE(iup::sameText("Title", "TITLE"));
+    EXPECT_FALSE(iup::sameText("\xc4\xb1", "I"));  // dotless i is no 'I'
+}
+
+TEST_F(LedLoader, CaseFoldingIsAscii) {
+    expectAsciiCaseFolding();
+}
+
+/* An application may set the user's locale. Under Turkish rules the C
+ * library folds 'i' to a dotted capital and 'I' to a dotless small letter,
+ * which must change nothing in the loader. */
+TEST_F(LedLoader, CaseFoldingIgnoresATurkishLocale) {
+    const char* turkish = nullptr;
+    for (const char* name : {"tr_TR.UTF-8", "tr_TR.utf8", "tr_TR.ISO-8859-9", "tr_TR"}) {
+        if (std::setlocale(LC_ALL, name)) {
+            turkish = name;
+            break;
+        }
+    }
+    if (!turkish) {
+        GTEST_SKIP() << "no Turkish locale on this machine (see locale -a); "
+                        "'localedef -i tr_TR -f UTF-8 tr_TR.UTF-8' makes one";
+    }
+    struct RestoreLocale {
+        ~RestoreLocale() {
+            std::setlocale(LC_ALL, "C");
+        }
+    } restore;
+    if (std::toupper('i') == 'I' && std::tolower('I') == 'i') {
+        GTEST_SKIP() << turkish << " folds 'i' as ASCII does here: it would prove nothing";
+    }
+
+    expectAsciiCaseFolding();
+    ASSERT_EQ(load("Main = DIALOG[title=\"Kept\", Icon=I](VBOX(FILL(), label[tip=t](\"i\")))"), "");
+    Ihandle* dialog = IupGetHandle("MAIN");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_STREQ(IupGetClassName(dialog), "dialog");
+    EXPECT_EQ(attr(dialog, "TITLE"), "Kept");
+    EXPECT_EQ(attr(dialog, "title"), "Kept");
+    EXPECT_EQ(attr(dialog, "icon"), "I");
+    EXPECT_EQ(attr(dialog->children[0]->children[1], "TIP"), "t");
 }
 
 TEST_F(LedLoader, EmptyAndCommentOnlyDescriptionsDefineNothing) {

@@ -106,6 +106,96 @@ TEST_F(LedLoader, ReadsEveryElementAndParameterForm) {
     EXPECT_EQ(iup::liveElementCount(), 17u);
 }
 
+void collectTree(Ihandle* element, std::vector<Ihandle*>& elements) {
+    elements.push_back(element);
+    for (Ihandle* child : element->children) {
+        collectTree(child, elements);
+    }
+}
+
+TEST_F(LedLoader, OnlyTheDialGetsAnOrientation) {
+    const char* error = IupLoad(VIEWER_SOURCE_DIR "/tests/toolkit_core/every_element.led");
+    ASSERT_EQ(error, nullptr) << error;
+    std::vector<Ihandle*> elements;
+    collectTree(IupGetHandle("main"), elements);
+    ASSERT_EQ(elements.size(), iup::liveElementCount());
+    for (Ihandle* element : elements) {
+        EXPECT_EQ(IupGetAttribute(element, "ORIENTATION") != nullptr, element->type == "dial")
+            << element->type;
+    }
+}
+
+/* How many parameters each type takes, as the language defines it; -1: no
+ * upper bound. */
+struct ParameterCount {
+    const char* type;
+    int least;
+    int most;
+};
+
+const ParameterCount kParameterCounts[] = {
+    {"dialog", 1, 1}, {"vbox", 1, -1}, {"hbox", 1, -1},    {"frame", 1, 1},
+    {"fill", 0, 0},   {"label", 1, 1}, {"button", 2, 2},   {"toggle", 1, 2},
+    {"list", 1, 1},   {"dial", 0, 1},  {"glcanvas", 1, 1}, {"canvas", 0, 1},
+};
+
+/* `count` well-formed parameters for the kind, as the text inside its parentheses. */
+std::string parameters(const iup::ElementKind& kind, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        switch (kind.roles[i == 0 ? 0 : 1]) {
+            case iup::ParamRole::Child:
+                text += "fill()";
+                break;
+            case iup::ParamRole::Title:
+                text += "\"t\"";
+                break;
+            case iup::ParamRole::Action:
+                text += "act";
+                break;
+            case iup::ParamRole::Orientation:
+                text += "\"VERTICAL\"";
+                break;
+        }
+        text += i + 1 < count ? ", " : "";
+    }
+    return text;
+}
+
+TEST_F(LedLoader, EveryElementTakesItsNumberOfParameters) {
+    for (const iup::ElementKind& kind : iup::elementKinds()) {
+        SCOPED_TRACE(kind.name);
+        const ParameterCount* count = nullptr;
+        for (const ParameterCount& known : kParameterCounts) {
+            count = known.type == std::string(kind.name) ? &known : count;
+        }
+        ASSERT_NE(count, nullptr) << "no parameter count for this type";
+        const std::string opening = std::string("a = ") + kind.name + "(";
+        const auto column = [](const std::string& text) {
+            return std::to_string(text.size() + 1);
+        };
+
+        if (count->least > 0) {
+            const std::string before = opening + parameters(kind, count->least - 1);
+            EXPECT_EQ(load(before + ")"), "buffer:1:" + column(before) + ": missing parameter: " +
+                                              kind.name + " takes " + kind.takes);
+        }
+        const int most = count->most < 0 ? count->least + 3 : count->most;
+        for (int n : {count->least, most}) {
+            EXPECT_EQ(load(opening + parameters(kind, n) + ")"), "") << n << " parameters";
+            IupClose();
+        }
+        if (count->most >= 0) {
+            const std::string all = opening + parameters(kind, count->most + 1);
+            const std::string before = opening + parameters(kind, count->most);
+            const std::string extra = before + (count->most > 0 ? ", " : "");
+            EXPECT_EQ(load(all + ")"), "buffer:1:" + column(extra) + ": too many parameters: " +
+                                           kind.name + " takes " + kind.takes);
+        }
+        EXPECT_EQ(iup::liveElementCount(), 0u);
+    }
+}
+
 TEST_F(LedLoader, LoadsTheViewersDialog) {
     const char* error = IupLoad(VIEWER_SOURCE_DIR "/data/quib6.led");
     ASSERT_EQ(error, nullptr) << error;

@@ -54,6 +54,19 @@ constexpr int kAnyNumber = -1;
 /* The kind of a LED type in any case, or null for an unknown type. */
 const ElementKind* findElementKind(const std::string& name);
 
+/* Every kind of the table, for a range-for. */
+struct ElementKindRange {
+    const ElementKind* first;
+    const ElementKind* last;
+    const ElementKind* begin() const {
+        return first;
+    }
+    const ElementKind* end() const {
+        return last;
+    }
+};
+ElementKindRange elementKinds();
+
 }  // namespace iup
 
 /* An element of a dialog. Created by the loader (or by tests), destroyed with

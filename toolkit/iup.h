@@ -44,16 +44,20 @@ int IupOpen(int* argc, char*** argv);
  * connection itself stays open until the process ends: the native toolkit
  * cannot open one again, so a later IupOpen reuses it. */
 void IupClose(void);
-/* Registers the additional controls (the dial). Returns IUP_NOERROR. */
+/* IupControlsOpen (the dial) and IupGLCanvasOpen (the OpenGL canvas) do
+ * nothing: every element type, these included, is in the layer's one table
+ * of kinds from the start, so descriptions may use them without the calls.
+ * They are here so that programs written to call them build unchanged.
+ * IupControlsOpen returns IUP_NOERROR. */
 int IupControlsOpen(void);
-/* Registers the OpenGL canvas. */
 void IupGLCanvasOpen(void);
 
 /* Loads a LED description. Returns null on success, otherwise a one-line error
- * text "file:line:column: message" that stays valid until the next load. A
- * failed load creates no element and no name. Works before IupOpen. Only a
- * regular file is read: a directory, FIFO, device or socket is refused at
- * once with "file: not a regular file". */
+ * text "file:line:column: message" ("file: message" when the file as a whole
+ * is refused) that stays valid until the next load. A failed load creates no
+ * element and no name. Works before IupOpen. Only a regular file is read: a
+ * directory, FIFO, device or socket is refused at once with
+ * "file: not a regular file". */
 char* IupLoad(const char* filename);
 /* The same for a description held in memory; errors name the file "buffer". */
 char* IupLoadBuffer(const char* buffer);

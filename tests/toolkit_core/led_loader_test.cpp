@@ -1,9 +1,11 @@
 /*
  * led_loader_test.cpp: the LED loader, through IupLoad and IupLoadBuffer.
  *
- * Reads every element and parameter form from every_element.led, then one
- * table of malformed descriptions with the exact message each must give, and
- * checks that a failed load leaves no element and no name behind.
+ * Reads every element and parameter form from every_element.led; checks each
+ * type's parameter counts, the line ends, the ASCII case folding, one table
+ * of malformed descriptions with the exact message each must give, the
+ * limits at their boundaries and the files that are not read; and that a
+ * failed load leaves no element and no name behind.
  */
 #include "core/registry.h"
 

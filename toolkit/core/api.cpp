@@ -37,6 +37,8 @@ void IupClose(void) {
     iup::installBackend(nullptr);
 }
 
+/* Nothing to register: the dial and the canvases are in the kinds table
+ * (element_kinds.cpp) whether or not these are called. */
 int IupControlsOpen(void) {
     return IUP_NOERROR;
 }

@@ -253,13 +253,9 @@ void statusString(char* status, bool shift, bool ctrl, bool button1, bool button
 /* Loads a LED description of `size` bytes (zero bytes included) whose errors
  * name `fileName`; IupLoad and IupLoadBuffer are this with a file's contents
  * and with "buffer". Returns null on success or the error text, valid until
- * the next load. */
-char* loadDescription(const char* text, std::size_t size, const char* fileName);
-
-/* The number of elements created and not yet destroyed. */
-std::size_t liveElementCount();
-
-/* What the loader stores for the parameters of an element:
+ * the next load.
+ *
+ * What it stores for the parameters of an element:
  *   label, button, toggle    the title string as TITLE
  *   button, toggle, list,
  *   glcanvas, canvas         the action name as ACTION
@@ -267,6 +263,10 @@ std::size_t liveElementCount();
  *                            HORIZONTAL, VERTICAL or CIRCULAR; when omitted,
  *                            the brackets' ORIENTATION or else HORIZONTAL
  * A parameter wins over an attribute of the same name in the brackets. */
+char* loadDescription(const char* text, std::size_t size, const char* fileName);
+
+/* The number of elements created and not yet destroyed. */
+std::size_t liveElementCount();
 
 }  // namespace iup
 

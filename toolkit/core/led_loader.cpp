@@ -26,8 +26,8 @@
  * cannot be a child.
  *
  * Every error is one line, "file:line:column: message", with the column
- * counted in bytes from 1. Input comes from outside, so it is bounded by the
- * limits below.
+ * counted in bytes from 1, or "file: message" when the file as a whole is
+ * refused. Input comes from outside, so it is bounded by the limits below.
  */
 #include "registry.h"
 
@@ -278,7 +278,7 @@ std::string describe(const Token& token) {
     return "an invalid token";
 }
 
-/* ---------------------------------------------------------- element kinds */
+/* ------------------------------------------------------ dial orientations */
 
 constexpr const char* kDialOrientations[] = {"HORIZONTAL", "VERTICAL", "CIRCULAR"};
 

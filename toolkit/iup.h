@@ -16,14 +16,15 @@
 struct Ihandle;
 
 /* The generic callback type. Every callback is stored as an Icallback and is
- * called through the exact signature of its kind (see the typedefs below). */
+ * called through the exact signature of its kind (see the typedefs below);
+ * Icallback itself is the signature of a button's ACTION. */
 typedef int (*Icallback)(Ihandle*);
 
 typedef int (*IFnff)(Ihandle*, float, float);                 /* canvas ACTION */
 typedef int (*IFnii)(Ihandle*, int, int);                     /* RESIZE_CB */
 typedef int (*IFniiiis)(Ihandle*, int, int, int, int, char*); /* BUTTON_CB */
 typedef int (*IFniis)(Ihandle*, int, int, char*);             /* MOTION_CB */
-typedef int (*IFni)(Ihandle*, int);                           /* K_ANY */
+typedef int (*IFni)(Ihandle*, int);                           /* K_ANY, toggle ACTION */
 typedef int (*IFnd)(Ihandle*, double);                        /* dial callbacks */
 typedef int (*IFnsii)(Ihandle*, char*, int, int);             /* list ACTION */
 typedef int (*IFnfiis)(Ihandle*, float, int, int, char*);     /* WHEEL_CB */
@@ -43,14 +44,20 @@ int IupOpen(int* argc, char*** argv);
  * connection itself stays open until the process ends: the native toolkit
  * cannot open one again, so a later IupOpen reuses it. */
 void IupClose(void);
-/* Registers the additional controls (the dial). Returns IUP_NOERROR. */
+/* IupControlsOpen (the dial) and IupGLCanvasOpen (the OpenGL canvas) do
+ * nothing: every element type, these included, is in the layer's one table
+ * of kinds from the start, so descriptions may use them without the calls.
+ * They are here so that programs written to call them build unchanged.
+ * IupControlsOpen returns IUP_NOERROR. */
 int IupControlsOpen(void);
-/* Registers the OpenGL canvas. */
 void IupGLCanvasOpen(void);
 
 /* Loads a LED description. Returns null on success, otherwise a one-line error
- * text "file:line:column: message" that stays valid until the next load. A
- * failed load creates no element and no name. Works before IupOpen. */
+ * text "file:line:column: message" ("file: message" when the file as a whole
+ * is refused) that stays valid until the next load. A failed load creates no
+ * element and no name. Works before IupOpen. Only a regular file is read: a
+ * directory, FIFO, device or socket is refused at once with
+ * "file: not a regular file". */
 char* IupLoad(const char* filename);
 /* The same for a description held in memory; errors name the file "buffer". */
 char* IupLoadBuffer(const char* buffer);
@@ -58,8 +65,26 @@ char* IupLoadBuffer(const char* buffer);
 /* The element defined under this name by a loaded description, or null. */
 Ihandle* IupGetHandle(const char* name);
 /* Registers func under name in the global handler table (null unregisters);
- * returns the function registered before, or null. */
+ * returns the function registered before, or null. A function registered as
+ * an Icallback is trusted to have the signature of every event it is bound
+ * to, as in C. */
 Icallback IupSetFunction(const char* name, Icallback func);
+#ifdef __cplusplus
+/* Typed registration: the layer records the handler's signature and never
+ * calls it for an event of another signature. Such a handler bound to the
+ * wrong event is not called; one line on standard error names the handler
+ * and the event, once. */
+Icallback IupSetFunction(const char* name, IFnff func);    /* canvas ACTION */
+Icallback IupSetFunction(const char* name, IFnii func);    /* RESIZE_CB */
+Icallback IupSetFunction(const char* name, IFniiiis func); /* BUTTON_CB */
+Icallback IupSetFunction(const char* name, IFniis func);   /* MOTION_CB */
+Icallback IupSetFunction(const char* name, IFni func);     /* K_ANY, toggle ACTION */
+Icallback IupSetFunction(const char* name, IFnd func);     /* dial callbacks */
+Icallback IupSetFunction(const char* name, IFnsii func);   /* list ACTION */
+Icallback IupSetFunction(const char* name, IFnfiis func);  /* WHEEL_CB */
+/* Unregisters: a plain nullptr fits every overload above equally. */
+Icallback IupSetFunction(const char* name, decltype(nullptr));
+#endif
 Icallback IupGetFunction(const char* name);
 
 /* Maps the dialog to native widgets on first use and shows it. */
@@ -71,7 +96,9 @@ int IupMainLoop(void);
 void IupFlush(void);
 /* A modal message window with one to three buttons (b2 and b3 may be null).
  * Returns the number of the button pressed; Enter and closing the window
- * count as button 1. Works before any dialog was shown. */
+ * count as button 1. Works before any dialog was shown. Without a display
+ * it writes "title: message" on standard error, then ends the process like
+ * every call that needs the display. */
 int IupAlarm(const char* title, const char* message, const char* b1, const char* b2,
              const char* b3);
 /* The element that has the keyboard focus, or null. */

@@ -1,15 +1,24 @@
 /*
  * led_loader_test.cpp: the LED loader, through IupLoad and IupLoadBuffer.
  *
- * Reads every element and parameter form from every_element.led, then one
- * table of malformed descriptions with the exact message each must give, and
- * checks that a failed load leaves no element and no name behind.
+ * Reads every element and parameter form from every_element.led; checks each
+ * type's parameter counts, the line ends, the ASCII case folding, one table
+ * of malformed descriptions with the exact message each must give, the
+ * limits at their boundaries and the files that are not read; and that a
+ * failed load leaves no element and no name behind.
  */
-#include "core/internal.h"
+#include "core/registry.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +108,96 @@ TEST_F(LedLoader, ReadsEveryElementAndParameterForm) {
     EXPECT_EQ(iup::liveElementCount(), 17u);
 }
 
+void collectTree(Ihandle* element, std::vector<Ihandle*>& elements) {
+    elements.push_back(element);
+    for (Ihandle* child : element->children) {
+        collectTree(child, elements);
+    }
+}
+
+TEST_F(LedLoader, OnlyTheDialGetsAnOrientation) {
+    const char* error = IupLoad(VIEWER_SOURCE_DIR "/tests/toolkit_core/every_element.led");
+    ASSERT_EQ(error, nullptr) << error;
+    std::vector<Ihandle*> elements;
+    collectTree(IupGetHandle("main"), elements);
+    ASSERT_EQ(elements.size(), iup::liveElementCount());
+    for (Ihandle* element : elements) {
+        EXPECT_EQ(IupGetAttribute(element, "ORIENTATION") != nullptr, element->type == "dial")
+            << element->type;
+    }
+}
+
+/* How many parameters each type takes, as the language defines it; -1: no
+ * upper bound. */
+struct ParameterCount {
+    const char* type;
+    int least;
+    int most;
+};
+
+const ParameterCount kParameterCounts[] = {
+    {"dialog", 1, 1}, {"vbox", 1, -1}, {"hbox", 1, -1},    {"frame", 1, 1},
+    {"fill", 0, 0},   {"label", 1, 1}, {"button", 2, 2},   {"toggle", 1, 2},
+    {"list", 1, 1},   {"dial", 0, 1},  {"glcanvas", 1, 1}, {"canvas", 0, 1},
+};
+
+/* `count` well-formed parameters for the kind, as the text inside its parentheses. */
+std::string parameters(const iup::ElementKind& kind, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        switch (kind.roles[i == 0 ? 0 : 1]) {
+            case iup::ParamRole::Child:
+                text += "fill()";
+                break;
+            case iup::ParamRole::Title:
+                text += "\"t\"";
+                break;
+            case iup::ParamRole::Action:
+                text += "act";
+                break;
+            case iup::ParamRole::Orientation:
+                text += "\"VERTICAL\"";
+                break;
+        }
+        text += i + 1 < count ? ", " : "";
+    }
+    return text;
+}
+
+TEST_F(LedLoader, EveryElementTakesItsNumberOfParameters) {
+    for (const iup::ElementKind& kind : iup::elementKinds()) {
+        SCOPED_TRACE(kind.name);
+        const ParameterCount* count = nullptr;
+        for (const ParameterCount& known : kParameterCounts) {
+            count = known.type == std::string(kind.name) ? &known : count;
+        }
+        ASSERT_NE(count, nullptr) << "no parameter count for this type";
+        const std::string opening = std::string("a = ") + kind.name + "(";
+        const auto column = [](const std::string& text) {
+            return std::to_string(text.size() + 1);
+        };
+
+        if (count->least > 0) {
+            const std::string before = opening + parameters(kind, count->least - 1);
+            EXPECT_EQ(load(before + ")"), "buffer:1:" + column(before) + ": missing parameter: " +
+                                              kind.name + " takes " + kind.takes);
+        }
+        const int most = count->most < 0 ? count->least + 3 : count->most;
+        for (int n : {count->least, most}) {
+            EXPECT_EQ(load(opening + parameters(kind, n) + ")"), "") << n << " parameters";
+            IupClose();
+        }
+        if (count->most >= 0) {
+            const std::string all = opening + parameters(kind, count->most + 1);
+            const std::string before = opening + parameters(kind, count->most);
+            const std::string extra = before + (count->most > 0 ? ", " : "");
+            EXPECT_EQ(load(all + ")"), "buffer:1:" + column(extra) + ": too many parameters: " +
+                                           kind.name + " takes " + kind.takes);
+        }
+        EXPECT_EQ(iup::liveElementCount(), 0u);
+    }
+}
+
 TEST_F(LedLoader, LoadsTheViewersDialog) {
     const char* error = IupLoad(VIEWER_SOURCE_DIR "/data/quib6.led");
     ASSERT_EQ(error, nullptr) << error;
@@ -124,6 +223,92 @@ TEST_F(LedLoader, ParametersWinOverBracketsAndDialDefaultsToBrackets) {
     EXPECT_EQ(attr(IupGetHandle("b"), "TITLE"), "new");
     EXPECT_EQ(attr(IupGetHandle("b"), "ACTION"), "newAction");
     EXPECT_EQ(attr(IupGetHandle("d"), "ORIENTATION"), "VERTICAL");
+}
+
+TEST_F(LedLoader, ALeadingByteOrderMarkIsSkippedAndEveryLineEndEndsALine) {
+    const struct {
+        const char* text;
+        const char* result;  // "" when it loads, with "b" defined
+    } cases[] = {
+        {"\xef\xbb\xbf"
+         "b = fill()",
+         ""},
+        {"\xef\xbb\xbf"
+         "b = window()",
+         "buffer:1:5: unknown element type 'window'"},
+        {"# comment\ra = fill()\rb = vbox(a)", ""},
+        {"# comment\r\na = fill()\r\nb = vbox(a)\r\n", ""},
+        {"# comment\na = fill() # comment\rb = vbox(a)", ""},
+        {"# c\ra = fill()\rb = window()", "buffer:3:5: unknown element type 'window'"},
+        {"# c\r\na = fill()\r\nb = window()", "buffer:3:5: unknown element type 'window'"},
+        {"\r\r\n\n\rb = window()", "buffer:5:5: unknown element type 'window'"},
+        {"b = label(\"one\rtwo\")", "buffer:1:11: unterminated string"},
+        {"b = label(\"one\r\ntwo\")", "buffer:1:11: unterminated string"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(load(c.text), c.result);
+        EXPECT_EQ(IupGetHandle("b") != nullptr, *c.result == '\0');
+        IupClose();
+    }
+}
+
+/* Whatever the C locale, only the 26 ASCII letters change case, each into
+ * its ASCII partner: 'i' and 'I' too. */
+void expectAsciiCaseFolding() {
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string c(1, static_cast<char>(byte));
+        const bool upper = byte >= 'A' && byte <= 'Z';
+        const bool lower = byte >= 'a' && byte <= 'z';
+        const std::string up(1, static_cast<char>(lower ? byte - 'a' + 'A' : byte));
+        const std::string down(1, static_cast<char>(upper ? byte - 'A' + 'a' : byte));
+        ASSERT_EQ(iup::upperCase(c), up) << "byte " << byte;
+        ASSERT_EQ(iup::lowerCase(c), down) << "byte " << byte;
+        ASSERT_TRUE(iup::sameText(up.c_str(), down.c_str())) << "byte " << byte;
+    }
+    EXPECT_EQ(iup::upperCase("title"), "TITLE");
+    EXPECT_EQ(iup::lowerCase("DIALOG"), "dialog");
+    EXPECT_TRUE(iup::sameText("Title", "TITLE"));
+    EXPECT_FALSE(iup::sameText("\xc4\xb1", "I"));  // dotless i is no 'I'
+}
+
+TEST_F(LedLoader, CaseFoldingIsAscii) {
+    expectAsciiCaseFolding();
+}
+
+/* An application may set the user's locale. Under Turkish rules the C
+ * library folds 'i' to a dotted capital and 'I' to a dotless small letter,
+ * which must change nothing in the loader. */
+TEST_F(LedLoader, CaseFoldingIgnoresATurkishLocale) {
+    const char* turkish = nullptr;
+    for (const char* name : {"tr_TR.UTF-8", "tr_TR.utf8", "tr_TR.ISO-8859-9", "tr_TR"}) {
+        if (std::setlocale(LC_ALL, name)) {
+            turkish = name;
+            break;
+        }
+    }
+    if (!turkish) {
+        GTEST_SKIP() << "no Turkish locale on this machine (see locale -a); "
+                        "'localedef -i tr_TR -f UTF-8 tr_TR.UTF-8' makes one";
+    }
+    struct RestoreLocale {
+        ~RestoreLocale() {
+            std::setlocale(LC_ALL, "C");
+        }
+    } restore;
+    if (std::toupper('i') == 'I' && std::tolower('I') == 'i') {
+        GTEST_SKIP() << turkish << " folds 'i' as ASCII does here: it would prove nothing";
+    }
+
+    expectAsciiCaseFolding();
+    ASSERT_EQ(load("Main = DIALOG[title=\"Kept\", Icon=I](VBOX(FILL(), label[tip=t](\"i\")))"), "");
+    Ihandle* dialog = IupGetHandle("MAIN");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_STREQ(IupGetClassName(dialog), "dialog");
+    EXPECT_EQ(attr(dialog, "TITLE"), "Kept");
+    EXPECT_EQ(attr(dialog, "title"), "Kept");
+    EXPECT_EQ(attr(dialog, "icon"), "I");
+    EXPECT_EQ(attr(dialog->children[0]->children[1], "TIP"), "t");
 }
 
 TEST_F(LedLoader, EmptyAndCommentOnlyDescriptionsDefineNothing) {
@@ -264,10 +449,32 @@ std::string definitions(int count) {
     return text;
 }
 
+/* n0 = fill(), n1 = vbox(n0), ... up to n<last>: a tree of last + 1 levels. */
+std::string namedChain(int last) {
+    std::string text = "n0 = fill()\n";
+    for (int i = 1; i <= last; ++i) {
+        text += "n" + std::to_string(i) + " = vbox(n" + std::to_string(i - 1) + ")\n";
+    }
+    return text;
+}
+
 TEST_F(LedLoader, LimitsAreEnforcedAtTheirBoundary) {
     EXPECT_EQ(load(nested(32)), "");
     IupClose();
     EXPECT_EQ(load(nested(33)), "buffer:1:165: elements nested deeper than 32 levels");
+
+    // The depth is that of the whole tree: children referred to by name bring
+    // the levels below them along, inside nested elements too.
+    EXPECT_EQ(load(namedChain(31)), "");
+    IupClose();
+    const char* tooDeep = "buffer:33:12: elements nested deeper than 32 levels through 'n31'";
+    EXPECT_EQ(load(namedChain(32)), tooDeep);
+    EXPECT_EQ(load(namedChain(9000)), tooDeep);
+    EXPECT_EQ(load(namedChain(29) + "top = vbox(vbox(n29))"), "");
+    IupClose();
+    EXPECT_EQ(load(namedChain(30) + "top = vbox(vbox(n30))"),
+              "buffer:32:17: elements nested deeper than 32 levels through 'n30'");
+    EXPECT_EQ(iup::liveElementCount(), 0u);
 
     EXPECT_EQ(load("a = fill[W=" + std::string(4096, 'w') + "]()"), "");
     IupClose();
@@ -292,9 +499,80 @@ TEST_F(LedLoader, LimitsAreEnforcedAtTheirBoundary) {
 TEST_F(LedLoader, FilesThatCannotBeReadGiveTheSystemsReason) {
     const std::string missing = "/nonexistent-dir/quib6.led";
     EXPECT_EQ(std::string(IupLoad(missing.c_str())), missing + ": " + std::strerror(ENOENT));
-    EXPECT_EQ(std::string(IupLoad("/")), std::string("/: ") + std::strerror(EISDIR));
     EXPECT_STREQ(IupLoad(nullptr), "no file name given");
     EXPECT_STREQ(IupLoadBuffer(nullptr), "buffer: no description given");
+}
+
+/* A directory of its own for the files a test makes; removed with them. */
+class TemporaryDirectory {
+public:
+    TemporaryDirectory() {
+        char pattern[] = "/tmp/led_loader_test_XXXXXX";
+        path_ = mkdtemp(pattern) ? pattern : "";
+    }
+    ~TemporaryDirectory() {
+        for (const std::string& entry : made_) {
+            unlink(entry.c_str());
+        }
+        rmdir(path_.c_str());
+    }
+    /* The path of an entry in the directory, removed with it. */
+    std::string entry(const char* name) {
+        made_.push_back(path_ + "/" + name);
+        return made_.back();
+    }
+    const std::string& path() const {
+        return path_;
+    }
+
+private:
+    std::string path_;
+    std::vector<std::string> made_;
+};
+
+bool makeSocket(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    const bool bound =
+        fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return bound;
+}
+
+TEST_F(LedLoader, OnlyRegularFilesAreReadAndNothingElseIsWaitedFor) {
+    TemporaryDirectory dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string fifo = dir.entry("fifo.led");
+    const std::string socketPath = dir.entry("socket.led");
+    const std::string toNull = dir.entry("null.led");
+    const std::string regular = dir.entry("regular.led");
+    const std::string toRegular = dir.entry("link.led");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(makeSocket(socketPath));
+    ASSERT_EQ(symlink("/dev/null", toNull.c_str()), 0);
+    std::FILE* file = std::fopen(regular.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("main = dialog(fill())\n", file);
+    std::fclose(file);
+    ASSERT_EQ(symlink(regular.c_str(), toRegular.c_str()), 0);
+
+    // A FIFO without a writer would block a plain open for ever: a hang ends
+    // the test with SIGALRM instead of holding up the run.
+    alarm(10);
+    for (const std::string& path :
+         {fifo, socketPath, std::string("/dev/null"), toNull, dir.path(), std::string("/")}) {
+        SCOPED_TRACE(path);
+        const char* error = IupLoad(path.c_str());
+        EXPECT_EQ(std::string(error ? error : "(loaded)"), path + ": not a regular file");
+    }
+    alarm(0);
+    EXPECT_EQ(iup::liveElementCount(), 0u);
+
+    // A link to a regular file is read like the file.
+    EXPECT_EQ(IupLoad(toRegular.c_str()), nullptr);
+    EXPECT_NE(IupGetHandle("main"), nullptr);
 }
 
 TEST_F(LedLoader, FileErrorsNameTheFileAndOversizedFilesAreRefused) {

@@ -176,6 +176,75 @@ TEST_F(ToolkitApi, HandlersAreFoundByNameWhenTheEventHappens) {
     EXPECT_EQ(iup::callHandler<IFniiiis>(canvas, "BUTTON_CB", '1', 0, 0, 0, status), IUP_DEFAULT);
 }
 
+int resizeCalls;
+int countResize(Ihandle*, int, int) {
+    ++resizeCalls;
+    return IUP_CLOSE;
+}
+
+int callResize(Ihandle* element, const char* attribute) {
+    return iup::callHandler<IFnii>(element, attribute, 640, 480);
+}
+int callKey(Ihandle* element, const char* attribute) {
+    return iup::callHandler<IFni>(element, attribute, K_UP);
+}
+int callButtonAction(Ihandle* element, const char* attribute) {
+    return iup::callHandler<Icallback>(element, attribute);
+}
+
+TEST_F(ToolkitApi, TypedHandlersAreNeverCalledForAnEventOfAnotherKind) {
+    Ihandle* canvas = iup::createElement("glcanvas");
+    Ihandle* button = iup::createElement("button");
+    IupSetAttribute(canvas, "RESIZE_CB", "typedButton");
+    IupSetAttribute(canvas, "K_ANY", "typedResize");
+    IupSetAttribute(canvas, "BUTTON_CB", "typedButton");
+    IupSetAttribute(button, "ACTION", "typedResize");
+    IupSetFunction("typedButton", recordButton);
+    IupSetFunction("typedResize", countResize);
+
+    const struct {
+        Ihandle* element;
+        const char* attribute;
+        int (*call)(Ihandle*, const char*);
+        const char* line;
+    } mismatches[] = {
+        {canvas, "RESIZE_CB", callResize,
+         "toolkit: handler 'typedButton' (IFniiiis) does not fit RESIZE_CB of glcanvas (IFnii); "
+         "it is not called\n"},
+        {canvas, "K_ANY", callKey,
+         "toolkit: handler 'typedResize' (IFnii) does not fit K_ANY of glcanvas (IFni); "
+         "it is not called\n"},
+        {button, "ACTION", callButtonAction,
+         "toolkit: handler 'typedResize' (IFnii) does not fit ACTION of button (Icallback); "
+         "it is not called\n"},
+    };
+    gotButton = 0;
+    resizeCalls = 0;
+    for (const auto& mismatch : mismatches) {
+        SCOPED_TRACE(mismatch.attribute);
+        ::testing::internal::CaptureStderr();
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            EXPECT_EQ(mismatch.call(mismatch.element, mismatch.attribute), IUP_DEFAULT);
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), mismatch.line);
+    }
+    EXPECT_EQ(gotButton, 0);
+    EXPECT_EQ(resizeCalls, 0);
+
+    // Bound to an event of its own kind, a typed handler is called.
+    char status[8];
+    iup::statusString(status, false, false, true, false, false, false);
+    EXPECT_EQ(iup::callHandler<IFniiiis>(canvas, "BUTTON_CB", '1', 1, 2, 3, status), IUP_CLOSE);
+    EXPECT_EQ(gotButton, '1');
+    IupSetAttribute(canvas, "RESIZE_CB", "typedResize");
+    EXPECT_EQ(callResize(canvas, "RESIZE_CB"), IUP_CLOSE);
+    EXPECT_EQ(resizeCalls, 1);
+    // Whatever its kind, the handler is there for those who only ask whether
+    // one is bound; and a typed registration returns the one before it.
+    EXPECT_EQ(iup::handlerOf(canvas, "K_ANY"), asCallback(countResize));
+    EXPECT_EQ(IupSetFunction("typedResize", returnIgnore), asCallback(countResize));
+}
+
 TEST_F(ToolkitApi, DestroyUnmapsChildrenFirstAndForgetsNames) {
     iup::installBackend(&native);
     ASSERT_EQ(IupLoadBuffer("inner = label(\"x\")\n"
@@ -268,8 +337,12 @@ TEST_F(ToolkitApiDeathTest, WithoutADisplayCallsThatNeedOneEndTheProcess) {
     EXPECT_EXIT(IupShow(dialog), ::testing::ExitedWithCode(1), message);
     EXPECT_EXIT(IupMainLoop(), ::testing::ExitedWithCode(1), message);
     EXPECT_EXIT(IupFlush(), ::testing::ExitedWithCode(1), message);
-    EXPECT_EXIT(IupAlarm("Error", "text", " OK ", nullptr, nullptr), ::testing::ExitedWithCode(1),
-                message);
+    // The alarm's reason reaches standard error before the process ends.
+    EXPECT_EXIT(IupAlarm("Viewer error", "quib6.led:3:5: unknown element type 'x'", " OK ", nullptr,
+                         nullptr),
+                ::testing::ExitedWithCode(1),
+                "^Viewer error: quib6.led:3:5: unknown element type 'x'\n"
+                "toolkit: no display: cannot show a message window \\(is DISPLAY set\\?\\)\n$");
     EXPECT_EXIT(IupGLMakeCurrent(dialog), ::testing::ExitedWithCode(1), message);
     EXPECT_EXIT(IupGLSwapBuffers(dialog), ::testing::ExitedWithCode(1), message);
 

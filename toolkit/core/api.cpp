@@ -37,6 +37,8 @@ void IupClose(void) {
     iup::installBackend(nullptr);
 }
 
+/* Nothing to register: the dial and the canvases are in the kinds table
+ * (element_kinds.cpp) whether or not these are called. */
 int IupControlsOpen(void) {
     return IUP_NOERROR;
 }
@@ -47,8 +49,59 @@ Ihandle* IupGetHandle(const char* name) {
     return name ? iup::lookupName(name) : nullptr;
 }
 
+Icallback iup::setHandler(const char* name, Icallback func, HandlerKind kind) {
+    return name ? registerHandler(name, func, kind) : nullptr;
+}
+
+namespace {
+
+/* Stores a typed handler as the generic type, with its kind beside it. */
+template <typename Fn>
+Icallback setTyped(const char* name, Fn func) {
+    return iup::setHandler(name, reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(func)),
+                           iup::HandlerKindOf<Fn>::value);
+}
+
+}  // namespace
+
 Icallback IupSetFunction(const char* name, Icallback func) {
-    return name ? iup::registerHandler(name, func) : nullptr;
+    return iup::setHandler(name, func, iup::HandlerKind::Generic);
+}
+
+Icallback IupSetFunction(const char* name, decltype(nullptr)) {
+    return iup::setHandler(name, nullptr, iup::HandlerKind::Generic);
+}
+
+Icallback IupSetFunction(const char* name, IFnff func) {
+    return setTyped(name, func);
+}
+
+Icallback IupSetFunction(const char* name, IFnii func) {
+    return setTyped(name, func);
+}
+
+Icallback IupSetFunction(const char* name, IFniiiis func) {
+    return setTyped(name, func);
+}
+
+Icallback IupSetFunction(const char* name, IFniis func) {
+    return setTyped(name, func);
+}
+
+Icallback IupSetFunction(const char* name, IFni func) {
+    return setTyped(name, func);
+}
+
+Icallback IupSetFunction(const char* name, IFnd func) {
+    return setTyped(name, func);
+}
+
+Icallback IupSetFunction(const char* name, IFnsii func) {
+    return setTyped(name, func);
+}
+
+Icallback IupSetFunction(const char* name, IFnfiis func) {
+    return setTyped(name, func);
 }
 
 Icallback IupGetFunction(const char* name) {

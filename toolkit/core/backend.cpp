@@ -33,7 +33,12 @@ public:
     void flush() override {
         noDisplay("process events");
     }
-    int alarm(const char*, const char*, const char*, const char*, const char*) override {
+    /* The alarm usually tells why the program cannot go on: its title and
+     * message go to standard error before the process ends, so the reason is
+     * not lost with the window that cannot be shown. */
+    int alarm(const char* title, const char* message, const char*, const char*,
+              const char*) override {
+        std::fprintf(stderr, "%s: %s\n", title ? title : "", message ? message : "");
         noDisplay("show a message window");
     }
     Ihandle* focus() override {

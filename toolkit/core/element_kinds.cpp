@@ -4,6 +4,8 @@
  */
 #include "registry.h"
 
+#include <iterator>
+
 namespace iup {
 namespace {
 
@@ -40,6 +42,10 @@ constexpr ElementKind kElementKinds[] = {
 };
 
 }  // namespace
+
+ElementKindRange elementKinds() {
+    return ElementKindRange{std::begin(kElementKinds), std::end(kElementKinds)};
+}
 
 const ElementKind* findElementKind(const std::string& name) {
     const std::string lower = lowerCase(name);

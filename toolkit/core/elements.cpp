@@ -10,7 +10,9 @@
 #include "registry.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -27,9 +29,43 @@ std::map<std::string, Ihandle*>& nameTable() {
     return names;
 }
 
-std::map<std::string, Icallback>& handlerTable() {
-    static std::map<std::string, Icallback> handlers;
+std::map<std::string, RegisteredHandler>& handlerTable() {
+    static std::map<std::string, RegisteredHandler> handlers;
     return handlers;
+}
+
+/* Handler name, element type and attribute of each mismatch already reported. */
+std::set<std::string>& reportedMismatches() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
+/* Indexed by HandlerKind: the typedef of iup.h each kind stands for. */
+constexpr const char* kHandlerKindNames[] = {"Icallback", "IFnff", "IFnii",  "IFniiiis", "IFniis",
+                                             "IFni",      "IFnd",  "IFnsii", "IFnfiis"};
+
+static_assert(sizeof kHandlerKindNames / sizeof kHandlerKindNames[0] ==
+                  static_cast<std::size_t>(HandlerKind::Fnfiis) + 1,
+              "a name for every handler kind");
+
+const char* kindName(HandlerKind kind) {
+    return kHandlerKindNames[static_cast<int>(kind)];
+}
+
+/* One line per handler name and event, the event being the attribute on
+ * that type of element (a list's ACTION is not a button's): a handler bound
+ * wrongly in a description file would otherwise repeat the line on every
+ * repaint or pointer motion. The record is kept until IupClose. */
+void reportMismatch(const Ihandle* element, const std::string& attributeName,
+                    const std::string& handlerName, HandlerKind registered, HandlerKind wanted) {
+    const std::string key = handlerName + '\0' + element->type + '\0' + attributeName;
+    if (!reportedMismatches().insert(key).second) {
+        return;
+    }
+    std::fprintf(stderr,
+                 "toolkit: handler '%s' (%s) does not fit %s of %s (%s); it is not called\n",
+                 handlerName.c_str(), kindName(registered), attributeName.c_str(),
+                 element->type.c_str(), kindName(wanted));
 }
 
 void destroyTree(Ihandle* element) {
@@ -151,6 +187,23 @@ Icallback handlerOf(const Ihandle* element, const char* attributeName) {
     return handlerName ? lookupHandler(handlerName) : nullptr;
 }
 
+Icallback handlerFor(const Ihandle* element, const char* attributeName, HandlerKind wanted) {
+    const char* handlerName = attribute(element, attributeName);
+    if (!handlerName) {
+        return nullptr;
+    }
+    auto found = handlerTable().find(handlerName);
+    if (found == handlerTable().end()) {
+        return nullptr;
+    }
+    const RegisteredHandler& handler = found->second;
+    if (handler.kind != HandlerKind::Generic && handler.kind != wanted) {
+        reportMismatch(element, upperCase(attributeName), handlerName, handler.kind, wanted);
+        return nullptr;
+    }
+    return handler.func;
+}
+
 void bindName(const std::string& name, Ihandle* element) {
     nameTable()[lowerCase(name)] = element;
 }
@@ -171,12 +224,12 @@ void clearNames() {
     nameTable().clear();
 }
 
-Icallback registerHandler(const std::string& name, Icallback func) {
+Icallback registerHandler(const std::string& name, Icallback func, HandlerKind kind) {
     auto& handlers = handlerTable();
     auto found = handlers.find(name);
-    Icallback previous = found == handlers.end() ? nullptr : found->second;
+    Icallback previous = found == handlers.end() ? nullptr : found->second.func;
     if (func) {
-        handlers[name] = func;
+        handlers[name] = RegisteredHandler{func, kind};
     } else if (found != handlers.end()) {
         handlers.erase(found);
     }
@@ -185,11 +238,12 @@ Icallback registerHandler(const std::string& name, Icallback func) {
 
 Icallback lookupHandler(const std::string& name) {
     auto found = handlerTable().find(name);
-    return found == handlerTable().end() ? nullptr : found->second;
+    return found == handlerTable().end() ? nullptr : found->second.func;
 }
 
 void clearHandlers() {
     handlerTable().clear();
+    reportedMismatches().clear();
 }
 
 }  // namespace iup

@@ -54,6 +54,19 @@ constexpr int kAnyNumber = -1;
 /* The kind of a LED type in any case, or null for an unknown type. */
 const ElementKind* findElementKind(const std::string& name);
 
+/* Every kind of the table, for a range-for. */
+struct ElementKindRange {
+    const ElementKind* first;
+    const ElementKind* last;
+    const ElementKind* begin() const {
+        return first;
+    }
+    const ElementKind* end() const {
+        return last;
+    }
+};
+ElementKindRange elementKinds();
+
 }  // namespace iup
 
 /* An element of a dialog. Created by the loader (or by tests), destroyed with
@@ -112,14 +125,72 @@ bool attributeIsYes(const Ihandle* element, const char* name);
 bool sameText(const char* value, const char* keyword);
 
 /* The handler named by an attribute of the element (ACTION, K_ANY, *_CB), or
- * null when the attribute is unset or the name has no registered function. */
+ * null when the attribute is unset or the name has no registered function.
+ * It says whether a handler is bound, whatever its kind. */
 Icallback handlerOf(const Ihandle* element, const char* attribute);
 
+/* The signature a handler was registered with: one per typedef of iup.h.
+ * Generic is a registration through Icallback alone, as C makes it; such a
+ * handler is trusted to fit the event it is bound to. Icallback is also the
+ * signature of a button's ACTION, so a call of that kind wants Generic. */
+enum class HandlerKind { Generic, Fnff, Fnii, Fniiiis, Fniis, Fni, Fnd, Fnsii, Fnfiis };
+
+/* The kind of each handler typedef; any other type does not compile. */
+template <typename Fn>
+struct HandlerKindOf;
+template <>
+struct HandlerKindOf<Icallback> {
+    static constexpr HandlerKind value = HandlerKind::Generic;
+};
+template <>
+struct HandlerKindOf<IFnff> {
+    static constexpr HandlerKind value = HandlerKind::Fnff;
+};
+template <>
+struct HandlerKindOf<IFnii> {
+    static constexpr HandlerKind value = HandlerKind::Fnii;
+};
+template <>
+struct HandlerKindOf<IFniiiis> {
+    static constexpr HandlerKind value = HandlerKind::Fniiiis;
+};
+template <>
+struct HandlerKindOf<IFniis> {
+    static constexpr HandlerKind value = HandlerKind::Fniis;
+};
+template <>
+struct HandlerKindOf<IFni> {
+    static constexpr HandlerKind value = HandlerKind::Fni;
+};
+template <>
+struct HandlerKindOf<IFnd> {
+    static constexpr HandlerKind value = HandlerKind::Fnd;
+};
+template <>
+struct HandlerKindOf<IFnsii> {
+    static constexpr HandlerKind value = HandlerKind::Fnsii;
+};
+template <>
+struct HandlerKindOf<IFnfiis> {
+    static constexpr HandlerKind value = HandlerKind::Fnfiis;
+};
+
+/* Registers func under name with its kind; returns the function registered
+ * before, or null. A null func unregisters. IupSetFunction is this. */
+Icallback setHandler(const char* name, Icallback func, HandlerKind kind);
+
+/* The handler named by an attribute of the element when it may be called as
+ * `wanted`: registered with that kind or generically. A handler of another
+ * kind is refused (null), and the first refusal for each handler name and
+ * event writes one line on standard error. */
+Icallback handlerFor(const Ihandle* element, const char* attribute, HandlerKind wanted);
+
 /* Calls the handler through its exact signature; IUP_DEFAULT when there is
- * none. Fn is one of the typedefs of iup.h. */
+ * none or when the handler registered under the name is of another kind.
+ * Fn is one of the typedefs of iup.h. */
 template <typename Fn, typename... Args>
 int callHandler(Ihandle* element, const char* attribute, Args... args) {
-    Icallback cb = handlerOf(element, attribute);
+    Icallback cb = handlerFor(element, attribute, HandlerKindOf<Fn>::value);
     if (!cb) {
         return IUP_DEFAULT;
     }
@@ -182,13 +253,9 @@ void statusString(char* status, bool shift, bool ctrl, bool button1, bool button
 /* Loads a LED description of `size` bytes (zero bytes included) whose errors
  * name `fileName`; IupLoad and IupLoadBuffer are this with a file's contents
  * and with "buffer". Returns null on success or the error text, valid until
- * the next load. */
-char* loadDescription(const char* text, std::size_t size, const char* fileName);
-
-/* The number of elements created and not yet destroyed. */
-std::size_t liveElementCount();
-
-/* What the loader stores for the parameters of an element:
+ * the next load.
+ *
+ * What it stores for the parameters of an element:
  *   label, button, toggle    the title string as TITLE
  *   button, toggle, list,
  *   glcanvas, canvas         the action name as ACTION
@@ -196,6 +263,10 @@ std::size_t liveElementCount();
  *                            HORIZONTAL, VERTICAL or CIRCULAR; when omitted,
  *                            the brackets' ORIENTATION or else HORIZONTAL
  * A parameter wins over an attribute of the same name in the brackets. */
+char* loadDescription(const char* text, std::size_t size, const char* fileName);
+
+/* The number of elements created and not yet destroyed. */
+std::size_t liveElementCount();
 
 }  // namespace iup
 

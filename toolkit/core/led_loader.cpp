@@ -8,8 +8,10 @@
  *     param      := element | NAME | STRING
  *
  * Blanks separate tokens; '#' where a token could start begins a comment that
- * runs to the end of the line (inside a word it is part of the word). A
- * string is one line of text in double quotes; \" \\ and \n are its escapes.
+ * runs to the end of the line (inside a word it is part of the word). LF,
+ * CR LF and a lone CR each end a line; a UTF-8 byte-order mark at the very
+ * start is skipped. A string is one line of text in double quotes; \" \\ and
+ * \n are its escapes.
  * Types, names and attribute names are case-insensitive; attribute values and
  * strings keep their case.
  *
@@ -24,16 +26,22 @@
  * cannot be a child.
  *
  * Every error is one line, "file:line:column: message", with the column
- * counted in bytes from 1. Input comes from outside, so it is bounded by the
- * limits below.
+ * counted in bytes from 1, or "file: message" when the file as a whole is
+ * refused. Input comes from outside, so it is bounded by the limits below.
  */
 #include "registry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace iup {
@@ -41,9 +49,9 @@ namespace {
 
 constexpr std::size_t kMaxTextBytes = 1 << 20;  // a description larger than 1 MiB is refused
 constexpr std::size_t kMaxTokenBytes = 4096;    // longest word or string
-constexpr int kMaxDepth = 32;                   // elements inside elements, the outermost being 1
-constexpr std::size_t kMaxElements = 10000;     // elements created by one load
-constexpr std::size_t kShownTokenBytes = 40;    // a longer word is cut short in messages
+constexpr int kMaxDepth = 32;  // levels of a tree, named children's trees included; the root is 1
+constexpr std::size_t kMaxElements = 10000;   // elements created by one load
+constexpr std::size_t kShownTokenBytes = 40;  // a longer word is cut short in messages
 
 /* ------------------------------------------------------------------ tokens */
 
@@ -85,9 +93,23 @@ std::string hexByte(unsigned char c) {
     return text;
 }
 
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+/* The UTF-8 byte-order mark some editors put at the start of a file. */
+constexpr char kByteOrderMark[] = "\xef\xbb\xbf";
+constexpr std::size_t kByteOrderMarkBytes = sizeof kByteOrderMark - 1;
+
 class Lexer {
 public:
-    Lexer(const char* text, std::size_t size) : at_(text), end_(text + size) {}
+    /* A byte-order mark at the start is skipped; columns count from after it. */
+    Lexer(const char* text, std::size_t size) : at_(text), end_(text + size) {
+        if (size >= kByteOrderMarkBytes &&
+            std::memcmp(text, kByteOrderMark, kByteOrderMarkBytes) == 0) {
+            at_ += kByteOrderMarkBytes;
+        }
+    }
 
     /* After the first Bad token the lexer only gives End. */
     Token next() {
@@ -129,8 +151,10 @@ public:
     }
 
 private:
+    /* LF, CR LF and a lone CR each end a line. */
     void step() {
-        if (*at_ == '\n') {
+        const bool crBeforeLf = *at_ == '\r' && at_ + 1 != end_ && at_[1] == '\n';
+        if (isLineEnd(*at_) && !crBeforeLf) {
             ++line_;
             column_ = 1;
         } else {
@@ -144,7 +168,7 @@ private:
             if (isBlank(static_cast<unsigned char>(*at_))) {
                 step();
             } else if (*at_ == '#') {
-                while (at_ != end_ && *at_ != '\n') {
+                while (at_ != end_ && !isLineEnd(*at_)) {
                     step();
                 }
             } else {
@@ -182,7 +206,7 @@ private:
         token.kind = Tok::String;
         step();
         for (;;) {
-            if (at_ == end_ || *at_ == '\n') {
+            if (at_ == end_ || isLineEnd(*at_)) {
                 return bad(token, "unterminated string");
             }
             const unsigned char c = static_cast<unsigned char>(*at_);
@@ -254,7 +278,7 @@ std::string describe(const Token& token) {
     return "an invalid token";
 }
 
-/* ---------------------------------------------------------- element kinds */
+/* ------------------------------------------------------ dial orientations */
 
 constexpr const char* kDialOrientations[] = {"HORIZONTAL", "VERTICAL", "CIRCULAR"};
 
@@ -385,6 +409,7 @@ private:
         }
         Ihandle* element = createElement(kind->name);
         created_.push_back(element);
+        levels_[element] = 1;
         advance();
 
         bool hasAttributes = false;
@@ -417,7 +442,7 @@ private:
                 advance();
             }
         }
-        if (!applyParams(*kind, element, params)) {
+        if (!applyParams(*kind, depth, element, params)) {
             return nullptr;
         }
         advance();
@@ -474,7 +499,8 @@ private:
         return true;
     }
 
-    bool applyParams(const ElementKind& kind, Ihandle* element, const std::vector<Param>& params) {
+    bool applyParams(const ElementKind& kind, int depth, Ihandle* element,
+                     const std::vector<Param>& params) {
         const int count = static_cast<int>(params.size());
         if (kind.maxParams != kAnyNumber && count > kind.maxParams) {
             const Param& extra = params[static_cast<std::size_t>(kind.maxParams)];
@@ -490,7 +516,7 @@ private:
         }
         for (int i = 0; i < count; ++i) {
             const ParamRole role = kind.roles[i == 0 ? 0 : 1];
-            if (!applyParam(kind, role, element, params[static_cast<std::size_t>(i)])) {
+            if (!applyParam(kind, role, depth, element, params[static_cast<std::size_t>(i)])) {
                 return false;
             }
         }
@@ -507,11 +533,12 @@ private:
         return describeWord(param.text);
     }
 
-    bool applyParam(const ElementKind& kind, ParamRole role, Ihandle* element, const Param& param) {
+    bool applyParam(const ElementKind& kind, ParamRole role, int depth, Ihandle* element,
+                    const Param& param) {
         const std::string type = kind.name;
         switch (role) {
             case ParamRole::Child:
-                return applyChild(type, element, param);
+                return applyChild(type, depth, element, param);
             case ParamRole::Title:
                 if (param.kind != ParamKind::String) {
                     return fail(param.line, param.column,
@@ -544,7 +571,10 @@ private:
         return true;
     }
 
-    bool applyChild(const std::string& type, Ihandle* element, const Param& param) {
+    /* The element at `depth` takes the child. A named child brings its whole
+     * tree along, so the limit is checked against the levels below it too:
+     * the backend walks the finished tree recursively. */
+    bool applyChild(const std::string& type, int depth, Ihandle* element, const Param& param) {
         Ihandle* child = param.element;
         if (param.kind == ParamKind::String) {
             return fail(param.line, param.column,
@@ -565,7 +595,14 @@ private:
         if (child->type == "dialog") {
             return fail(param.line, param.column, "a dialog cannot be a child of " + type);
         }
+        const int childLevels = levels_[child];
+        if (depth + childLevels > kMaxDepth) {
+            return fail(param.line, param.column,
+                        "elements nested deeper than " + std::to_string(kMaxDepth) +
+                            " levels through " + describeWord(param.text));
+        }
         appendChild(element, child);
+        levels_[element] = std::max(levels_[element], 1 + childLevels);
         return true;
     }
 
@@ -576,6 +613,8 @@ private:
     std::string error_;
     std::vector<Ihandle*> created_;
     std::map<std::string, Definition> definitions_;  // by lower-case name
+    std::unordered_map<const Ihandle*, int>
+        levels_;  // of each created element's tree, 1 for a leaf
 };
 
 std::string& lastError() {
@@ -610,24 +649,59 @@ char* loadDescription(const char* text, std::size_t size, const char* fileName) 
 
 }  // namespace iup
 
-/* Reads at most one byte more than the limit: enough to refuse a larger file
- * without reading all of it. */
+/* Only a regular file is read. The file is opened without blocking, so that a
+ * FIFO with no writer or a device answers at once instead of waiting, and the
+ * open descriptor is what is checked, so the file cannot be swapped between
+ * the check and the read. At most one byte more than the limit is read:
+ * enough to refuse a larger file without reading all of it. */
 char* IupLoad(const char* filename) {
     if (!filename) {
         return iup::reportError("no file name given");
     }
-    std::FILE* file = std::fopen(filename, "rb");
-    if (!file) {
-        return iup::reportError(std::string(filename) + ": " + std::strerror(errno));
+    const auto systemError = [filename](int reason) {
+        return iup::reportError(std::string(filename) + ": " + std::strerror(reason));
+    };
+    const auto notRegular = [filename] {
+        return iup::reportError(std::string(filename) + ": not a regular file");
+    };
+    struct stat status;
+    const int fd = open(filename, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        // A socket cannot be opened at all (ENXIO); name what it is rather
+        // than the system's puzzling reason.
+        const int reason = errno;
+        if (stat(filename, &status) == 0 && !S_ISREG(status.st_mode)) {
+            return notRegular();
+        }
+        return systemError(reason);
+    }
+    if (fstat(fd, &status) != 0) {
+        const int reason = errno;
+        close(fd);
+        return systemError(reason);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        close(fd);
+        return notRegular();
     }
     std::string text(iup::kMaxTextBytes + 1, '\0');
-    const std::size_t size = std::fread(&text[0], 1, text.size(), file);
-    const bool failed = std::ferror(file) != 0;
-    const int reason = errno;
-    std::fclose(file);
-    if (failed) {
-        return iup::reportError(std::string(filename) + ": " + std::strerror(reason));
+    std::size_t size = 0;
+    while (size < text.size()) {
+        const ssize_t got = read(fd, &text[size], text.size() - size);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int reason = errno;
+            close(fd);
+            return systemError(reason);
+        }
+        if (got == 0) {
+            break;
+        }
+        size += static_cast<std::size_t>(got);
     }
+    close(fd);
     text.resize(size);
     return iup::loadDescription(text.data(), text.size(), filename);
 }

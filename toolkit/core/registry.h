@@ -26,8 +26,14 @@ void forgetNamesOf(const Ihandle* element);
 void clearNames();
 
 /* Handler names. */
-Icallback registerHandler(const std::string& name, Icallback func);
+struct RegisteredHandler {
+    Icallback func;
+    HandlerKind kind;
+};
+/* Registers func with its kind (null unregisters); returns the previous one. */
+Icallback registerHandler(const std::string& name, Icallback func, HandlerKind kind);
 Icallback lookupHandler(const std::string& name);
+/* Forgets the handlers and the mismatches already reported. */
 void clearHandlers();
 
 }  // namespace iup

@@ -79,6 +79,12 @@ function(viewer_package_library name)
   if(NOT BUILD_SHARED_LIBS AND VIEWER_CXX_RUNTIME)
     target_link_libraries(${installed} INTERFACE $<INSTALL_INTERFACE:${VIEWER_CXX_RUNTIME}>)
   endif()
+  # Under link-time optimisation GCC's objects hold only its intermediate
+  # code, which no other compiler or GCC version can link: an installed
+  # archive keeps machine code beside it. Without -flto the flag does nothing.
+  if(NOT BUILD_SHARED_LIBS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${installed} PRIVATE -ffat-lto-objects)
+  endif()
   set_target_properties(${installed} PROPERTIES OUTPUT_NAME viewer-${name} EXPORT_NAME ${name})
   install(TARGETS ${installed} EXPORT ViewerCameraTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -18,6 +18,10 @@
 #ifndef CAMERA_CAMERA_H
 #define CAMERA_CAMERA_H
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* Records: 1 when a record was made, 0 when memory ran out (the canvas then
  * has no record). Creating again replaces the record with a fresh one. */
 int camCreate(void* canvas);
@@ -68,5 +72,9 @@ void camMouseMotion(void* canvas, int x, int y, const char* status);
  * negative step, anything else positive); one key command by key code. */
 void camIncrement(void* canvas, char axis, char sign);
 void camKey(void* canvas, int code);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif

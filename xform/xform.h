@@ -14,10 +14,14 @@
 #ifndef XFORM_XFORM_H
 #define XFORM_XFORM_H
 
-/* Read access to currentMatrix (16 doubles by rows), for inspection. */
-const double* mtxCurrent();
+#ifdef __cplusplus
+extern "C" {
+#endif
 
-void mtxIdentity();
+/* Read access to currentMatrix (16 doubles by rows), for inspection. */
+const double* mtxCurrent(void);
+
+void mtxIdentity(void);
 /* currentMatrix <- given x currentMatrix; given is 16 doubles by rows. */
 void mtxMultiply(const double* given);
 void mtxTranslate(double tx, double ty, double tz);
@@ -42,5 +46,9 @@ void mtxTransformPoint(double* x, double* y, double* z);
 void vecNormalize(const double* src, double* dst);
 /* out <- a x b; out must not alias a or b. */
 void vecCross(const double* a, const double* b, double* out);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif

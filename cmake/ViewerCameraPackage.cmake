@@ -1,0 +1,141 @@
+# The camera and transformation libraries as the installable package
+# ViewerCamera: libraries, public headers, a CMake package and a pkg-config
+# file. xform/ and camera/ each call viewer_package_library for their own
+# library; everything else the package holds is declared here.
+#
+# Static libraries by default. With BUILD_SHARED_LIBS the installed libraries
+# are shared builds of the same sources (targets xform_shared and
+# camera_shared) that export only the functions their public header declares;
+# the viewer and the tests keep linking the static libraries, whose internal
+# routines the unit tests call.
+
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(VIEWER_PACKAGE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ViewerCamera)
+
+# The libraries are C++ inside, with a C interface. A shared library records
+# the C++ runtime it needs; a static one names it for its users, since a C
+# program is linked by the C compiler, which does not add it.
+set(VIEWER_CXX_RUNTIME)
+foreach(lib IN ITEMS stdc++ c++)
+  if(lib IN_LIST CMAKE_CXX_IMPLICIT_LINK_LIBRARIES)
+    set(VIEWER_CXX_RUNTIME ${lib})
+    break()
+  endif()
+endforeach()
+
+# The functions a public header declares: the words before "(" on the lines
+# that start a declaration at the left margin.
+function(viewer_declared_functions header out)
+  file(STRINGS ${header} lines REGEX "^[A-Za-z].*[ *][A-Za-z_][A-Za-z0-9_]*\\(")
+  set(names)
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "[A-Za-z_][A-Za-z0-9_]*\\(" name "${line}")
+    string(REGEX REPLACE "\\($" "" name "${name}")
+    list(APPEND names ${name})
+  endforeach()
+  if(NOT names)
+    message(FATAL_ERROR "${header} declares no function to export")
+  endif()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# viewer_package_library(NAME HEADER header)
+# Installs the library target NAME as ViewerCamera::NAME, file
+# libviewer-NAME, with its public header as include/NAME/header.
+function(viewer_package_library name)
+  cmake_parse_arguments(P "" "HEADER" "" ${ARGN})
+  set(header ${CMAKE_CURRENT_SOURCE_DIR}/${P_HEADER})
+  set(installed ${name})
+  if(BUILD_SHARED_LIBS)
+    set(installed ${name}_shared)
+    get_target_property(sources ${name} SOURCES)
+    get_target_property(links ${name} LINK_LIBRARIES)
+    add_library(${installed} SHARED ${sources})
+    target_include_directories(${installed} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+    foreach(lib IN LISTS links)
+      if(TARGET ${lib}_shared)
+        set(lib ${lib}_shared)
+      endif()
+      target_link_libraries(${installed} PUBLIC ${lib})
+    endforeach()
+
+    # A version script keeps every other symbol (the internal routines, the
+    # module state) local to the library.
+    viewer_declared_functions(${header} VIEWER_EXPORTED_FUNCTIONS)
+    list(JOIN VIEWER_EXPORTED_FUNCTIONS ";\n    " VIEWER_EXPORTED_FUNCTIONS)
+    string(TOUPPER "VIEWER_${name}_${PROJECT_VERSION_MAJOR}" VIEWER_EXPORT_VERSION)
+    set(map ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/exports.map.in ${map} @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+    target_link_options(${installed} PRIVATE
+      -Wl,--version-script=${map} -Wl,--no-undefined)
+    set_target_properties(${installed} PROPERTIES
+      LINK_DEPENDS ${map}
+      VERSION ${PROJECT_VERSION}
+      SOVERSION ${PROJECT_VERSION_MAJOR})
+  endif()
+  if(NOT BUILD_SHARED_LIBS AND VIEWER_CXX_RUNTIME)
+    target_link_libraries(${installed} INTERFACE $<INSTALL_INTERFACE:${VIEWER_CXX_RUNTIME}>)
+  endif()
+  # Under link-time optimisation GCC's objects hold only its intermediate
+  # code, which no other compiler or GCC version can link: an installed
+  # archive keeps machine code beside it. Without -flto the flag does nothing.
+  if(NOT BUILD_SHARED_LIBS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${installed} PRIVATE -ffat-lto-objects)
+  endif()
+  set_target_properties(${installed} PROPERTIES OUTPUT_NAME viewer-${name} EXPORT_NAME ${name})
+  install(TARGETS ${installed} EXPORT ViewerCameraTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${name})
+endfunction()
+
+install(EXPORT ViewerCameraTargets
+  NAMESPACE ViewerCamera::
+  DESTINATION ${VIEWER_PACKAGE_CMAKE_DIR})
+configure_package_config_file(
+  ${PROJECT_SOURCE_DIR}/cmake/ViewerCameraConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/ViewerCameraConfig.cmake
+  INSTALL_DESTINATION ${VIEWER_PACKAGE_CMAKE_DIR})
+write_basic_package_version_file(
+  ${PROJECT_BINARY_DIR}/ViewerCameraConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${PROJECT_BINARY_DIR}/ViewerCameraConfig.cmake
+  ${PROJECT_BINARY_DIR}/ViewerCameraConfigVersion.cmake
+  DESTINATION ${VIEWER_PACKAGE_CMAKE_DIR})
+
+# pkg-config. Linking the static libraries needs libm and the C++ runtime.
+set(VIEWER_PC_LIBS "-L\${libdir} -lviewer-camera -lviewer-xform")
+set(VIEWER_PC_LIBS_PRIVATE "-lm")
+if(VIEWER_CXX_RUNTIME)
+  set(VIEWER_PC_LIBS_PRIVATE "-l${VIEWER_CXX_RUNTIME} -lm")
+endif()
+if(NOT BUILD_SHARED_LIBS)
+  string(APPEND VIEWER_PC_LIBS " ${VIEWER_PC_LIBS_PRIVATE}")
+  set(VIEWER_PC_LIBS_PRIVATE)
+endif()
+# The file names the prefix the install goes to, which `cmake --install
+# --prefix` may change: everything else is filled in now, the prefix at
+# install time.
+foreach(dir IN ITEMS LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(VIEWER_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+  else()
+    set(VIEWER_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
+set(VIEWER_PC_VERSION ${PROJECT_VERSION})
+set(VIEWER_PC_PREFIX "@VIEWER_PC_PREFIX@")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/viewer-camera.pc.in
+  ${PROJECT_BINARY_DIR}/viewer-camera.pc.in @ONLY)
+install(CODE "
+  set(VIEWER_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(\"${PROJECT_BINARY_DIR}/viewer-camera.pc.in\"
+    \"${PROJECT_BINARY_DIR}/viewer-camera.pc\" @ONLY)
+")
+install(FILES ${PROJECT_BINARY_DIR}/viewer-camera.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

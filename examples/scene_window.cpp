@@ -1,0 +1,271 @@
+/*
+ * scene_window.cpp: the camera library in a plain FLTK OpenGL window.
+ *
+ * The scene is a floor grid and four boxes. The window hands the library its
+ * size, every mouse press, drag and release, and every key it has a code for,
+ * and draws with the frustum and look-at the library gives back. The camera
+ * record is keyed by the window's address.
+ *
+ * Mouse: left drag turns the view about its centre, right drag twists it;
+ * Ctrl+left zooms, Ctrl+right dollies, Shift+left pans. Keys: the arrows (with
+ * Shift or Ctrl), + and -, Shift+D reset, Shift+F fit, Ctrl+O / Ctrl+P
+ * orthographic / perspective, Shift+S / Shift+W / Shift+O scene, walk and
+ * object models, Shift+R / Shift+T rotate and translate, w a s d in the walk
+ * model. The wheel zooms; Esc closes the window.
+ */
+#include <FL/Fl.H>
+#include <FL/Fl_Gl_Window.H>
+#include <FL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+
+#include "camera/camera.h"
+
+namespace {
+
+struct Box {
+    double xmin, xmax, ymin, ymax, zmin, zmax;
+    float red, green, blue;
+};
+
+/* The boxes stand on the floor, y up. */
+constexpr Box kBoxes[] = {
+    {-4.0, -2.0, 0.0, 3.0, -3.0, -1.0, 0.85f, 0.30f, 0.25f},
+    {1.25, 2.75, 0.0, 1.5, 0.25, 1.75, 0.30f, 0.70f, 0.35f},
+    {-0.4, 0.4, 0.0, 0.8, 3.1, 3.9, 0.30f, 0.45f, 0.85f},
+    {3.2, 3.8, 0.0, 4.0, -3.3, -2.7, 0.90f, 0.80f, 0.30f},
+};
+/* The floor grid spans -kFloorHalf..kFloorHalf in x and z, one line a unit. */
+constexpr int kFloorHalf = 6;
+constexpr double kSceneTop = 4.0;
+
+/* The library's key codes for the arrow keys, plain and with a modifier. */
+struct ArrowCode {
+    int key;
+    int modifier;
+    int code;
+};
+constexpr ArrowCode kArrowCodes[] = {
+    {FL_Up, 0, 328},          {FL_Left, 0, 331},        {FL_Right, 0, 333},
+    {FL_Down, 0, 336},        {FL_Up, FL_CTRL, 397},    {FL_Down, FL_CTRL, 401},
+    {FL_Up, FL_SHIFT, 457},   {FL_Left, FL_SHIFT, 459}, {FL_Right, FL_SHIFT, 460},
+    {FL_Down, FL_SHIFT, 462},
+};
+constexpr int kNoCode = -1;
+
+/* The library's code for the key just pressed: the arrow table, Ctrl with a
+ * letter as the letter's control code (Ctrl+A is 1), and any other printable
+ * key as the character it types (Shift+d is 'D'). */
+int libraryKeyCode() {
+    const int key = Fl::event_key();
+    const int modifier = Fl::event_state() & (FL_SHIFT | FL_CTRL);
+    for (const ArrowCode& arrow : kArrowCodes) {
+        if (arrow.key == key && arrow.modifier == modifier) {
+            return arrow.code;
+        }
+    }
+    if (modifier == FL_CTRL && key >= 'a' && key <= 'z') {
+        return key - 'a' + 1;
+    }
+    const char* text = Fl::event_text();
+    if (Fl::event_length() == 1 && text[0] > ' ' && text[0] < 127) {
+        return text[0];
+    }
+    return kNoCode;
+}
+
+/* The pointer state as the library reads it: 'S' at 0 with Shift held, 'C'
+ * at 1 with Ctrl, then '1' '2' '3' for the buttons held; blanks elsewhere. */
+struct PointerStatus {
+    char text[6] = "     ";
+    PointerStatus() {
+        const int state = Fl::event_state();
+        if (state & FL_SHIFT) {
+            text[0] = 'S';
+        }
+        if (state & FL_CTRL) {
+            text[1] = 'C';
+        }
+        if (state & FL_BUTTON1) {
+            text[2] = '1';
+        }
+        if (state & FL_BUTTON2) {
+            text[3] = '2';
+        }
+        if (state & FL_BUTTON3) {
+            text[4] = '3';
+        }
+    }
+};
+
+void drawFloor() {
+    glDisable(GL_LIGHTING);
+    glColor3f(0.55f, 0.55f, 0.6f);
+    glBegin(GL_LINES);
+    for (int i = -kFloorHalf; i <= kFloorHalf; ++i) {
+        glVertex3d(i, 0.0, -kFloorHalf);
+        glVertex3d(i, 0.0, kFloorHalf);
+        glVertex3d(-kFloorHalf, 0.0, i);
+        glVertex3d(kFloorHalf, 0.0, i);
+    }
+    glEnd();
+    glEnable(GL_LIGHTING);
+}
+
+void drawBox(const Box& b) {
+    glColor3f(b.red, b.green, b.blue);
+    glBegin(GL_QUADS);
+    glNormal3d(1, 0, 0);
+    glVertex3d(b.xmax, b.ymin, b.zmin);
+    glVertex3d(b.xmax, b.ymax, b.zmin);
+    glVertex3d(b.xmax, b.ymax, b.zmax);
+    glVertex3d(b.xmax, b.ymin, b.zmax);
+    glNormal3d(-1, 0, 0);
+    glVertex3d(b.xmin, b.ymin, b.zmin);
+    glVertex3d(b.xmin, b.ymin, b.zmax);
+    glVertex3d(b.xmin, b.ymax, b.zmax);
+    glVertex3d(b.xmin, b.ymax, b.zmin);
+    glNormal3d(0, 1, 0);
+    glVertex3d(b.xmin, b.ymax, b.zmin);
+    glVertex3d(b.xmin, b.ymax, b.zmax);
+    glVertex3d(b.xmax, b.ymax, b.zmax);
+    glVertex3d(b.xmax, b.ymax, b.zmin);
+    glNormal3d(0, -1, 0);
+    glVertex3d(b.xmin, b.ymin, b.zmin);
+    glVertex3d(b.xmax, b.ymin, b.zmin);
+    glVertex3d(b.xmax, b.ymin, b.zmax);
+    glVertex3d(b.xmin, b.ymin, b.zmax);
+    glNormal3d(0, 0, 1);
+    glVertex3d(b.xmin, b.ymin, b.zmax);
+    glVertex3d(b.xmax, b.ymin, b.zmax);
+    glVertex3d(b.xmax, b.ymax, b.zmax);
+    glVertex3d(b.xmin, b.ymax, b.zmax);
+    glNormal3d(0, 0, -1);
+    glVertex3d(b.xmin, b.ymin, b.zmin);
+    glVertex3d(b.xmin, b.ymax, b.zmin);
+    glVertex3d(b.xmax, b.ymax, b.zmin);
+    glVertex3d(b.xmax, b.ymin, b.zmin);
+    glEnd();
+}
+
+class SceneWindow : public Fl_Gl_Window {
+public:
+    SceneWindow(int w, int h, const char* title) : Fl_Gl_Window(w, h, title) {
+        mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
+        resizable(this);
+    }
+
+    void* canvas() {
+        return this;
+    }
+
+private:
+    void setUpGl() {
+        glViewport(0, 0, pixel_w(), pixel_h());
+        camSetViewport(canvas(), w(), h());
+        glClearColor(0.12f, 0.13f, 0.16f, 1.0f);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_COLOR_MATERIAL);
+        glEnable(GL_NORMALIZE);
+        const GLfloat ambient[] = {0.35f, 0.35f, 0.35f, 1.0f};
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    }
+
+    void draw() override {
+        if (!valid()) {
+            setUpGl();
+        }
+        char projection = 'p';
+        double left = 0, right = 0, bottom = 0, top = 0, zNear = 0, zFar = 0;
+        double eye[3] = {0, 0, 0}, center[3] = {0, 0, 0}, up[3] = {0, 0, 0};
+        camGetProjection(canvas(), &projection);
+        camGetFrustum(canvas(), &left, &right, &bottom, &top, &zNear, &zFar);
+        camGetLookAt(canvas(), &eye[0], &eye[1], &eye[2], &center[0], &center[1], &center[2],
+                     &up[0], &up[1], &up[2]);
+
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        if (projection == 'o') {
+            glOrtho(left, right, bottom, top, zNear, zFar);
+        } else {
+            glFrustum(left, right, bottom, top, zNear, zFar);
+        }
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        /* The light moves with the eye, from above its right shoulder: set
+         * before the look-at. */
+        const GLfloat headlight[] = {0.4f, 0.7f, 1.0f, 0.0f};
+        glLightfv(GL_LIGHT0, GL_POSITION, headlight);
+        gluLookAt(eye[0], eye[1], eye[2], center[0], center[1], center[2], up[0], up[1], up[2]);
+
+        drawFloor();
+        for (const Box& box : kBoxes) {
+            drawBox(box);
+        }
+    }
+
+    int handle(int event) override {
+        switch (event) {
+            case FL_PUSH:
+                take_focus();
+                camMouseButton(canvas(), '0' + Fl::event_button(), 1, Fl::event_x(), Fl::event_y(),
+                               PointerStatus().text);
+                return 1;
+            case FL_DRAG:
+                camMouseMotion(canvas(), Fl::event_x(), Fl::event_y(), PointerStatus().text);
+                redraw();
+                return 1;
+            case FL_RELEASE:
+                camMouseButton(canvas(), '0' + Fl::event_button(), 0, Fl::event_x(), Fl::event_y(),
+                               PointerStatus().text);
+                return 1;
+            case FL_MOUSEWHEEL:
+                camZoomStep(canvas(), Fl::event_dy() < 0);
+                redraw();
+                return 1;
+            case FL_FOCUS:
+            case FL_UNFOCUS:
+                return 1;
+            case FL_KEYBOARD: {
+                const int code = libraryKeyCode();
+                if (code == kNoCode) {
+                    break;
+                }
+                camKey(canvas(), code);
+                redraw();
+                return 1;
+            }
+            default:
+                break;
+        }
+        return Fl_Gl_Window::handle(event);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SceneWindow window(800, 600, "Camera library example");
+    if (!camCreate(window.canvas())) {
+        std::fprintf(stderr, "scene_window: no memory for the camera record\n");
+        return 1;
+    }
+    camSetBox(window.canvas(), -kFloorHalf, kFloorHalf, 0.0, kSceneTop, -kFloorHalf, kFloorHalf);
+    camReset(window.canvas());
+    /* The reset view looks along the floor; start from above and to the
+     * side, as the dials would turn it. */
+    for (int i = 0; i < 35; ++i) {
+        camIncrement(window.canvas(), 'x', '-');
+    }
+    for (int i = 0; i < 30; ++i) {
+        camIncrement(window.canvas(), 'y', '-');
+    }
+    window.show(argc, argv);
+    const int status = Fl::run();
+    camDestroy(window.canvas());
+    return status;
+}

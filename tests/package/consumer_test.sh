@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Installs this build's camera package into a temporary prefix and builds
+# against it from outside the tree, as its users do:
+#   1. the install tree holds the two public headers and nothing internal;
+#   2. the FLTK example (examples/) and the C program view_from_c build with
+#      find_package(ViewerCamera);
+#   3. view_from_c builds again with the flags pkg-config gives;
+#   4. both builds of view_from_c run headless and print the same finite view.
+#
+#   consumer_test.sh SOURCE_DIR BUILD_DIR CMAKE CC CXX VERSION [FLAGS]
+# FLAGS (one word list) go to every consumer compile and link: the sanitizer
+# build's libraries need its runtime in the programs that link them.
+set -euo pipefail
+
+source_dir=$1 build_dir=$2 cmake=$3 cc=$4 cxx=$5 version=$6 flags=${7:-}
+warnings="-Wall -Wextra -Wpedantic -Wshadow -Werror"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+fail() {
+    echo "consumer_test: $*" >&2
+    exit 1
+}
+
+# Output only on failure: each step's log is shown when it fails.
+run() {
+    local log=$work/step.log
+    if ! "$@" >"$log" 2>&1; then
+        cat "$log" >&2
+        fail "failed: $*"
+    fi
+}
+
+run "$cmake" --install "$build_dir" --prefix "$prefix"
+
+pc_file=$(find "$prefix" -name viewer-camera.pc)
+[[ -n "$pc_file" ]] || fail "no viewer-camera.pc in the install tree"
+[[ -n $(find "$prefix" -name ViewerCameraConfig.cmake) ]] ||
+    fail "no ViewerCameraConfig.cmake in the install tree"
+export PKG_CONFIG_PATH=${pc_file%/*}
+includedir=$(pkg-config --variable=includedir viewer-camera)
+libdir=$(pkg-config --variable=libdir viewer-camera)
+headers=$(find "$prefix" -name '*.h' | sort)
+[[ "$headers" == "$includedir/camera/camera.h"$'\n'"$includedir/xform/xform.h" ]] ||
+    fail "installed headers are not exactly camera/camera.h and xform/xform.h:"$'\n'"$headers"
+others=$(find "$prefix" ! -type d -name 'lib*' ! -name 'libviewer-camera.*' ! -name 'libviewer-xform.*')
+[[ -z "$others" ]] || fail "libraries besides the camera and xform installed:"$'\n'"$others"
+
+configure_and_build() {
+    local src=$1 bin=$2
+    run "$cmake" -S "$src" -B "$bin" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+        -DCMAKE_C_FLAGS="$warnings $flags" -DCMAKE_CXX_FLAGS="$warnings $flags" \
+        -DCMAKE_EXE_LINKER_FLAGS="$flags"
+    run "$cmake" --build "$bin"
+}
+configure_and_build "$source_dir/examples" "$work/example"
+[[ -x "$work/example/scene_window" ]] || fail "the example built no scene_window"
+configure_and_build "$source_dir/tests/package/consumer" "$work/c-cmake"
+
+pc_version=$(pkg-config --modversion viewer-camera)
+[[ "$pc_version" == "$version" ]] || fail "viewer-camera.pc says version $pc_version, not $version"
+read -r -a pc_flags <<<"$(pkg-config --cflags --libs viewer-camera)"
+read -r -a extra <<<"$warnings $flags"
+run "$cc" -std=c99 "${extra[@]}" -o "$work/view_from_c" \
+    "$source_dir/tests/package/view_from_c.c" "${pc_flags[@]}"
+
+LD_LIBRARY_PATH="$libdir" "$work/c-cmake/view_from_c" >"$work/cmake.out" ||
+    fail "view_from_c built with find_package failed"
+LD_LIBRARY_PATH="$libdir" "$work/view_from_c" >"$work/pkg-config.out" ||
+    fail "view_from_c built with pkg-config failed"
+cmp -s "$work/cmake.out" "$work/pkg-config.out" ||
+    fail "the two builds of view_from_c print different views"
+[[ $(wc -l <"$work/cmake.out") -eq 6 ]] || fail "view_from_c printed $(cat "$work/cmake.out")"
+! grep -qi 'nan\|inf' "$work/cmake.out" || fail "view_from_c printed $(cat "$work/cmake.out")"
+cat "$work/cmake.out"

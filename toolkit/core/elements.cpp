@@ -10,7 +10,6 @@
 #include "registry.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <unordered_set>
 #include <vector>
@@ -48,23 +47,44 @@ void destroyTree(Ihandle* element) {
 
 }  // namespace
 
+namespace {
+
+char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
 std::string upperCase(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    std::transform(text.begin(), text.end(), text.begin(), upperAscii);
     return text;
 }
 
 std::string lowerCase(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    std::transform(text.begin(), text.end(), text.begin(), lowerAscii);
     return text;
+}
+
+bool sameText(const char* value, const char* keyword) {
+    if (!value || !keyword) {
+        return false;
+    }
+    for (; *value && *keyword; ++value, ++keyword) {
+        if (upperAscii(*value) != upperAscii(*keyword)) {
+            return false;
+        }
+    }
+    return *value == *keyword;
 }
 
 Ihandle* createElement(const std::string& type) {
     Ihandle* element = new Ihandle;
     element->type = lowerCase(type);
+    element->kind = findElementKind(type);
     liveElements().insert(element);
     return element;
 }
@@ -123,8 +143,7 @@ bool attributeIsYes(const Ihandle* element, const char* name) {
     if (!value) {
         return false;
     }
-    const std::string flag = upperCase(value);
-    return flag == "YES" || flag == "ON";
+    return sameText(value, "YES") || sameText(value, "ON");
 }
 
 Icallback handlerOf(const Ihandle* element, const char* attributeName) {

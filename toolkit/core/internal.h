@@ -18,10 +18,49 @@
 #include <string>
 #include <vector>
 
+namespace iup {
+
+/* The element types the layer knows and what the loader takes for each:
+ * one table, read by the loader and by the backend. */
+enum class ElementType {
+    Dialog,
+    Vbox,
+    Hbox,
+    Frame,
+    Fill,
+    Label,
+    Button,
+    Toggle,
+    List,
+    Dial,
+    GlCanvas,
+    Canvas
+};
+
+/* What a parameter of an element stands for. */
+enum class ParamRole { Child, Title, Action, Orientation };
+
+struct ElementKind {
+    const char* name; /* the LED type, lower case */
+    ElementType type;
+    int minParams;
+    int maxParams;      /* kAnyNumber: no upper bound */
+    ParamRole roles[2]; /* the role of the first and of every later parameter */
+    const char* takes;  /* the parameters in words, for load errors */
+};
+
+constexpr int kAnyNumber = -1;
+
+/* The kind of a LED type in any case, or null for an unknown type. */
+const ElementKind* findElementKind(const std::string& name);
+
+}  // namespace iup
+
 /* An element of a dialog. Created by the loader (or by tests), destroyed with
  * IupDestroy or IupClose. */
 struct Ihandle {
-    std::string type; /* LED type in lower case: "dialog", "vbox", ... */
+    std::string type;                       /* LED type in lower case: "dialog", "vbox", ... */
+    const iup::ElementKind* kind = nullptr; /* null for a type the layer does not know */
     std::map<std::string, std::string> attributes; /* names in upper case */
     Ihandle* parent = nullptr;
     std::vector<Ihandle*> children;
@@ -67,6 +106,10 @@ void destroyAllElements(); /* every element created and not yet destroyed */
 const char* attribute(const Ihandle* element, const char* name);
 /* Attribute value as "YES"/"NO" style flag. */
 bool attributeIsYes(const Ihandle* element, const char* name);
+/* Whether a value equals a keyword, ignoring case; false for a null value.
+ * Case folding everywhere in the layer is ASCII only, whatever the C locale
+ * an application has set. */
+bool sameText(const char* value, const char* keyword);
 
 /* The handler named by an attribute of the element (ACTION, K_ANY, *_CB), or
  * null when the attribute is unset or the name has no registered function. */

@@ -256,44 +256,7 @@ std::string describe(const Token& token) {
 
 /* ---------------------------------------------------------- element kinds */
 
-enum class Role { Child, Title, Action, Orientation };
-
-constexpr int kAnyNumber = -1;
-
-struct ElementKind {
-    const char* type;
-    int minParams;
-    int maxParams;  // kAnyNumber: no upper bound
-    Role roles[2];  // the role of the first and of every later parameter
-    const char* takes;
-};
-
-constexpr ElementKind kElementKinds[] = {
-    {"dialog", 1, 1, {Role::Child, Role::Child}, "one child"},
-    {"vbox", 1, kAnyNumber, {Role::Child, Role::Child}, "one or more children"},
-    {"hbox", 1, kAnyNumber, {Role::Child, Role::Child}, "one or more children"},
-    {"frame", 1, 1, {Role::Child, Role::Child}, "one child"},
-    {"fill", 0, 0, {Role::Child, Role::Child}, "no parameters"},
-    {"label", 1, 1, {Role::Title, Role::Title}, "a title string"},
-    {"button", 2, 2, {Role::Title, Role::Action}, "a title string and an action name"},
-    {"toggle", 1, 2, {Role::Title, Role::Action}, "a title string and an optional action name"},
-    {"list", 1, 1, {Role::Action, Role::Action}, "an action name"},
-    {"dial", 0, 1, {Role::Orientation, Role::Orientation}, "an optional orientation string"},
-    {"glcanvas", 1, 1, {Role::Action, Role::Action}, "an action name"},
-    {"canvas", 0, 1, {Role::Action, Role::Action}, "an optional action name"},
-};
-
 constexpr const char* kDialOrientations[] = {"HORIZONTAL", "VERTICAL", "CIRCULAR"};
-
-const ElementKind* findKind(const std::string& type) {
-    const std::string lower = lowerCase(type);
-    for (const ElementKind& kind : kElementKinds) {
-        if (lower == kind.type) {
-            return &kind;
-        }
-    }
-    return nullptr;
-}
 
 /* ----------------------------------------------------------------- parser */
 
@@ -407,7 +370,7 @@ private:
             return nullptr;
         }
         const Token typeToken = current_;
-        const ElementKind* kind = findKind(typeToken.text);
+        const ElementKind* kind = findElementKind(typeToken.text);
         if (!kind) {
             fail(typeToken, "unknown element type " + describeWord(typeToken.text));
             return nullptr;
@@ -420,7 +383,7 @@ private:
             fail(typeToken, "more than " + std::to_string(kMaxElements) + " elements");
             return nullptr;
         }
-        Ihandle* element = createElement(kind->type);
+        Ihandle* element = createElement(kind->name);
         created_.push_back(element);
         advance();
 
@@ -433,7 +396,7 @@ private:
         }
         if (current_.kind != Tok::OpenParen) {
             failExpected(std::string(hasAttributes ? "'('" : "'[' or '('") + " after " +
-                         kind->type);
+                         kind->name);
             return nullptr;
         }
         advance();
@@ -448,7 +411,7 @@ private:
                     break;
                 }
                 if (current_.kind != Tok::Comma) {
-                    failExpected(std::string("',' or ')' after a parameter of ") + kind->type);
+                    failExpected(std::string("',' or ')' after a parameter of ") + kind->name);
                     return nullptr;
                 }
                 advance();
@@ -505,7 +468,7 @@ private:
             }
             advance();
         } else {
-            return failExpected(std::string("a parameter of ") + kind.type);
+            return failExpected(std::string("a parameter of ") + kind.name);
         }
         params.push_back(std::move(param));
         return true;
@@ -516,17 +479,17 @@ private:
         if (kind.maxParams != kAnyNumber && count > kind.maxParams) {
             const Param& extra = params[static_cast<std::size_t>(kind.maxParams)];
             return fail(extra.line, extra.column,
-                        std::string("too many parameters: ") + kind.type + " takes " + kind.takes);
+                        std::string("too many parameters: ") + kind.name + " takes " + kind.takes);
         }
         if (count < kind.minParams) {
             return fail(current_,
-                        std::string("missing parameter: ") + kind.type + " takes " + kind.takes);
+                        std::string("missing parameter: ") + kind.name + " takes " + kind.takes);
         }
-        if (kind.roles[0] == Role::Orientation && count == 0) {
+        if (kind.roles[0] == ParamRole::Orientation && count == 0) {
             element->attributes.emplace("ORIENTATION", "HORIZONTAL");
         }
         for (int i = 0; i < count; ++i) {
-            const Role role = kind.roles[i == 0 ? 0 : 1];
+            const ParamRole role = kind.roles[i == 0 ? 0 : 1];
             if (!applyParam(kind, role, element, params[static_cast<std::size_t>(i)])) {
                 return false;
             }
@@ -544,26 +507,26 @@ private:
         return describeWord(param.text);
     }
 
-    bool applyParam(const ElementKind& kind, Role role, Ihandle* element, const Param& param) {
-        const std::string type = kind.type;
+    bool applyParam(const ElementKind& kind, ParamRole role, Ihandle* element, const Param& param) {
+        const std::string type = kind.name;
         switch (role) {
-            case Role::Child:
+            case ParamRole::Child:
                 return applyChild(type, element, param);
-            case Role::Title:
+            case ParamRole::Title:
                 if (param.kind != ParamKind::String) {
                     return fail(param.line, param.column,
                                 "expected the title string of " + type + ", found " + found(param));
                 }
                 element->attributes["TITLE"] = param.text;
                 return true;
-            case Role::Action:
+            case ParamRole::Action:
                 if (param.kind == ParamKind::Element) {
                     return fail(param.line, param.column,
                                 "expected the action name of " + type + ", found an element");
                 }
                 element->attributes["ACTION"] = param.text;
                 return true;
-            case Role::Orientation: {
+            case ParamRole::Orientation: {
                 const std::string orientation = upperCase(param.text);
                 for (const char* known : kDialOrientations) {
                     if (param.kind == ParamKind::Element || orientation != known) {

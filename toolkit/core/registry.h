@@ -15,6 +15,7 @@
 
 namespace iup {
 
+/* ASCII case folding, independent of the C locale. */
 std::string upperCase(std::string text);
 std::string lowerCase(std::string text);
 

@@ -31,7 +31,7 @@ bool closeRequested = false;
 std::vector<Ihandle*> mappedDialogs() {
     std::vector<Ihandle*> dialogs;
     for (const auto& [widget, element] : widgetTable()) {
-        if (nativeOf(element)->kind == Kind::Dialog) {
+        if (nativeOf(element)->kind == ElementType::Dialog) {
             dialogs.push_back(element);
         }
     }
@@ -117,14 +117,14 @@ public:
 
     void glMakeCurrent(Ihandle* canvas) override {
         NativeElement* native = nativeOf(canvas);
-        if (native && native->kind == Kind::GlCanvas) {
+        if (native && native->kind == ElementType::GlCanvas) {
             glCanvasMakeCurrent(native->widget);
         }
     }
 
     void glSwapBuffers(Ihandle* canvas) override {
         NativeElement* native = nativeOf(canvas);
-        if (native && native->kind == Kind::GlCanvas) {
+        if (native && native->kind == ElementType::GlCanvas) {
             glCanvasSwapBuffers(native->widget);
         }
     }

@@ -19,21 +19,6 @@ class Fl_Window;
 
 namespace iup::fltk {
 
-enum class Kind {
-    Dialog,
-    Vbox,
-    Hbox,
-    Frame,
-    Fill,
-    Label,
-    Button,
-    Toggle,
-    List,
-    Dropdown,
-    Dial,
-    GlCanvas
-};
-
 /* How strongly an element takes free space in one direction: by its own
  * EXPAND (or by default, for the canvas and fill), or only because a child
  * does. Free space along a box goes to the children that ask by their own,
@@ -42,7 +27,9 @@ enum class Kind {
 enum class Expand { No, FromChildren, Own };
 
 struct NativeElement {
-    Kind kind = Kind::Fill;
+    /* A plain canvas and unknown types show as fill: no widget, no room. */
+    ElementType kind = ElementType::Fill;
+    bool dropdown = false;       /* a list shown as a drop-down */
     Fl_Widget* widget = nullptr; /* null for boxes and fill */
     /* Layout: the natural size and the directions it takes free space in. */
     int naturalWidth = 0, naturalHeight = 0;

@@ -14,8 +14,6 @@
 #include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
 
-#include <strings.h>
-
 namespace iup::fltk {
 namespace {
 
@@ -23,7 +21,7 @@ class GlCanvas final : public Fl_Gl_Window {
 public:
     explicit GlCanvas(Ihandle* element) : Fl_Gl_Window(0, 0, 1, 1), element_(element) {
         const char* buffer = attribute(element, "BUFFER");
-        doubleBuffered_ = buffer && strcasecmp(buffer, "DOUBLE") == 0;
+        doubleBuffered_ = sameText(buffer, "DOUBLE");
         mode(FL_RGB | FL_DEPTH | (doubleBuffered_ ? FL_DOUBLE : FL_SINGLE));
         end();
     }

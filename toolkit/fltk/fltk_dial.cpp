@@ -15,7 +15,6 @@
 #include <FL/Fl_Widget.H>
 #include <FL/fl_draw.H>
 
-#include <strings.h>
 #include <algorithm>
 #include <cmath>
 
@@ -108,7 +107,7 @@ private:
 
     void report(const char* callback) {
         const char* unit = attribute(element_, "UNIT");
-        const bool degrees = unit && strcasecmp(unit, "DEGREES") == 0;
+        const bool degrees = sameText(unit, "DEGREES");
         noteResult(callHandler<IFnd>(element_, callback, degrees ? angle_ * 180.0 / pi : angle_));
     }
 
@@ -172,10 +171,10 @@ private:
 
 DialShape dialShapeOf(const Ihandle* element) {
     const char* orientation = attribute(element, "ORIENTATION");
-    if (orientation && strcasecmp(orientation, "VERTICAL") == 0) {
+    if (sameText(orientation, "VERTICAL")) {
         return DialShape::Vertical;
     }
-    if (orientation && strcasecmp(orientation, "CIRCULAR") == 0) {
+    if (sameText(orientation, "CIRCULAR")) {
         return DialShape::Circular;
     }
     return DialShape::Horizontal;

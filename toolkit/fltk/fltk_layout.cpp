@@ -15,7 +15,6 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
-#include <strings.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -66,8 +65,8 @@ void textSize(const char* text, int& width, int& height) {
     height = std::max(height, fl_height());
 }
 
-bool isBox(Kind kind) {
-    return kind == Kind::Vbox || kind == Kind::Hbox;
+bool isBox(ElementType kind) {
+    return kind == ElementType::Vbox || kind == ElementType::Hbox;
 }
 
 int clampedPixels(const char* text) {
@@ -86,23 +85,22 @@ void naturalLeafSize(const Ihandle* element, NativeElement& native) {
     int& h = native.naturalHeight;
     const char* title = attribute(element, "TITLE");
     switch (native.kind) {
-        case Kind::Label:
+        case ElementType::Label:
             textSize(title, w, h);
             w += 4;
             h += 4;
             break;
-        case Kind::Button:
+        case ElementType::Button:
             textSize(title, w, h);
             w += 2 * charWidth() + 8;
             h += 10;
             break;
-        case Kind::Toggle:
+        case ElementType::Toggle:
             textSize(title, w, h);
             w += 28;
             h += 6;
             break;
-        case Kind::List:
-        case Kind::Dropdown: {
+        case ElementType::List: {
             int widest = 4 * charWidth(), lines = 0, lineHeight = 0;
             for (;; ++lines) {
                 const char* item = attribute(element, std::to_string(lines + 1).c_str());
@@ -114,12 +112,11 @@ void naturalLeafSize(const Ihandle* element, NativeElement& native) {
                 widest = std::max(widest, iw);
             }
             lineHeight = std::max(lineHeight, fl_height());
-            w = widest + (native.kind == Kind::Dropdown ? 34 : 8 + Fl::scrollbar_size());
-            h = native.kind == Kind::Dropdown ? lineHeight + 10
-                                              : std::max(lines, 1) * (lineHeight + 2) + 8;
+            w = widest + (native.dropdown ? 34 : 8 + Fl::scrollbar_size());
+            h = native.dropdown ? lineHeight + 10 : std::max(lines, 1) * (lineHeight + 2) + 8;
             break;
         }
-        case Kind::Dial: {
+        case ElementType::Dial: {
             const DialShape shape = dialShapeOf(element);
             const bool vertical = shape == DialShape::Vertical;
             const bool circular = shape == DialShape::Circular;
@@ -127,7 +124,7 @@ void naturalLeafSize(const Ihandle* element, NativeElement& native) {
             h = circular ? 40 : vertical ? 96 : 22;
             break;
         }
-        case Kind::GlCanvas:
+        case ElementType::GlCanvas:
             w = 128;
             h = 128;
             break;
@@ -153,7 +150,7 @@ void placeAlone(Ihandle* child, int x, int y, int width, int height) {
 }
 
 void placeBox(Ihandle* box, int x, int y, int width, int height) {
-    const bool vertical = nativeOf(box)->kind == Kind::Vbox;
+    const bool vertical = nativeOf(box)->kind == ElementType::Vbox;
     int marginX = 0, marginY = 0;
     marginOf(box, marginX, marginY);
     const int gap = clampedPixels(attribute(box, "GAP"));
@@ -186,8 +183,8 @@ void placeBox(Ihandle* box, int x, int y, int width, int height) {
     long leftOver = sharers ? free % sharers : 0;
 
     const char* alignment = attribute(box, "ALIGNMENT");
-    const bool centre = alignment && strcasecmp(alignment, "ACENTER") == 0;
-    const bool end = alignment && (strcasecmp(alignment, vertical ? "ARIGHT" : "ABOTTOM") == 0);
+    const bool centre = sameText(alignment, "ACENTER");
+    const bool end = sameText(alignment, vertical ? "ARIGHT" : "ABOTTOM");
     const int breadth = vertical ? innerWidth : innerHeight;
 
     int along = vertical ? innerY : innerX;
@@ -251,18 +248,19 @@ void measure(Ihandle* element) {
     }
 
     native.expandWidth = native.expandHeight = Expand::No;
-    if (isBox(native.kind) || native.kind == Kind::Frame || native.kind == Kind::Dialog) {
-        const bool vertical = native.kind != Kind::Hbox;
+    if (isBox(native.kind) || native.kind == ElementType::Frame ||
+        native.kind == ElementType::Dialog) {
+        const bool vertical = native.kind != ElementType::Hbox;
         long along = 0;
         int across = 0;
         for (Ihandle* child : element->children) {
             NativeElement& n = *nativeOf(child);
-            if (n.kind == Kind::Fill && !hasUserSize(child)) {
+            if (n.kind == ElementType::Fill && !hasUserSize(child)) {
                 /* fill stretches along its box only */
-                if (native.kind == Kind::Vbox) {
+                if (native.kind == ElementType::Vbox) {
                     n.expandHeight = Expand::Own;
                 }
-                if (native.kind == Kind::Hbox) {
+                if (native.kind == ElementType::Hbox) {
                     n.expandWidth = Expand::Own;
                 }
             }
@@ -286,7 +284,7 @@ void measure(Ihandle* element) {
         const int alongSize = static_cast<int>(std::min<long>(along, largestSize));
         native.naturalWidth = (vertical ? across : alongSize) + 2 * marginX;
         native.naturalHeight = (vertical ? alongSize : across) + 2 * marginY;
-        if (native.kind == Kind::Frame) {
+        if (native.kind == ElementType::Frame) {
             int titleWidth = 0, titleHeight = 0;
             textSize(attribute(element, "TITLE"), titleWidth, titleHeight);
             native.naturalWidth = std::max(native.naturalWidth + 2 * frameBorder, titleWidth + 24);
@@ -295,16 +293,16 @@ void measure(Ihandle* element) {
     } else {
         naturalLeafSize(element, native);
         native.expandWidth = native.expandHeight =
-            native.kind == Kind::GlCanvas ? Expand::Own : Expand::No;
+            native.kind == ElementType::GlCanvas ? Expand::Own : Expand::No;
     }
-    if (native.kind != Kind::Dialog) {
+    if (native.kind != ElementType::Dialog) {
         userSize(element, native.naturalWidth, native.naturalHeight);
     }
 
     if (const char* expand = attribute(element, "EXPAND")) {
-        const bool yes = strcasecmp(expand, "YES") == 0;
-        const bool wide = yes || strcasecmp(expand, "HORIZONTAL") == 0;
-        const bool high = yes || strcasecmp(expand, "VERTICAL") == 0;
+        const bool yes = sameText(expand, "YES");
+        const bool wide = yes || sameText(expand, "HORIZONTAL");
+        const bool high = yes || sameText(expand, "VERTICAL");
         native.expandWidth = wide ? Expand::Own : Expand::No;
         native.expandHeight = high ? Expand::Own : Expand::No;
     }
@@ -313,16 +311,16 @@ void measure(Ihandle* element) {
 void place(Ihandle* element, int x, int y, int width, int height) {
     NativeElement& native = *nativeOf(element);
     switch (native.kind) {
-        case Kind::Dialog:
+        case ElementType::Dialog:
             if (!element->children.empty()) {
                 placeAlone(element->children.front(), 0, 0, width, height);
             }
             break;
-        case Kind::Vbox:
-        case Kind::Hbox:
+        case ElementType::Vbox:
+        case ElementType::Hbox:
             placeBox(element, x, y, width, height);
             break;
-        case Kind::Frame: {
+        case ElementType::Frame: {
             placeWidget(element, x, y, width, height);
             const int titleHeight = charHeight();
             if (!element->children.empty()) {

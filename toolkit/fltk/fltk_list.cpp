@@ -46,7 +46,7 @@ std::string menuLabel(const std::string& text) {
 
 int shownSelection(const Ihandle* element) {
     const NativeElement* native = nativeOf(element);
-    if (native->kind == Kind::Dropdown) {
+    if (native->dropdown) {
         return static_cast<Fl_Choice*>(native->widget)->value() + 1;
     }
     return static_cast<Fl_Hold_Browser*>(native->widget)->value();
@@ -97,7 +97,7 @@ Fl_Widget* createList(Ihandle* element, bool dropdown) {
 void listLoadItems(Ihandle* element) {
     NativeElement* native = nativeOf(element);
     const int count = itemCount(element);
-    if (native->kind == Kind::Dropdown) {
+    if (native->dropdown) {
         auto* choice = static_cast<Fl_Choice*>(native->widget);
         choice->clear();
         for (int item = 1; item <= count; ++item) {
@@ -120,7 +120,7 @@ void listSelectFromValue(Ihandle* element) {
         item = 0;
     }
     native->selectedItem = item;
-    if (native->kind == Kind::Dropdown) {
+    if (native->dropdown) {
         auto* choice = static_cast<Fl_Choice*>(native->widget);
         if (item > 0) {
             choice->value(item - 1);

@@ -16,7 +16,6 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/fl_draw.H>
 
-#include <strings.h>
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -24,30 +23,13 @@
 namespace iup::fltk {
 namespace {
 
-struct KindName {
-    const char* type;
-    Kind kind;
-};
-
-constexpr KindName kindNames[] = {
-    {"dialog", Kind::Dialog}, {"vbox", Kind::Vbox},         {"hbox", Kind::Hbox},
-    {"frame", Kind::Frame},   {"fill", Kind::Fill},         {"label", Kind::Label},
-    {"button", Kind::Button}, {"toggle", Kind::Toggle},     {"list", Kind::List},
-    {"dial", Kind::Dial},     {"glcanvas", Kind::GlCanvas},
-};
-
-/* Types without a widget of their own (such as a plain canvas) take no room
- * and show nothing, like fill. */
-Kind kindOf(const Ihandle* element) {
-    for (const KindName& entry : kindNames) {
-        if (element->type == entry.type) {
-            if (entry.kind == Kind::List && attributeIsYes(element, "DROPDOWN")) {
-                return Kind::Dropdown;
-            }
-            return entry.kind;
-        }
+/* A plain canvas, and a type the layer does not know, has no widget of its
+ * own: it takes no room and shows nothing, like fill. */
+ElementType kindOf(const Ihandle* element) {
+    if (!element->kind || element->kind->type == ElementType::Canvas) {
+        return ElementType::Fill;
     }
-    return Kind::Fill;
+    return element->kind->type;
 }
 
 class DialogWindow final : public Fl_Double_Window {
@@ -116,42 +98,41 @@ void setTitle(Ihandle* element) {
     nativeOf(element)->widget->copy_label(title ? title : "");
 }
 
-Fl_Widget* createWidget(Ihandle* element, Kind kind) {
+Fl_Widget* createWidget(Ihandle* element, ElementType kind) {
     switch (kind) {
-        case Kind::Frame:
+        case ElementType::Frame:
             return new FrameBox();
-        case Kind::Label: {
+        case ElementType::Label: {
             auto* label = new Fl_Box(0, 0, 1, 1);
             label->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
             return label;
         }
-        case Kind::Button: {
+        case ElementType::Button: {
             auto* button = new Fl_Button(0, 0, 1, 1);
             button->callback(buttonPressed, element);
             return button;
         }
-        case Kind::Toggle: {
+        case ElementType::Toggle: {
             auto* toggle = new Fl_Check_Button(0, 0, 1, 1);
             toggle->callback(toggleChanged, element);
             const char* value = attribute(element, "VALUE");
-            toggle->value(value && strcasecmp(value, "ON") == 0);
+            toggle->value(sameText(value, "ON"));
             return toggle;
         }
-        case Kind::List:
-        case Kind::Dropdown:
-            return createList(element, kind == Kind::Dropdown);
-        case Kind::Dial:
+        case ElementType::List:
+            return createList(element, nativeOf(element)->dropdown);
+        case ElementType::Dial:
             return createDial(element);
-        case Kind::GlCanvas:
+        case ElementType::GlCanvas:
             return createGlCanvas(element);
         default:
             return nullptr;
     }
 }
 
-bool hasTitle(Kind kind) {
-    return kind == Kind::Dialog || kind == Kind::Frame || kind == Kind::Label ||
-           kind == Kind::Button || kind == Kind::Toggle;
+bool hasTitle(ElementType kind) {
+    return kind == ElementType::Dialog || kind == ElementType::Frame ||
+           kind == ElementType::Label || kind == ElementType::Button || kind == ElementType::Toggle;
 }
 
 /* Creates the widgets of an element and its descendants inside the group
@@ -159,6 +140,7 @@ bool hasTitle(Kind kind) {
 void mapElement(Ihandle* element) {
     auto* native = new NativeElement;
     native->kind = kindOf(element);
+    native->dropdown = native->kind == ElementType::List && attributeIsYes(element, "DROPDOWN");
     element->native = native;
     native->widget = createWidget(element, native->kind);
     if (native->widget) {
@@ -166,7 +148,7 @@ void mapElement(Ihandle* element) {
         if (hasTitle(native->kind)) {
             setTitle(element);
         }
-        if (native->kind == Kind::List || native->kind == Kind::Dropdown) {
+        if (native->kind == ElementType::List) {
             listLoadItems(element);
             listSelectFromValue(element);
         }
@@ -179,7 +161,7 @@ void mapElement(Ihandle* element) {
 /* ACTIVE=NO on an element makes it and all it holds inactive. */
 void applyActive(Ihandle* element, bool parentActive) {
     const char* active = attribute(element, "ACTIVE");
-    const bool isActive = parentActive && !(active && strcasecmp(active, "NO") == 0);
+    const bool isActive = parentActive && !sameText(active, "NO");
     if (Fl_Widget* widget = nativeOf(element)->widget; widget && !widget->as_window()) {
         if (isActive) {
             widget->activate();
@@ -195,7 +177,7 @@ void applyActive(Ihandle* element, bool parentActive) {
 bool ancestorsActive(const Ihandle* element) {
     for (const Ihandle* up = element->parent; up; up = up->parent) {
         const char* active = attribute(up, "ACTIVE");
-        if (active && strcasecmp(active, "NO") == 0) {
+        if (sameText(active, "NO")) {
             return false;
         }
     }
@@ -206,7 +188,7 @@ Ihandle* dialogOf(Ihandle* element) {
     while (element->parent) {
         element = element->parent;
     }
-    return nativeOf(element) && nativeOf(element)->kind == Kind::Dialog ? element : nullptr;
+    return nativeOf(element) && nativeOf(element)->kind == ElementType::Dialog ? element : nullptr;
 }
 
 /* After a change of a size or a text: measure again and place in the
@@ -245,7 +227,7 @@ Fl_Window* mapDialog(Ihandle* dialog) {
     Fl_Group* outerGroup = Fl_Group::current();
     Fl_Group::current(nullptr);
     auto* native = new NativeElement;
-    native->kind = Kind::Dialog;
+    native->kind = ElementType::Dialog;
     dialog->native = native;
     auto* window = new DialogWindow(dialog);
     native->widget = window;
@@ -278,7 +260,7 @@ void unmapElement(Ihandle* element) {
     NativeElement* native = nativeOf(element);
     if (Fl_Widget* widget = native->widget) {
         registerWidget(widget, nullptr);
-        if (native->kind == Kind::Dialog) {
+        if (native->kind == ElementType::Dialog) {
             forgetElementsIn(widget->as_window());
             widget->hide();
         } else if (Fl_Group* group = widget->parent()) {
@@ -294,19 +276,19 @@ void unmapElement(Ihandle* element) {
 void applyAttribute(Ihandle* element, const std::string& name) {
     NativeElement* native = nativeOf(element);
     Fl_Widget* widget = native->widget;
-    const bool isList = native->kind == Kind::List || native->kind == Kind::Dropdown;
+    const bool isList = native->kind == ElementType::List;
     if (name == "TITLE" && widget && hasTitle(native->kind)) {
         setTitle(element);
-        if (native->kind != Kind::Dialog) {
+        if (native->kind != ElementType::Dialog) {
             relayout(element);
         }
     } else if (name == "ACTIVE") {
         applyActive(element, ancestorsActive(element));
     } else if (name == "VALUE" && isList) {
         listSelectFromValue(element);
-    } else if (name == "VALUE" && native->kind == Kind::Toggle) {
+    } else if (name == "VALUE" && native->kind == ElementType::Toggle) {
         const char* value = attribute(element, "VALUE");
-        static_cast<Fl_Check_Button*>(widget)->value(value && strcasecmp(value, "ON") == 0);
+        static_cast<Fl_Check_Button*>(widget)->value(sameText(value, "ON"));
     } else if (isList && !name.empty() &&
                std::all_of(name.begin(), name.end(),
                            [](unsigned char c) { return std::isdigit(c) != 0; })) {

@@ -23,6 +23,9 @@ extern Ihandle* vistypelist;
 /* 1 after the last button event on the canvas was a press, 0 after a
  * release of any button. */
 extern int mouseButtonDown;
+/* The wheel's turn, in notches, not yet made into zoom steps: always less
+ * than one notch either way. */
+extern double wheelTurned;
 
 /* The extent of the block drawCube draws, handed to the camera as its box. */
 struct SceneBox {
@@ -49,9 +52,10 @@ int drvRedraw(Ihandle* element, float scrollX, float scrollY);
 int drvResize(Ihandle* element, int width, int height);
 void drawCube();
 
-/* Canvas mouse (mouse_handlers.cpp). */
+/* Canvas mouse and wheel (mouse_handlers.cpp). */
 int drvMouseBt(Ihandle* element, int button, int pressed, int x, int y, char* status);
 int drvMouseMv(Ihandle* element, int x, int y, char* status);
+int drvWheel(Ihandle* element, float delta, int x, int y, char* status);
 
 /* Keyboard and dials (step_handlers.cpp). */
 int drvKeyCrtl(Ihandle* element, int code);
@@ -87,7 +91,8 @@ void registerSavedViewHandlers();
  * elements. Returns the dialog, or null after telling the user in the start-up
  * alarm why the file could not be used. */
 Ihandle* loadDialog();
-/* All eighteen handlers, in the order of the handler table. */
+/* Every handler, in the order of the handler table, the wheel after the
+ * other mouse handlers. */
 void registerHandlers();
 /* Creates the canvas's camera record, gives it the scene box and frames the
  * first view. */

@@ -21,7 +21,7 @@ extern Ihandle* viscontrollist;
 extern Ihandle* vistypelist;
 
 /* 1 after the last button event on the canvas was a press, 0 after a
- * release of any button. */
+ * release of any button; 0 before the first. */
 extern int mouseButtonDown;
 /* The wheel's turn, in notches, not yet made into zoom steps: always less
  * than one notch either way. */

@@ -153,6 +153,9 @@ class ViewerHandlers : public ::testing::Test {
 protected:
     static Ihandle* dialog;
     static Size canvasSize;
+    /* Whether a pointer motion before any button event redrew. Tried once,
+     * at start-up, since every test begins with a button release. */
+    static bool firstMotionRedrew;
 
     /* Start-up as the viewer does it, once for the whole run. */
     static void SetUpTestSuite() {
@@ -175,6 +178,10 @@ protected:
             20.0))
             << "the dialog never showed its first frame";
         canvasSize = canvasViewport();
+
+        showSentinel();
+        drvMouseMv(datascreen, canvasSize.width / 2, canvasSize.height / 2, status);
+        firstMotionRedrew = redrawn();
     }
 
     /* Each test starts from the start-up view, lists on item 1, no drag. */
@@ -199,6 +206,7 @@ protected:
 
 Ihandle* ViewerHandlers::dialog = nullptr;
 Size ViewerHandlers::canvasSize;
+bool ViewerHandlers::firstMotionRedrew = true;
 
 TEST_F(ViewerHandlers, StartUpShowsTheYellowFaceHeadOnAndCentred) {
     Picture picture = shown();
@@ -386,6 +394,10 @@ TEST_F(ViewerHandlers, FramingButtonsRedrawAndLeaveTheListsAlone) {
     drvFit(nullptr);
     EXPECT_TRUE(lookAt().near(start)) << "fit moved the camera";
     EXPECT_GT(viewWindow().width(), startWindow.width() * 0.9) << "fit did not frame the block";
+}
+
+TEST_F(ViewerHandlers, AMotionBeforeAnyButtonEventDoesNotRedraw) {
+    EXPECT_FALSE(firstMotionRedrew);
 }
 
 TEST_F(ViewerHandlers, MotionsAreForwardedOnlyWhileAButtonIsDown) {

@@ -103,7 +103,7 @@ Ihandle* loadDialog() {
 /* In the order of the handler table; the toolkit looks handlers up by name
  * when an event comes, so the order changes nothing but reading. */
 void registerHandlers() {
-    registerSelectionHandlers();
+    registerDialogHandlers();
     registerRenderHandlers();
     registerMouseHandlers();
     registerStepHandlers();

@@ -37,15 +37,17 @@ constexpr SceneBox sceneBox = {0.0, 1.0, 0.0, 2.0, 0.0, 3.0};
 constexpr const char* dialogFileName = "quib6.led";
 constexpr const char* loadErrorTitle = "Erro no arquivo quib6.led!";
 
-/* Exit button, selection lists, save and restore (dialog_handlers.cpp). */
+/* Exit button and selection lists (dialog_handlers.cpp). */
 int drvExit(Ihandle* element);
 int drvSelVisModel(Ihandle* element, char* text, int item, int state);
 int drvSelVisControl(Ihandle* element, char* text, int item, int state);
 int drvSelVisType(Ihandle* element, char* text, int item, int state);
-int drvSave(Ihandle* element);
-int drvRestore(Ihandle* element);
 /* Sets the three lists' VALUE from the camera's model, control, projection. */
 void syncSelectionLists();
+
+/* Save and Restore buttons (saved_view_handlers.cpp). */
+int drvSave(Ihandle* element);
+int drvRestore(Ihandle* element);
 
 /* Drawing (render.cpp). */
 int drvRedraw(Ihandle* element, float scrollX, float scrollY);
@@ -77,8 +79,9 @@ Icallback asCallback(Handler handler) {
     return reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(handler));
 }
 
-/* Each handler file registers its own handlers under their names. */
-void registerSelectionHandlers();
+/* Each handler file registers its own handlers under their names; the
+ * function is named after its file. */
+void registerDialogHandlers();
 void registerRenderHandlers();
 void registerMouseHandlers();
 void registerStepHandlers();

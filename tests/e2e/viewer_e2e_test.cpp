@@ -608,6 +608,49 @@ TEST_F(Viewer, TurningADialTurnsThePicture) {
                    "the face to turn with the dial");
 }
 
+/* Each notch of the wheel is one zoom step, the same as a key press: away
+ * from the user (X button 4) as +, toward (button 5) as -. */
+TEST_F(Viewer, WheelNotchesZoomLikeThePlusAndMinusKeys) {
+    struct Case {
+        const char* what;
+        int button;
+        const char* keysym;
+        std::vector<std::string> modifiers;
+        int notches;
+    };
+    const Case cases[] = {
+        {"two notches away, two +", 4, "equal", {"shift"}, 2},
+        {"three notches toward, three -", 5, "minus", {}, 3},
+    };
+    start();
+    const Image startPicture = canvas();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clickCanvas();
+        for (int i = 0; i < c.notches; ++i) {
+            xdriver::typeKey(c.keysym, c.modifiers);
+        }
+        waitUntilHandled();
+        const Image byKeys = canvas();
+        ASSERT_FALSE(byKeys.pixels == startPicture.pixels) << "the keys did not zoom";
+
+        clickBand(ResetButton);
+        ASSERT_TRUE(xdriver::waitFor([&] { return canvas().pixels == startPicture.pixels; },
+                                     changeSeconds));
+        Rect k = canvasRect();
+        for (int i = 0; i < c.notches; ++i) {
+            xdriver::click(k.x + k.width / 2, k.y + k.height / 2, c.button);
+        }
+        EXPECT_TRUE(
+            xdriver::waitFor([&] { return canvas().pixels == byKeys.pixels; }, changeSeconds))
+            << "the wheel's picture differs from the keys'";
+
+        clickBand(ResetButton);
+        ASSERT_TRUE(xdriver::waitFor([&] { return canvas().pixels == startPicture.pixels; },
+                                     changeSeconds));
+    }
+}
+
 TEST_F(Viewer, ExitButtonAndClosingTheWindowEndWithStatusZero) {
     start();
     clickBand(ExitButton);

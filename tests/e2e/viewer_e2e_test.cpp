@@ -10,10 +10,12 @@
  * Every wait polls with a deadline; nothing sleeps.
  */
 #include "viewer_process.h"
+#include "window_class.h"
 #include "xdriver.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -608,6 +610,18 @@ TEST_F(Viewer, TurningADialTurnsThePicture) {
                    "the face to turn with the dial");
 }
 
+/* The canvas has the focus from the start: a key acts before any click.
+ * The pointer rests on the control column, as a person's might, so that the
+ * key reaches the dialog on a server without a window manager. */
+TEST_F(Viewer, KeysActAtOnceWithoutAClickFirst) {
+    start();
+    Rect d = dialogRect();
+    xdriver::movePointer(d.x + d.width - 3, d.y + d.height / 2);
+    xdriver::typeKey("Up");
+    waitForPicture([](const Image& now) { return !centredRectangle(now); },
+                   "Up, typed before any click, to tilt the face");
+}
+
 /* Each notch of the wheel is one zoom step, the same as a key press: away
  * from the user (X button 4) as +, toward (button 5) as -. */
 TEST_F(Viewer, WheelNotchesZoomLikeThePlusAndMinusKeys) {
@@ -648,6 +662,37 @@ TEST_F(Viewer, WheelNotchesZoomLikeThePlusAndMinusKeys) {
         clickBand(ResetButton);
         ASSERT_TRUE(xdriver::waitFor([&] { return canvas().pixels == startPicture.pixels; },
                                      changeSeconds));
+    }
+}
+
+bool isProgramName(std::string name) {
+    for (char& c : name) {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name == "viewer";
+}
+
+/* The dialog and the alarm carry the program's own class, by which window
+ * managers group windows, not the toolkit's. */
+TEST_F(Viewer, TheDialogAndTheAlarmCarryTheProgramsWindowClass) {
+    start();
+    const WindowClass dialogClass = windowClassOf(window);
+    ASSERT_TRUE(dialogClass.present) << "the dialog has no class hint";
+    for (const std::string& name : {dialogClass.name, dialogClass.className}) {
+        EXPECT_NE(name, "FLTK");
+        EXPECT_TRUE(isProgramName(name)) << name;
+    }
+    xdriver::requestClose(window);
+    EXPECT_EQ(exitStatus(), 0);
+
+    startWith("main = dialog(\n");
+    xdriver::WindowId alarm = xdriver::waitForWindow(alarmTitle, startSeconds);
+    ASSERT_NE(alarm, 0u) << "no alarm window";
+    const WindowClass alarmClass = windowClassOf(alarm);
+    ASSERT_TRUE(alarmClass.present) << "the alarm has no class hint";
+    for (const std::string& name : {alarmClass.name, alarmClass.className}) {
+        EXPECT_NE(name, "FLTK");
+        EXPECT_TRUE(isProgramName(name)) << name;
     }
 }
 

@@ -5,8 +5,9 @@
  * loop; then destroys the camera and closes the toolkit.
  *
  * The description file is the program's one outside input. When it cannot be
- * loaded, or lacks an element the viewer needs, one alarm says why and the run
- * ends with status 1. Relies on the toolkit and the camera library.
+ * loaded, or lacks an element the viewer needs (of the right kind, inside the
+ * dialog), one alarm says why and the run ends with status 1. Relies on the
+ * toolkit and the camera library.
  */
 #include "camera/camera.h"
 #include "viewer.h"

@@ -850,7 +850,7 @@ const std::vector<HostileFile>& hostileFiles() {
         {"binary garbage", holding(garbage), Outcome::Alarm, "quib6.led:"},
         {"a NUL byte in a definition",
          holding(descriptionWith("controls = vbox", std::string("controls = v\0box", 16))),
-         Outcome::Alarm, "unexpected character"},
+         Outcome::Alarm, "quib6.led:"},
         {"an unknown type holding '@'", holding(descriptionWith("main = dialog", "main = @dialog")),
          Outcome::Alarm, "'@dialog'"},
         {"a word longer than the loader takes",

@@ -519,8 +519,12 @@ TEST_F(ViewerHandlers, KeysActOnlyWhileTheCanvasHasTheFocus) {
     IupFlush();
     if (IupGetFocus() == datascreen) {
         /* Move the focus on with Tab, with the key handler out of the way
-         * (it would keep the key for the canvas). */
+         * (it would keep the key for the canvas). The pointer rests on the
+         * dialog's edge, so that the key reaches the dialog on a server
+         * without a window manager. */
         IupSetFunction("drvKeyCrtl", nullptr);
+        const xdriver::Rect d = xdriver::geometry(dialogWindow);
+        xdriver::movePointer(d.x + d.width - 3, d.y + d.height / 2);
         xdriver::typeKey("Tab");
         xdriver::waitFor([] {
             IupFlush();

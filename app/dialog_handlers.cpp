@@ -89,7 +89,7 @@ void syncSelectionLists() {
     showMode(vistypelist, projectionItems, projection);
 }
 
-void registerSelectionHandlers() {
+void registerDialogHandlers() {
     IupSetFunction("drvExit", asCallback(drvExit));
     IupSetFunction("drvSelVisModel", asCallback(drvSelVisModel));
     IupSetFunction("drvSelVisControl", asCallback(drvSelVisControl));

@@ -3,13 +3,26 @@
  * pointer motions to the camera's drag interaction and redraws after every
  * drag step.
  *
- * Relies on camMouseButton and camMouseMotion; the camera picks the drag
- * operation from the button, Shift and Control and the current modes.
+ * The wheel zooms as the + and - keys do. Relies on camMouseButton and
+ * camMouseMotion; the camera picks the drag operation from the button, Shift
+ * and Control and the current modes.
  */
 #include "camera/camera.h"
 #include "viewer.h"
 
+#include <cmath>
+#include <cstdlib>
+
 int mouseButtonDown = 0;
+double wheelTurned = 0.0;
+
+namespace {
+
+/* More notches in one event than anyone turns at once: a wheel event beyond
+ * this is a device's glitch, and so many zoom steps would hold up the loop. */
+constexpr double maximumNotchesPerEvent = 100.0;
+
+}  // namespace
 
 /* The flag follows every button event, so the release of any button stops
  * the motions from being forwarded, even while another button is held. A
@@ -30,7 +43,35 @@ int drvMouseMv(Ihandle*, int x, int y, char* status) {
     return IUP_DEFAULT;
 }
 
+/* One zoom step per whole notch: away from the user zooms in, toward zooms
+ * out, and a delta of 2 makes two steps. Fractions (a touchpad, a
+ * high-resolution wheel) add up across events in wheelTurned, so that a
+ * turn made of many small deltas zooms as far as the same turn in notches;
+ * the fraction left over waits for the next event. A delta that is not a
+ * number is dropped. Redraws once, after the steps, when there were any. */
+int drvWheel(Ihandle*, float delta, int, int, char*) {
+    if (!std::isfinite(delta)) {
+        return IUP_DEFAULT;
+    }
+    const double turned =
+        std::fmax(-maximumNotchesPerEvent, std::fmin(maximumNotchesPerEvent, wheelTurned + delta));
+    const int steps = int(std::trunc(turned));
+    wheelTurned = turned - steps;
+    for (int step = 0; step < std::abs(steps); ++step) {
+        if (steps > 0) {
+            camZoomIn(datascreen);
+        } else {
+            camZoomOut(datascreen);
+        }
+    }
+    if (steps != 0) {
+        drvRedraw(datascreen, 0.0f, 0.0f);
+    }
+    return IUP_DEFAULT;
+}
+
 void registerMouseHandlers() {
     IupSetFunction("drvMouseBt", asCallback(drvMouseBt));
     IupSetFunction("drvMouseMv", asCallback(drvMouseMv));
+    IupSetFunction("drvWheel", asCallback(drvWheel));
 }

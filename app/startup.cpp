@@ -5,13 +5,16 @@
  * loop; then destroys the camera and closes the toolkit.
  *
  * The description file is the program's one outside input. When it cannot be
- * loaded, or lacks an element the viewer needs, one alarm says why and the run
- * ends with status 1. Relies on the toolkit and the camera library.
+ * loaded, or lacks an element the viewer needs (of the right kind, inside the
+ * dialog), one alarm says why and the run ends with status 1. Relies on the
+ * toolkit and the camera library.
  */
 #include "camera/camera.h"
 #include "viewer.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 Ihandle* datascreen = nullptr;
 Ihandle* vismodellist = nullptr;
@@ -28,6 +31,47 @@ void showLoadError(const char* text) {
     IupAlarm(loadErrorTitle, messageBuffer, " OK ", nullptr, nullptr);
 }
 
+/* One element the viewer looks up by name, and the kind it must be. */
+struct Required {
+    const char* name;
+    Ihandle* element;
+    const char* kind;
+};
+
+/* Whether element lies somewhere inside dialog. */
+bool isInside(Ihandle* element, Ihandle* dialog) {
+    for (Ihandle* parent = IupGetParent(element); parent; parent = IupGetParent(parent)) {
+        if (parent == dialog) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/* Writes into text why the named elements cannot run the viewer, checking
+ * them in order ("main" first, so the others are checked against a dialog);
+ * false when they can. */
+bool findUnusable(const Required (&required)[5], Ihandle* dialog, char* text, std::size_t size) {
+    for (const Required& element : required) {
+        if (!element.element) {
+            std::snprintf(text, size, "%s: no element named \"%s\"", dialogFileName, element.name);
+            return true;
+        }
+        const char* kind = IupGetClassName(element.element);
+        if (std::strcmp(kind, element.kind) != 0) {
+            std::snprintf(text, size, "%s: \"%s\" must be of type %s, not %s", dialogFileName,
+                          element.name, element.kind, kind);
+            return true;
+        }
+        if (element.element != dialog && !isInside(element.element, dialog)) {
+            std::snprintf(text, size, "%s: \"%s\" is not inside \"main\"", dialogFileName,
+                          element.name);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Ihandle* loadDialog() {
@@ -41,26 +85,18 @@ Ihandle* loadDialog() {
     viscontrollist = IupGetHandle("viscontrollist");
     vistypelist = IupGetHandle("vistypelist");
 
-    /* Without these the run would have no window to show, or handlers that
-     * act on nothing; a file that loads but lacks one is reported like a
-     * broken file. */
-    struct Required {
-        const char* name;
-        const Ihandle* element;
-    };
-    const Required required[] = {{"main", dialog},
-                                 {"datascreen", datascreen},
-                                 {"vismodellist", vismodellist},
-                                 {"viscontrollist", viscontrollist},
-                                 {"vistypelist", vistypelist}};
-    for (const Required& element : required) {
-        if (!element.element) {
-            char text[128];
-            std::snprintf(text, sizeof text, "%s: no element named \"%s\"", dialogFileName,
-                          element.name);
-            showLoadError(text);
-            return nullptr;
-        }
+    /* A file that loads but lacks one of these, gives it another kind or puts
+     * it outside the dialog would show no window, or a window whose handlers
+     * act on nothing; it is reported like a broken file. */
+    const Required required[] = {{"main", dialog, "dialog"},
+                                 {"datascreen", datascreen, "glcanvas"},
+                                 {"vismodellist", vismodellist, "list"},
+                                 {"viscontrollist", viscontrollist, "list"},
+                                 {"vistypelist", vistypelist, "list"}};
+    char text[256];
+    if (findUnusable(required, dialog, text, sizeof text)) {
+        showLoadError(text);
+        return nullptr;
     }
     return dialog;
 }
@@ -68,7 +104,7 @@ Ihandle* loadDialog() {
 /* In the order of the handler table; the toolkit looks handlers up by name
  * when an event comes, so the order changes nothing but reading. */
 void registerHandlers() {
-    registerSelectionHandlers();
+    registerDialogHandlers();
     registerRenderHandlers();
     registerMouseHandlers();
     registerStepHandlers();

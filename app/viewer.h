@@ -21,8 +21,11 @@ extern Ihandle* viscontrollist;
 extern Ihandle* vistypelist;
 
 /* 1 after the last button event on the canvas was a press, 0 after a
- * release of any button. */
+ * release of any button; 0 before the first. */
 extern int mouseButtonDown;
+/* The wheel's turn, in notches, not yet made into zoom steps: always less
+ * than one notch either way. */
+extern double wheelTurned;
 
 /* The extent of the block drawCube draws, handed to the camera as its box. */
 struct SceneBox {
@@ -34,24 +37,27 @@ constexpr SceneBox sceneBox = {0.0, 1.0, 0.0, 2.0, 0.0, 3.0};
 constexpr const char* dialogFileName = "quib6.led";
 constexpr const char* loadErrorTitle = "Erro no arquivo quib6.led!";
 
-/* Exit button, selection lists, save and restore (dialog_handlers.cpp). */
+/* Exit button and selection lists (dialog_handlers.cpp). */
 int drvExit(Ihandle* element);
 int drvSelVisModel(Ihandle* element, char* text, int item, int state);
 int drvSelVisControl(Ihandle* element, char* text, int item, int state);
 int drvSelVisType(Ihandle* element, char* text, int item, int state);
-int drvSave(Ihandle* element);
-int drvRestore(Ihandle* element);
 /* Sets the three lists' VALUE from the camera's model, control, projection. */
 void syncSelectionLists();
+
+/* Save and Restore buttons (saved_view_handlers.cpp). */
+int drvSave(Ihandle* element);
+int drvRestore(Ihandle* element);
 
 /* Drawing (render.cpp). */
 int drvRedraw(Ihandle* element, float scrollX, float scrollY);
 int drvResize(Ihandle* element, int width, int height);
 void drawCube();
 
-/* Canvas mouse (mouse_handlers.cpp). */
+/* Canvas mouse and wheel (mouse_handlers.cpp). */
 int drvMouseBt(Ihandle* element, int button, int pressed, int x, int y, char* status);
 int drvMouseMv(Ihandle* element, int x, int y, char* status);
+int drvWheel(Ihandle* element, float delta, int x, int y, char* status);
 
 /* Keyboard and dials (step_handlers.cpp). */
 int drvKeyCrtl(Ihandle* element, int code);
@@ -73,8 +79,9 @@ Icallback asCallback(Handler handler) {
     return reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(handler));
 }
 
-/* Each handler file registers its own handlers under their names. */
-void registerSelectionHandlers();
+/* Each handler file registers its own handlers under their names; the
+ * function is named after its file. */
+void registerDialogHandlers();
 void registerRenderHandlers();
 void registerMouseHandlers();
 void registerStepHandlers();
@@ -87,7 +94,8 @@ void registerSavedViewHandlers();
  * elements. Returns the dialog, or null after telling the user in the start-up
  * alarm why the file could not be used. */
 Ihandle* loadDialog();
-/* All eighteen handlers, in the order of the handler table. */
+/* Every handler, in the order of the handler table, the wheel after the
+ * other mouse handlers. */
 void registerHandlers();
 /* Creates the canvas's camera record, gives it the scene box and frames the
  * first view. */

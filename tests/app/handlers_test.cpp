@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,17 @@ struct Window {
     }
 };
 
+bool sameWindow(const Window& a, const Window& b) {
+    const double as[] = {a.left, a.right, a.bottom, a.top, a.zNear, a.zFar};
+    const double bs[] = {b.left, b.right, b.bottom, b.top, b.zNear, b.zFar};
+    for (int i = 0; i < 6; ++i) {
+        if (std::fabs(as[i] - bs[i]) > sameValue * std::fmax(1.0, std::fabs(as[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Window viewWindow() {
     Window w;
     camGetFrustum(datascreen, &w.left, &w.right, &w.bottom, &w.top, &w.zNear, &w.zFar);
@@ -141,6 +153,9 @@ class ViewerHandlers : public ::testing::Test {
 protected:
     static Ihandle* dialog;
     static Size canvasSize;
+    /* Whether a pointer motion before any button event redrew. Tried once,
+     * at start-up, since every test begins with a button release. */
+    static bool firstMotionRedrew;
 
     /* Start-up as the viewer does it, once for the whole run. */
     static void SetUpTestSuite() {
@@ -163,12 +178,17 @@ protected:
             20.0))
             << "the dialog never showed its first frame";
         canvasSize = canvasViewport();
+
+        showSentinel();
+        drvMouseMv(datascreen, canvasSize.width / 2, canvasSize.height / 2, status);
+        firstMotionRedrew = redrawn();
     }
 
     /* Each test starts from the start-up view, lists on item 1, no drag. */
     void SetUp() override {
         ASSERT_NE(dialog, nullptr);
         drvMouseBt(datascreen, '1', 0, 0, 0, status);
+        wheelTurned = 0.0;
         createCamera();
         drvResize(datascreen, canvasSize.width, canvasSize.height);
         for (Ihandle* list : {vismodellist, viscontrollist, vistypelist}) {
@@ -186,6 +206,7 @@ protected:
 
 Ihandle* ViewerHandlers::dialog = nullptr;
 Size ViewerHandlers::canvasSize;
+bool ViewerHandlers::firstMotionRedrew = true;
 
 TEST_F(ViewerHandlers, StartUpShowsTheYellowFaceHeadOnAndCentred) {
     Picture picture = shown();
@@ -375,6 +396,10 @@ TEST_F(ViewerHandlers, FramingButtonsRedrawAndLeaveTheListsAlone) {
     EXPECT_GT(viewWindow().width(), startWindow.width() * 0.9) << "fit did not frame the block";
 }
 
+TEST_F(ViewerHandlers, AMotionBeforeAnyButtonEventDoesNotRedraw) {
+    EXPECT_FALSE(firstMotionRedrew);
+}
+
 TEST_F(ViewerHandlers, MotionsAreForwardedOnlyWhileAButtonIsDown) {
     const LookAt start = lookAt();
     const int x = canvasSize.width / 2, y = canvasSize.height / 2;
@@ -411,6 +436,56 @@ TEST_F(ViewerHandlers, MotionsAreForwardedOnlyWhileAButtonIsDown) {
     EXPECT_FALSE(redrawn()) << "a motion after a release redrew";
 }
 
+/* Each whole notch of the wheel is one zoom step, in (away from the user) or
+ * out, compared with the camera's own steps; fractions add up across events.
+ * The picture is redrawn by the event that made a step, and only then. */
+TEST_F(ViewerHandlers, TheWheelZoomsOneStepPerNotch) {
+    constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::vector<float> deltas;
+        int steps; /* zoom-in steps, negative for zoom-out */
+        bool lastRedraws;
+    };
+    const Case cases[] = {
+        {"one notch away", {1.0f}, 1, true},
+        {"one notch toward", {-1.0f}, -1, true},
+        {"two notches in one event", {2.0f}, 2, true},
+        {"three toward in one event", {-3.0f}, -3, true},
+        {"half a notch", {0.5f}, 0, false},
+        {"two halves", {0.5f, 0.5f}, 1, true},
+        {"a quarter turned back", {0.75f, -0.25f, 0.5f}, 1, true},
+        {"1.5 then 0.5", {1.5f, 0.5f}, 2, true},
+        {"not a number", {notANumber}, 0, false},
+        {"infinity", {infinity}, 0, false},
+        {"a runaway delta stops at 100 steps", {1e9f}, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (int step = 0; step < std::abs(c.steps); ++step) {
+            if (c.steps > 0) {
+                camZoomIn(datascreen);
+            } else {
+                camZoomOut(datascreen);
+            }
+        }
+        const Window expected = viewWindow();
+        const LookAt expectedLookAt = lookAt();
+
+        SetUp();
+        for (float delta : c.deltas) {
+            showSentinel();
+            EXPECT_EQ(drvWheel(datascreen, delta, 10, 10, status), IUP_DEFAULT);
+        }
+        EXPECT_EQ(redrawn(), c.lastRedraws);
+        EXPECT_TRUE(sameWindow(viewWindow(), expected));
+        EXPECT_TRUE(lookAt().near(expectedLookAt));
+        expectListsOnFirstItem();
+    }
+}
+
 /* The dials use only the angle's sign; zero, negative zero included, is a
  * forward step. Each call is compared with the camera's own step. */
 TEST_F(ViewerHandlers, DialsStepByTheSignOfTheAngle) {
@@ -444,8 +519,12 @@ TEST_F(ViewerHandlers, KeysActOnlyWhileTheCanvasHasTheFocus) {
     IupFlush();
     if (IupGetFocus() == datascreen) {
         /* Move the focus on with Tab, with the key handler out of the way
-         * (it would keep the key for the canvas). */
+         * (it would keep the key for the canvas). The pointer rests on the
+         * dialog's edge, so that the key reaches the dialog on a server
+         * without a window manager. */
         IupSetFunction("drvKeyCrtl", nullptr);
+        const xdriver::Rect d = xdriver::geometry(dialogWindow);
+        xdriver::movePointer(d.x + d.width - 3, d.y + d.height / 2);
         xdriver::typeKey("Tab");
         xdriver::waitFor([] {
             IupFlush();

@@ -10,10 +10,12 @@
  * Every wait polls with a deadline; nothing sleeps.
  */
 #include "viewer_process.h"
+#include "window_class.h"
 #include "xdriver.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +24,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -153,10 +158,16 @@ public:
         if (path_.empty()) {
             return;
         }
-        for (const char* name : {"quib6.led", "stderr.txt"}) {
-            unlink((path_ + "/" + name).c_str());
-        }
+        removeDescription();
+        unlink(file("stderr.txt").c_str());
         rmdir(path_.c_str());
+    }
+    /* Removes quib6.led, whatever kind of file it is. */
+    void removeDescription() const {
+        const std::string description = file("quib6.led");
+        if (unlink(description.c_str()) != 0) {
+            rmdir(description.c_str());
+        }
     }
     const std::string& path() const {
         return path_;
@@ -599,6 +610,92 @@ TEST_F(Viewer, TurningADialTurnsThePicture) {
                    "the face to turn with the dial");
 }
 
+/* The canvas has the focus from the start: a key acts before any click.
+ * The pointer rests on the control column, as a person's might, so that the
+ * key reaches the dialog on a server without a window manager. */
+TEST_F(Viewer, KeysActAtOnceWithoutAClickFirst) {
+    start();
+    Rect d = dialogRect();
+    xdriver::movePointer(d.x + d.width - 3, d.y + d.height / 2);
+    xdriver::typeKey("Up");
+    waitForPicture([](const Image& now) { return !centredRectangle(now); },
+                   "Up, typed before any click, to tilt the face");
+}
+
+/* Each notch of the wheel is one zoom step, the same as a key press: away
+ * from the user (X button 4) as +, toward (button 5) as -. */
+TEST_F(Viewer, WheelNotchesZoomLikeThePlusAndMinusKeys) {
+    struct Case {
+        const char* what;
+        int button;
+        const char* keysym;
+        std::vector<std::string> modifiers;
+        int notches;
+    };
+    const Case cases[] = {
+        {"two notches away, two +", 4, "equal", {"shift"}, 2},
+        {"three notches toward, three -", 5, "minus", {}, 3},
+    };
+    start();
+    const Image startPicture = canvas();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clickCanvas();
+        for (int i = 0; i < c.notches; ++i) {
+            xdriver::typeKey(c.keysym, c.modifiers);
+        }
+        waitUntilHandled();
+        const Image byKeys = canvas();
+        ASSERT_FALSE(byKeys.pixels == startPicture.pixels) << "the keys did not zoom";
+
+        clickBand(ResetButton);
+        ASSERT_TRUE(xdriver::waitFor([&] { return canvas().pixels == startPicture.pixels; },
+                                     changeSeconds));
+        Rect k = canvasRect();
+        for (int i = 0; i < c.notches; ++i) {
+            xdriver::click(k.x + k.width / 2, k.y + k.height / 2, c.button);
+        }
+        EXPECT_TRUE(
+            xdriver::waitFor([&] { return canvas().pixels == byKeys.pixels; }, changeSeconds))
+            << "the wheel's picture differs from the keys'";
+
+        clickBand(ResetButton);
+        ASSERT_TRUE(xdriver::waitFor([&] { return canvas().pixels == startPicture.pixels; },
+                                     changeSeconds));
+    }
+}
+
+bool isProgramName(std::string name) {
+    for (char& c : name) {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name == "viewer";
+}
+
+/* The dialog and the alarm carry the program's own class, by which window
+ * managers group windows, not the toolkit's. */
+TEST_F(Viewer, TheDialogAndTheAlarmCarryTheProgramsWindowClass) {
+    start();
+    const WindowClass dialogClass = windowClassOf(window);
+    ASSERT_TRUE(dialogClass.present) << "the dialog has no class hint";
+    for (const std::string& name : {dialogClass.name, dialogClass.className}) {
+        EXPECT_NE(name, "FLTK");
+        EXPECT_TRUE(isProgramName(name)) << name;
+    }
+    xdriver::requestClose(window);
+    EXPECT_EQ(exitStatus(), 0);
+
+    startWith("main = dialog(\n");
+    xdriver::WindowId alarm = xdriver::waitForWindow(alarmTitle, startSeconds);
+    ASSERT_NE(alarm, 0u) << "no alarm window";
+    const WindowClass alarmClass = windowClassOf(alarm);
+    ASSERT_TRUE(alarmClass.present) << "the alarm has no class hint";
+    for (const std::string& name : {alarmClass.name, alarmClass.className}) {
+        EXPECT_NE(name, "FLTK");
+        EXPECT_TRUE(isProgramName(name)) << name;
+    }
+}
+
 TEST_F(Viewer, ExitButtonAndClosingTheWindowEndWithStatusZero) {
     start();
     clickBand(ExitButton);
@@ -607,43 +704,6 @@ TEST_F(Viewer, ExitButtonAndClosingTheWindowEndWithStatusZero) {
     start();
     xdriver::requestClose(window);
     EXPECT_EQ(exitStatus(), 0);
-}
-
-/* A description file the viewer cannot use: the alarm, one button, status 1. */
-TEST_F(Viewer, UnusableDescriptionFilesGiveTheAlarmAndStatusOne) {
-    struct Case {
-        const char* what;
-        bool present;
-        std::string text;
-    };
-    std::string incomplete = descriptionText();
-    incomplete.replace(incomplete.find("vistypelist ="), 13, "projectionlist =");
-    incomplete.replace(incomplete.find("(vistypelist)"), 13, "(projectionlist)");
-    const Case cases[] = {
-        {"missing", false, ""},
-        {"malformed", true, "main = dialog[TITLE=\"x\"](\n"},
-        {"without vistypelist", true, incomplete},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        unlink(folder.file("quib6.led").c_str());
-        if (c.present) {
-            writeFile(folder.file("quib6.led"), c.text);
-        }
-        viewerprocess::stop(pid); /* one that failed to end in an earlier step */
-        waitForWindowsGone();
-        pid = viewerprocess::start(viewerCommand(), folder.path(), folder.file("stderr.txt"));
-        ASSERT_GT(pid, 0);
-        xdriver::WindowId alarm = xdriver::waitForWindow(alarmTitle, startSeconds);
-        ASSERT_NE(alarm, 0u) << "no alarm window";
-        EXPECT_EQ(xdriver::findWindow(viewerTitle), 0u) << "the dialog was shown";
-
-        /* One button: Enter presses it (there is no other to choose). */
-        Rect a = xdriver::geometry(alarm);
-        xdriver::movePointer(a.x + a.width / 2, a.y + a.height / 2);
-        xdriver::typeKey("Return");
-        EXPECT_EQ(exitStatus(), 1);
-    }
 }
 
 TEST_F(Viewer, WithoutADisplayItEndsWithAMessageAndAFailureStatus) {
@@ -658,6 +718,303 @@ TEST_F(Viewer, WithoutADisplayItEndsWithAMessageAndAFailureStatus) {
     EXPECT_NE(status, 0);
     EXPECT_LT(status, 128) << "ended by a signal";
     EXPECT_FALSE(readFile(folder.file("stderr.txt")).empty()) << "no message on standard error";
+}
+
+/* ---------------------------------------------------------------- hostile
+ * Description files as a hostile user or an unlucky machine leaves them. Each
+ * either gives the start-up alarm, whose message holds a fragment, and status
+ * 1, or loads and runs the dialog; never a hang, a crash, an X error or a
+ * sanitizer report. */
+
+enum class Outcome { Alarm, Runs };
+
+/* How making a hostile file went: NotHere for a case this machine cannot
+ * give (a file no one can read, when the tests run as root). */
+enum class FileSetup { Made, Failed, NotHere };
+
+struct HostileFile {
+    const char* what;
+    /* Makes quib6.led at the path. */
+    std::function<FileSetup(const std::string& path)> make;
+    Outcome outcome;
+    const char* fragment; /* of the alarm's message */
+};
+
+FileSetup madeIf(bool made) {
+    return made ? FileSetup::Made : FileSetup::Failed;
+}
+
+std::function<FileSetup(const std::string&)> holding(const std::string& text) {
+    return [text](const std::string& path) {
+        writeFile(path, text);
+        return FileSetup::Made;
+    };
+}
+
+FileSetup makeUnreadable(const std::string& path) {
+    if (geteuid() == 0) {
+        return FileSetup::NotHere;
+    }
+    writeFile(path, descriptionText());
+    return madeIf(chmod(path.c_str(), 0) == 0);
+}
+
+/* The viewer's description with one piece of it replaced; the replaced text
+ * must be there. */
+std::string descriptionWith(const std::string& from, const std::string& to) {
+    std::string text = descriptionText();
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << "quib6.led no longer holds: " << from;
+    if (at != std::string::npos) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+/* The definition of one element, from its name to the end of its line of
+ * parameters: "name = type[...](...)". */
+std::string definitionOf(const std::string& name) {
+    const std::string& text = descriptionText();
+    const size_t start = text.find(name + " = ");
+    const size_t end = text.find(")\n", start);
+    return start == std::string::npos || end == std::string::npos
+               ? name
+               : text.substr(start, end + 1 - start);
+}
+
+std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+/* 9000 vboxes, each the only child of the next, joined by names so that no
+ * single definition nests deeply; the last takes the place of the fill. */
+std::string chainedBoxes() {
+    std::string chain = "n0 = vbox(fill())\n";
+    for (int i = 1; i < 9000; ++i) {
+        chain += "n" + std::to_string(i) + " = vbox(n" + std::to_string(i - 1) + ")\n";
+    }
+    std::string text = descriptionWith("    fill(),\n", "    n8999,\n");
+    text.insert(text.find("controls = "), chain);
+    return text;
+}
+
+FileSetup makeSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        return FileSetup::Failed;
+    }
+    path.copy(address.sun_path, path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) {
+        return FileSetup::Failed;
+    }
+    /* The socket file stays after the socket is closed. */
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return madeIf(bound);
+}
+
+const std::vector<HostileFile>& hostileFiles() {
+    const std::string& viewer = descriptionText();
+    const std::string dialogHead = "main = dialog[TITLE=\"Camera viewer\", K_ANY=drvKeyCrtl]";
+    const std::string longWord(5000, 'w');
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i) {
+        garbage += char((i * 7919 + 13) % 256);
+    }
+    static const std::vector<HostileFile> files = {
+        /* Not a readable regular file. */
+        {"missing", [](const std::string&) { return FileSetup::Made; }, Outcome::Alarm,
+         "No such file or directory"},
+        {"unreadable", makeUnreadable, Outcome::Alarm, "Permission denied"},
+        {"a FIFO with no writer",
+         [](const std::string& path) { return madeIf(mkfifo(path.c_str(), 0644) == 0); },
+         Outcome::Alarm, "not a regular file"},
+        {"a directory",
+         [](const std::string& path) { return madeIf(mkdir(path.c_str(), 0755) == 0); },
+         Outcome::Alarm, "not a regular file"},
+        {"a link to /dev/null",
+         [](const std::string& path) { return madeIf(symlink("/dev/null", path.c_str()) == 0); },
+         Outcome::Alarm, "not a regular file"},
+        {"a socket", makeSocket, Outcome::Alarm, "not a regular file"},
+
+        /* Text that does not load. */
+        {"empty", holding(""), Outcome::Alarm, "no element named \"main\""},
+        {"truncated before its last parenthesis", holding(viewer.substr(0, viewer.rfind(')'))),
+         Outcome::Alarm, "end of file"},
+        {"binary garbage", holding(garbage), Outcome::Alarm, "quib6.led:"},
+        {"a NUL byte in a definition",
+         holding(descriptionWith("controls = vbox", std::string("controls = v\0box", 16))),
+         Outcome::Alarm, "quib6.led:"},
+        {"an unknown type holding '@'", holding(descriptionWith("main = dialog", "main = @dialog")),
+         Outcome::Alarm, "'@dialog'"},
+        {"a word longer than the loader takes",
+         holding(descriptionWith("TITLE=\"Camera viewer\"", "TITLE=" + longWord)), Outcome::Alarm,
+         "longer than"},
+        {"larger than the loader reads", holding(viewer + "#" + std::string(2 << 20, 'c') + "\n"),
+         Outcome::Alarm, "larger than"},
+        {"9000 vboxes chained by name", holding(chainedBoxes()), Outcome::Alarm, "nested"},
+
+        /* Loads, but cannot run the viewer. */
+        {"without vistypelist", holding(replacedAll(viewer, "vistypelist", "projectionlist")),
+         Outcome::Alarm, "no element named \"vistypelist\""},
+        {"main is a vbox", holding(descriptionWith(dialogHead, "main = vbox")), Outcome::Alarm,
+         "\"main\" must be of type dialog, not vbox"},
+        {"datascreen is a label",
+         holding(descriptionWith(definitionOf("datascreen"), "datascreen = label(\"canvas\")")),
+         Outcome::Alarm, "\"datascreen\" must be of type glcanvas, not label"},
+        {"datascreen is a plain canvas",
+         holding(descriptionWith("datascreen = glcanvas", "datascreen = canvas")), Outcome::Alarm,
+         "\"datascreen\" must be of type glcanvas, not canvas"},
+        {"vistypelist is a button",
+         holding(descriptionWith(definitionOf("vistypelist"),
+                                 "vistypelist = button(\"Projection\", drvSelVisType)")),
+         Outcome::Alarm, "\"vistypelist\" must be of type list, not button"},
+        {"datascreen outside main",
+         holding(
+             descriptionWith("hbox(datascreen, controls)", "hbox(label(\"no canvas\"), controls)")),
+         Outcome::Alarm, "\"datascreen\" is not inside \"main\""},
+        {"vismodellist in a dialog of its own",
+         holding(descriptionWith("    frame[TITLE=\"Model\"](vismodellist),\n", "") +
+                 "other = dialog(vbox(vismodellist))\n"),
+         Outcome::Alarm, "\"vismodellist\" is not inside \"main\""},
+
+        /* Valid, however odd: the dialog runs. */
+        {"a UTF-8 byte-order mark", holding("\xEF\xBB\xBF" + viewer), Outcome::Runs, ""},
+        {"CR line ends", holding(replacedAll(viewer, "\n", "\r")), Outcome::Runs, ""},
+        {"CR LF line ends", holding(replacedAll(viewer, "\n", "\r\n")), Outcome::Runs, ""},
+        {"nested margins of 16384",
+         holding(descriptionWith(
+             "hbox(datascreen, controls)",
+             "hbox(vbox[MARGIN=16384x16384](vbox[MARGIN=16384x16384](datascreen)), controls)")),
+         Outcome::Runs, ""},
+        {"a huge gap",
+         holding(descriptionWith("GAP=6, EXPAND=VERTICAL", "GAP=1000000000, EXPAND=VERTICAL")),
+         Outcome::Runs, ""},
+        /* One side at a time: a canvas clamped to 16384 pixels both ways
+         * takes a software renderer many seconds a frame. */
+        {"a huge RASTERSIZE width",
+         holding(descriptionWith("RASTERSIZE=600x600", "RASTERSIZE=99999x600")), Outcome::Runs, ""},
+        {"a huge SIZE height", holding(descriptionWith("RASTERSIZE=600x600", "SIZE=200x99999")),
+         Outcome::Runs, ""},
+        {"a label of 4000 characters",
+         holding(descriptionWith("    fill(),\n",
+                                 "    label(\"" + std::string(4000, 'M') + "\"),\n    fill(),\n")),
+         Outcome::Runs, ""},
+        {"texts full of '@' and '&'",
+         holding(replacedAll(
+             replacedAll(viewer, "frame[TITLE=\"Model\"]", "frame[TITLE=\"@-> &Model @@ @\"]"),
+             "(\"Exit\", drvExit)", "(\"@circle E&xit @\", drvExit)")),
+         Outcome::Runs, ""},
+        {"a handler bound to an event of another kind",
+         holding(descriptionWith("RESIZE_CB=drvResize", "RESIZE_CB=drvMouseBt")), Outcome::Runs,
+         ""},
+    };
+    return files;
+}
+
+/* The first line of the viewer's standard error that tells of a sanitizer's
+ * report or an X protocol error; empty when there is none. */
+std::string troubleIn(const std::string& errors) {
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);) {
+        for (const char* mark : {"Sanitizer", "runtime error", "X Error", ": Bad"}) {
+            if (line.find(mark) != std::string::npos) {
+                return line;
+            }
+        }
+    }
+    return "";
+}
+
+class HostileViewer : public Viewer {
+protected:
+    /* Makes quib6.led for the case and starts the viewer on it, with the
+     * display or without one; false when the case was not run. */
+    bool launch(const HostileFile& file, bool withDisplay) {
+        viewerprocess::stop(pid); /* one that failed to end in an earlier case */
+        pid = -1;
+        waitForWindowsGone();
+        folder.removeDescription();
+        const FileSetup setup = file.make(folder.file("quib6.led"));
+        EXPECT_NE(setup, FileSetup::Failed) << "could not make the file";
+        if (setup != FileSetup::Made) {
+            return false;
+        }
+        std::vector<std::string> command;
+        if (!withDisplay) {
+            command = {"env", "-u", "DISPLAY"};
+        }
+        for (const std::string& word : viewerCommand()) {
+            command.push_back(word);
+        }
+        pid = viewerprocess::start(command, folder.path(), folder.file("stderr.txt"));
+        return pid > 0;
+    }
+
+    std::string errors() {
+        return readFile(folder.file("stderr.txt"));
+    }
+};
+
+TEST_F(HostileViewer, DescriptionFilesGiveTheAlarmOrARunningDialog) {
+    for (const HostileFile& file : hostileFiles()) {
+        SCOPED_TRACE(file.what);
+        if (!launch(file, true)) {
+            continue;
+        }
+        if (file.outcome == Outcome::Alarm) {
+            xdriver::WindowId alarm = xdriver::waitForWindow(alarmTitle, startSeconds);
+            EXPECT_NE(alarm, 0u) << "no alarm window; the viewer's errors: " << errors();
+            EXPECT_EQ(xdriver::findWindow(viewerTitle), 0u) << "the dialog was shown";
+            if (alarm) {
+                /* One button: Enter presses it. */
+                Rect a = xdriver::geometry(alarm);
+                xdriver::movePointer(a.x + a.width / 2, a.y + a.height / 2);
+                xdriver::typeKey("Return");
+                EXPECT_EQ(exitStatus(), 1);
+            }
+        } else {
+            window = xdriver::waitForWindow(viewerTitle, startSeconds);
+            EXPECT_NE(window, 0u) << "no dialog; the viewer's errors: " << errors();
+            if (window) {
+                for (const Rect& r : {dialogRect(), canvasRect()}) {
+                    EXPECT_GT(r.width, 0);
+                    EXPECT_GT(r.height, 0);
+                    EXPECT_LE(r.width, 16384);
+                    EXPECT_LE(r.height, 16384);
+                }
+                xdriver::requestClose(window);
+                EXPECT_EQ(exitStatus(), 0);
+            }
+        }
+        EXPECT_EQ(troubleIn(errors()), "");
+    }
+}
+
+/* Without a display the alarm's reason goes to standard error. */
+TEST_F(HostileViewer, WithoutADisplayTheAlarmGivesItsReasonOnStandardError) {
+    for (const HostileFile& file : hostileFiles()) {
+        if (file.outcome != Outcome::Alarm) {
+            continue;
+        }
+        SCOPED_TRACE(file.what);
+        if (!launch(file, false)) {
+            continue;
+        }
+        const int status = exitStatus();
+        EXPECT_NE(status, 0);
+        EXPECT_LT(status, 128) << "ended by a signal";
+        const std::string text = errors();
+        EXPECT_NE(text.find(alarmTitle), std::string::npos) << text;
+        EXPECT_NE(text.find(file.fragment), std::string::npos) << text;
+        EXPECT_EQ(troubleIn(text), "");
+    }
 }
 
 }  // namespace

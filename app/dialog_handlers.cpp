@@ -90,8 +90,8 @@ void syncSelectionLists() {
 }
 
 void registerDialogHandlers() {
-    IupSetFunction("drvExit", asCallback(drvExit));
-    IupSetFunction("drvSelVisModel", asCallback(drvSelVisModel));
-    IupSetFunction("drvSelVisControl", asCallback(drvSelVisControl));
-    IupSetFunction("drvSelVisType", asCallback(drvSelVisType));
+    IupSetFunction("drvExit", drvExit);
+    IupSetFunction("drvSelVisModel", drvSelVisModel);
+    IupSetFunction("drvSelVisControl", drvSelVisControl);
+    IupSetFunction("drvSelVisType", drvSelVisType);
 }

@@ -33,8 +33,8 @@ int drvZoomOut(Ihandle*) {
 }
 
 void registerFramingHandlers() {
-    IupSetFunction("drvReset", asCallback(drvReset));
-    IupSetFunction("drvFit", asCallback(drvFit));
-    IupSetFunction("drvZoomIn", asCallback(drvZoomIn));
-    IupSetFunction("drvZoomOut", asCallback(drvZoomOut));
+    IupSetFunction("drvReset", drvReset);
+    IupSetFunction("drvFit", drvFit);
+    IupSetFunction("drvZoomIn", drvZoomIn);
+    IupSetFunction("drvZoomOut", drvZoomOut);
 }

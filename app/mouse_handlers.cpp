@@ -71,7 +71,7 @@ int drvWheel(Ihandle*, float delta, int, int, char*) {
 }
 
 void registerMouseHandlers() {
-    IupSetFunction("drvMouseBt", asCallback(drvMouseBt));
-    IupSetFunction("drvMouseMv", asCallback(drvMouseMv));
-    IupSetFunction("drvWheel", asCallback(drvWheel));
+    IupSetFunction("drvMouseBt", drvMouseBt);
+    IupSetFunction("drvMouseMv", drvMouseMv);
+    IupSetFunction("drvWheel", drvWheel);
 }

@@ -115,6 +115,6 @@ int drvRedraw(Ihandle* element, float, float) {
 }
 
 void registerRenderHandlers() {
-    IupSetFunction("drvRedraw", asCallback(drvRedraw));
-    IupSetFunction("drvResize", asCallback(drvResize));
+    IupSetFunction("drvRedraw", drvRedraw);
+    IupSetFunction("drvResize", drvResize);
 }

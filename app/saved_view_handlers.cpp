@@ -22,6 +22,6 @@ int drvRestore(Ihandle*) {
 }
 
 void registerSavedViewHandlers() {
-    IupSetFunction("drvSave", asCallback(drvSave));
-    IupSetFunction("drvRestore", asCallback(drvRestore));
+    IupSetFunction("drvSave", drvSave);
+    IupSetFunction("drvRestore", drvRestore);
 }

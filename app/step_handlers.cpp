@@ -46,8 +46,8 @@ int drvIncrZ(Ihandle*, double angle) {
 }
 
 void registerStepHandlers() {
-    IupSetFunction("drvKeyCrtl", asCallback(drvKeyCrtl));
-    IupSetFunction("drvIncrX", asCallback(drvIncrX));
-    IupSetFunction("drvIncrY", asCallback(drvIncrY));
-    IupSetFunction("drvIncrZ", asCallback(drvIncrZ));
+    IupSetFunction("drvKeyCrtl", drvKeyCrtl);
+    IupSetFunction("drvIncrX", drvIncrX);
+    IupSetFunction("drvIncrY", drvIncrY);
+    IupSetFunction("drvIncrZ", drvIncrZ);
 }

@@ -71,15 +71,8 @@ int drvFit(Ihandle* element);
 int drvZoomIn(Ihandle* element);
 int drvZoomOut(Ihandle* element);
 
-/* The toolkit stores every handler as an Icallback and calls it back through
- * the signature of its kind; the detour through void(*)() tells the compiler
- * that the change of type is deliberate. */
-template <typename Handler>
-Icallback asCallback(Handler handler) {
-    return reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(handler));
-}
-
-/* Each handler file registers its own handlers under their names; the
+/* Each handler file registers its own handlers under their names, typed, so
+ * the toolkit never calls one bound to an event of another kind; the
  * function is named after its file. */
 void registerDialogHandlers();
 void registerRenderHandlers();

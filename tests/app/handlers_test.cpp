@@ -530,7 +530,7 @@ TEST_F(ViewerHandlers, KeysActOnlyWhileTheCanvasHasTheFocus) {
             IupFlush();
             return IupGetFocus() != datascreen;
         });
-        IupSetFunction("drvKeyCrtl", asCallback(drvKeyCrtl));
+        IupSetFunction("drvKeyCrtl", drvKeyCrtl);
     }
     ASSERT_NE(IupGetFocus(), datascreen);
     const LookAt start = lookAt();

@@ -889,4 +889,67 @@ TEST(Destroying, ListHandlerMayDestroyItsDialogBeforeTheSecondCall) {
     EXPECT_EQ(doomedStates, std::vector<int>{0});
 }
 
+/* ------------------------------------------------ dialogs of one case */
+
+/* Loads a description, shows the dialog of this name and waits until its
+ * window with this title is viewable; 0 when it did not come. */
+xdriver::WindowId showLoaded(const char* description, const char* dialog, const char* title) {
+    const char* error = IupLoadBuffer(description);
+    EXPECT_EQ(error, nullptr) << error;
+    if (error || IupShow(IupGetHandle(dialog)) != IUP_NOERROR) {
+        return 0;
+    }
+    xdriver::WindowId shown = 0;
+    pumpUntil([&] {
+        shown = xdriver::findWindow(title);
+        return shown && xdriver::isViewable(shown);
+    });
+    return shown;
+}
+
+/* Destroys a dialog shown by showLoaded and waits until its window is gone. */
+void destroyShown(const char* dialog, const char* title) {
+    IupDestroy(IupGetHandle(dialog));
+    EXPECT_TRUE(windowGone(title)) << title;
+}
+
+struct PixelFormat {
+    int depthBits = -1;
+    GLboolean doubleBuffered = GL_FALSE;
+} pixelFormat;
+
+int onFormatRepaint(Ihandle* canvas, float, float) {
+    glGetIntegerv(GL_DEPTH_BITS, &pixelFormat.depthBits);
+    glGetBooleanv(GL_DOUBLEBUFFER, &pixelFormat.doubleBuffered);
+    glClear(GL_COLOR_BUFFER_BIT);
+    IupGLSwapBuffers(canvas);
+    return IUP_DEFAULT;
+}
+
+TEST(PixelFormat, CanvasHasExactlyTheBuffersItsAttributesAskFor) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    registerHandler("onFormatRepaint", onFormatRepaint);
+    const struct {
+        const char* attributes;
+        int depthAtLeast, depthAtMost;
+        bool doubleBuffered;
+    } cases[] = {
+        {"BUFFER=DOUBLE", 0, 0, true},
+        {"BUFFER=SINGLE, DEPTH_SIZE=0", 0, 0, false},
+        {"BUFFER=DOUBLE, DEPTH_SIZE=16", 16, 32, true},
+        {"DEPTH_SIZE=24", 24, 32, false},
+    };
+    for (const auto& c : cases) {
+        const std::string description = std::string("formatdialog = dialog[TITLE=Format](") +
+                                        "glcanvas[RASTERSIZE=64x48, " + c.attributes +
+                                        "](onFormatRepaint))";
+        pixelFormat = {};
+        ASSERT_NE(showLoaded(description.c_str(), "formatdialog", "Format"), 0u) << c.attributes;
+        ASSERT_TRUE(pumpUntil([] { return pixelFormat.depthBits >= 0; })) << c.attributes;
+        EXPECT_GE(pixelFormat.depthBits, c.depthAtLeast) << c.attributes;
+        EXPECT_LE(pixelFormat.depthBits, c.depthAtMost) << c.attributes;
+        EXPECT_EQ(pixelFormat.doubleBuffered == GL_TRUE, c.doubleBuffered) << c.attributes;
+        destroyShown("formatdialog", "Format");
+    }
+}
 }  // namespace

@@ -63,6 +63,8 @@ public:
             return IUP_ERROR;
         }
         window->show();
+        /* The window appears now, not at the next wait for events. */
+        XFlush(fl_display);
         return IUP_NOERROR;
     }
 

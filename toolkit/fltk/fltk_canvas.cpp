@@ -6,24 +6,65 @@
  * swap would put the older back buffer on screen. So flush() is replaced: it
  * makes the context current, reports a new size with RESIZE_CB, calls ACTION
  * and swaps nothing. The context is a plain glXCreateContext one, which gives
- * the fixed-function pipeline. Relies on the core for the handlers.
+ * the fixed-function pipeline. The pixel format is asked for as a GLX
+ * attribute list with exactly the buffers BUFFER and DEPTH_SIZE name, so a
+ * canvas that needs no depth buffer does not pay for clearing one. Relies on
+ * the core for the handlers.
  */
 #include "fltk_backend.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
+#include <GL/glxtokens.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <utility>
 
 namespace iup::fltk {
 namespace {
 
+/* The GLX attribute list of a pixel format. FLTK keeps the pointer and
+ * caches its choice of visual by that pointer, so each distinct format has
+ * one list that lives as long as the process. */
+const int* pixelFormat(bool doubleBuffered, int depthBits) {
+    static std::map<std::pair<bool, int>, std::array<int, 12>> formats;
+    auto [found, added] = formats.try_emplace({doubleBuffered, depthBits});
+    std::array<int, 12>& list = found->second;
+    if (added) {
+        size_t n = 0;
+        for (int token : {GLX_RGBA, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1, GLX_BLUE_SIZE, 1}) {
+            list[n++] = token;
+        }
+        if (doubleBuffered) {
+            list[n++] = GLX_DOUBLEBUFFER;
+        }
+        if (depthBits > 0) {
+            list[n++] = GLX_DEPTH_SIZE;
+            list[n++] = depthBits;
+        }
+        list[n] = 0; /* the list's end (X's None) */
+    }
+    return list.data();
+}
+
 class GlCanvas final : public Fl_Gl_Window {
 public:
     explicit GlCanvas(Ihandle* element) : Fl_Gl_Window(0, 0, 1, 1), element_(element) {
-        const char* buffer = attribute(element, "BUFFER");
-        doubleBuffered_ = sameText(buffer, "DOUBLE");
-        mode(FL_RGB | FL_DEPTH | (doubleBuffered_ ? FL_DOUBLE : FL_SINGLE));
+        doubleBuffered_ = sameText(attribute(element, "BUFFER"), "DOUBLE");
+        depthBits_ = depthSizeOf(element);
+        mode(pixelFormat(doubleBuffered_, depthBits_));
         end();
+    }
+
+    bool doubleBuffered() const {
+        return doubleBuffered_;
+    }
+    int depthBits() const {
+        return depthBits_;
     }
 
     void flush() override {
@@ -131,8 +172,16 @@ private:
                                          Fl::event_x(), Fl::event_y(), status));
     }
 
+    /* DEPTH_SIZE in bits; 0 (no depth buffer) when unset or not a number. */
+    static int depthSizeOf(const Ihandle* element) {
+        const char* text = attribute(element, "DEPTH_SIZE");
+        const long bits = text ? std::strtol(text, nullptr, 10) : 0;
+        return static_cast<int>(std::clamp<long>(bits, 0, 32));
+    }
+
     Ihandle* element_;
     bool doubleBuffered_ = false;
+    int depthBits_ = 0;
     int reportedWidth_ = -1;
     int reportedHeight_ = -1;
     int lastX_ = 0, lastY_ = 0; /* where the pointer was last reported */

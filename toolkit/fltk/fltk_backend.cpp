@@ -62,6 +62,7 @@ public:
         if (!window) {
             return IUP_ERROR;
         }
+        requireGlVisuals(dialog, dialog);
         window->show();
         /* The window appears now, not at the next wait for events. */
         XFlush(fl_display);

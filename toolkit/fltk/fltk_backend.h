@@ -71,6 +71,10 @@ int charHeight();
 
 /* Widgets of the element kinds that need more than a stock widget. */
 Fl_Widget* createGlCanvas(Ihandle* element);
+/* Ends the process with a message on standard error when the display has no
+ * OpenGL visual for a canvas in the element's subtree: FLTK would only warn
+ * and leave the canvas grey. */
+void requireGlVisuals(Ihandle* dialog, Ihandle* element);
 void glCanvasMakeCurrent(Fl_Widget* canvas);
 void glCanvasSwapBuffers(Fl_Widget* canvas);
 enum class DialShape { Horizontal, Vertical, Circular };

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <utility>
@@ -188,6 +189,27 @@ private:
 };
 
 }  // namespace
+
+void requireGlVisuals(Ihandle* dialog, Ihandle* element) {
+    for (Ihandle* child : element->children) {
+        requireGlVisuals(dialog, child);
+    }
+    const NativeElement* native = nativeOf(element);
+    if (!native || native->kind != ElementType::GlCanvas) {
+        return;
+    }
+    auto* canvas = static_cast<GlCanvas*>(native->widget);
+    if (canvas->can_do()) {
+        return;
+    }
+    const char* title = attribute(dialog, "TITLE");
+    std::fprintf(stderr,
+                 "toolkit: cannot show the dialog \"%s\": the display offers no OpenGL visual "
+                 "for its canvas (%s buffer, %d-bit depth buffer); does the X server have GLX?\n",
+                 title ? title : "", canvas->doubleBuffered() ? "double" : "single",
+                 canvas->depthBits());
+    std::exit(1);
+}
 
 Fl_Widget* createGlCanvas(Ihandle* element) {
     return new GlCanvas(element);

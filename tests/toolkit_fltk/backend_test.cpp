@@ -952,4 +952,62 @@ TEST(PixelFormat, CanvasHasExactlyTheBuffersItsAttributesAskFor) {
         destroyShown("formatdialog", "Format");
     }
 }
+struct StartFocusCase {
+    const char* what;
+    const char* description; /* a dialog "start" titled "Start" */
+    const char* focused;
+};
+
+std::vector<Ihandle*> startKeys;
+
+int onStartKey(Ihandle* element, int) {
+    startKeys.push_back(element);
+    return IUP_DEFAULT;
+}
+
+TEST(StartFocus, GoesToStartFocusOrTheFirstElementThatTakesIt) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    registerHandler("onStartKey", onStartKey);
+    const StartFocusCase cases[] = {
+        {"the canvas comes first",
+         R"(sfcanvas = glcanvas[RASTERSIZE=60x40, K_ANY=onStartKey](onNothing)
+            sfbutton = button[K_ANY=onStartKey]("Go", onNothing)
+            start = dialog[TITLE=Start](hbox(sfcanvas, vbox(sfbutton, list[1=a](onNothing)))))",
+         "sfcanvas"},
+        {"labels, fill and boxes are passed over",
+         R"(sfdial = dial[K_ANY=onStartKey]("VERTICAL")
+            start = dialog[TITLE=Start](vbox(label("first"), hbox(fill(), sfdial),
+                                             button("Go", onNothing))))",
+         "sfdial"},
+        {"an inactive button is passed over",
+         R"(sflist = list[1=a, 2=b, VALUE=1, K_ANY=onStartKey](onNothing)
+            start = dialog[TITLE=Start](vbox(button[ACTIVE=NO]("Go", onNothing), sflist)))",
+         "sflist"},
+        {"STARTFOCUS names a later element",
+         R"(sftoggle = toggle[K_ANY=onStartKey]("On", onNothing)
+            start = dialog[TITLE=Start, STARTFOCUS=sftoggle](
+                vbox(button("Go", onNothing), sftoggle)))",
+         "sftoggle"},
+        {"STARTFOCUS naming a label falls back to the first",
+         R"(sfbutton = button[K_ANY=onStartKey]("Go", onNothing)
+            sflabel = label("l")
+            start = dialog[TITLE=Start, STARTFOCUS=sflabel](vbox(sflabel, sfbutton)))",
+         "sfbutton"},
+    };
+    for (const StartFocusCase& c : cases) {
+        const xdriver::WindowId shown = showLoaded(c.description, "start", "Start");
+        ASSERT_NE(shown, 0u) << c.what;
+        Ihandle* expected = IupGetHandle(c.focused);
+        EXPECT_EQ(IupGetFocus(), expected) << c.what;
+        /* a key typed at once reaches it, with no click first */
+        const xdriver::Rect frame = xdriver::geometry(shown);
+        xdriver::movePointer(frame.x + frame.width - 2, frame.y + frame.height - 2);
+        startKeys.clear();
+        xdriver::typeKey("w");
+        EXPECT_TRUE(pumpUntil([] { return !startKeys.empty(); })) << c.what;
+        EXPECT_EQ(startKeys, std::vector<Ihandle*>{expected}) << c.what;
+        destroyShown("start", "Start");
+    }
+}
+
 }  // namespace

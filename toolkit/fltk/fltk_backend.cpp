@@ -58,12 +58,16 @@ public:
         if (!dialog || dialog->type != "dialog") {
             return IUP_ERROR;
         }
-        Fl_Window* window = dialog->native ? windowOf(dialog) : mapDialog(dialog);
+        const bool firstShow = !dialog->native;
+        Fl_Window* window = firstShow ? mapDialog(dialog) : windowOf(dialog);
         if (!window) {
             return IUP_ERROR;
         }
         requireGlVisuals(dialog, dialog);
         window->show();
+        if (firstShow) {
+            focusAtStart(dialog);
+        }
         /* The window appears now, not at the next wait for events. */
         XFlush(fl_display);
         return IUP_NOERROR;

@@ -54,6 +54,10 @@ int noteResult(int result);
  * of all its elements; releases them again. */
 Fl_Window* mapDialog(Ihandle* dialog);
 void unmapElement(Ihandle* element);
+/* Gives the keyboard focus to the element the dialog's STARTFOCUS names, or
+ * else to the first in its tree that can take it (a canvas, list, dial,
+ * button or toggle, when active). */
+void focusAtStart(Ihandle* dialog);
 /* Applies an attribute set from the program to a mapped element. */
 void applyAttribute(Ihandle* element, const std::string& name);
 

@@ -256,6 +256,45 @@ Fl_Window* mapDialog(Ihandle* dialog) {
     return window;
 }
 
+/* The kinds a user can give the keyboard focus to, when active. */
+bool takesFocus(const Ihandle* element) {
+    const NativeElement* native = nativeOf(element);
+    switch (native ? native->kind : ElementType::Fill) {
+        case ElementType::GlCanvas:
+        case ElementType::List:
+        case ElementType::Dial:
+        case ElementType::Button:
+        case ElementType::Toggle:
+            return native->widget && native->widget->active_r();
+        default:
+            return false;
+    }
+}
+
+/* Depth first, in description order. */
+Ihandle* firstTakingFocus(Ihandle* element) {
+    if (takesFocus(element)) {
+        return element;
+    }
+    for (Ihandle* child : element->children) {
+        if (Ihandle* found = firstTakingFocus(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void focusAtStart(Ihandle* dialog) {
+    const char* startName = attribute(dialog, "STARTFOCUS");
+    Ihandle* target = startName ? IupGetHandle(startName) : nullptr;
+    if (!target || dialogOf(target) != dialog || !takesFocus(target)) {
+        target = firstTakingFocus(dialog);
+    }
+    if (target) {
+        Fl::focus(nativeOf(target)->widget);
+    }
+}
+
 void unmapElement(Ihandle* element) {
     NativeElement* native = nativeOf(element);
     if (Fl_Widget* widget = native->widget) {

@@ -509,11 +509,13 @@ TEST_F(DemoDialog, SecondPressOfADoubleClickIsMarked) {
     EXPECT_EQ(recorded.buttons[3].status, "  1  ");
 }
 
-TEST_F(DemoDialog, PressOnTheCanvasGivesItTheFocus) {
-    clickOn("plainlist");
-    ASSERT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("plainlist"); }));
-    clickOn("picture");
-    EXPECT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("picture"); }));
+TEST_F(DemoDialog, PressOnTheCanvasOrADialGivesItTheFocus) {
+    for (const char* name : {"picture", "wheelx", "wheely", "knob"}) {
+        clickOn("plainlist");
+        ASSERT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("plainlist"); }));
+        clickOn(name);
+        EXPECT_TRUE(pumpUntil([name] { return IupGetFocus() == IupGetHandle(name); })) << name;
+    }
 }
 
 struct ListCase {

@@ -32,6 +32,7 @@ public:
     int handle(int event) override {
         switch (event) {
             case FL_PUSH:
+                Fl::focus(this);
                 pressX_ = lastX_ = Fl::event_x();
                 pressY_ = lastY_ = Fl::event_y();
                 angle_ = angleAtPointer();
@@ -58,6 +59,9 @@ public:
                     angle_ = 0;
                 }
                 redraw();
+                return 1;
+            case FL_FOCUS: /* takes the focus, but has no keys of its own */
+            case FL_UNFOCUS:
                 return 1;
             default:
                 return Fl_Widget::handle(event);

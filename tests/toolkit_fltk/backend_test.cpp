@@ -212,6 +212,11 @@ struct MotionCall {
     std::string status;
     size_t buttonCallsBefore;
 };
+struct WheelCall {
+    float delta;
+    int x, y;
+    std::string status;
+};
 struct ListCall {
     Ihandle* list;
     std::string text;
@@ -234,6 +239,7 @@ struct Recorded {
     int repaints = 0;
     std::vector<ButtonCall> buttons;
     std::vector<MotionCall> motions;
+    std::vector<WheelCall> wheels;
     std::vector<ListCall> lists;
     std::vector<DialCall> dials;
     std::vector<KeyCall> keys;
@@ -285,6 +291,11 @@ int onButton(Ihandle*, int button, int pressed, int x, int y, char* status) {
 
 int onMotion(Ihandle*, int x, int y, char* status) {
     recorded.motions.push_back({x, y, status, recorded.buttons.size()});
+    return IUP_DEFAULT;
+}
+
+int onWheel(Ihandle*, float delta, int x, int y, char* status) {
+    recorded.wheels.push_back({delta, x, y, status});
     return IUP_DEFAULT;
 }
 
@@ -341,6 +352,7 @@ protected:
         registerHandler("onResize", onResize);
         registerHandler("onButton", onButton);
         registerHandler("onMotion", onMotion);
+        registerHandler("onWheel", onWheel);
         registerHandler("onPlainList", onList);
         registerHandler("onDropList", onList);
         registerHandler("onDialPress", onDialPress);
@@ -367,6 +379,7 @@ protected:
         IupFlush();
         recorded.buttons.clear();
         recorded.motions.clear();
+        recorded.wheels.clear();
         recorded.lists.clear();
         recorded.dials.clear();
         recorded.keys.clear();
@@ -496,6 +509,34 @@ TEST_F(DemoDialog, QuickDragReportsItsMotionBeforeTheRelease) {
     ASSERT_NE(moved, recorded.motions.end());
     EXPECT_EQ(moved->buttonCallsBefore, 1u) << "between the press and the release";
     EXPECT_EQ(moved->status, "  1  ");
+}
+
+TEST_F(DemoDialog, WheelReportsOneNotchAwayAsPlusOneWithPositionAndStatus) {
+    const struct {
+        int button; /* X: 4 turned away from the user (up), 5 toward */
+        const char* held;
+        float delta;
+        const char* status;
+    } cases[] = {{4, nullptr, 1.0f, "     "}, {5, "Shift_L", -1.0f, "S    "}};
+    const xdriver::Rect canvas = screenRect("picture");
+    for (const auto& c : cases) {
+        recorded.wheels.clear();
+        if (c.held) {
+            xdriver::holdKey(c.held, true);
+        }
+        xdriver::click(canvas.x + 30, canvas.y + 20, c.button);
+        if (c.held) {
+            xdriver::holdKey(c.held, false);
+        }
+        ASSERT_TRUE(pumpUntil([] { return !recorded.wheels.empty(); })) << c.button;
+        IupFlush();
+        ASSERT_EQ(recorded.wheels.size(), 1u) << c.button;
+        EXPECT_EQ(recorded.wheels[0].delta, c.delta) << c.button;
+        EXPECT_EQ(recorded.wheels[0].x, 30) << c.button;
+        EXPECT_EQ(recorded.wheels[0].y, 20) << c.button;
+        EXPECT_EQ(recorded.wheels[0].status, c.status) << c.button;
+    }
+    EXPECT_TRUE(recorded.buttons.empty()) << "a wheel notch is no button press";
 }
 
 TEST_F(DemoDialog, SecondPressOfADoubleClickIsMarked) {

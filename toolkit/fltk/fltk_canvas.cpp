@@ -131,6 +131,12 @@ public:
             case FL_MOVE:
                 reportMotion(Fl::event_state());
                 return 1;
+            case FL_MOUSEWHEEL:
+                if (Fl::event_dy() == 0) {
+                    return 0; /* a sideways wheel: no callback for it */
+                }
+                reportWheel();
+                return 1;
             case FL_ENTER: /* asks FLTK for FL_MOVE events */
             case FL_LEAVE:
             case FL_FOCUS:
@@ -155,6 +161,15 @@ private:
         char status[8];
         fillStatus(status, state, false);
         noteResult(callHandler<IFniis>(element_, "MOTION_CB", lastX_, lastY_, status));
+    }
+
+    /* FLTK gives dy -1 per notch turned away from the user (up); the
+     * callback's delta is +1 for it. */
+    void reportWheel() {
+        char status[8];
+        fillStatus(status, Fl::event_state(), false);
+        noteResult(callHandler<IFnfiis>(element_, "WHEEL_CB", -static_cast<float>(Fl::event_dy()),
+                                        Fl::event_x(), Fl::event_y(), status));
     }
 
     void reportButton(bool pressed) {

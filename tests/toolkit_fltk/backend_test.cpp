@@ -111,6 +111,21 @@ bool windowGone(const char* title) {
     return gone;
 }
 
+/* WM_CLASS of a window: "name/Class". */
+std::string windowClass(xdriver::WindowId window) {
+    XClassHint hint{};
+    if (!XGetClassHint(fl_display, window, &hint)) {
+        return "";
+    }
+    const std::string both = std::string(hint.res_name) + "/" + hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return both;
+}
+
+/* The class every window of this program carries. */
+const std::string programClass = "toolkit_fltk_backend_test/Toolkit_fltk_backend_test";
+
 void centreOf(const xdriver::Rect& rect, int& x, int& y) {
     x = rect.x + rect.width / 2;
     y = rect.y + rect.height / 2;
@@ -177,6 +192,7 @@ TEST(Alarm, ReturnsTheButtonChosenBeforeAnyDialogExists) {
             onWindow(title,
                      [&](xdriver::WindowId window) {
                          expectAlarmShows(title, "\nThe message\n", buttons);
+                         EXPECT_EQ(windowClass(window), programClass);
                          c.answer(window);
                      }),
             [&] { pressed = IupAlarm(title.c_str(), "\nThe message\n", " OK ", c.b2, c.b3); });
@@ -423,6 +439,10 @@ TEST_F(DemoDialog, CanvasSizeIsReportedBeforeTheFirstRepaintAndOnEveryResize) {
     EXPECT_EQ(recorded.canvas.front(), "resize " + std::to_string(canvas.width + 60) + "x" +
                                            std::to_string(canvas.height + 40));
     EXPECT_EQ(screenRect("picture").width, canvas.width + 60);
+}
+
+TEST_F(DemoDialog, WindowClassIsTheProgramsName) {
+    EXPECT_EQ(windowClass(window), programClass);
 }
 
 TEST_F(DemoDialog, ScreenShowsWhatTheLastRepaintDrew) {

@@ -11,6 +11,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
+#include <cerrno>
 #include <map>
 #include <vector>
 
@@ -184,6 +185,9 @@ int IupOpen(int*, char***) {
         }
         fl_open_display(display);
     }
+    /* Dialogs and alarms are grouped under the program's own name (FLTK
+     * writes WM_CLASS as the name and the name capitalised), not "FLTK". */
+    Fl_Window::default_xclass(program_invocation_short_name);
     Fl::event_dispatch(iup::fltk::dispatchEvent);
     iup::installBackend(&fltkBackend);
     return IUP_NOERROR;

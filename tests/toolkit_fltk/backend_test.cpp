@@ -15,6 +15,8 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Window.H>
 #include <FL/gl.h>
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@
 #include <vector>
 
 /* Last: Xlib's macros (None, Bool, ...) must not meet gtest's names. */
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 
 namespace {
@@ -954,12 +957,10 @@ TEST(Destroying, ListHandlerMayDestroyItsDialogBeforeTheSecondCall) {
 
 /* ------------------------------------------------ dialogs of one case */
 
-/* Loads a description, shows the dialog of this name and waits until its
- * window with this title is viewable; 0 when it did not come. */
-xdriver::WindowId showLoaded(const char* description, const char* dialog, const char* title) {
-    const char* error = IupLoadBuffer(description);
-    EXPECT_EQ(error, nullptr) << error;
-    if (error || IupShow(IupGetHandle(dialog)) != IUP_NOERROR) {
+/* Shows the dialog of this name and waits until its window with this title
+ * is viewable; 0 when it did not come. */
+xdriver::WindowId showDialog(const char* dialog, const char* title) {
+    if (IupShow(IupGetHandle(dialog)) != IUP_NOERROR) {
         return 0;
     }
     xdriver::WindowId shown = 0;
@@ -968,6 +969,13 @@ xdriver::WindowId showLoaded(const char* description, const char* dialog, const 
         return shown && xdriver::isViewable(shown);
     });
     return shown;
+}
+
+/* Loads a description first. */
+xdriver::WindowId showLoaded(const char* description, const char* dialog, const char* title) {
+    const char* error = IupLoadBuffer(description);
+    EXPECT_EQ(error, nullptr) << error;
+    return error ? 0 : showDialog(dialog, title);
 }
 
 /* Destroys a dialog shown by showLoaded and waits until its window is gone. */
@@ -1070,6 +1078,104 @@ TEST(StartFocus, GoesToStartFocusOrTheFirstElementThatTakesIt) {
         EXPECT_TRUE(pumpUntil([] { return !startKeys.empty(); })) << c.what;
         EXPECT_EQ(startKeys, std::vector<Ihandle*>{expected}) << c.what;
         destroyShown("start", "Start");
+    }
+}
+
+/* ----------------------------------------------------- literal text */
+
+/* The width FLTK gives a text as its label drawing shows it: '@' starting
+ * symbols and, where the widget draws shortcuts, '&' marking one. */
+int drawnWidth(const char* text, bool drawsShortcuts) {
+    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+    const char saved = fl_draw_shortcut;
+    fl_draw_shortcut = drawsShortcuts ? 1 : 0;
+    int width = 0, height = 0;
+    fl_measure(text, width, height, 1);
+    fl_draw_shortcut = saved;
+    return width;
+}
+
+/* The width of the text itself, every character shown. */
+int literalWidth(const std::string& text) {
+    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+    int width = 0, height = 0;
+    fl_measure(text.c_str(), width, height, 0);
+    return width;
+}
+
+/* Shown as the text itself, with no shortcut taken from it. */
+void expectLiteral(const char* shown, bool drawsShortcuts, const std::string& text,
+                   const char* where) {
+    ASSERT_NE(shown, nullptr) << where;
+    EXPECT_EQ(drawnWidth(shown, drawsShortcuts), literalWidth(text)) << where << ": " << text;
+    if (drawsShortcuts) {
+        EXPECT_EQ(Fl_Widget::label_shortcut(shown), 0u) << where << ": " << text;
+    }
+}
+
+const Fl_Widget* widgetOf(const char* name) {
+    return iup::fltk::nativeOf(IupGetHandle(name))->widget;
+}
+
+TEST(LiteralText, EveryTextIsShownAsItIsWrittenInEachKindOfElement) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    constexpr const char* description = R"(
+        litlabel = label("")
+        litbutton = button("", onNothing)
+        littoggle = toggle("", onNothing)
+        litlist = list[2="other", VALUE=1](onNothing)
+        litdrop = list[DROPDOWN=YES, 2="other", VALUE=1](onNothing)
+        litframe = frame(vbox(litlabel, litbutton, littoggle, litlist, litdrop))
+        lit = dialog(litframe))";
+    const std::string texts[] = {"@dialog", "a@b", "@@2", "Save & quit", "&File", "a/b|c", "_x\\y"};
+    for (const std::string& text : texts) {
+        ASSERT_EQ(IupLoadBuffer(description), nullptr);
+        for (const char* name : {"lit", "litframe", "litlabel", "litbutton", "littoggle"}) {
+            IupSetAttribute(IupGetHandle(name), "TITLE", text.c_str());
+        }
+        for (const char* name : {"litlist", "litdrop"}) {
+            IupSetAttribute(IupGetHandle(name), "1", text.c_str());
+        }
+        /* the window title: found by its exact name */
+        ASSERT_NE(showDialog("lit", text.c_str()), 0u) << text;
+        EXPECT_EQ(std::string(widgetOf("litframe")->label()), text) << "frame (drawn as is)";
+        expectLiteral(widgetOf("litlabel")->label(), false, text, "label");
+        expectLiteral(widgetOf("litbutton")->label(), true, text, "button");
+        expectLiteral(widgetOf("littoggle")->label(), true, text, "toggle");
+
+        const auto* browser = static_cast<const Fl_Hold_Browser*>(widgetOf("litlist"));
+        EXPECT_EQ(browser->size(), 2) << text;
+        EXPECT_EQ(browser->format_char(), 0) << "list items are drawn without format codes";
+        EXPECT_EQ(std::string(browser->text(1)), text) << "list";
+
+        const auto* choice = static_cast<const Fl_Choice*>(widgetOf("litdrop"));
+        EXPECT_EQ(choice->size(), 3) << "two items and the menu's end, no submenu: " << text;
+        const Fl_Menu_Item& item = choice->menu()[0];
+        EXPECT_EQ(item.flags, 0) << "no submenu, no divider: " << text;
+        expectLiteral(item.label(), true, text, "drop-down item");
+        destroyShown("lit", text.c_str());
+
+        const std::string alarmTitle = "Alarm " + text;
+        const bool acted = driveDuring(
+            onWindow(alarmTitle,
+                     [&](xdriver::WindowId) {
+                         const Fl_Window* alarm = windowTitled(alarmTitle);
+                         int buttons = 0;
+                         for (int i = 0; alarm && i < alarm->children(); ++i) {
+                             const Fl_Widget* child = alarm->child(i);
+                             const bool isButton = dynamic_cast<const Fl_Button*>(child);
+                             buttons += isButton;
+                             expectLiteral(child->label(), isButton, text,
+                                           isButton ? "alarm button" : "alarm message");
+                         }
+                         EXPECT_EQ(buttons, 2) << text;
+                         xdriver::typeKey("Return");
+                     }),
+            [&] {
+                IupAlarm(alarmTitle.c_str(), text.c_str(), text.c_str(), text.c_str(), nullptr);
+            });
+        EXPECT_TRUE(acted) << text;
+        EXPECT_TRUE(windowGone(alarmTitle.c_str())) << text;
     }
 }
 

@@ -3,7 +3,8 @@
  *
  * An own small window rather than FLTK's message boxes, so that the button
  * numbers, Enter on the first button and the close button all behave as the
- * toolkit promises. It needs no dialog to exist. Relies on FLTK only.
+ * toolkit promises. It needs no dialog to exist. Its texts are shown
+ * literally (literalLabel). Relies on FLTK only.
  */
 #include "fltk_backend.h"
 
@@ -80,7 +81,7 @@ int runAlarm(const char* title, const char* message, const char* b1, const char*
     window.copy_label(title ? title : "");
     window.callback(windowClosed, &state);
     Fl_Box text(spacing, spacing, width - 2 * spacing, textHeight);
-    text.copy_label(message ? message : "");
+    text.copy_label(literalLabel(message, false).c_str());
     text.align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
     /* Declared after the window, so destroyed first: each leaves the window
      * as it goes. */
@@ -95,7 +96,7 @@ int runAlarm(const char* title, const char* message, const char* b1, const char*
         } else {
             buttons.push_back(std::make_unique<Fl_Button>(x, y, w, buttonHeight));
         }
-        buttons.back()->copy_label(labels[i]);
+        buttons.back()->copy_label(literalLabel(labels[i], true).c_str());
         choices[i] = {&state, static_cast<int>(i + 1)};
         buttons.back()->callback(buttonPressed, &choices[i]);
         x += w + spacing;

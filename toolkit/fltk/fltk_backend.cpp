@@ -162,6 +162,17 @@ void registerWidget(const Fl_Widget* widget, Ihandle* element) {
     }
 }
 
+std::string literalLabel(const char* text, bool drawsShortcuts) {
+    std::string label;
+    for (const char* c = text ? text : ""; *c; ++c) {
+        if (*c == '@' || (*c == '&' && drawsShortcuts)) {
+            label += *c;
+        }
+        label += *c;
+    }
+    return label;
+}
+
 int noteResult(int result) {
     if (result == IUP_CLOSE) {
         closeRequested = true;

@@ -47,6 +47,11 @@ Ihandle* elementOfWidget(const Fl_Widget* widget);
 /* Records that a widget shows an element (null element forgets the widget). */
 void registerWidget(const Fl_Widget* widget, Ihandle* element);
 
+/* A text as a widget's label must hold it to be drawn literally: FLTK's label
+ * drawing reads "@name" as a symbol and, for the buttons (which draw
+ * shortcuts), "&x" as an underlined shortcut; each doubled stands for itself. */
+std::string literalLabel(const char* text, bool drawsShortcuts);
+
 /* Notes a handler's result: IUP_CLOSE asks the main loop to end. */
 int noteResult(int result);
 

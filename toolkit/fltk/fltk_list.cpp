@@ -1,6 +1,7 @@
 /*
  * fltk_list.cpp: single-selection lists, plain (Fl_Hold_Browser) or
- * drop-down (Fl_Choice).
+ * drop-down (Fl_Choice). Item texts are shown literally: the browser is
+ * told to read no format characters, the menu gets them escaped.
  *
  * The items live in the element's attributes "1", "2", ...; the widget shows
  * them. NativeElement::selectedItem remembers the selection so that a user's
@@ -32,11 +33,14 @@ int itemCount(const Ihandle* element) {
     return count;
 }
 
-/* Fl_Menu_::add reads '/' as a submenu separator and '\\' as an escape. */
+/* A drop-down item's text as Fl_Menu_::add must be given it to show it
+ * literally: add reads '/' as a submenu separator, a leading '_' as a
+ * divider and '\\' as an escape of the next character; the menu then draws
+ * the item as a label, '@' symbols and '&' shortcuts included. */
 std::string menuLabel(const std::string& text) {
     std::string label;
-    for (char c : text) {
-        if (c == '/' || c == '\\') {
+    for (char c : literalLabel(text.c_str(), true)) {
+        if (c == '/' || c == '\\' || c == '_') {
             label += '\\';
         }
         label += c;
@@ -101,7 +105,8 @@ void listLoadItems(Ihandle* element) {
         auto* choice = static_cast<Fl_Choice*>(native->widget);
         choice->clear();
         for (int item = 1; item <= count; ++item) {
-            choice->add(menuLabel(itemText(element, item)).c_str());
+            /* the form with a shortcut: the one-argument add splits at '|' */
+            choice->add(menuLabel(itemText(element, item)).c_str(), 0, nullptr);
         }
     } else {
         auto* browser = static_cast<Fl_Hold_Browser*>(native->widget);

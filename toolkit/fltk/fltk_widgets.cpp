@@ -93,9 +93,23 @@ void toggleChanged(Fl_Widget* widget, void* data) {
     noteResult(callHandler<IFni>(element, "ACTION", state));
 }
 
+/* Window titles and the frame's own drawing take the text as it is; labels
+ * and buttons go through FLTK's label drawing. */
 void setTitle(Ihandle* element) {
     const char* title = attribute(element, "TITLE");
-    nativeOf(element)->widget->copy_label(title ? title : "");
+    const NativeElement* native = nativeOf(element);
+    switch (native->kind) {
+        case ElementType::Label:
+            native->widget->copy_label(literalLabel(title, false).c_str());
+            break;
+        case ElementType::Button:
+        case ElementType::Toggle:
+            native->widget->copy_label(literalLabel(title, true).c_str());
+            break;
+        default:
+            native->widget->copy_label(title ? title : "");
+            break;
+    }
 }
 
 Fl_Widget* createWidget(Ihandle* element, ElementType kind) {

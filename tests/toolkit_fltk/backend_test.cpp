@@ -17,6 +17,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Hold_Browser.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Window.H>
 #include <FL/gl.h>
 #include <gtest/gtest.h>
@@ -1120,7 +1121,7 @@ const Fl_Widget* widgetOf(const char* name) {
 TEST(LiteralText, EveryTextIsShownAsItIsWrittenInEachKindOfElement) {
     ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
     constexpr const char* description = R"(
-        litlabel = label("")
+        litlabel = label[TIP=""]("")
         litbutton = button("", onNothing)
         littoggle = toggle("", onNothing)
         litlist = list[2="other", VALUE=1](onNothing)
@@ -1133,6 +1134,7 @@ TEST(LiteralText, EveryTextIsShownAsItIsWrittenInEachKindOfElement) {
         for (const char* name : {"lit", "litframe", "litlabel", "litbutton", "littoggle"}) {
             IupSetAttribute(IupGetHandle(name), "TITLE", text.c_str());
         }
+        IupSetAttribute(IupGetHandle("litlabel"), "TIP", text.c_str());
         for (const char* name : {"litlist", "litdrop"}) {
             IupSetAttribute(IupGetHandle(name), "1", text.c_str());
         }
@@ -1140,6 +1142,7 @@ TEST(LiteralText, EveryTextIsShownAsItIsWrittenInEachKindOfElement) {
         ASSERT_NE(showDialog("lit", text.c_str()), 0u) << text;
         EXPECT_EQ(std::string(widgetOf("litframe")->label()), text) << "frame (drawn as is)";
         expectLiteral(widgetOf("litlabel")->label(), false, text, "label");
+        expectLiteral(widgetOf("litlabel")->tooltip(), false, text, "tooltip");
         expectLiteral(widgetOf("litbutton")->label(), true, text, "button");
         expectLiteral(widgetOf("littoggle")->label(), true, text, "toggle");
 
@@ -1177,6 +1180,49 @@ TEST(LiteralText, EveryTextIsShownAsItIsWrittenInEachKindOfElement) {
         EXPECT_TRUE(acted) << text;
         EXPECT_TRUE(windowGone(alarmTitle.c_str())) << text;
     }
+}
+
+/* ------------------------------------------------------------- tips */
+
+TEST(Tip, EveryElementTakesATipFromTheFileOrTheProgramAndReadsItBack) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    const char* kinds[] = {"tipdialog", "tipbox",  "tipfill", "tipframe", "tiplabel", "tipbutton",
+                           "tiptoggle", "tiplist", "tipdrop", "tipdial",  "tipcanvas"};
+    ASSERT_NE(showLoaded(R"(
+        tipfill = fill[TIP="from the file"]()
+        tiplabel = label[TIP="from the file"]("l")
+        tipbutton = button[TIP="from the file"]("Go", onNothing)
+        tiptoggle = toggle[TIP="from the file"]("On", onNothing)
+        tiplist = list[TIP="from the file", 1=a](onNothing)
+        tipdrop = list[TIP="from the file", DROPDOWN=YES, 1=a](onNothing)
+        tipdial = dial[TIP="from the file"]("CIRCULAR")
+        tipcanvas = glcanvas[TIP="from the file", RASTERSIZE=40x30](onNothing)
+        tipbox = vbox[TIP="from the file"](tipfill, tiplabel, tipbutton, tiptoggle, tiplist,
+                                         tipdrop, tipdial, tipcanvas)
+        tipframe = frame[TIP="from the file"](tipbox)
+        tipdialog = dialog[TITLE=Tips, TIP="from the file"](tipframe))",
+                         "tipdialog", "Tips"),
+              0u);
+    for (const char* source : {"from the file", "from the program"}) {
+        for (const char* name : kinds) {
+            Ihandle* element = IupGetHandle(name);
+            if (std::string(source) == "from the program") {
+                IupSetAttribute(element, "TIP", "from the program");
+            }
+            EXPECT_STREQ(IupGetAttribute(element, "TIP"), source) << name;
+            /* boxes and fill have no widget: nothing to show it on */
+            if (const Fl_Widget* widget = iup::fltk::nativeOf(element)->widget) {
+                ASSERT_NE(widget->tooltip(), nullptr) << name;
+                EXPECT_EQ(std::string(widget->tooltip()), source) << name;
+            }
+        }
+    }
+    /* FLTK's tooltip takes it up when the pointer rests on the element */
+    const xdriver::Rect frame = xdriver::geometry(xdriver::findWindow("Tips"));
+    const xdriver::Rect button = widgetRect("tipbutton");
+    xdriver::movePointer(frame.x + button.x + button.width / 2, frame.y + button.y + 3);
+    EXPECT_TRUE(pumpUntil([] { return Fl_Tooltip::current() == widgetOf("tipbutton"); }));
+    destroyShown("tipdialog", "Tips");
 }
 
 }  // namespace

@@ -112,6 +112,12 @@ void setTitle(Ihandle* element) {
     }
 }
 
+/* TIP, shown literally by FLTK's tooltip, which draws '@' symbols. */
+void setTip(Ihandle* element) {
+    const char* tip = attribute(element, "TIP");
+    nativeOf(element)->widget->copy_tooltip(tip ? literalLabel(tip, false).c_str() : nullptr);
+}
+
 Fl_Widget* createWidget(Ihandle* element, ElementType kind) {
     switch (kind) {
         case ElementType::Frame:
@@ -159,6 +165,7 @@ void mapElement(Ihandle* element) {
     native->widget = createWidget(element, native->kind);
     if (native->widget) {
         registerWidget(native->widget, element);
+        setTip(element);
         if (hasTitle(native->kind)) {
             setTitle(element);
         }
@@ -247,6 +254,7 @@ Fl_Window* mapDialog(Ihandle* dialog) {
     native->widget = window;
     registerWidget(window, dialog);
     setTitle(dialog);
+    setTip(dialog);
     for (Ihandle* child : dialog->children) {
         mapElement(child);
     }
@@ -335,6 +343,8 @@ void applyAttribute(Ihandle* element, const std::string& name) {
         if (native->kind != ElementType::Dialog) {
             relayout(element);
         }
+    } else if (name == "TIP" && widget) {
+        setTip(element);
     } else if (name == "ACTIVE") {
         applyActive(element, ancestorsActive(element));
     } else if (name == "VALUE" && isList) {

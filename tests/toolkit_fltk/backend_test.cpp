@@ -1225,4 +1225,60 @@ TEST(Tip, EveryElementTakesATipFromTheFileOrTheProgramAndReadsItBack) {
     destroyShown("tipdialog", "Tips");
 }
 
+/* ----------------------------------------------- a list keeps one item */
+
+std::vector<ListCall> keptCalls;
+
+int onKeptList(Ihandle* list, char* text, int item, int state) {
+    keptCalls.push_back({list, text, item, state});
+    return IUP_DEFAULT;
+}
+
+struct KeptCase {
+    const char* what;
+    const char* value;                      /* set by the program before the click, or null */
+    int clickY;                             /* from the list's top */
+    std::vector<std::pair<int, int>> calls; /* (item, state) */
+    const char* valueAfter;
+};
+
+TEST(SingleSelectionList, AlwaysKeepsExactlyOneItemSelected) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    registerHandler("onKeptList", onKeptList);
+    const xdriver::WindowId shown = showLoaded(R"(
+        keptlist = list[RASTERSIZE=120x160, 1="one", 2="two", VALUE=2](onKeptList)
+        kept = dialog[TITLE=Kept](keptlist))",
+                                               "kept", "Kept");
+    ASSERT_NE(shown, 0u);
+    Ihandle* list = IupGetHandle("keptlist");
+    const auto* browser = static_cast<const Fl_Hold_Browser*>(widgetOf("keptlist"));
+    const KeptCase cases[] = {
+        {"a click on the empty space below the items", nullptr, 140, {}, "2"},
+    };
+    for (const KeptCase& c : cases) {
+        IupSetAttribute(list, "VALUE", "2");
+        if (c.value) {
+            IupSetAttribute(list, "VALUE", c.value);
+        }
+        IupFlush();
+        keptCalls.clear();
+        const xdriver::Rect frame = xdriver::geometry(shown);
+        const xdriver::Rect area = widgetRect("keptlist");
+        xdriver::click(frame.x + area.x + area.width / 2, frame.y + area.y + c.clickY);
+        ASSERT_TRUE(pumpUntil([&] { return IupGetFocus() == list; })) << c.what;
+        /* the release too: the server has sent it once the driver synced */
+        xdriver::sync();
+        IupFlush();
+        std::vector<std::pair<int, int>> calls;
+        for (const ListCall& call : keptCalls) {
+            calls.push_back({call.item, call.state});
+            EXPECT_EQ(call.text, call.item == 1 ? "one" : "two") << c.what;
+        }
+        EXPECT_EQ(calls, c.calls) << c.what;
+        EXPECT_STREQ(IupGetAttribute(list, "VALUE"), c.valueAfter) << c.what;
+        EXPECT_EQ(browser->value(), std::atoi(c.valueAfter)) << c.what;
+    }
+    destroyShown("kept", "Kept");
+}
+
 }  // namespace

@@ -64,12 +64,14 @@ void selectionChanged(Fl_Widget*, void* data) {
     if (now == before) {
         return;
     }
-    native->selectedItem = now;
-    if (now > 0) {
-        element->attributes["VALUE"] = std::to_string(now);
-    } else {
-        element->attributes.erase("VALUE");
+    if (now == 0) {
+        /* A click on the browser's empty space took the selection away: the
+         * list keeps the item it had, and nothing happened for the user. */
+        static_cast<Fl_Hold_Browser*>(native->widget)->value(before);
+        return;
     }
+    native->selectedItem = now;
+    element->attributes["VALUE"] = std::to_string(now);
     std::string lost = itemText(element, before);
     std::string got = itemText(element, now);
     const Fl_Widget* widget = native->widget;
@@ -77,7 +79,7 @@ void selectionChanged(Fl_Widget*, void* data) {
         noteResult(callHandler<IFnsii>(element, "ACTION", lost.data(), before, 0));
     }
     /* The first handler may have destroyed the list, or its dialog. */
-    if (now > 0 && elementOfWidget(widget) == element) {
+    if (elementOfWidget(widget) == element) {
         noteResult(callHandler<IFnsii>(element, "ACTION", got.data(), now, 1));
     }
 }

@@ -1252,20 +1252,29 @@ TEST(SingleSelectionList, AlwaysKeepsExactlyOneItemSelected) {
     ASSERT_NE(shown, 0u);
     Ihandle* list = IupGetHandle("keptlist");
     const auto* browser = static_cast<const Fl_Hold_Browser*>(widgetOf("keptlist"));
+    /* shown from the first item, though the second was selected while the
+     * list had no size yet */
+    EXPECT_EQ(browser->topline(), 1);
     const KeptCase cases[] = {
         {"a click on the empty space below the items", nullptr, 140, {}, "2"},
+        {"VALUE 0, then a click on the first item", "0", 8, {{2, 0}, {1, 1}}, "1"},
+        {"VALUE -1, then a click on the first item", "-1", 8, {{2, 0}, {1, 1}}, "1"},
+        {"VALUE past the last item, then a click on the first", "3", 8, {{2, 0}, {1, 1}}, "1"},
     };
     for (const KeptCase& c : cases) {
         IupSetAttribute(list, "VALUE", "2");
         if (c.value) {
             IupSetAttribute(list, "VALUE", c.value);
+            EXPECT_STREQ(IupGetAttribute(list, "VALUE"), "2") << c.what << ": names no item";
         }
         IupFlush();
         keptCalls.clear();
         const xdriver::Rect frame = xdriver::geometry(shown);
         const xdriver::Rect area = widgetRect("keptlist");
         xdriver::click(frame.x + area.x + area.width / 2, frame.y + area.y + c.clickY);
-        ASSERT_TRUE(pumpUntil([&] { return IupGetFocus() == list; })) << c.what;
+        EXPECT_TRUE(pumpUntil([&] {
+            return IupGetFocus() == list && keptCalls.size() >= c.calls.size();
+        })) << c.what;
         /* the release too: the server has sent it once the driver synced */
         xdriver::sync();
         IupFlush();

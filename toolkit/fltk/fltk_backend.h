@@ -92,9 +92,13 @@ DialShape dialShapeOf(const Ihandle* element);
 Fl_Widget* createDial(Ihandle* element);
 Fl_Widget* createList(Ihandle* element, bool dropdown);
 /* Lists: reloads the items from the attributes "1", "2", ...; selects the
- * item named by VALUE without calling ACTION. */
+ * item named by VALUE without calling ACTION (one that names no item keeps
+ * the selection). */
 void listLoadItems(Ihandle* element);
 void listSelectFromValue(Ihandle* element);
+/* Scrolls a plain list to its first item, or as far as the selection needs
+ * to be seen: selecting scrolls, and before the layout the list has no room. */
+void listShowFromTop(Ihandle* element);
 
 /* Keys (fltk_events.cpp): the K_ANY search from the focused element up. */
 int dispatchEvent(int event, Fl_Window* window);

@@ -14,6 +14,7 @@
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Hold_Browser.H>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -119,14 +120,38 @@ void listLoadItems(Ihandle* element) {
     }
 }
 
+void listShowFromTop(Ihandle* element) {
+    const NativeElement* native = nativeOf(element);
+    if (!native->dropdown) {
+        auto* browser = static_cast<Fl_Hold_Browser*>(native->widget);
+        browser->topline(1);
+        if (native->selectedItem > 0) {
+            browser->display(native->selectedItem);
+        }
+    }
+}
+
+/* A VALUE that names no item (0, negative, past the last, not a number)
+ * leaves the selection as it was, or selects the first item when there was
+ * none; VALUE then reads back the item selected. So a list that has items
+ * always has exactly one selected. */
 void listSelectFromValue(Ihandle* element) {
     NativeElement* native = nativeOf(element);
+    const int count = itemCount(element);
+    auto isItem = [count](int item) {
+        return item >= 1 && item <= count;
+    };
     const char* value = attribute(element, "VALUE");
     int item = value ? std::atoi(value) : 0;
-    if (item < 1 || item > itemCount(element)) {
-        item = 0;
+    if (!isItem(item)) {
+        item = isItem(native->selectedItem) ? native->selectedItem : std::min(count, 1);
     }
     native->selectedItem = item;
+    if (item > 0) {
+        element->attributes["VALUE"] = std::to_string(item);
+    } else {
+        element->attributes.erase("VALUE");
+    }
     if (native->dropdown) {
         auto* choice = static_cast<Fl_Choice*>(native->widget);
         if (item > 0) {

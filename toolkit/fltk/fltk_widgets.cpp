@@ -179,6 +179,15 @@ void mapElement(Ihandle* element) {
     }
 }
 
+void showListsFromTop(Ihandle* element) {
+    if (nativeOf(element)->kind == ElementType::List) {
+        listShowFromTop(element);
+    }
+    for (Ihandle* child : element->children) {
+        showListsFromTop(child);
+    }
+}
+
 /* ACTIVE=NO on an element makes it and all it holds inactive. */
 void applyActive(Ihandle* element, bool parentActive) {
     const char* active = attribute(element, "ACTIVE");
@@ -268,6 +277,7 @@ Fl_Window* mapDialog(Ihandle* dialog) {
     height = std::max(height, 1);
     window->size(width, height);
     place(dialog, 0, 0, width, height);
+    showListsFromTop(dialog);
     if (attribute(dialog, "RESIZE") && !attributeIsYes(dialog, "RESIZE")) {
         window->size_range(width, height, width, height);
     } else {
@@ -358,6 +368,7 @@ void applyAttribute(Ihandle* element, const std::string& name) {
         listLoadItems(element);
         listSelectFromValue(element);
         relayout(element);
+        listShowFromTop(element);
     } else if (name == "SIZE" || name == "RASTERSIZE" || name == "EXPAND" || name == "MARGIN" ||
                name == "GAP" || name == "ALIGNMENT") {
         relayout(element);

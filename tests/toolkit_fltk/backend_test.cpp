@@ -1290,4 +1290,59 @@ TEST(SingleSelectionList, AlwaysKeepsExactlyOneItemSelected) {
     destroyShown("kept", "Kept");
 }
 
+/* -------------------------------------------------------- size clamps */
+
+int xErrors = 0;
+
+int countXError(Display*, XErrorEvent*) {
+    ++xErrors;
+    return 0;
+}
+
+TEST(SizeClamps, NoWindowOrWidgetExceedsTheLargestSizeAndTheServerRaisesNoError) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    constexpr int largest = 16384;
+    /* Each too large across only, so that the double buffer of the window
+     * stays small. */
+    const struct {
+        const char* what;
+        const char* content;
+    } cases[] = {
+        {"nested margins", R"(vbox[MARGIN=16384x0](vbox[MARGIN=16384x2](
+                                  label("x"), glcanvas[RASTERSIZE=20x20](onNothing))))"},
+        {"a huge gap", R"(hbox[GAP=99999](label("a"), label("b"),
+                                           glcanvas[RASTERSIZE=20x20](onNothing)))"},
+        {"SIZE past the limit", R"(hbox(label[SIZE=99999x]("x"), button("b", onNothing)))"},
+        {"RASTERSIZE past the limit side by side",
+         R"(hbox(glcanvas[RASTERSIZE=99999x20](onNothing),
+                 glcanvas[RASTERSIZE=16384x20](onNothing), label("after")))"},
+        {"a frame around a full-width box",
+         R"(frame[TITLE=f](hbox[MARGIN=16384x0](label[RASTERSIZE=16384x]("x"))))"},
+    };
+    const auto fltkHandler = XSetErrorHandler(countXError);
+    for (const auto& c : cases) {
+        const std::string description = std::string("huge = dialog[TITLE=Huge](") + c.content + ")";
+        xErrors = 0;
+        const xdriver::WindowId shown = showLoaded(description.c_str(), "huge", "Huge");
+        ASSERT_NE(shown, 0u) << c.what;
+        IupFlush();
+        XSync(fl_display, False);
+        IupFlush();
+        EXPECT_EQ(xErrors, 0) << c.what;
+        const xdriver::Rect frame = xdriver::geometry(shown);
+        EXPECT_LE(frame.width, largest) << c.what;
+        EXPECT_LE(frame.height, largest) << c.what;
+        const Fl_Window* window = windowTitled("Huge");
+        ASSERT_NE(window, nullptr) << c.what;
+        for (int i = 0; i < window->children(); ++i) {
+            const Fl_Widget* widget = window->child(i);
+            EXPECT_TRUE(widget->w() >= 1 && widget->w() <= largest) << c.what << " #" << i;
+            EXPECT_TRUE(widget->h() >= 1 && widget->h() <= largest) << c.what << " #" << i;
+            EXPECT_TRUE(widget->x() >= 0 && widget->x() <= largest) << c.what << " #" << i;
+        }
+        destroyShown("huge", "Huge");
+    }
+    XSetErrorHandler(fltkHandler);
+}
+
 }  // namespace

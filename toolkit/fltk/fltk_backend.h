@@ -69,6 +69,9 @@ void applyAttribute(Ihandle* element, const std::string& name);
 /* Layout (fltk_layout.cpp): natural sizes of a subtree, and placing it in a
  * rectangle of its window. */
 void measure(Ihandle* element);
+/* No window or widget is larger than this either way: more than any screen,
+ * and within what an X server takes. */
+constexpr int largestSize = 16384;
 void place(Ihandle* element, int x, int y, int width, int height);
 /* Overrides width and height with the element's SIZE or RASTERSIZE, each
  * part where given. */

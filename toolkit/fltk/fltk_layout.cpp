@@ -22,9 +22,12 @@
 namespace iup::fltk {
 namespace {
 
-/* Sizes larger than this from SIZE, RASTERSIZE, MARGIN or GAP are taken as
- * this: no screen is larger, and the sums below stay far from overflow. */
-constexpr int largestSize = 16384;
+/* Each size read from SIZE, RASTERSIZE, MARGIN or GAP, each natural size
+ * and each widget's size and position is clamped to 0..largestSize; sums are
+ * taken in long, so they cannot overflow before being clamped. */
+int clampedSize(long pixels) {
+    return static_cast<int>(std::clamp<long>(pixels, 0, largestSize));
+}
 
 /* Frame: border width on each side and below; the title band above. */
 constexpr int frameBorder = 6;
@@ -42,7 +45,7 @@ void parseSize(const char* text, int& width, int& height) {
         char* stop = nullptr;
         const long value = std::strtol(begin, &stop, 10);
         if (stop == end && value >= 0) {
-            out = static_cast<int>(std::min<long>(value, largestSize));
+            out = clampedSize(value);
         }
     };
     const char* cross = std::strpbrk(text, "xX");
@@ -71,7 +74,7 @@ bool isBox(ElementType kind) {
 
 int clampedPixels(const char* text) {
     const long value = text ? std::strtol(text, nullptr, 10) : 0;
-    return static_cast<int>(std::clamp<long>(value, 0, largestSize));
+    return clampedSize(value);
 }
 
 void marginOf(const Ihandle* element, int& x, int& y) {
@@ -135,9 +138,12 @@ void naturalLeafSize(const Ihandle* element, NativeElement& native) {
     }
 }
 
-void placeWidget(Ihandle* element, int x, int y, int width, int height) {
+/* X windows (the GL canvas has one) must be at least 1 pixel and at most
+ * what the server takes either way. */
+void placeWidget(Ihandle* element, long x, long y, long width, long height) {
     if (Fl_Widget* widget = nativeOf(element)->widget) {
-        widget->resize(x, y, std::max(1, width), std::max(1, height));
+        widget->resize(clampedSize(x), clampedSize(y), std::max(1, clampedSize(width)),
+                       std::max(1, clampedSize(height)));
     }
 }
 
@@ -187,7 +193,7 @@ void placeBox(Ihandle* box, int x, int y, int width, int height) {
     const bool end = sameText(alignment, vertical ? "ARIGHT" : "ABOTTOM");
     const int breadth = vertical ? innerWidth : innerHeight;
 
-    int along = vertical ? innerY : innerX;
+    long along = vertical ? innerY : innerX;
     for (Ihandle* child : box->children) {
         const NativeElement* n = nativeOf(child);
         int length = vertical ? n->naturalHeight : n->naturalWidth;
@@ -199,7 +205,7 @@ void placeBox(Ihandle* box, int x, int y, int width, int height) {
         }
         const bool fillsBreadth = (vertical ? n->expandWidth : n->expandHeight) != Expand::No;
         const int size = fillsBreadth ? breadth : (vertical ? n->naturalWidth : n->naturalHeight);
-        int across = vertical ? innerX : innerY;
+        long across = vertical ? innerX : innerY;
         if (centre) {
             across += (breadth - size) / 2;
         }
@@ -207,9 +213,9 @@ void placeBox(Ihandle* box, int x, int y, int width, int height) {
             across += breadth - size;
         }
         if (vertical) {
-            place(child, across, along, size, length);
+            place(child, clampedSize(across), clampedSize(along), size, length);
         } else {
-            place(child, along, across, length, size);
+            place(child, clampedSize(along), clampedSize(across), length, size);
         }
         along += length + gap;
     }
@@ -222,10 +228,10 @@ void userSize(const Ihandle* element, int& width, int& height) {
     int unitsWide = -1, unitsHigh = -1;
     parseSize(attribute(element, "SIZE"), unitsWide, unitsHigh);
     if (unitsWide >= 0) {
-        width = unitsWide * charWidth() / 4;
+        width = clampedSize(static_cast<long>(unitsWide) * charWidth() / 4);
     }
     if (unitsHigh >= 0) {
-        height = unitsHigh * charHeight() / 8;
+        height = clampedSize(static_cast<long>(unitsHigh) * charHeight() / 8);
     }
     parseSize(attribute(element, "RASTERSIZE"), width, height);
 }
@@ -281,14 +287,15 @@ void measure(Ihandle* element) {
         if (isBox(native.kind)) {
             marginOf(element, marginX, marginY);
         }
-        const int alongSize = static_cast<int>(std::min<long>(along, largestSize));
-        native.naturalWidth = (vertical ? across : alongSize) + 2 * marginX;
-        native.naturalHeight = (vertical ? alongSize : across) + 2 * marginY;
+        native.naturalWidth = clampedSize((vertical ? across : along) + 2L * marginX);
+        native.naturalHeight = clampedSize((vertical ? along : across) + 2L * marginY);
         if (native.kind == ElementType::Frame) {
             int titleWidth = 0, titleHeight = 0;
             textSize(attribute(element, "TITLE"), titleWidth, titleHeight);
-            native.naturalWidth = std::max(native.naturalWidth + 2 * frameBorder, titleWidth + 24);
-            native.naturalHeight += titleHeight + frameBorder;
+            native.naturalWidth =
+                clampedSize(std::max(native.naturalWidth + 2L * frameBorder, titleWidth + 24L));
+            native.naturalHeight =
+                clampedSize(static_cast<long>(native.naturalHeight) + titleHeight + frameBorder);
         }
     } else {
         naturalLeafSize(element, native);

@@ -273,8 +273,8 @@ Fl_Window* mapDialog(Ihandle* dialog) {
     measure(dialog);
     int width = native->naturalWidth, height = native->naturalHeight;
     userSize(dialog, width, height);
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    width = std::clamp(width, 1, largestSize);
+    height = std::clamp(height, 1, largestSize);
     window->size(width, height);
     place(dialog, 0, 0, width, height);
     showListsFromTop(dialog);
@@ -282,7 +282,7 @@ Fl_Window* mapDialog(Ihandle* dialog) {
         window->size_range(width, height, width, height);
     } else {
         window->size_range(std::min(width, native->naturalWidth),
-                           std::min(height, native->naturalHeight));
+                           std::min(height, native->naturalHeight), largestSize, largestSize);
     }
     applyActive(dialog, true);
     return window;

@@ -862,6 +862,35 @@ TEST_F(DemoDialog, ClosingTheLastDialogEndsTheMainLoop) {
     EXPECT_EQ(recorded.canvas.front().rfind("resize ", 0), 0u) << recorded.canvas.front();
 }
 
+/* ------------------------------------------------ dialogs of one case */
+
+/* Shows the dialog of this name and waits until its window with this title
+ * is viewable; 0 when it did not come. */
+xdriver::WindowId showDialog(const char* dialog, const char* title) {
+    if (IupShow(IupGetHandle(dialog)) != IUP_NOERROR) {
+        return 0;
+    }
+    xdriver::WindowId shown = 0;
+    pumpUntil([&] {
+        shown = xdriver::findWindow(title);
+        return shown && xdriver::isViewable(shown);
+    });
+    return shown;
+}
+
+/* Loads a description first. */
+xdriver::WindowId showLoaded(const char* description, const char* dialog, const char* title) {
+    const char* error = IupLoadBuffer(description);
+    EXPECT_EQ(error, nullptr) << error;
+    return error ? 0 : showDialog(dialog, title);
+}
+
+/* Destroys a dialog shown by showLoaded and waits until its window is gone. */
+void destroyShown(const char* dialog, const char* title) {
+    IupDestroy(IupGetHandle(dialog));
+    EXPECT_TRUE(windowGone(title)) << title;
+}
+
 /* ------------------------------------------------------------ layout */
 
 /* Margins, gaps, alignment, SIZE units, fill and equal shares, in a dialog
@@ -921,6 +950,60 @@ TEST(Layout, BoxesPlaceTheirChildrenByMarginGapAlignmentAndExpansion) {
     EXPECT_EQ(IupGetHandle("ltop"), nullptr);
 }
 
+struct LayoutCase {
+    const char* what;
+    const char* la; /* the elements named la and lb */
+    const char* lb;
+    const char* row; /* the content of a dialog 301 pixels wide */
+    std::function<void()> check;
+};
+
+TEST(Layout, FillExpansionAndUnevenSharesReachTheBoxEdge) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    const LayoutCase cases[] = {
+        {"fill in an hbox takes the spare width", R"(label("a"))", R"(label("b"))",
+         "hbox(la, fill(), lb)",
+         [] {
+             EXPECT_EQ(widgetRect("lb").x + widgetRect("lb").width, 301);
+         }},
+        {"fill with RASTERSIZE only keeps its width", R"(label("a"))", R"(label("b"))",
+         "hbox(la, fill[RASTERSIZE=10x](), lb)",
+         [] {
+             const xdriver::Rect a = widgetRect("la");
+             EXPECT_EQ(widgetRect("lb").x, a.x + a.width + 10);
+         }},
+        {"fill with SIZE only keeps its width", R"(label("a"))", R"(label("b"))",
+         "hbox(la, fill[SIZE=40x](), lb)",
+         [] {
+             const xdriver::Rect a = widgetRect("la");
+             EXPECT_EQ(widgetRect("lb").x, a.x + a.width + 40 * iup::fltk::charWidth() / 4);
+         }},
+        {"two expanding children share an odd spare width to the last pixel",
+         R"(label[RASTERSIZE=40x, EXPAND=YES]("a"))", R"(label[RASTERSIZE=40x, EXPAND=YES]("b"))",
+         "hbox(la, lb)",
+         [] {
+             const xdriver::Rect a = widgetRect("la"), b = widgetRect("lb");
+             EXPECT_EQ(b.x, a.x + a.width);
+             EXPECT_EQ(b.x + b.width, 301);
+             EXPECT_LE(std::abs(a.width - b.width), 1);
+         }},
+        {"a drop-down is at least as tall as a label", R"(label("Xy"))",
+         R"(list[DROPDOWN=YES, 1="Xy"](onNothing))", "hbox(la, lb)",
+         [] {
+             EXPECT_GE(widgetRect("lb").height, widgetRect("la").height);
+         }},
+    };
+    for (const LayoutCase& c : cases) {
+        const std::string description = std::string("la = ") + c.la + "\nlb = " + c.lb +
+                                        "\nspread = dialog[TITLE=Spread, RASTERSIZE=301x60](" +
+                                        c.row + ")";
+        ASSERT_NE(showLoaded(description.c_str(), "spread", "Spread"), 0u) << c.what;
+        SCOPED_TRACE(c.what);
+        c.check();
+        destroyShown("spread", "Spread");
+    }
+}
+
 /* ------------------------------------------- a handler ends its dialog */
 
 std::vector<int> doomedStates;
@@ -956,34 +1039,7 @@ TEST(Destroying, ListHandlerMayDestroyItsDialogBeforeTheSecondCall) {
     EXPECT_EQ(doomedStates, std::vector<int>{0});
 }
 
-/* ------------------------------------------------ dialogs of one case */
-
-/* Shows the dialog of this name and waits until its window with this title
- * is viewable; 0 when it did not come. */
-xdriver::WindowId showDialog(const char* dialog, const char* title) {
-    if (IupShow(IupGetHandle(dialog)) != IUP_NOERROR) {
-        return 0;
-    }
-    xdriver::WindowId shown = 0;
-    pumpUntil([&] {
-        shown = xdriver::findWindow(title);
-        return shown && xdriver::isViewable(shown);
-    });
-    return shown;
-}
-
-/* Loads a description first. */
-xdriver::WindowId showLoaded(const char* description, const char* dialog, const char* title) {
-    const char* error = IupLoadBuffer(description);
-    EXPECT_EQ(error, nullptr) << error;
-    return error ? 0 : showDialog(dialog, title);
-}
-
-/* Destroys a dialog shown by showLoaded and waits until its window is gone. */
-void destroyShown(const char* dialog, const char* title) {
-    IupDestroy(IupGetHandle(dialog));
-    EXPECT_TRUE(windowGone(title)) << title;
-}
+/* ------------------------------------------------ pixel format */
 
 struct PixelFormat {
     int depthBits = -1;
@@ -1024,6 +1080,8 @@ TEST(PixelFormat, CanvasHasExactlyTheBuffersItsAttributesAskFor) {
         destroyShown("formatdialog", "Format");
     }
 }
+/* ------------------------------------------------ focus at start-up */
+
 struct StartFocusCase {
     const char* what;
     const char* description; /* a dialog "start" titled "Start" */

@@ -712,6 +712,97 @@ TEST_F(DemoDialog, CircularDialGivesThePointersDirectionInDegrees) {
     }
 }
 
+/* Draws what is pending and waits until the server has done it, so that a
+ * grab on the driver's connection sees it. */
+void drawnOnScreen() {
+    IupFlush();
+    XSync(fl_display, False);
+}
+
+/* The pixels of an image outside a rectangle inset by `margin` on each side
+ * that differ from another image of the same area. */
+size_t changedAround(const xdriver::Image& before, const xdriver::Image& after, int margin) {
+    size_t changed = 0;
+    for (int y = 0; y < before.height; ++y) {
+        for (int x = 0; x < before.width; ++x) {
+            const bool inside = x >= margin && x < before.width - margin && y >= margin &&
+                                y < before.height - margin;
+            changed += !inside && before.at(x, y) != after.at(x, y);
+        }
+    }
+    return changed;
+}
+
+TEST_F(DemoDialog, DialDrawsOnlyInsideItsRectangleWhileDragged) {
+    const struct {
+        const char* dial;
+        int dx, dy; /* per step of the drag */
+    } cases[] = {{"wheelx", 4, 0}, {"wheely", 0, -3}, {"knob", 0, 0}};
+    constexpr int margin = 8;
+    for (const auto& c : cases) {
+        /* the press moves the focus here first: what that redraws is not
+         * the dial's drawing */
+        clickOn(c.dial);
+        ASSERT_TRUE(pumpUntil([&] { return IupGetFocus() == IupGetHandle(c.dial); }));
+        const xdriver::Rect dial = screenRect(c.dial);
+        const xdriver::Rect around{dial.x - margin, dial.y - margin, dial.width + 2 * margin,
+                                   dial.height + 2 * margin};
+        Fl::first_window()->redraw();
+        drawnOnScreen();
+        const xdriver::Image before = xdriver::grab(around);
+        int x, y;
+        centreOf(dial, x, y);
+        xdriver::movePointer(x, y);
+        xdriver::pressButton(1);
+        for (int step = 1; step <= 12; ++step) {
+            /* the knob's pointer goes round its centre */
+            const double turn = step * 0.5;
+            const int px =
+                c.dx || c.dy ? x + step * c.dx : x + int(std::lround(14 * std::cos(turn)));
+            const int py =
+                c.dx || c.dy ? y + step * c.dy : y - int(std::lround(14 * std::sin(turn)));
+            xdriver::movePointer(px, py);
+            ASSERT_TRUE(pumpUntil([step] {
+                return std::count_if(
+                           recorded.dials.begin(), recorded.dials.end(),
+                           [](const DialCall& call) { return call.callback == "move"; }) >= step;
+            })) << c.dial
+                << " step " << step;
+            /* The whole window drawn again: a dial's redraw alone reaches the
+             * screen only within its own rectangle. */
+            Fl::first_window()->redraw();
+            drawnOnScreen();
+            EXPECT_EQ(changedAround(before, xdriver::grab(around), margin), 0u)
+                << c.dial << " step " << step;
+        }
+        xdriver::releaseButton(1);
+        ASSERT_TRUE(pumpUntil([] {
+            return !recorded.dials.empty() && recorded.dials.back().callback == "release";
+        })) << c.dial;
+        recorded.dials.clear();
+    }
+}
+
+TEST_F(DemoDialog, CircularDialsMarkStartsAtTheKnobsCentre) {
+    const xdriver::Rect knob = screenRect("knob");
+    int x, y;
+    centreOf(knob, x, y);
+    xdriver::click(x + 12, y); /* angle 0: the mark points right */
+    ASSERT_TRUE(pumpUntil(
+        [] { return !recorded.dials.empty() && recorded.dials.back().callback == "release"; }));
+    drawnOnScreen();
+    /* inside the box's border */
+    constexpr int inset = 3;
+    const xdriver::Image inner = xdriver::grab(
+        {knob.x + inset, knob.y + inset, knob.width - 2 * inset, knob.height - 2 * inset});
+    const xdriver::Rect mark = inner.boundsOf(0x000000);
+    ASSERT_GT(mark.width, 0);
+    EXPECT_NEAR(mark.x + inset, knob.width / 2, 1);
+    EXPECT_NEAR(mark.y + inset, knob.height / 2, 1);
+    EXPECT_LE(mark.height, 2);
+    EXPECT_GE(mark.width, knob.width / 4);
+}
+
 struct KeyCase {
     const char* what;
     const char* focus; /* element clicked first */

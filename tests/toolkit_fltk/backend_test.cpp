@@ -1030,8 +1030,8 @@ TEST(Layout, BoxesPlaceTheirChildrenByMarginGapAlignmentAndExpansion) {
     EXPECT_EQ(right.x + right.width, 290);
     EXPECT_EQ(left.width, right.width);
     /* SIZE counts quarter characters across and eighth lines down */
-    EXPECT_EQ(sized.width, 40 * iup::fltk::charWidth() / 4);
-    EXPECT_EQ(sized.height, 16 * iup::fltk::charHeight() / 8);
+    EXPECT_EQ(sized.width, 40 * iup::fltk::averageCharacterWidth() / 4);
+    EXPECT_EQ(sized.height, 16 * iup::fltk::fontLineHeight() / 8);
     /* fill takes the rest, so the last ones sit on the bottom margin */
     EXPECT_EQ(bottom.y + bottom.height, 195);
     EXPECT_EQ(sized.y + sized.height + 7, bottom.y);
@@ -1067,7 +1067,8 @@ TEST(Layout, FillExpansionAndUnevenSharesReachTheBoxEdge) {
          "hbox(la, fill[SIZE=40x](), lb)",
          [] {
              const xdriver::Rect a = widgetRect("la");
-             EXPECT_EQ(widgetRect("lb").x, a.x + a.width + 40 * iup::fltk::charWidth() / 4);
+             EXPECT_EQ(widgetRect("lb").x,
+                       a.x + a.width + 40 * iup::fltk::averageCharacterWidth() / 4);
          }},
         {"two expanding children share an odd spare width to the last pixel",
          R"(label[RASTERSIZE=40x, EXPAND=YES]("a"))", R"(label[RASTERSIZE=40x, EXPAND=YES]("b"))",

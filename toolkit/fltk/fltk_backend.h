@@ -76,10 +76,11 @@ void place(Ihandle* element, int x, int y, int width, int height);
 /* Overrides width and height with the element's SIZE or RASTERSIZE, each
  * part where given. */
 void userSize(const Ihandle* element, int& width, int& height);
-/* Pixels of a SIZE unit: a quarter of the average character width and an
- * eighth of the line height of the default font. */
-int charWidth();
-int charHeight();
+/* The average width of a character and the height of a line of the default
+ * font, in pixels. A SIZE unit is a quarter of the first across and an
+ * eighth of the second down. */
+int averageCharacterWidth();
+int fontLineHeight();
 
 /* Widgets of the element kinds that need more than a stock widget. */
 Fl_Widget* createGlCanvas(Ihandle* element);

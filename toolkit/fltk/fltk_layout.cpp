@@ -95,7 +95,7 @@ void naturalLeafSize(const Ihandle* element, NativeElement& native) {
             break;
         case ElementType::Button:
             textSize(title, w, h);
-            w += 2 * charWidth() + 8;
+            w += 2 * averageCharacterWidth() + 8;
             h += 10;
             break;
         case ElementType::Toggle:
@@ -104,7 +104,7 @@ void naturalLeafSize(const Ihandle* element, NativeElement& native) {
             h += 6;
             break;
         case ElementType::List: {
-            int widest = 4 * charWidth(), lines = 0, lineHeight = 0;
+            int widest = 4 * averageCharacterWidth(), lines = 0, lineHeight = 0;
             for (;; ++lines) {
                 const char* item = attribute(element, std::to_string(lines + 1).c_str());
                 if (!item) {
@@ -228,21 +228,21 @@ void userSize(const Ihandle* element, int& width, int& height) {
     int unitsWide = -1, unitsHigh = -1;
     parseSize(attribute(element, "SIZE"), unitsWide, unitsHigh);
     if (unitsWide >= 0) {
-        width = clampedSize(static_cast<long>(unitsWide) * charWidth() / 4);
+        width = clampedSize(static_cast<long>(unitsWide) * averageCharacterWidth() / 4);
     }
     if (unitsHigh >= 0) {
-        height = clampedSize(static_cast<long>(unitsHigh) * charHeight() / 8);
+        height = clampedSize(static_cast<long>(unitsHigh) * fontLineHeight() / 8);
     }
     parseSize(attribute(element, "RASTERSIZE"), width, height);
 }
 
-int charWidth() {
+int averageCharacterWidth() {
     fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
     const char* sample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     return std::max(1, static_cast<int>(fl_width(sample) / 52 + 0.5));
 }
 
-int charHeight() {
+int fontLineHeight() {
     fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
     return std::max(1, fl_height());
 }
@@ -329,7 +329,7 @@ void place(Ihandle* element, int x, int y, int width, int height) {
             break;
         case ElementType::Frame: {
             placeWidget(element, x, y, width, height);
-            const int titleHeight = charHeight();
+            const int titleHeight = fontLineHeight();
             if (!element->children.empty()) {
                 placeAlone(element->children.front(), x + frameBorder, y + titleHeight,
                            std::max(0, width - 2 * frameBorder),

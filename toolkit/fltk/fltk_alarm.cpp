@@ -73,8 +73,7 @@ int runAlarm(const char* title, const char* message, const char* b1, const char*
     const int width = std::max(textWidth, buttonsWidth) + 2 * spacing;
     const int height = textHeight + buttonHeight + 3 * spacing;
 
-    Fl_Group* outerGroup = Fl_Group::current();
-    Fl_Group::current(nullptr);
+    OutsideAnyGroup topLevel;
     AlarmState state;
     Fl_Double_Window window(width, height);
     state.window = &window;
@@ -102,7 +101,6 @@ int runAlarm(const char* title, const char* message, const char* b1, const char*
         x += w + spacing;
     }
     window.end();
-    Fl_Group::current(outerGroup);
 
     window.set_modal();
     window.show();

@@ -9,6 +9,7 @@
 #include "fltk_backend.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Group.H>
 #include <FL/Fl_Window.H>
 
 #include <cerrno>
@@ -171,6 +172,23 @@ std::string literalLabel(const char* text, bool drawsShortcuts) {
         label += *c;
     }
     return label;
+}
+
+bool reportMotionBeforeRelease(const Fl_Widget* widget, int lastX, int lastY,
+                               const std::function<void()>& reportMotion) {
+    if (Fl::event_x() == lastX && Fl::event_y() == lastY) {
+        return true;
+    }
+    reportMotion();
+    return elementOfWidget(widget) != nullptr;
+}
+
+OutsideAnyGroup::OutsideAnyGroup() : outer_(Fl_Group::current()) {
+    Fl_Group::current(nullptr);
+}
+
+OutsideAnyGroup::~OutsideAnyGroup() {
+    Fl_Group::current(outer_);
 }
 
 int noteResult(int result) {

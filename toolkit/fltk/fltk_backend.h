@@ -12,8 +12,10 @@
 
 #include "core/internal.h"
 
+#include <functional>
 #include <string>
 
+class Fl_Group;
 class Fl_Widget;
 class Fl_Window;
 
@@ -54,6 +56,28 @@ std::string literalLabel(const char* text, bool drawsShortcuts);
 
 /* Notes a handler's result: IUP_CLOSE asks the main loop to end. */
 int noteResult(int result);
+
+/* For a release (FL_RELEASE) on a widget that reports pointer motion: FLTK
+ * holds back motion until its queue is empty, so a quick drag may come as a
+ * press and a release alone. When the release is away from where the
+ * pointer was last reported, reportMotion reports it first. False when that
+ * handler destroyed the widget, so the release must not be reported. */
+bool reportMotionBeforeRelease(const Fl_Widget* widget, int lastX, int lastY,
+                               const std::function<void()>& reportMotion);
+
+/* While it lives, new widgets go into no group, so a new window is a
+ * top-level one whatever group is being built; the group current before is
+ * current again afterwards. */
+class OutsideAnyGroup {
+public:
+    OutsideAnyGroup();
+    ~OutsideAnyGroup();
+    OutsideAnyGroup(const OutsideAnyGroup&) = delete;
+    OutsideAnyGroup& operator=(const OutsideAnyGroup&) = delete;
+
+private:
+    Fl_Group* outer_;
+};
 
 /* Mapping (fltk_widgets.cpp): creates the window of a dialog with the widgets
  * of all its elements; releases them again. */

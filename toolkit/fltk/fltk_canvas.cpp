@@ -116,16 +116,12 @@ public:
                 reportButton(true);
                 return 1;
             case FL_RELEASE:
-                /* FLTK holds back pointer motion until its queue is empty, so
-                 * a quick drag may come as a press and a release alone; the
-                 * motion is reported all the same, with the button held. */
-                if (Fl::event_x() != lastX_ || Fl::event_y() != lastY_) {
-                    reportMotion(Fl::event_state() | FL_BUTTON(Fl::event_button()));
-                    if (!elementOfWidget(this)) {
-                        return 1; /* the handler destroyed it */
-                    }
+                /* the motion of a quick drag is reported with the button held */
+                if (reportMotionBeforeRelease(this, lastX_, lastY_, [this] {
+                        reportMotion(Fl::event_state() | FL_BUTTON(Fl::event_button()));
+                    })) {
+                    reportButton(false);
                 }
-                reportButton(false);
                 return 1;
             case FL_DRAG:
             case FL_MOVE:

@@ -254,21 +254,22 @@ void forgetElementsIn(const Fl_Window* window) {
 }  // namespace
 
 Fl_Window* mapDialog(Ihandle* dialog) {
-    Fl_Group* outerGroup = Fl_Group::current();
-    Fl_Group::current(nullptr);
     auto* native = new NativeElement;
     native->kind = ElementType::Dialog;
     dialog->native = native;
-    auto* window = new DialogWindow(dialog);
-    native->widget = window;
-    registerWidget(window, dialog);
-    setTitle(dialog);
-    setTip(dialog);
-    for (Ihandle* child : dialog->children) {
-        mapElement(child);
+    DialogWindow* window;
+    {
+        OutsideAnyGroup topLevel;
+        window = new DialogWindow(dialog);
+        native->widget = window;
+        registerWidget(window, dialog);
+        setTitle(dialog);
+        setTip(dialog);
+        for (Ihandle* child : dialog->children) {
+            mapElement(child);
+        }
+        window->end();
     }
-    window->end();
-    Fl_Group::current(outerGroup);
 
     measure(dialog);
     int width = native->naturalWidth, height = native->naturalHeight;

@@ -446,6 +446,8 @@ TEST_F(ViewerHandlers, KeysActOnlyWhileTheCanvasHasTheFocus) {
         /* Move the focus on with Tab, with the key handler out of the way
          * (it would keep the key for the canvas). */
         IupSetFunction("drvKeyCrtl", nullptr);
+        const xdriver::Rect canvasArea = xdriver::largestChild(dialogWindow);
+        xdriver::movePointer(canvasArea.x + 1, canvasArea.y + 1);
         xdriver::typeKey("Tab");
         xdriver::waitFor([] {
             IupFlush();

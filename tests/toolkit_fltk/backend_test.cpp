@@ -1172,6 +1172,21 @@ TEST(PixelFormat, CanvasHasExactlyTheBuffersItsAttributesAskFor) {
         destroyShown("formatdialog", "Format");
     }
 }
+TEST(PixelFormat, AFormatTheDisplayDoesNotOfferEndsTheProcessWithAMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            IupOpen(nullptr, nullptr);
+            IupLoadBuffer(R"(deep = dialog[TITLE=Deep](
+                                 glcanvas[BUFFER=DOUBLE, DEPTH_SIZE=1024](onNothing)))");
+            IupShow(IupGetHandle("deep"));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1),
+        "cannot show the dialog \"Deep\": the display offers no OpenGL visual for its canvas "
+        "\\(double buffer, 1024-bit depth buffer\\)");
+}
+
 /* ------------------------------------------------ focus at start-up */
 
 struct StartFocusCase {

@@ -184,11 +184,13 @@ private:
                                          Fl::event_x(), Fl::event_y(), status));
     }
 
-    /* DEPTH_SIZE in bits; 0 (no depth buffer) when unset or not a number. */
+    /* DEPTH_SIZE in bits; 0 (no depth buffer) when unset, negative or not a
+     * number. A size no display offers is kept, and showing the dialog then
+     * fails with a message (requireGlVisuals). */
     static int depthSizeOf(const Ihandle* element) {
         const char* text = attribute(element, "DEPTH_SIZE");
         const long bits = text ? std::strtol(text, nullptr, 10) : 0;
-        return static_cast<int>(std::clamp<long>(bits, 0, 32));
+        return static_cast<int>(std::clamp<long>(bits, 0, 1024));
     }
 
     Ihandle* element_;

@@ -57,6 +57,20 @@ int shownSelection(const Ihandle* element) {
     return static_cast<Fl_Hold_Browser*>(native->widget)->value();
 }
 
+/* Shows an item (from 1) as the selected one, or none for 0. */
+void showSelected(const NativeElement& native, int item) {
+    if (native.dropdown) {
+        auto* choice = static_cast<Fl_Choice*>(native.widget);
+        if (item > 0) {
+            choice->value(item - 1);
+        } else {
+            choice->value(static_cast<const Fl_Menu_Item*>(nullptr));
+        }
+    } else {
+        static_cast<Fl_Hold_Browser*>(native.widget)->value(item);
+    }
+}
+
 void selectionChanged(Fl_Widget*, void* data) {
     Ihandle* element = static_cast<Ihandle*>(data);
     NativeElement* native = nativeOf(element);
@@ -66,9 +80,9 @@ void selectionChanged(Fl_Widget*, void* data) {
         return;
     }
     if (now == 0) {
-        /* A click on the browser's empty space took the selection away: the
+        /* A click on a browser's empty space took the selection away: the
          * list keeps the item it had, and nothing happened for the user. */
-        static_cast<Fl_Hold_Browser*>(native->widget)->value(before);
+        showSelected(*native, before);
         return;
     }
     native->selectedItem = now;
@@ -152,16 +166,7 @@ void listSelectFromValue(Ihandle* element) {
     } else {
         element->attributes.erase("VALUE");
     }
-    if (native->dropdown) {
-        auto* choice = static_cast<Fl_Choice*>(native->widget);
-        if (item > 0) {
-            choice->value(item - 1);
-        } else {
-            choice->value(static_cast<const Fl_Menu_Item*>(nullptr));
-        }
-    } else {
-        static_cast<Fl_Hold_Browser*>(native->widget)->value(item);
-    }
+    showSelected(*native, item);
 }
 
 }  // namespace iup::fltk

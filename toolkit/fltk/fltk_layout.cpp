@@ -7,8 +7,9 @@
  * equal shares to the children that expand along it most strongly (see
  * Expand; fill always does, unless it has a size of its own); across it, an
  * expanding child takes the whole breadth and the others are aligned by
- * ALIGNMENT. Every widget gets at least
- * one pixel each way, as X windows cannot be empty.
+ * ALIGNMENT. The leftover pixels of an uneven share go one each to the first
+ * sharers, so the last one ends on the box's edge. Every widget gets at least
+ * one pixel each way, as X windows cannot be empty, and at most largestSize.
  */
 #include "fltk_backend.h"
 

@@ -15,6 +15,9 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Hold_Browser.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Window.H>
 #include <FL/gl.h>
 #include <gtest/gtest.h>
@@ -27,6 +30,7 @@
 #include <vector>
 
 /* Last: Xlib's macros (None, Bool, ...) must not meet gtest's names. */
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 
 namespace {
@@ -111,6 +115,21 @@ bool windowGone(const char* title) {
     return gone;
 }
 
+/* WM_CLASS of a window: "name/Class". */
+std::string windowClass(xdriver::WindowId window) {
+    XClassHint hint{};
+    if (!XGetClassHint(fl_display, window, &hint)) {
+        return "";
+    }
+    const std::string both = std::string(hint.res_name) + "/" + hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return both;
+}
+
+/* The class every window of this program carries. */
+const std::string programClass = "toolkit_fltk_backend_test/Toolkit_fltk_backend_test";
+
 void centreOf(const xdriver::Rect& rect, int& x, int& y) {
     x = rect.x + rect.width / 2;
     y = rect.y + rect.height / 2;
@@ -177,6 +196,7 @@ TEST(Alarm, ReturnsTheButtonChosenBeforeAnyDialogExists) {
             onWindow(title,
                      [&](xdriver::WindowId window) {
                          expectAlarmShows(title, "\nThe message\n", buttons);
+                         EXPECT_EQ(windowClass(window), programClass);
                          c.answer(window);
                      }),
             [&] { pressed = IupAlarm(title.c_str(), "\nThe message\n", " OK ", c.b2, c.b3); });
@@ -212,6 +232,11 @@ struct MotionCall {
     std::string status;
     size_t buttonCallsBefore;
 };
+struct WheelCall {
+    float delta;
+    int x, y;
+    std::string status;
+};
 struct ListCall {
     Ihandle* list;
     std::string text;
@@ -234,6 +259,7 @@ struct Recorded {
     int repaints = 0;
     std::vector<ButtonCall> buttons;
     std::vector<MotionCall> motions;
+    std::vector<WheelCall> wheels;
     std::vector<ListCall> lists;
     std::vector<DialCall> dials;
     std::vector<KeyCall> keys;
@@ -285,6 +311,11 @@ int onButton(Ihandle*, int button, int pressed, int x, int y, char* status) {
 
 int onMotion(Ihandle*, int x, int y, char* status) {
     recorded.motions.push_back({x, y, status, recorded.buttons.size()});
+    return IUP_DEFAULT;
+}
+
+int onWheel(Ihandle*, float delta, int x, int y, char* status) {
+    recorded.wheels.push_back({delta, x, y, status});
     return IUP_DEFAULT;
 }
 
@@ -341,6 +372,7 @@ protected:
         registerHandler("onResize", onResize);
         registerHandler("onButton", onButton);
         registerHandler("onMotion", onMotion);
+        registerHandler("onWheel", onWheel);
         registerHandler("onPlainList", onList);
         registerHandler("onDropList", onList);
         registerHandler("onDialPress", onDialPress);
@@ -367,6 +399,7 @@ protected:
         IupFlush();
         recorded.buttons.clear();
         recorded.motions.clear();
+        recorded.wheels.clear();
         recorded.lists.clear();
         recorded.dials.clear();
         recorded.keys.clear();
@@ -410,6 +443,10 @@ TEST_F(DemoDialog, CanvasSizeIsReportedBeforeTheFirstRepaintAndOnEveryResize) {
     EXPECT_EQ(recorded.canvas.front(), "resize " + std::to_string(canvas.width + 60) + "x" +
                                            std::to_string(canvas.height + 40));
     EXPECT_EQ(screenRect("picture").width, canvas.width + 60);
+}
+
+TEST_F(DemoDialog, WindowClassIsTheProgramsName) {
+    EXPECT_EQ(windowClass(window), programClass);
 }
 
 TEST_F(DemoDialog, ScreenShowsWhatTheLastRepaintDrew) {
@@ -498,6 +535,34 @@ TEST_F(DemoDialog, QuickDragReportsItsMotionBeforeTheRelease) {
     EXPECT_EQ(moved->status, "  1  ");
 }
 
+TEST_F(DemoDialog, WheelReportsOneNotchAwayAsPlusOneWithPositionAndStatus) {
+    const struct {
+        int button; /* X: 4 turned away from the user (up), 5 toward */
+        const char* held;
+        float delta;
+        const char* status;
+    } cases[] = {{4, nullptr, 1.0f, "     "}, {5, "Shift_L", -1.0f, "S    "}};
+    const xdriver::Rect canvas = screenRect("picture");
+    for (const auto& c : cases) {
+        recorded.wheels.clear();
+        if (c.held) {
+            xdriver::holdKey(c.held, true);
+        }
+        xdriver::click(canvas.x + 30, canvas.y + 20, c.button);
+        if (c.held) {
+            xdriver::holdKey(c.held, false);
+        }
+        ASSERT_TRUE(pumpUntil([] { return !recorded.wheels.empty(); })) << c.button;
+        IupFlush();
+        ASSERT_EQ(recorded.wheels.size(), 1u) << c.button;
+        EXPECT_EQ(recorded.wheels[0].delta, c.delta) << c.button;
+        EXPECT_EQ(recorded.wheels[0].x, 30) << c.button;
+        EXPECT_EQ(recorded.wheels[0].y, 20) << c.button;
+        EXPECT_EQ(recorded.wheels[0].status, c.status) << c.button;
+    }
+    EXPECT_TRUE(recorded.buttons.empty()) << "a wheel notch is no button press";
+}
+
 TEST_F(DemoDialog, SecondPressOfADoubleClickIsMarked) {
     const xdriver::Rect canvas = screenRect("picture");
     xdriver::click(canvas.x + 30, canvas.y + 30);
@@ -509,11 +574,13 @@ TEST_F(DemoDialog, SecondPressOfADoubleClickIsMarked) {
     EXPECT_EQ(recorded.buttons[3].status, "  1  ");
 }
 
-TEST_F(DemoDialog, PressOnTheCanvasGivesItTheFocus) {
-    clickOn("plainlist");
-    ASSERT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("plainlist"); }));
-    clickOn("picture");
-    EXPECT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("picture"); }));
+TEST_F(DemoDialog, PressOnTheCanvasOrADialGivesItTheFocus) {
+    for (const char* name : {"picture", "wheelx", "wheely", "knob"}) {
+        clickOn("plainlist");
+        ASSERT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("plainlist"); }));
+        clickOn(name);
+        EXPECT_TRUE(pumpUntil([name] { return IupGetFocus() == IupGetHandle(name); })) << name;
+    }
 }
 
 struct ListCase {
@@ -643,6 +710,97 @@ TEST_F(DemoDialog, CircularDialGivesThePointersDirectionInDegrees) {
         /* the pointer is within a pixel of the axis, 12 pixels out */
         EXPECT_NEAR(std::fabs(recorded.dials[0].angle), c.degrees, 10.0);
     }
+}
+
+/* Draws what is pending and waits until the server has done it, so that a
+ * grab on the driver's connection sees it. */
+void drawnOnScreen() {
+    IupFlush();
+    XSync(fl_display, False);
+}
+
+/* The pixels of an image outside a rectangle inset by `margin` on each side
+ * that differ from another image of the same area. */
+size_t changedAround(const xdriver::Image& before, const xdriver::Image& after, int margin) {
+    size_t changed = 0;
+    for (int y = 0; y < before.height; ++y) {
+        for (int x = 0; x < before.width; ++x) {
+            const bool inside = x >= margin && x < before.width - margin && y >= margin &&
+                                y < before.height - margin;
+            changed += !inside && before.at(x, y) != after.at(x, y);
+        }
+    }
+    return changed;
+}
+
+TEST_F(DemoDialog, DialDrawsOnlyInsideItsRectangleWhileDragged) {
+    const struct {
+        const char* dial;
+        int dx, dy; /* per step of the drag */
+    } cases[] = {{"wheelx", 4, 0}, {"wheely", 0, -3}, {"knob", 0, 0}};
+    constexpr int margin = 8;
+    for (const auto& c : cases) {
+        /* the press moves the focus here first: what that redraws is not
+         * the dial's drawing */
+        clickOn(c.dial);
+        ASSERT_TRUE(pumpUntil([&] { return IupGetFocus() == IupGetHandle(c.dial); }));
+        const xdriver::Rect dial = screenRect(c.dial);
+        const xdriver::Rect around{dial.x - margin, dial.y - margin, dial.width + 2 * margin,
+                                   dial.height + 2 * margin};
+        Fl::first_window()->redraw();
+        drawnOnScreen();
+        const xdriver::Image before = xdriver::grab(around);
+        int x, y;
+        centreOf(dial, x, y);
+        xdriver::movePointer(x, y);
+        xdriver::pressButton(1);
+        for (int step = 1; step <= 12; ++step) {
+            /* the knob's pointer goes round its centre */
+            const double turn = step * 0.5;
+            const int px =
+                c.dx || c.dy ? x + step * c.dx : x + int(std::lround(14 * std::cos(turn)));
+            const int py =
+                c.dx || c.dy ? y + step * c.dy : y - int(std::lround(14 * std::sin(turn)));
+            xdriver::movePointer(px, py);
+            ASSERT_TRUE(pumpUntil([step] {
+                return std::count_if(
+                           recorded.dials.begin(), recorded.dials.end(),
+                           [](const DialCall& call) { return call.callback == "move"; }) >= step;
+            })) << c.dial
+                << " step " << step;
+            /* The whole window drawn again: a dial's redraw alone reaches the
+             * screen only within its own rectangle. */
+            Fl::first_window()->redraw();
+            drawnOnScreen();
+            EXPECT_EQ(changedAround(before, xdriver::grab(around), margin), 0u)
+                << c.dial << " step " << step;
+        }
+        xdriver::releaseButton(1);
+        ASSERT_TRUE(pumpUntil([] {
+            return !recorded.dials.empty() && recorded.dials.back().callback == "release";
+        })) << c.dial;
+        recorded.dials.clear();
+    }
+}
+
+TEST_F(DemoDialog, CircularDialsMarkStartsAtTheKnobsCentre) {
+    const xdriver::Rect knob = screenRect("knob");
+    int x, y;
+    centreOf(knob, x, y);
+    xdriver::click(x + 12, y); /* angle 0: the mark points right */
+    ASSERT_TRUE(pumpUntil(
+        [] { return !recorded.dials.empty() && recorded.dials.back().callback == "release"; }));
+    drawnOnScreen();
+    /* inside the box's border */
+    constexpr int inset = 3;
+    const xdriver::Image inner = xdriver::grab(
+        {knob.x + inset, knob.y + inset, knob.width - 2 * inset, knob.height - 2 * inset});
+    const xdriver::Rect mark = inner.boundsOf(0x000000);
+    ASSERT_GT(mark.width, 0);
+    EXPECT_NEAR(mark.x + inset, knob.width / 2, 1);
+    EXPECT_NEAR(mark.y + inset, knob.height / 2, 1);
+    EXPECT_LE(mark.height, 2);
+    EXPECT_GE(mark.width, knob.width / 4);
 }
 
 struct KeyCase {
@@ -795,6 +953,35 @@ TEST_F(DemoDialog, ClosingTheLastDialogEndsTheMainLoop) {
     EXPECT_EQ(recorded.canvas.front().rfind("resize ", 0), 0u) << recorded.canvas.front();
 }
 
+/* ------------------------------------------------ dialogs of one case */
+
+/* Shows the dialog of this name and waits until its window with this title
+ * is viewable; 0 when it did not come. */
+xdriver::WindowId showDialog(const char* dialog, const char* title) {
+    if (IupShow(IupGetHandle(dialog)) != IUP_NOERROR) {
+        return 0;
+    }
+    xdriver::WindowId shown = 0;
+    pumpUntil([&] {
+        shown = xdriver::findWindow(title);
+        return shown && xdriver::isViewable(shown);
+    });
+    return shown;
+}
+
+/* Loads a description first. */
+xdriver::WindowId showLoaded(const char* description, const char* dialog, const char* title) {
+    const char* error = IupLoadBuffer(description);
+    EXPECT_EQ(error, nullptr) << error;
+    return error ? 0 : showDialog(dialog, title);
+}
+
+/* Destroys a dialog shown by showLoaded and waits until its window is gone. */
+void destroyShown(const char* dialog, const char* title) {
+    IupDestroy(IupGetHandle(dialog));
+    EXPECT_TRUE(windowGone(title)) << title;
+}
+
 /* ------------------------------------------------------------ layout */
 
 /* Margins, gaps, alignment, SIZE units, fill and equal shares, in a dialog
@@ -843,8 +1030,8 @@ TEST(Layout, BoxesPlaceTheirChildrenByMarginGapAlignmentAndExpansion) {
     EXPECT_EQ(right.x + right.width, 290);
     EXPECT_EQ(left.width, right.width);
     /* SIZE counts quarter characters across and eighth lines down */
-    EXPECT_EQ(sized.width, 40 * iup::fltk::charWidth() / 4);
-    EXPECT_EQ(sized.height, 16 * iup::fltk::charHeight() / 8);
+    EXPECT_EQ(sized.width, 40 * iup::fltk::averageCharacterWidth() / 4);
+    EXPECT_EQ(sized.height, 16 * iup::fltk::fontLineHeight() / 8);
     /* fill takes the rest, so the last ones sit on the bottom margin */
     EXPECT_EQ(bottom.y + bottom.height, 195);
     EXPECT_EQ(sized.y + sized.height + 7, bottom.y);
@@ -852,6 +1039,61 @@ TEST(Layout, BoxesPlaceTheirChildrenByMarginGapAlignmentAndExpansion) {
     IupDestroy(layout);
     EXPECT_TRUE(windowGone("Layout"));
     EXPECT_EQ(IupGetHandle("ltop"), nullptr);
+}
+
+struct LayoutCase {
+    const char* what;
+    const char* la; /* the elements named la and lb */
+    const char* lb;
+    const char* row; /* the content of a dialog 301 pixels wide */
+    std::function<void()> check;
+};
+
+TEST(Layout, FillExpansionAndUnevenSharesReachTheBoxEdge) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    const LayoutCase cases[] = {
+        {"fill in an hbox takes the spare width", R"(label("a"))", R"(label("b"))",
+         "hbox(la, fill(), lb)",
+         [] {
+             EXPECT_EQ(widgetRect("lb").x + widgetRect("lb").width, 301);
+         }},
+        {"fill with RASTERSIZE only keeps its width", R"(label("a"))", R"(label("b"))",
+         "hbox(la, fill[RASTERSIZE=10x](), lb)",
+         [] {
+             const xdriver::Rect a = widgetRect("la");
+             EXPECT_EQ(widgetRect("lb").x, a.x + a.width + 10);
+         }},
+        {"fill with SIZE only keeps its width", R"(label("a"))", R"(label("b"))",
+         "hbox(la, fill[SIZE=40x](), lb)",
+         [] {
+             const xdriver::Rect a = widgetRect("la");
+             EXPECT_EQ(widgetRect("lb").x,
+                       a.x + a.width + 40 * iup::fltk::averageCharacterWidth() / 4);
+         }},
+        {"two expanding children share an odd spare width to the last pixel",
+         R"(label[RASTERSIZE=40x, EXPAND=YES]("a"))", R"(label[RASTERSIZE=40x, EXPAND=YES]("b"))",
+         "hbox(la, lb)",
+         [] {
+             const xdriver::Rect a = widgetRect("la"), b = widgetRect("lb");
+             EXPECT_EQ(b.x, a.x + a.width);
+             EXPECT_EQ(b.x + b.width, 301);
+             EXPECT_LE(std::abs(a.width - b.width), 1);
+         }},
+        {"a drop-down is at least as tall as a label", R"(label("Xy"))",
+         R"(list[DROPDOWN=YES, 1="Xy"](onNothing))", "hbox(la, lb)",
+         [] {
+             EXPECT_GE(widgetRect("lb").height, widgetRect("la").height);
+         }},
+    };
+    for (const LayoutCase& c : cases) {
+        const std::string description = std::string("la = ") + c.la + "\nlb = " + c.lb +
+                                        "\nspread = dialog[TITLE=Spread, RASTERSIZE=301x60](" +
+                                        c.row + ")";
+        ASSERT_NE(showLoaded(description.c_str(), "spread", "Spread"), 0u) << c.what;
+        SCOPED_TRACE(c.what);
+        c.check();
+        destroyShown("spread", "Spread");
+    }
 }
 
 /* ------------------------------------------- a handler ends its dialog */
@@ -887,6 +1129,385 @@ TEST(Destroying, ListHandlerMayDestroyItsDialogBeforeTheSecondCall) {
     xdriver::typeKey("Down");
     EXPECT_TRUE(windowGone("Doomed"));
     EXPECT_EQ(doomedStates, std::vector<int>{0});
+}
+
+/* ------------------------------------------------ pixel format */
+
+struct PixelFormat {
+    int depthBits = -1;
+    GLboolean doubleBuffered = GL_FALSE;
+} pixelFormat;
+
+int onFormatRepaint(Ihandle* canvas, float, float) {
+    glGetIntegerv(GL_DEPTH_BITS, &pixelFormat.depthBits);
+    glGetBooleanv(GL_DOUBLEBUFFER, &pixelFormat.doubleBuffered);
+    glClear(GL_COLOR_BUFFER_BIT);
+    IupGLSwapBuffers(canvas);
+    return IUP_DEFAULT;
+}
+
+TEST(PixelFormat, CanvasHasExactlyTheBuffersItsAttributesAskFor) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    registerHandler("onFormatRepaint", onFormatRepaint);
+    const struct {
+        const char* attributes;
+        int depthAtLeast, depthAtMost;
+        bool doubleBuffered;
+    } cases[] = {
+        {"BUFFER=DOUBLE", 0, 0, true},
+        {"BUFFER=SINGLE, DEPTH_SIZE=0", 0, 0, false},
+        {"BUFFER=DOUBLE, DEPTH_SIZE=16", 16, 32, true},
+        {"DEPTH_SIZE=24", 24, 32, false},
+    };
+    for (const auto& c : cases) {
+        const std::string description = std::string("formatdialog = dialog[TITLE=Format](") +
+                                        "glcanvas[RASTERSIZE=64x48, " + c.attributes +
+                                        "](onFormatRepaint))";
+        pixelFormat = {};
+        ASSERT_NE(showLoaded(description.c_str(), "formatdialog", "Format"), 0u) << c.attributes;
+        ASSERT_TRUE(pumpUntil([] { return pixelFormat.depthBits >= 0; })) << c.attributes;
+        EXPECT_GE(pixelFormat.depthBits, c.depthAtLeast) << c.attributes;
+        EXPECT_LE(pixelFormat.depthBits, c.depthAtMost) << c.attributes;
+        EXPECT_EQ(pixelFormat.doubleBuffered == GL_TRUE, c.doubleBuffered) << c.attributes;
+        destroyShown("formatdialog", "Format");
+    }
+}
+TEST(PixelFormat, AFormatTheDisplayDoesNotOfferEndsTheProcessWithAMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            IupOpen(nullptr, nullptr);
+            IupLoadBuffer(R"(deep = dialog[TITLE=Deep](
+                                 glcanvas[BUFFER=DOUBLE, DEPTH_SIZE=1024](onNothing)))");
+            IupShow(IupGetHandle("deep"));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1),
+        "cannot show the dialog \"Deep\": the display offers no OpenGL visual for its canvas "
+        "\\(double buffer, 1024-bit depth buffer\\)");
+}
+
+/* ------------------------------------------------ focus at start-up */
+
+struct StartFocusCase {
+    const char* what;
+    const char* description; /* a dialog "start" titled "Start" */
+    const char* focused;
+};
+
+std::vector<Ihandle*> startKeys;
+
+int onStartKey(Ihandle* element, int) {
+    startKeys.push_back(element);
+    return IUP_DEFAULT;
+}
+
+TEST(StartFocus, GoesToStartFocusOrTheFirstElementThatTakesIt) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    registerHandler("onStartKey", onStartKey);
+    const StartFocusCase cases[] = {
+        {"the canvas comes first",
+         R"(sfcanvas = glcanvas[RASTERSIZE=60x40, K_ANY=onStartKey](onNothing)
+            sfbutton = button[K_ANY=onStartKey]("Go", onNothing)
+            start = dialog[TITLE=Start](hbox(sfcanvas, vbox(sfbutton, list[1=a](onNothing)))))",
+         "sfcanvas"},
+        {"labels, fill and boxes are passed over",
+         R"(sfdial = dial[K_ANY=onStartKey]("VERTICAL")
+            start = dialog[TITLE=Start](vbox(label("first"), hbox(fill(), sfdial),
+                                             button("Go", onNothing))))",
+         "sfdial"},
+        {"an inactive button is passed over",
+         R"(sflist = list[1=a, 2=b, VALUE=1, K_ANY=onStartKey](onNothing)
+            start = dialog[TITLE=Start](vbox(button[ACTIVE=NO]("Go", onNothing), sflist)))",
+         "sflist"},
+        {"STARTFOCUS names a later element",
+         R"(sftoggle = toggle[K_ANY=onStartKey]("On", onNothing)
+            start = dialog[TITLE=Start, STARTFOCUS=sftoggle](
+                vbox(button("Go", onNothing), sftoggle)))",
+         "sftoggle"},
+        {"STARTFOCUS naming a label falls back to the first",
+         R"(sfbutton = button[K_ANY=onStartKey]("Go", onNothing)
+            sflabel = label("l")
+            start = dialog[TITLE=Start, STARTFOCUS=sflabel](vbox(sflabel, sfbutton)))",
+         "sfbutton"},
+    };
+    for (const StartFocusCase& c : cases) {
+        const xdriver::WindowId shown = showLoaded(c.description, "start", "Start");
+        ASSERT_NE(shown, 0u) << c.what;
+        Ihandle* expected = IupGetHandle(c.focused);
+        EXPECT_EQ(IupGetFocus(), expected) << c.what;
+        /* a key typed at once reaches it, with no click first */
+        const xdriver::Rect frame = xdriver::geometry(shown);
+        xdriver::movePointer(frame.x + frame.width - 2, frame.y + frame.height - 2);
+        startKeys.clear();
+        xdriver::typeKey("w");
+        EXPECT_TRUE(pumpUntil([] { return !startKeys.empty(); })) << c.what;
+        EXPECT_EQ(startKeys, std::vector<Ihandle*>{expected}) << c.what;
+        destroyShown("start", "Start");
+    }
+}
+
+/* ----------------------------------------------------- literal text */
+
+/* The width FLTK gives a text as its label drawing shows it: '@' starting
+ * symbols and, where the widget draws shortcuts, '&' marking one. */
+int drawnWidth(const char* text, bool drawsShortcuts) {
+    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+    const char saved = fl_draw_shortcut;
+    fl_draw_shortcut = drawsShortcuts ? 1 : 0;
+    int width = 0, height = 0;
+    fl_measure(text, width, height, 1);
+    fl_draw_shortcut = saved;
+    return width;
+}
+
+/* The width of the text itself, every character shown. */
+int literalWidth(const std::string& text) {
+    fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+    int width = 0, height = 0;
+    fl_measure(text.c_str(), width, height, 0);
+    return width;
+}
+
+/* Shown as the text itself, with no shortcut taken from it. */
+void expectLiteral(const char* shown, bool drawsShortcuts, const std::string& text,
+                   const char* where) {
+    ASSERT_NE(shown, nullptr) << where;
+    EXPECT_EQ(drawnWidth(shown, drawsShortcuts), literalWidth(text)) << where << ": " << text;
+    if (drawsShortcuts) {
+        EXPECT_EQ(Fl_Widget::label_shortcut(shown), 0u) << where << ": " << text;
+    }
+}
+
+const Fl_Widget* widgetOf(const char* name) {
+    return iup::fltk::nativeOf(IupGetHandle(name))->widget;
+}
+
+TEST(LiteralText, EveryTextIsShownAsItIsWrittenInEachKindOfElement) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    constexpr const char* description = R"(
+        litlabel = label[TIP=""]("")
+        litbutton = button("", onNothing)
+        littoggle = toggle("", onNothing)
+        litlist = list[2="other", VALUE=1](onNothing)
+        litdrop = list[DROPDOWN=YES, 2="other", VALUE=1](onNothing)
+        litframe = frame(vbox(litlabel, litbutton, littoggle, litlist, litdrop))
+        lit = dialog(litframe))";
+    const std::string texts[] = {"@dialog", "a@b", "@@2", "Save & quit", "&File", "a/b|c", "_x\\y"};
+    for (const std::string& text : texts) {
+        ASSERT_EQ(IupLoadBuffer(description), nullptr);
+        for (const char* name : {"lit", "litframe", "litlabel", "litbutton", "littoggle"}) {
+            IupSetAttribute(IupGetHandle(name), "TITLE", text.c_str());
+        }
+        IupSetAttribute(IupGetHandle("litlabel"), "TIP", text.c_str());
+        for (const char* name : {"litlist", "litdrop"}) {
+            IupSetAttribute(IupGetHandle(name), "1", text.c_str());
+        }
+        /* the window title: found by its exact name */
+        ASSERT_NE(showDialog("lit", text.c_str()), 0u) << text;
+        EXPECT_EQ(std::string(widgetOf("litframe")->label()), text) << "frame (drawn as is)";
+        expectLiteral(widgetOf("litlabel")->label(), false, text, "label");
+        expectLiteral(widgetOf("litlabel")->tooltip(), false, text, "tooltip");
+        expectLiteral(widgetOf("litbutton")->label(), true, text, "button");
+        expectLiteral(widgetOf("littoggle")->label(), true, text, "toggle");
+
+        const auto* browser = static_cast<const Fl_Hold_Browser*>(widgetOf("litlist"));
+        EXPECT_EQ(browser->size(), 2) << text;
+        EXPECT_EQ(browser->format_char(), 0) << "list items are drawn without format codes";
+        EXPECT_EQ(std::string(browser->text(1)), text) << "list";
+
+        const auto* choice = static_cast<const Fl_Choice*>(widgetOf("litdrop"));
+        EXPECT_EQ(choice->size(), 3) << "two items and the menu's end, no submenu: " << text;
+        const Fl_Menu_Item& item = choice->menu()[0];
+        EXPECT_EQ(item.flags, 0) << "no submenu, no divider: " << text;
+        expectLiteral(item.label(), true, text, "drop-down item");
+        destroyShown("lit", text.c_str());
+
+        const std::string alarmTitle = "Alarm " + text;
+        const bool acted = driveDuring(
+            onWindow(alarmTitle,
+                     [&](xdriver::WindowId) {
+                         const Fl_Window* alarm = windowTitled(alarmTitle);
+                         int buttons = 0;
+                         for (int i = 0; alarm && i < alarm->children(); ++i) {
+                             const Fl_Widget* child = alarm->child(i);
+                             const bool isButton = dynamic_cast<const Fl_Button*>(child);
+                             buttons += isButton;
+                             expectLiteral(child->label(), isButton, text,
+                                           isButton ? "alarm button" : "alarm message");
+                         }
+                         EXPECT_EQ(buttons, 2) << text;
+                         xdriver::typeKey("Return");
+                     }),
+            [&] {
+                IupAlarm(alarmTitle.c_str(), text.c_str(), text.c_str(), text.c_str(), nullptr);
+            });
+        EXPECT_TRUE(acted) << text;
+        EXPECT_TRUE(windowGone(alarmTitle.c_str())) << text;
+    }
+}
+
+/* ------------------------------------------------------------- tips */
+
+TEST(Tip, EveryElementTakesATipFromTheFileOrTheProgramAndReadsItBack) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    const char* kinds[] = {"tipdialog", "tipbox",  "tipfill", "tipframe", "tiplabel", "tipbutton",
+                           "tiptoggle", "tiplist", "tipdrop", "tipdial",  "tipcanvas"};
+    ASSERT_NE(showLoaded(R"(
+        tipfill = fill[TIP="from the file"]()
+        tiplabel = label[TIP="from the file"]("l")
+        tipbutton = button[TIP="from the file"]("Go", onNothing)
+        tiptoggle = toggle[TIP="from the file"]("On", onNothing)
+        tiplist = list[TIP="from the file", 1=a](onNothing)
+        tipdrop = list[TIP="from the file", DROPDOWN=YES, 1=a](onNothing)
+        tipdial = dial[TIP="from the file"]("CIRCULAR")
+        tipcanvas = glcanvas[TIP="from the file", RASTERSIZE=40x30](onNothing)
+        tipbox = vbox[TIP="from the file"](tipfill, tiplabel, tipbutton, tiptoggle, tiplist,
+                                         tipdrop, tipdial, tipcanvas)
+        tipframe = frame[TIP="from the file"](tipbox)
+        tipdialog = dialog[TITLE=Tips, TIP="from the file"](tipframe))",
+                         "tipdialog", "Tips"),
+              0u);
+    for (const char* source : {"from the file", "from the program"}) {
+        for (const char* name : kinds) {
+            Ihandle* element = IupGetHandle(name);
+            if (std::string(source) == "from the program") {
+                IupSetAttribute(element, "TIP", "from the program");
+            }
+            EXPECT_STREQ(IupGetAttribute(element, "TIP"), source) << name;
+            /* boxes and fill have no widget: nothing to show it on */
+            if (const Fl_Widget* widget = iup::fltk::nativeOf(element)->widget) {
+                ASSERT_NE(widget->tooltip(), nullptr) << name;
+                EXPECT_EQ(std::string(widget->tooltip()), source) << name;
+            }
+        }
+    }
+    /* FLTK's tooltip takes it up when the pointer rests on the element */
+    const xdriver::Rect frame = xdriver::geometry(xdriver::findWindow("Tips"));
+    const xdriver::Rect button = widgetRect("tipbutton");
+    xdriver::movePointer(frame.x + button.x + button.width / 2, frame.y + button.y + 3);
+    EXPECT_TRUE(pumpUntil([] { return Fl_Tooltip::current() == widgetOf("tipbutton"); }));
+    destroyShown("tipdialog", "Tips");
+}
+
+/* ----------------------------------------------- a list keeps one item */
+
+std::vector<ListCall> keptCalls;
+
+int onKeptList(Ihandle* list, char* text, int item, int state) {
+    keptCalls.push_back({list, text, item, state});
+    return IUP_DEFAULT;
+}
+
+struct KeptCase {
+    const char* what;
+    const char* value;                      /* set by the program before the click, or null */
+    int clickY;                             /* from the list's top */
+    std::vector<std::pair<int, int>> calls; /* (item, state) */
+    const char* valueAfter;
+};
+
+TEST(SingleSelectionList, AlwaysKeepsExactlyOneItemSelected) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    registerHandler("onKeptList", onKeptList);
+    const xdriver::WindowId shown = showLoaded(R"(
+        keptlist = list[RASTERSIZE=120x160, 1="one", 2="two", VALUE=2](onKeptList)
+        kept = dialog[TITLE=Kept](keptlist))",
+                                               "kept", "Kept");
+    ASSERT_NE(shown, 0u);
+    Ihandle* list = IupGetHandle("keptlist");
+    const auto* browser = static_cast<const Fl_Hold_Browser*>(widgetOf("keptlist"));
+    /* shown from the first item, though the second was selected while the
+     * list had no size yet */
+    EXPECT_EQ(browser->topline(), 1);
+    const KeptCase cases[] = {
+        {"a click on the empty space below the items", nullptr, 140, {}, "2"},
+        {"VALUE 0, then a click on the first item", "0", 8, {{2, 0}, {1, 1}}, "1"},
+        {"VALUE -1, then a click on the first item", "-1", 8, {{2, 0}, {1, 1}}, "1"},
+        {"VALUE past the last item, then a click on the first", "3", 8, {{2, 0}, {1, 1}}, "1"},
+    };
+    for (const KeptCase& c : cases) {
+        IupSetAttribute(list, "VALUE", "2");
+        if (c.value) {
+            IupSetAttribute(list, "VALUE", c.value);
+            EXPECT_STREQ(IupGetAttribute(list, "VALUE"), "2") << c.what << ": names no item";
+        }
+        IupFlush();
+        keptCalls.clear();
+        const xdriver::Rect frame = xdriver::geometry(shown);
+        const xdriver::Rect area = widgetRect("keptlist");
+        xdriver::click(frame.x + area.x + area.width / 2, frame.y + area.y + c.clickY);
+        EXPECT_TRUE(pumpUntil([&] {
+            return IupGetFocus() == list && keptCalls.size() >= c.calls.size();
+        })) << c.what;
+        /* the release too: the server has sent it once the driver synced */
+        xdriver::sync();
+        IupFlush();
+        std::vector<std::pair<int, int>> calls;
+        for (const ListCall& call : keptCalls) {
+            calls.push_back({call.item, call.state});
+            EXPECT_EQ(call.text, call.item == 1 ? "one" : "two") << c.what;
+        }
+        EXPECT_EQ(calls, c.calls) << c.what;
+        EXPECT_STREQ(IupGetAttribute(list, "VALUE"), c.valueAfter) << c.what;
+        EXPECT_EQ(browser->value(), std::atoi(c.valueAfter)) << c.what;
+    }
+    destroyShown("kept", "Kept");
+}
+
+/* -------------------------------------------------------- size clamps */
+
+int xErrors = 0;
+
+int countXError(Display*, XErrorEvent*) {
+    ++xErrors;
+    return 0;
+}
+
+TEST(SizeClamps, NoWindowOrWidgetExceedsTheLargestSizeAndTheServerRaisesNoError) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    constexpr int largest = 16384;
+    /* Each too large across only, so that the double buffer of the window
+     * stays small. */
+    const struct {
+        const char* what;
+        const char* content;
+    } cases[] = {
+        {"nested margins", R"(vbox[MARGIN=16384x0](vbox[MARGIN=16384x2](
+                                  label("x"), glcanvas[RASTERSIZE=20x20](onNothing))))"},
+        {"a huge gap", R"(hbox[GAP=99999](label("a"), label("b"),
+                                           glcanvas[RASTERSIZE=20x20](onNothing)))"},
+        {"SIZE past the limit", R"(hbox(label[SIZE=99999x]("x"), button("b", onNothing)))"},
+        {"RASTERSIZE past the limit side by side",
+         R"(hbox(glcanvas[RASTERSIZE=99999x20](onNothing),
+                 glcanvas[RASTERSIZE=16384x20](onNothing), label("after")))"},
+        {"a frame around a full-width box",
+         R"(frame[TITLE=f](hbox[MARGIN=16384x0](label[RASTERSIZE=16384x]("x"))))"},
+    };
+    const auto fltkHandler = XSetErrorHandler(countXError);
+    for (const auto& c : cases) {
+        const std::string description = std::string("huge = dialog[TITLE=Huge](") + c.content + ")";
+        xErrors = 0;
+        const xdriver::WindowId shown = showLoaded(description.c_str(), "huge", "Huge");
+        ASSERT_NE(shown, 0u) << c.what;
+        IupFlush();
+        XSync(fl_display, False);
+        IupFlush();
+        EXPECT_EQ(xErrors, 0) << c.what;
+        const xdriver::Rect frame = xdriver::geometry(shown);
+        EXPECT_LE(frame.width, largest) << c.what;
+        EXPECT_LE(frame.height, largest) << c.what;
+        const Fl_Window* window = windowTitled("Huge");
+        ASSERT_NE(window, nullptr) << c.what;
+        for (int i = 0; i < window->children(); ++i) {
+            const Fl_Widget* widget = window->child(i);
+            EXPECT_TRUE(widget->w() >= 1 && widget->w() <= largest) << c.what << " #" << i;
+            EXPECT_TRUE(widget->h() >= 1 && widget->h() <= largest) << c.what << " #" << i;
+            EXPECT_TRUE(widget->x() >= 0 && widget->x() <= largest) << c.what << " #" << i;
+        }
+        destroyShown("huge", "Huge");
+    }
+    XSetErrorHandler(fltkHandler);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
  *
  * An own small window rather than FLTK's message boxes, so that the button
  * numbers, Enter on the first button and the close button all behave as the
- * toolkit promises. It needs no dialog to exist. Relies on FLTK only.
+ * toolkit promises. It needs no dialog to exist. Its texts are shown
+ * literally (literalLabel). Relies on FLTK only.
  */
 #include "fltk_backend.h"
 
@@ -72,15 +73,14 @@ int runAlarm(const char* title, const char* message, const char* b1, const char*
     const int width = std::max(textWidth, buttonsWidth) + 2 * spacing;
     const int height = textHeight + buttonHeight + 3 * spacing;
 
-    Fl_Group* outerGroup = Fl_Group::current();
-    Fl_Group::current(nullptr);
+    OutsideAnyGroup topLevel;
     AlarmState state;
     Fl_Double_Window window(width, height);
     state.window = &window;
     window.copy_label(title ? title : "");
     window.callback(windowClosed, &state);
     Fl_Box text(spacing, spacing, width - 2 * spacing, textHeight);
-    text.copy_label(message ? message : "");
+    text.copy_label(literalLabel(message, false).c_str());
     text.align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
     /* Declared after the window, so destroyed first: each leaves the window
      * as it goes. */
@@ -95,13 +95,12 @@ int runAlarm(const char* title, const char* message, const char* b1, const char*
         } else {
             buttons.push_back(std::make_unique<Fl_Button>(x, y, w, buttonHeight));
         }
-        buttons.back()->copy_label(labels[i]);
+        buttons.back()->copy_label(literalLabel(labels[i], true).c_str());
         choices[i] = {&state, static_cast<int>(i + 1)};
         buttons.back()->callback(buttonPressed, &choices[i]);
         x += w + spacing;
     }
     window.end();
-    Fl_Group::current(outerGroup);
 
     window.set_modal();
     window.show();

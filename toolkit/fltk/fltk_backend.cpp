@@ -9,8 +9,10 @@
 #include "fltk_backend.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Group.H>
 #include <FL/Fl_Window.H>
 
+#include <cerrno>
 #include <map>
 #include <vector>
 
@@ -58,11 +60,18 @@ public:
         if (!dialog || dialog->type != "dialog") {
             return IUP_ERROR;
         }
-        Fl_Window* window = dialog->native ? windowOf(dialog) : mapDialog(dialog);
+        const bool firstShow = !dialog->native;
+        Fl_Window* window = firstShow ? mapDialog(dialog) : windowOf(dialog);
         if (!window) {
             return IUP_ERROR;
         }
+        requireGlVisuals(dialog, dialog);
         window->show();
+        if (firstShow) {
+            focusAtStart(dialog);
+        }
+        /* The window appears now, not at the next wait for events. */
+        XFlush(fl_display);
         return IUP_NOERROR;
     }
 
@@ -154,6 +163,34 @@ void registerWidget(const Fl_Widget* widget, Ihandle* element) {
     }
 }
 
+std::string literalLabel(const char* text, bool drawsShortcuts) {
+    std::string label;
+    for (const char* c = text ? text : ""; *c; ++c) {
+        if (*c == '@' || (*c == '&' && drawsShortcuts)) {
+            label += *c;
+        }
+        label += *c;
+    }
+    return label;
+}
+
+bool reportMotionBeforeRelease(const Fl_Widget* widget, int lastX, int lastY,
+                               const std::function<void()>& reportMotion) {
+    if (Fl::event_x() == lastX && Fl::event_y() == lastY) {
+        return true;
+    }
+    reportMotion();
+    return elementOfWidget(widget) != nullptr;
+}
+
+OutsideAnyGroup::OutsideAnyGroup() : outer_(Fl_Group::current()) {
+    Fl_Group::current(nullptr);
+}
+
+OutsideAnyGroup::~OutsideAnyGroup() {
+    Fl_Group::current(outer_);
+}
+
 int noteResult(int result) {
     if (result == IUP_CLOSE) {
         closeRequested = true;
@@ -177,6 +214,9 @@ int IupOpen(int*, char***) {
         }
         fl_open_display(display);
     }
+    /* Dialogs and alarms are grouped under the program's own name (FLTK
+     * writes WM_CLASS as the name and the name capitalised), not "FLTK". */
+    Fl_Window::default_xclass(program_invocation_short_name);
     Fl::event_dispatch(iup::fltk::dispatchEvent);
     iup::installBackend(&fltkBackend);
     return IUP_NOERROR;

@@ -12,8 +12,10 @@
 
 #include "core/internal.h"
 
+#include <functional>
 #include <string>
 
+class Fl_Group;
 class Fl_Widget;
 class Fl_Window;
 
@@ -47,30 +49,69 @@ Ihandle* elementOfWidget(const Fl_Widget* widget);
 /* Records that a widget shows an element (null element forgets the widget). */
 void registerWidget(const Fl_Widget* widget, Ihandle* element);
 
+/* A text as a widget's label must hold it to be drawn literally: FLTK's label
+ * drawing reads "@name" as a symbol and, for the buttons (which draw
+ * shortcuts), "&x" as an underlined shortcut; each doubled stands for itself. */
+std::string literalLabel(const char* text, bool drawsShortcuts);
+
 /* Notes a handler's result: IUP_CLOSE asks the main loop to end. */
 int noteResult(int result);
+
+/* For a release (FL_RELEASE) on a widget that reports pointer motion: FLTK
+ * holds back motion until its queue is empty, so a quick drag may come as a
+ * press and a release alone. When the release is away from where the
+ * pointer was last reported, reportMotion reports it first. False when that
+ * handler destroyed the widget, so the release must not be reported. */
+bool reportMotionBeforeRelease(const Fl_Widget* widget, int lastX, int lastY,
+                               const std::function<void()>& reportMotion);
+
+/* While it lives, new widgets go into no group, so a new window is a
+ * top-level one whatever group is being built; the group current before is
+ * current again afterwards. */
+class OutsideAnyGroup {
+public:
+    OutsideAnyGroup();
+    ~OutsideAnyGroup();
+    OutsideAnyGroup(const OutsideAnyGroup&) = delete;
+    OutsideAnyGroup& operator=(const OutsideAnyGroup&) = delete;
+
+private:
+    Fl_Group* outer_;
+};
 
 /* Mapping (fltk_widgets.cpp): creates the window of a dialog with the widgets
  * of all its elements; releases them again. */
 Fl_Window* mapDialog(Ihandle* dialog);
 void unmapElement(Ihandle* element);
+/* Gives the keyboard focus to the element the dialog's STARTFOCUS names, or
+ * else to the first in its tree that can take it (a canvas, list, dial,
+ * button or toggle, when active). */
+void focusAtStart(Ihandle* dialog);
 /* Applies an attribute set from the program to a mapped element. */
 void applyAttribute(Ihandle* element, const std::string& name);
 
 /* Layout (fltk_layout.cpp): natural sizes of a subtree, and placing it in a
  * rectangle of its window. */
 void measure(Ihandle* element);
+/* No window or widget is larger than this either way: more than any screen,
+ * and within what an X server takes. */
+constexpr int largestSize = 16384;
 void place(Ihandle* element, int x, int y, int width, int height);
 /* Overrides width and height with the element's SIZE or RASTERSIZE, each
  * part where given. */
 void userSize(const Ihandle* element, int& width, int& height);
-/* Pixels of a SIZE unit: a quarter of the average character width and an
- * eighth of the line height of the default font. */
-int charWidth();
-int charHeight();
+/* The average width of a character and the height of a line of the default
+ * font, in pixels. A SIZE unit is a quarter of the first across and an
+ * eighth of the second down. */
+int averageCharacterWidth();
+int fontLineHeight();
 
 /* Widgets of the element kinds that need more than a stock widget. */
 Fl_Widget* createGlCanvas(Ihandle* element);
+/* Ends the process with a message on standard error when the display has no
+ * OpenGL visual for a canvas in the element's subtree: FLTK would only warn
+ * and leave the canvas grey. */
+void requireGlVisuals(Ihandle* dialog, Ihandle* element);
 void glCanvasMakeCurrent(Fl_Widget* canvas);
 void glCanvasSwapBuffers(Fl_Widget* canvas);
 enum class DialShape { Horizontal, Vertical, Circular };
@@ -79,9 +120,13 @@ DialShape dialShapeOf(const Ihandle* element);
 Fl_Widget* createDial(Ihandle* element);
 Fl_Widget* createList(Ihandle* element, bool dropdown);
 /* Lists: reloads the items from the attributes "1", "2", ...; selects the
- * item named by VALUE without calling ACTION. */
+ * item named by VALUE without calling ACTION (one that names no item keeps
+ * the selection). */
 void listLoadItems(Ihandle* element);
 void listSelectFromValue(Ihandle* element);
+/* Scrolls a plain list to its first item, or as far as the selection needs
+ * to be seen: selecting scrolls, and before the layout the list has no room. */
+void listShowFromTop(Ihandle* element);
 
 /* Keys (fltk_events.cpp): the K_ANY search from the focused element up. */
 int dispatchEvent(int event, Fl_Window* window);

@@ -6,24 +6,66 @@
  * swap would put the older back buffer on screen. So flush() is replaced: it
  * makes the context current, reports a new size with RESIZE_CB, calls ACTION
  * and swaps nothing. The context is a plain glXCreateContext one, which gives
- * the fixed-function pipeline. Relies on the core for the handlers.
+ * the fixed-function pipeline. The pixel format is asked for as a GLX
+ * attribute list with exactly the buffers BUFFER and DEPTH_SIZE name, so a
+ * canvas that needs no depth buffer does not pay for clearing one. Relies on
+ * the core for the handlers.
  */
 #include "fltk_backend.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
+#include <GL/glxtokens.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <utility>
 
 namespace iup::fltk {
 namespace {
 
+/* The GLX attribute list of a pixel format. FLTK keeps the pointer and
+ * caches its choice of visual by that pointer, so each distinct format has
+ * one list that lives as long as the process. */
+const int* pixelFormat(bool doubleBuffered, int depthBits) {
+    static std::map<std::pair<bool, int>, std::array<int, 12>> formats;
+    auto [found, added] = formats.try_emplace({doubleBuffered, depthBits});
+    std::array<int, 12>& list = found->second;
+    if (added) {
+        size_t n = 0;
+        for (int token : {GLX_RGBA, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1, GLX_BLUE_SIZE, 1}) {
+            list[n++] = token;
+        }
+        if (doubleBuffered) {
+            list[n++] = GLX_DOUBLEBUFFER;
+        }
+        if (depthBits > 0) {
+            list[n++] = GLX_DEPTH_SIZE;
+            list[n++] = depthBits;
+        }
+        list[n] = 0; /* the list's end (X's None) */
+    }
+    return list.data();
+}
+
 class GlCanvas final : public Fl_Gl_Window {
 public:
     explicit GlCanvas(Ihandle* element) : Fl_Gl_Window(0, 0, 1, 1), element_(element) {
-        const char* buffer = attribute(element, "BUFFER");
-        doubleBuffered_ = sameText(buffer, "DOUBLE");
-        mode(FL_RGB | FL_DEPTH | (doubleBuffered_ ? FL_DOUBLE : FL_SINGLE));
+        doubleBuffered_ = sameText(attribute(element, "BUFFER"), "DOUBLE");
+        depthBits_ = depthSizeOf(element);
+        mode(pixelFormat(doubleBuffered_, depthBits_));
         end();
+    }
+
+    bool doubleBuffered() const {
+        return doubleBuffered_;
+    }
+    int depthBits() const {
+        return depthBits_;
     }
 
     void flush() override {
@@ -74,20 +116,22 @@ public:
                 reportButton(true);
                 return 1;
             case FL_RELEASE:
-                /* FLTK holds back pointer motion until its queue is empty, so
-                 * a quick drag may come as a press and a release alone; the
-                 * motion is reported all the same, with the button held. */
-                if (Fl::event_x() != lastX_ || Fl::event_y() != lastY_) {
-                    reportMotion(Fl::event_state() | FL_BUTTON(Fl::event_button()));
-                    if (!elementOfWidget(this)) {
-                        return 1; /* the handler destroyed it */
-                    }
+                /* the motion of a quick drag is reported with the button held */
+                if (reportMotionBeforeRelease(this, lastX_, lastY_, [this] {
+                        reportMotion(Fl::event_state() | FL_BUTTON(Fl::event_button()));
+                    })) {
+                    reportButton(false);
                 }
-                reportButton(false);
                 return 1;
             case FL_DRAG:
             case FL_MOVE:
                 reportMotion(Fl::event_state());
+                return 1;
+            case FL_MOUSEWHEEL:
+                if (Fl::event_dy() == 0) {
+                    return 0; /* a sideways wheel: no callback for it */
+                }
+                reportWheel();
                 return 1;
             case FL_ENTER: /* asks FLTK for FL_MOVE events */
             case FL_LEAVE:
@@ -115,6 +159,15 @@ private:
         noteResult(callHandler<IFniis>(element_, "MOTION_CB", lastX_, lastY_, status));
     }
 
+    /* FLTK gives dy -1 per notch turned away from the user (up); the
+     * callback's delta is +1 for it. */
+    void reportWheel() {
+        char status[8];
+        fillStatus(status, Fl::event_state(), false);
+        noteResult(callHandler<IFnfiis>(element_, "WHEEL_CB", -static_cast<float>(Fl::event_dy()),
+                                        Fl::event_x(), Fl::event_y(), status));
+    }
+
     void reportButton(bool pressed) {
         lastX_ = Fl::event_x();
         lastY_ = Fl::event_y();
@@ -131,14 +184,45 @@ private:
                                          Fl::event_x(), Fl::event_y(), status));
     }
 
+    /* DEPTH_SIZE in bits; 0 (no depth buffer) when unset, negative or not a
+     * number. A size no display offers is kept, and showing the dialog then
+     * fails with a message (requireGlVisuals). */
+    static int depthSizeOf(const Ihandle* element) {
+        const char* text = attribute(element, "DEPTH_SIZE");
+        const long bits = text ? std::strtol(text, nullptr, 10) : 0;
+        return static_cast<int>(std::clamp<long>(bits, 0, 1024));
+    }
+
     Ihandle* element_;
     bool doubleBuffered_ = false;
+    int depthBits_ = 0;
     int reportedWidth_ = -1;
     int reportedHeight_ = -1;
     int lastX_ = 0, lastY_ = 0; /* where the pointer was last reported */
 };
 
 }  // namespace
+
+void requireGlVisuals(Ihandle* dialog, Ihandle* element) {
+    for (Ihandle* child : element->children) {
+        requireGlVisuals(dialog, child);
+    }
+    const NativeElement* native = nativeOf(element);
+    if (!native || native->kind != ElementType::GlCanvas) {
+        return;
+    }
+    auto* canvas = static_cast<GlCanvas*>(native->widget);
+    if (canvas->can_do()) {
+        return;
+    }
+    const char* title = attribute(dialog, "TITLE");
+    std::fprintf(stderr,
+                 "toolkit: cannot show the dialog \"%s\": the display offers no OpenGL visual "
+                 "for its canvas (%s buffer, %d-bit depth buffer); does the X server have GLX?\n",
+                 title ? title : "", canvas->doubleBuffered() ? "double" : "single",
+                 canvas->depthBits());
+    std::exit(1);
+}
 
 Fl_Widget* createGlCanvas(Ihandle* element) {
     return new GlCanvas(element);

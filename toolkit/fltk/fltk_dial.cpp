@@ -32,6 +32,7 @@ public:
     int handle(int event) override {
         switch (event) {
             case FL_PUSH:
+                Fl::focus(this);
                 pressX_ = lastX_ = Fl::event_x();
                 pressY_ = lastY_ = Fl::event_y();
                 angle_ = angleAtPointer();
@@ -42,14 +43,9 @@ public:
                 reportMove();
                 return 1;
             case FL_RELEASE:
-                /* FLTK holds back pointer motion until its queue is empty, so
-                 * a quick turn may come as a press and a release alone; the
-                 * turn is reported as a move all the same. */
-                if (Fl::event_x() != lastX_ || Fl::event_y() != lastY_) {
-                    reportMove();
-                    if (!elementOfWidget(this)) {
-                        return 1; /* the handler destroyed it */
-                    }
+                /* a quick turn is reported as a move all the same */
+                if (!reportMotionBeforeRelease(this, lastX_, lastY_, [this] { reportMove(); })) {
+                    return 1;
                 }
                 angle_ = angleAtPointer();
                 report("BUTTON_RELEASE_CB");
@@ -58,6 +54,9 @@ public:
                     angle_ = 0;
                 }
                 redraw();
+                return 1;
+            case FL_FOCUS: /* takes the focus, but has no keys of its own */
+            case FL_UNFOCUS:
                 return 1;
             default:
                 return Fl_Widget::handle(event);

@@ -7,8 +7,9 @@
  * equal shares to the children that expand along it most strongly (see
  * Expand; fill always does, unless it has a size of its own); across it, an
  * expanding child takes the whole breadth and the others are aligned by
- * ALIGNMENT. Every widget gets at least
- * one pixel each way, as X windows cannot be empty.
+ * ALIGNMENT. The leftover pixels of an uneven share go one each to the first
+ * sharers, so the last one ends on the box's edge. Every widget gets at least
+ * one pixel each way, as X windows cannot be empty, and at most largestSize.
  */
 #include "fltk_backend.h"
 
@@ -22,9 +23,12 @@
 namespace iup::fltk {
 namespace {
 
-/* Sizes larger than this from SIZE, RASTERSIZE, MARGIN or GAP are taken as
- * this: no screen is larger, and the sums below stay far from overflow. */
-constexpr int largestSize = 16384;
+/* Each size read from SIZE, RASTERSIZE, MARGIN or GAP, each natural size
+ * and each widget's size and position is clamped to 0..largestSize; sums are
+ * taken in long, so they cannot overflow before being clamped. */
+int clampedSize(long pixels) {
+    return static_cast<int>(std::clamp<long>(pixels, 0, largestSize));
+}
 
 /* Frame: border width on each side and below; the title band above. */
 constexpr int frameBorder = 6;
@@ -42,7 +46,7 @@ void parseSize(const char* text, int& width, int& height) {
         char* stop = nullptr;
         const long value = std::strtol(begin, &stop, 10);
         if (stop == end && value >= 0) {
-            out = static_cast<int>(std::min<long>(value, largestSize));
+            out = clampedSize(value);
         }
     };
     const char* cross = std::strpbrk(text, "xX");
@@ -71,7 +75,7 @@ bool isBox(ElementType kind) {
 
 int clampedPixels(const char* text) {
     const long value = text ? std::strtol(text, nullptr, 10) : 0;
-    return static_cast<int>(std::clamp<long>(value, 0, largestSize));
+    return clampedSize(value);
 }
 
 void marginOf(const Ihandle* element, int& x, int& y) {
@@ -92,7 +96,7 @@ void naturalLeafSize(const Ihandle* element, NativeElement& native) {
             break;
         case ElementType::Button:
             textSize(title, w, h);
-            w += 2 * charWidth() + 8;
+            w += 2 * averageCharacterWidth() + 8;
             h += 10;
             break;
         case ElementType::Toggle:
@@ -101,7 +105,7 @@ void naturalLeafSize(const Ihandle* element, NativeElement& native) {
             h += 6;
             break;
         case ElementType::List: {
-            int widest = 4 * charWidth(), lines = 0, lineHeight = 0;
+            int widest = 4 * averageCharacterWidth(), lines = 0, lineHeight = 0;
             for (;; ++lines) {
                 const char* item = attribute(element, std::to_string(lines + 1).c_str());
                 if (!item) {
@@ -135,9 +139,12 @@ void naturalLeafSize(const Ihandle* element, NativeElement& native) {
     }
 }
 
-void placeWidget(Ihandle* element, int x, int y, int width, int height) {
+/* X windows (the GL canvas has one) must be at least 1 pixel and at most
+ * what the server takes either way. */
+void placeWidget(Ihandle* element, long x, long y, long width, long height) {
     if (Fl_Widget* widget = nativeOf(element)->widget) {
-        widget->resize(x, y, std::max(1, width), std::max(1, height));
+        widget->resize(clampedSize(x), clampedSize(y), std::max(1, clampedSize(width)),
+                       std::max(1, clampedSize(height)));
     }
 }
 
@@ -187,7 +194,7 @@ void placeBox(Ihandle* box, int x, int y, int width, int height) {
     const bool end = sameText(alignment, vertical ? "ARIGHT" : "ABOTTOM");
     const int breadth = vertical ? innerWidth : innerHeight;
 
-    int along = vertical ? innerY : innerX;
+    long along = vertical ? innerY : innerX;
     for (Ihandle* child : box->children) {
         const NativeElement* n = nativeOf(child);
         int length = vertical ? n->naturalHeight : n->naturalWidth;
@@ -199,7 +206,7 @@ void placeBox(Ihandle* box, int x, int y, int width, int height) {
         }
         const bool fillsBreadth = (vertical ? n->expandWidth : n->expandHeight) != Expand::No;
         const int size = fillsBreadth ? breadth : (vertical ? n->naturalWidth : n->naturalHeight);
-        int across = vertical ? innerX : innerY;
+        long across = vertical ? innerX : innerY;
         if (centre) {
             across += (breadth - size) / 2;
         }
@@ -207,9 +214,9 @@ void placeBox(Ihandle* box, int x, int y, int width, int height) {
             across += breadth - size;
         }
         if (vertical) {
-            place(child, across, along, size, length);
+            place(child, clampedSize(across), clampedSize(along), size, length);
         } else {
-            place(child, along, across, length, size);
+            place(child, clampedSize(along), clampedSize(across), length, size);
         }
         along += length + gap;
     }
@@ -222,21 +229,21 @@ void userSize(const Ihandle* element, int& width, int& height) {
     int unitsWide = -1, unitsHigh = -1;
     parseSize(attribute(element, "SIZE"), unitsWide, unitsHigh);
     if (unitsWide >= 0) {
-        width = unitsWide * charWidth() / 4;
+        width = clampedSize(static_cast<long>(unitsWide) * averageCharacterWidth() / 4);
     }
     if (unitsHigh >= 0) {
-        height = unitsHigh * charHeight() / 8;
+        height = clampedSize(static_cast<long>(unitsHigh) * fontLineHeight() / 8);
     }
     parseSize(attribute(element, "RASTERSIZE"), width, height);
 }
 
-int charWidth() {
+int averageCharacterWidth() {
     fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
     const char* sample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     return std::max(1, static_cast<int>(fl_width(sample) / 52 + 0.5));
 }
 
-int charHeight() {
+int fontLineHeight() {
     fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
     return std::max(1, fl_height());
 }
@@ -281,14 +288,15 @@ void measure(Ihandle* element) {
         if (isBox(native.kind)) {
             marginOf(element, marginX, marginY);
         }
-        const int alongSize = static_cast<int>(std::min<long>(along, largestSize));
-        native.naturalWidth = (vertical ? across : alongSize) + 2 * marginX;
-        native.naturalHeight = (vertical ? alongSize : across) + 2 * marginY;
+        native.naturalWidth = clampedSize((vertical ? across : along) + 2L * marginX);
+        native.naturalHeight = clampedSize((vertical ? along : across) + 2L * marginY);
         if (native.kind == ElementType::Frame) {
             int titleWidth = 0, titleHeight = 0;
             textSize(attribute(element, "TITLE"), titleWidth, titleHeight);
-            native.naturalWidth = std::max(native.naturalWidth + 2 * frameBorder, titleWidth + 24);
-            native.naturalHeight += titleHeight + frameBorder;
+            native.naturalWidth =
+                clampedSize(std::max(native.naturalWidth + 2L * frameBorder, titleWidth + 24L));
+            native.naturalHeight =
+                clampedSize(static_cast<long>(native.naturalHeight) + titleHeight + frameBorder);
         }
     } else {
         naturalLeafSize(element, native);
@@ -322,7 +330,7 @@ void place(Ihandle* element, int x, int y, int width, int height) {
             break;
         case ElementType::Frame: {
             placeWidget(element, x, y, width, height);
-            const int titleHeight = charHeight();
+            const int titleHeight = fontLineHeight();
             if (!element->children.empty()) {
                 placeAlone(element->children.front(), x + frameBorder, y + titleHeight,
                            std::max(0, width - 2 * frameBorder),

@@ -1,6 +1,7 @@
 /*
  * fltk_list.cpp: single-selection lists, plain (Fl_Hold_Browser) or
- * drop-down (Fl_Choice).
+ * drop-down (Fl_Choice). Item texts are shown literally: the browser is
+ * told to read no format characters, the menu gets them escaped.
  *
  * The items live in the element's attributes "1", "2", ...; the widget shows
  * them. NativeElement::selectedItem remembers the selection so that a user's
@@ -13,6 +14,7 @@
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Hold_Browser.H>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -32,11 +34,14 @@ int itemCount(const Ihandle* element) {
     return count;
 }
 
-/* Fl_Menu_::add reads '/' as a submenu separator and '\\' as an escape. */
+/* A drop-down item's text as Fl_Menu_::add must be given it to show it
+ * literally: add reads '/' as a submenu separator, a leading '_' as a
+ * divider and '\\' as an escape of the next character; the menu then draws
+ * the item as a label, '@' symbols and '&' shortcuts included. */
 std::string menuLabel(const std::string& text) {
     std::string label;
-    for (char c : text) {
-        if (c == '/' || c == '\\') {
+    for (char c : literalLabel(text.c_str(), true)) {
+        if (c == '/' || c == '\\' || c == '_') {
             label += '\\';
         }
         label += c;
@@ -52,6 +57,20 @@ int shownSelection(const Ihandle* element) {
     return static_cast<Fl_Hold_Browser*>(native->widget)->value();
 }
 
+/* Shows an item (from 1) as the selected one, or none for 0. */
+void showSelected(const NativeElement& native, int item) {
+    if (native.dropdown) {
+        auto* choice = static_cast<Fl_Choice*>(native.widget);
+        if (item > 0) {
+            choice->value(item - 1);
+        } else {
+            choice->value(static_cast<const Fl_Menu_Item*>(nullptr));
+        }
+    } else {
+        static_cast<Fl_Hold_Browser*>(native.widget)->value(item);
+    }
+}
+
 void selectionChanged(Fl_Widget*, void* data) {
     Ihandle* element = static_cast<Ihandle*>(data);
     NativeElement* native = nativeOf(element);
@@ -60,12 +79,14 @@ void selectionChanged(Fl_Widget*, void* data) {
     if (now == before) {
         return;
     }
-    native->selectedItem = now;
-    if (now > 0) {
-        element->attributes["VALUE"] = std::to_string(now);
-    } else {
-        element->attributes.erase("VALUE");
+    if (now == 0) {
+        /* A click on a browser's empty space took the selection away: the
+         * list keeps the item it had, and nothing happened for the user. */
+        showSelected(*native, before);
+        return;
     }
+    native->selectedItem = now;
+    element->attributes["VALUE"] = std::to_string(now);
     std::string lost = itemText(element, before);
     std::string got = itemText(element, now);
     const Fl_Widget* widget = native->widget;
@@ -73,7 +94,7 @@ void selectionChanged(Fl_Widget*, void* data) {
         noteResult(callHandler<IFnsii>(element, "ACTION", lost.data(), before, 0));
     }
     /* The first handler may have destroyed the list, or its dialog. */
-    if (now > 0 && elementOfWidget(widget) == element) {
+    if (elementOfWidget(widget) == element) {
         noteResult(callHandler<IFnsii>(element, "ACTION", got.data(), now, 1));
     }
 }
@@ -101,7 +122,8 @@ void listLoadItems(Ihandle* element) {
         auto* choice = static_cast<Fl_Choice*>(native->widget);
         choice->clear();
         for (int item = 1; item <= count; ++item) {
-            choice->add(menuLabel(itemText(element, item)).c_str());
+            /* the form with a shortcut: the one-argument add splits at '|' */
+            choice->add(menuLabel(itemText(element, item)).c_str(), 0, nullptr);
         }
     } else {
         auto* browser = static_cast<Fl_Hold_Browser*>(native->widget);
@@ -112,24 +134,39 @@ void listLoadItems(Ihandle* element) {
     }
 }
 
+void listShowFromTop(Ihandle* element) {
+    const NativeElement* native = nativeOf(element);
+    if (!native->dropdown) {
+        auto* browser = static_cast<Fl_Hold_Browser*>(native->widget);
+        browser->topline(1);
+        if (native->selectedItem > 0) {
+            browser->display(native->selectedItem);
+        }
+    }
+}
+
+/* A VALUE that names no item (0, negative, past the last, not a number)
+ * leaves the selection as it was, or selects the first item when there was
+ * none; VALUE then reads back the item selected. So a list that has items
+ * always has exactly one selected. */
 void listSelectFromValue(Ihandle* element) {
     NativeElement* native = nativeOf(element);
+    const int count = itemCount(element);
+    auto isItem = [count](int item) {
+        return item >= 1 && item <= count;
+    };
     const char* value = attribute(element, "VALUE");
     int item = value ? std::atoi(value) : 0;
-    if (item < 1 || item > itemCount(element)) {
-        item = 0;
+    if (!isItem(item)) {
+        item = isItem(native->selectedItem) ? native->selectedItem : std::min(count, 1);
     }
     native->selectedItem = item;
-    if (native->dropdown) {
-        auto* choice = static_cast<Fl_Choice*>(native->widget);
-        if (item > 0) {
-            choice->value(item - 1);
-        } else {
-            choice->value(static_cast<const Fl_Menu_Item*>(nullptr));
-        }
+    if (item > 0) {
+        element->attributes["VALUE"] = std::to_string(item);
     } else {
-        static_cast<Fl_Hold_Browser*>(native->widget)->value(item);
+        element->attributes.erase("VALUE");
     }
+    showSelected(*native, item);
 }
 
 }  // namespace iup::fltk

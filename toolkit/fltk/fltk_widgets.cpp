@@ -93,9 +93,29 @@ void toggleChanged(Fl_Widget* widget, void* data) {
     noteResult(callHandler<IFni>(element, "ACTION", state));
 }
 
+/* Window titles and the frame's own drawing take the text as it is; labels
+ * and buttons go through FLTK's label drawing. */
 void setTitle(Ihandle* element) {
     const char* title = attribute(element, "TITLE");
-    nativeOf(element)->widget->copy_label(title ? title : "");
+    const NativeElement* native = nativeOf(element);
+    switch (native->kind) {
+        case ElementType::Label:
+            native->widget->copy_label(literalLabel(title, false).c_str());
+            break;
+        case ElementType::Button:
+        case ElementType::Toggle:
+            native->widget->copy_label(literalLabel(title, true).c_str());
+            break;
+        default:
+            native->widget->copy_label(title ? title : "");
+            break;
+    }
+}
+
+/* TIP, shown literally by FLTK's tooltip, which draws '@' symbols. */
+void setTip(Ihandle* element) {
+    const char* tip = attribute(element, "TIP");
+    nativeOf(element)->widget->copy_tooltip(tip ? literalLabel(tip, false).c_str() : nullptr);
 }
 
 Fl_Widget* createWidget(Ihandle* element, ElementType kind) {
@@ -145,6 +165,7 @@ void mapElement(Ihandle* element) {
     native->widget = createWidget(element, native->kind);
     if (native->widget) {
         registerWidget(native->widget, element);
+        setTip(element);
         if (hasTitle(native->kind)) {
             setTitle(element);
         }
@@ -155,6 +176,15 @@ void mapElement(Ihandle* element) {
     }
     for (Ihandle* child : element->children) {
         mapElement(child);
+    }
+}
+
+void showListsFromTop(Ihandle* element) {
+    if (nativeOf(element)->kind == ElementType::List) {
+        listShowFromTop(element);
+    }
+    for (Ihandle* child : element->children) {
+        showListsFromTop(child);
     }
 }
 
@@ -224,36 +254,78 @@ void forgetElementsIn(const Fl_Window* window) {
 }  // namespace
 
 Fl_Window* mapDialog(Ihandle* dialog) {
-    Fl_Group* outerGroup = Fl_Group::current();
-    Fl_Group::current(nullptr);
     auto* native = new NativeElement;
     native->kind = ElementType::Dialog;
     dialog->native = native;
-    auto* window = new DialogWindow(dialog);
-    native->widget = window;
-    registerWidget(window, dialog);
-    setTitle(dialog);
-    for (Ihandle* child : dialog->children) {
-        mapElement(child);
+    DialogWindow* window;
+    {
+        OutsideAnyGroup topLevel;
+        window = new DialogWindow(dialog);
+        native->widget = window;
+        registerWidget(window, dialog);
+        setTitle(dialog);
+        setTip(dialog);
+        for (Ihandle* child : dialog->children) {
+            mapElement(child);
+        }
+        window->end();
     }
-    window->end();
-    Fl_Group::current(outerGroup);
 
     measure(dialog);
     int width = native->naturalWidth, height = native->naturalHeight;
     userSize(dialog, width, height);
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    width = std::clamp(width, 1, largestSize);
+    height = std::clamp(height, 1, largestSize);
     window->size(width, height);
     place(dialog, 0, 0, width, height);
+    showListsFromTop(dialog);
     if (attribute(dialog, "RESIZE") && !attributeIsYes(dialog, "RESIZE")) {
         window->size_range(width, height, width, height);
     } else {
         window->size_range(std::min(width, native->naturalWidth),
-                           std::min(height, native->naturalHeight));
+                           std::min(height, native->naturalHeight), largestSize, largestSize);
     }
     applyActive(dialog, true);
     return window;
+}
+
+/* The kinds a user can give the keyboard focus to, when active. */
+bool takesFocus(const Ihandle* element) {
+    const NativeElement* native = nativeOf(element);
+    switch (native ? native->kind : ElementType::Fill) {
+        case ElementType::GlCanvas:
+        case ElementType::List:
+        case ElementType::Dial:
+        case ElementType::Button:
+        case ElementType::Toggle:
+            return native->widget && native->widget->active_r();
+        default:
+            return false;
+    }
+}
+
+/* Depth first, in description order. */
+Ihandle* firstTakingFocus(Ihandle* element) {
+    if (takesFocus(element)) {
+        return element;
+    }
+    for (Ihandle* child : element->children) {
+        if (Ihandle* found = firstTakingFocus(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void focusAtStart(Ihandle* dialog) {
+    const char* startName = attribute(dialog, "STARTFOCUS");
+    Ihandle* target = startName ? IupGetHandle(startName) : nullptr;
+    if (!target || dialogOf(target) != dialog || !takesFocus(target)) {
+        target = firstTakingFocus(dialog);
+    }
+    if (target) {
+        Fl::focus(nativeOf(target)->widget);
+    }
 }
 
 void unmapElement(Ihandle* element) {
@@ -282,6 +354,8 @@ void applyAttribute(Ihandle* element, const std::string& name) {
         if (native->kind != ElementType::Dialog) {
             relayout(element);
         }
+    } else if (name == "TIP" && widget) {
+        setTip(element);
     } else if (name == "ACTIVE") {
         applyActive(element, ancestorsActive(element));
     } else if (name == "VALUE" && isList) {
@@ -295,6 +369,7 @@ void applyAttribute(Ihandle* element, const std::string& name) {
         listLoadItems(element);
         listSelectFromValue(element);
         relayout(element);
+        listShowFromTop(element);
     } else if (name == "SIZE" || name == "RASTERSIZE" || name == "EXPAND" || name == "MARGIN" ||
                name == "GAP" || name == "ALIGNMENT") {
         relayout(element);

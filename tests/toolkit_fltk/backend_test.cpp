@@ -1384,9 +1384,11 @@ TEST(Tip, EveryElementTakesATipFromTheFileOrTheProgramAndReadsItBack) {
     }
     /* FLTK's tooltip takes it up when the pointer rests on the element */
     const xdriver::Rect frame = xdriver::geometry(xdriver::findWindow("Tips"));
-    const xdriver::Rect button = widgetRect("tipbutton");
-    xdriver::movePointer(frame.x + button.x + button.width / 2, frame.y + button.y + 3);
-    EXPECT_TRUE(pumpUntil([] { return Fl_Tooltip::current() == widgetOf("tipbutton"); }));
+    for (const char* name : {"tipbutton", "tiptoggle", "tiplist", "tipdial"}) {
+        const xdriver::Rect area = widgetRect(name);
+        xdriver::movePointer(frame.x + area.x + area.width / 2, frame.y + area.y + 3);
+        EXPECT_TRUE(pumpUntil([name] { return Fl_Tooltip::current() == widgetOf(name); })) << name;
+    }
     destroyShown("tipdialog", "Tips");
 }
 

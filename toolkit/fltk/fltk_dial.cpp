@@ -58,6 +58,9 @@ public:
             case FL_FOCUS: /* takes the focus, but has no keys of its own */
             case FL_UNFOCUS:
                 return 1;
+            case FL_ENTER: /* becomes the widget below the pointer: its tooltip shows */
+            case FL_LEAVE:
+                return 1;
             default:
                 return Fl_Widget::handle(event);
         }

@@ -7,8 +7,8 @@
  * Relies on POSIX process calls and on the X11 test driver (xdriver) for
  * finding windows and reading their pixels.
  */
-#ifndef TOOLS_VIEWER_PROCESS_H
-#define TOOLS_VIEWER_PROCESS_H
+#ifndef SUPPORT_VIEWER_PROCESS_H
+#define SUPPORT_VIEWER_PROCESS_H
 
 #include "xdriver.h"
 

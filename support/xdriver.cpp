@@ -1,5 +1,5 @@
 /*
- * xdriver.cpp: X11 driving and watching for the tests (see xdriver.h).
+ * xdriver.cpp: X11 driving and watching (see xdriver.h).
  * Relies on Xlib and the XTest extension; one display connection per process,
  * opened on first use and kept until exit.
  */

@@ -19,6 +19,10 @@
 
 namespace viewerprocess {
 
+/* The TITLE of the viewer's dialog in data/quib6.led: how the tools and tests
+ * find its window. */
+constexpr const char* viewerTitle = "Camera viewer";
+
 /* Runs command (the program first, found through PATH when it has no slash,
  * then its arguments) in workDir, its standard error going to errorFile when
  * one is named (a relative name is taken in workDir). Returns the child's pid,

@@ -19,8 +19,6 @@
 
 namespace {
 
-/* The TITLE of the dialog in data/quib6.led. */
-constexpr const char* viewerTitle = "Camera viewer";
 /* Generous: the first start on a loaded machine loads the GL libraries. */
 constexpr double firstFrameSeconds = 30.0;
 
@@ -48,7 +46,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "snapshot: cannot start %s\n", viewer.c_str());
         return 1;
     }
-    xdriver::WindowId window = viewerprocess::waitForFirstFrame(viewerTitle, firstFrameSeconds);
+    xdriver::WindowId window =
+        viewerprocess::waitForFirstFrame(viewerprocess::viewerTitle, firstFrameSeconds);
     if (!window) {
         int status = 0;
         if (viewerprocess::waitExit(pid, 0.0, &status)) {
@@ -59,7 +58,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "snapshot: no window titled \"%s\" showed a picture within %.0f s\n",
-                         viewerTitle, firstFrameSeconds);
+                         viewerprocess::viewerTitle, firstFrameSeconds);
         }
         viewerprocess::stop(pid);
         return 1;

@@ -10,11 +10,11 @@
  * the source tree), so the real toolkit, canvas and handlers are measured.
  */
 #include "camera/camera.h"
+#include "median.h"
 #include "viewer.h"
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -49,11 +49,6 @@ double microsecondsPerFrame(void (*frame)()) {
     }
     glFinish();
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / framesPerRound;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
  * neither white nor black (polled every few milliseconds). Peak memory is
  * VmHWM of the child, read once the frame is there.
  */
+#include "median.h"
 #include "viewer_process.h"
 #include "xdriver.h"
 
@@ -63,8 +64,7 @@ double medianOf(const std::vector<Sample>& samples, Field field) {
     for (const Sample& s : samples) {
         values.push_back(double(field(s)));
     }
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return median(values);
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     std::vector<Sample> viewerSamples, minimalSamples;
     for (int run = 0; run < runs; ++run) {
         Sample v, m;
-        if (!measure(viewer, "Camera viewer", dataDir, &v) ||
+        if (!measure(viewer, viewerprocess::viewerTitle, dataDir, &v) ||
             !measure(minimal, "Minimal GL window", dataDir, &m)) {
             std::fprintf(stderr, "startup_measure: a window never showed its first frame\n");
             return 1;

@@ -73,7 +73,7 @@ struct Image {
 /* The pixels of a screen rectangle, read from the root window. */
 Image grab(const Rect& area);
 
-/* Writes an image as a PNG file (uncompressed); false on an I/O error. */
+/* Writes an image as an 8-bit RGB PNG file; false when it cannot. */
 bool writePng(const Image& image, const std::string& path);
 
 }  // namespace xdriver

@@ -4,7 +4,8 @@
 #   make test      build and run every test with CTest, then check the formatting
 #   make sanitize  every test again under AddressSanitizer and UBSan
 #   make bench     the benchmarks
-#   make measure   frame cost and start-up of the running viewer, on a virtual X server
+#   make measure   frame cost, drag frames and start-up of the running viewer beside
+#                  a floor that draws the same picture, on a virtual X server
 #   make fuzz      the description-file loader's fuzz target, for FUZZ_SECONDS
 
 BUILD      ?= build
@@ -57,10 +58,12 @@ sanitize: deps
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do $$b; done
 
+# The frame measurement shows the viewer and its floor side by side at
+# 1600x1200, so neither hides the other.
 measure: build
-	@XVFB_SCREEN=2048x1536x24 scripts/with-xvfb.sh $(BUILD)/bench/viewer/frame_measure 1600x1200
+	@XVFB_SCREEN=3456x1280x24 scripts/with-xvfb.sh $(BUILD)/bench/viewer/frame_measure 1600x1200
 	@scripts/with-xvfb.sh $(BUILD)/bench/viewer/startup_measure $(BUILD)/app/viewer \
-	    $(BUILD)/bench/viewer/minimal_gl_window data
+	    $(BUILD)/bench/viewer/lit_block_window $(BUILD)/bench/viewer/minimal_gl_window data
 
 fuzz:
 	@scripts/install-deps.sh --fuzz

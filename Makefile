@@ -58,9 +58,10 @@ sanitize: deps
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do $$b; done
 
-# The frame measurement shows the viewer and its floor side by side at
-# 1600x1200, so neither hides the other.
-measure: build
+# Builds only what it measures. The frame measurement shows the viewer and
+# its floor side by side at 1600x1200, so neither hides the other.
+measure: configure
+	@$(call CMAKE_BUILD,viewer frame_measure lit_block_window minimal_gl_window startup_measure)
 	@XVFB_SCREEN=3456x1280x24 scripts/with-xvfb.sh $(BUILD)/bench/viewer/frame_measure 1600x1200
 	@scripts/with-xvfb.sh $(BUILD)/bench/viewer/startup_measure $(BUILD)/app/viewer \
 	    $(BUILD)/bench/viewer/lit_block_window $(BUILD)/bench/viewer/minimal_gl_window data

@@ -7,7 +7,7 @@
  *   - frames during a sustained drag: XTest pointer motions at 1 kHz for two
  *     seconds with the left button held, over the viewer's canvas and over
  *     the floor's window in alternating rounds, each program drawing one
- *     frame per motion event it handles;
+ *     frame of the same picture per motion event it handles;
  *   - the two pictures, read back with XGetImage, compared pixel for pixel.
  *
  *   frame_measure [WIDTHxHEIGHT] [PICTURE_DIR]   (default 1600x1200)
@@ -48,10 +48,11 @@ constexpr int frameRounds = 7;
 constexpr int dragRounds = 5;
 constexpr std::chrono::microseconds motionInterval(1000);
 constexpr std::chrono::seconds dragLength(2);
-/* Pixels per motion: more than the camera's dead zone, so every motion of
- * the viewer's drag turns the block. */
-constexpr int motionStep = 5;
-constexpr int dragAmplitude = 300;
+/* The pointer goes to and fro within the camera's dead zone (it acts once
+ * the pointer is 4 pixels from where it last acted), so the viewer redraws
+ * its start-up picture on every motion, as the floor does: both draw the
+ * same picture every frame. */
+constexpr int dragAmplitude = 2;
 
 /* Microseconds per frame over one round; glFinish makes the last frame count
  * in full. */
@@ -96,7 +97,8 @@ int countingMouseButton(Ihandle* element, int button, int pressed, int x, int y,
 }
 
 /* Holds the left button over area's centre and moves the pointer to and fro
- * along its middle row, one motion per interval, for dragLength. Returns the
+ * along its middle row, one pixel per motion and one motion per interval,
+ * for dragLength. Returns the
  * frames counted during that time. Runs on its own thread with the X
  * driver's own display connection while the main thread handles events. */
 int drag(const xdriver::Rect& area, const std::atomic<int>& frames) {
@@ -106,7 +108,7 @@ int drag(const xdriver::Rect& area, const std::atomic<int>& frames) {
     const int before = frames;
     Clock::time_point next = Clock::now();
     const Clock::time_point end = next + dragLength;
-    int offset = 0, direction = motionStep;
+    int offset = 0, direction = 1;
     while (next < end) {
         offset += direction;
         if (offset >= dragAmplitude || offset <= -dragAmplitude) {
@@ -242,8 +244,8 @@ int main(int argc, char** argv) {
 
     std::vector<double> viewerFrames, floorFrames;
     for (int round = 0; round < dragRounds; ++round) {
-        createCamera();
-        drvResize(datascreen, canvasRect.width, canvasRect.height);
+        /* The viewer keeps its context current for its whole run. */
+        IupGLMakeCurrent(datascreen);
         viewerFrames.push_back(dragRound(canvasRect, viewerDragFrames, viewerReleased));
         floorFrames.push_back(dragRound(floorRect, floor.dragFrames, floor.released));
     }

@@ -4,7 +4,8 @@
 #   make test      build and run every test with CTest, then check the formatting
 #   make sanitize  every test again under AddressSanitizer and UBSan
 #   make bench     the benchmarks
-#   make measure   frame cost and start-up of the running viewer, on a virtual X server
+#   make measure   frame cost, drag frames and start-up of the running viewer beside
+#                  a floor that draws the same picture, on a virtual X server
 #   make fuzz      the description-file loader's fuzz target, for FUZZ_SECONDS
 
 BUILD      ?= build
@@ -12,19 +13,31 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 120
 SNAPSHOT   ?= $(CURDIR)/viewer.png
 
-.PHONY: run test sanitize bench measure fuzz deps build format-check clean
+.PHONY: run test sanitize bench measure fuzz deps configure build format-check clean
 
 deps:
 	@scripts/install-deps.sh
 
-build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TARGET_MESSAGES=OFF >/dev/null
 
-run: build
+# The build says what it compiles and links, nothing more: no line per target
+# that is already built (CMAKE_TARGET_MESSAGES above) and none per directory,
+# which the inner make would print as a make run by another make does.
+CMAKE_BUILD = cmake --build $(BUILD) -j $(JOBS) $(if $(1),--target $(1)) -- --no-print-directory
+
+build: configure
+	@$(call CMAKE_BUILD)
+
+# make run builds only what it runs: the viewer, and without a display the
+# snapshot tool too.
 ifdef DISPLAY
+run: configure
+	@$(call CMAKE_BUILD,viewer)
 	cd data && ../$(BUILD)/app/viewer
 else
+run: configure
+	@$(call CMAKE_BUILD,viewer snapshot)
 	@scripts/with-xvfb.sh $(BUILD)/tools/snapshot $(BUILD)/app/viewer data $(SNAPSHOT)
 endif
 
@@ -37,7 +50,7 @@ format-check: deps
 
 sanitize: deps
 	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DVIEWER_SANITIZE=ON >/dev/null
-	@cmake --build $(BUILD)-sanitize -j $(JOBS)
+	@cmake --build $(BUILD)-sanitize -j $(JOBS) -- --no-print-directory
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
@@ -45,15 +58,18 @@ sanitize: deps
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do $$b; done
 
-measure: build
-	@XVFB_SCREEN=2048x1536x24 scripts/with-xvfb.sh $(BUILD)/bench/viewer/frame_measure 1600x1200
+# Builds only what it measures. The frame measurement shows the viewer and
+# its floor side by side at 1600x1200, so neither hides the other.
+measure: configure
+	@$(call CMAKE_BUILD,viewer frame_measure lit_block_window minimal_gl_window startup_measure)
+	@XVFB_SCREEN=3456x1280x24 scripts/with-xvfb.sh $(BUILD)/bench/viewer/frame_measure 1600x1200
 	@scripts/with-xvfb.sh $(BUILD)/bench/viewer/startup_measure $(BUILD)/app/viewer \
-	    $(BUILD)/bench/viewer/minimal_gl_window data
+	    $(BUILD)/bench/viewer/lit_block_window $(BUILD)/bench/viewer/minimal_gl_window data
 
 fuzz:
 	@scripts/install-deps.sh --fuzz
 	@CXX=clang++ CC=clang cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIEWER_FUZZ=ON >/dev/null
-	@cmake --build $(BUILD)-fuzz -j $(JOBS)
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) -- --no-print-directory
 	@mkdir -p fuzz/corpus-work
 	$(BUILD)-fuzz/fuzz/led_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 \
 	    fuzz/corpus-work fuzz/corpus

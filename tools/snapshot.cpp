@@ -5,9 +5,9 @@
  *   snapshot VIEWER_EXE DATA_DIR OUT.png
  *
  * Starts the viewer in DATA_DIR (where it finds quib6.led) on the display
- * named by DISPLAY, waits for its dialog to show the first frame, writes the
- * dialog's pixels to OUT.png and ends the viewer. Exits non-zero, saying why,
- * when the window does not come. Relies on viewer_process and xdriver.
+ * named by DISPLAY, waits for its dialog to show the first frame and to hold
+ * still, writes the dialog's pixels to OUT.png and ends the viewer. Exits
+ * non-zero, saying why, when the window does not come. Relies on viewer_process and xdriver.
  */
 #include "viewer_process.h"
 #include "xdriver.h"
@@ -19,10 +19,25 @@
 
 namespace {
 
-/* The TITLE of the dialog in data/quib6.led. */
-constexpr const char* viewerTitle = "Camera viewer";
 /* Generous: the first start on a loaded machine loads the GL libraries. */
 constexpr double firstFrameSeconds = 30.0;
+constexpr double stillSeconds = 10.0;
+
+/* The controls beside the canvas can be painted a moment after its first
+ * frame: the picture is the first one that two reads in a row agree on. */
+xdriver::Image stillPicture(xdriver::WindowId window) {
+    xdriver::Image previous = xdriver::grab(xdriver::geometry(window));
+    xdriver::Image now;
+    xdriver::waitFor(
+        [&] {
+            now = xdriver::grab(xdriver::geometry(window));
+            const bool still = now.pixels == previous.pixels;
+            previous = now;
+            return still;
+        },
+        stillSeconds);
+    return now;
+}
 
 }  // namespace
 
@@ -48,7 +63,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "snapshot: cannot start %s\n", viewer.c_str());
         return 1;
     }
-    xdriver::WindowId window = viewerprocess::waitForFirstFrame(viewerTitle, firstFrameSeconds);
+    xdriver::WindowId window =
+        viewerprocess::waitForFirstFrame(viewerprocess::viewerTitle, firstFrameSeconds);
     if (!window) {
         int status = 0;
         if (viewerprocess::waitExit(pid, 0.0, &status)) {
@@ -59,12 +75,12 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "snapshot: no window titled \"%s\" showed a picture within %.0f s\n",
-                         viewerTitle, firstFrameSeconds);
+                         viewerprocess::viewerTitle, firstFrameSeconds);
         }
         viewerprocess::stop(pid);
         return 1;
     }
-    xdriver::Image picture = xdriver::grab(xdriver::geometry(window));
+    xdriver::Image picture = stillPicture(window);
     viewerprocess::stop(pid);
     if (!xdriver::writePng(picture, output)) {
         std::fprintf(stderr, "snapshot: cannot write %s\n", output.c_str());

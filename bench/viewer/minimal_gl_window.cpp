@@ -1,8 +1,9 @@
 /*
  * minimal_gl_window.cpp: the least an FLTK OpenGL program does before its
  * first frame: one double-buffered GL window of the viewer's canvas size,
- * cleared to grey on every draw. The yardstick for the viewer's start-up in
- * startup_measure.
+ * cleared to grey on every draw. startup_measure shows it beside the lit
+ * block floor, so a reader sees what drawing the picture itself costs; it is
+ * not the viewer's yardstick, as it draws less.
  */
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>

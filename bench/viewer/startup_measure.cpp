@@ -1,14 +1,19 @@
 /*
  * startup_measure.cpp: how long the viewer takes from exec to its first
- * frame on screen, and its peak memory then, beside a minimal FLTK OpenGL
- * window measured the same way in the same run. Prints both and the ratios.
+ * frame on screen, and its peak memory then, beside two programs measured
+ * the same way in the same run: the floor (lit_block_window, a plain FLTK
+ * OpenGL program drawing the viewer's start-up picture) and a bare GL window
+ * that only clears (minimal_gl_window). Against the floor the ratios are the
+ * viewer's own overhead; the floor against the bare window is what the lit
+ * picture itself costs.
  *
- *   startup_measure VIEWER_EXE MINIMAL_EXE DATA_DIR [RUNS]   (on an X display)
+ *   startup_measure VIEWER_EXE FLOOR_EXE BARE_EXE DATA_DIR [RUNS]   (on an X display)
  *
  * A frame counts as on screen when the window's canvas shows a pixel that is
  * neither white nor black (polled every few milliseconds). Peak memory is
  * VmHWM of the child, read once the frame is there.
  */
+#include "median.h"
 #include "viewer_process.h"
 #include "xdriver.h"
 
@@ -63,52 +68,69 @@ double medianOf(const std::vector<Sample>& samples, Field field) {
     for (const Sample& s : samples) {
         values.push_back(double(field(s)));
     }
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return median(values);
+}
+
+struct Program {
+    const char* label;
+    std::string path;
+    std::string title;
+    std::vector<Sample> samples;
+};
+
+double medianMilliseconds(const Program& program) {
+    return medianOf(program.samples, [](const Sample& s) { return s.milliseconds; });
+}
+
+double medianPeakKiB(const Program& program) {
+    return medianOf(program.samples, [](const Sample& s) { return s.peakKiB; });
+}
+
+void printRatio(const char* label, const Program& a, const Program& b, const char* goals) {
+    std::printf("  %-26s %8.2f      %8.2f%s\n", label,
+                medianMilliseconds(a) / medianMilliseconds(b), medianPeakKiB(a) / medianPeakKiB(b),
+                goals);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: startup_measure VIEWER_EXE MINIMAL_EXE DATA_DIR [RUNS]\n");
+    if (argc < 5) {
+        std::fprintf(stderr,
+                     "usage: startup_measure VIEWER_EXE FLOOR_EXE BARE_EXE DATA_DIR [RUNS]\n");
         return 2;
     }
-    const std::string viewer = viewerprocess::absolutePath(argv[1]);
-    const std::string minimal = viewerprocess::absolutePath(argv[2]);
-    const std::string dataDir = argv[3];
-    const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 7;
+    const std::string dataDir = argv[4];
+    const int runs = argc > 5 ? std::max(1, std::atoi(argv[5])) : 7;
     if (!xdriver::connect()) {
         std::fprintf(stderr, "startup_measure: cannot open the X display\n");
         return 1;
     }
+    Program viewer{"viewer", viewerprocess::absolutePath(argv[1]), viewerprocess::viewerTitle, {}};
+    Program floor{
+        "floor (lit block window)", viewerprocess::absolutePath(argv[2]), "Lit block", {}};
+    Program bare{"bare GL window", viewerprocess::absolutePath(argv[3]), "Minimal GL window", {}};
 
-    /* Runs alternate so that a slow moment of the machine hits both. */
-    std::vector<Sample> viewerSamples, minimalSamples;
+    /* Runs alternate so that a slow moment of the machine hits all three. */
     for (int run = 0; run < runs; ++run) {
-        Sample v, m;
-        if (!measure(viewer, "Camera viewer", dataDir, &v) ||
-            !measure(minimal, "Minimal GL window", dataDir, &m)) {
-            std::fprintf(stderr, "startup_measure: a window never showed its first frame\n");
-            return 1;
+        for (Program* program : {&viewer, &floor, &bare}) {
+            Sample sample;
+            if (!measure(program->path, program->title, dataDir, &sample)) {
+                std::fprintf(stderr, "startup_measure: %s never showed its first frame\n",
+                             program->label);
+                return 1;
+            }
+            program->samples.push_back(sample);
         }
-        viewerSamples.push_back(v);
-        minimalSamples.push_back(m);
     }
-    auto time = [](const Sample& s) {
-        return s.milliseconds;
-    };
-    auto peak = [](const Sample& s) {
-        return s.peakKiB;
-    };
-    const double viewerMs = medianOf(viewerSamples, time),
-                 minimalMs = medianOf(minimalSamples, time);
-    const double viewerKiB = medianOf(viewerSamples, peak),
-                 minimalKiB = medianOf(minimalSamples, peak);
-    std::printf("exec to first frame, median of %d runs each:\n", runs);
-    std::printf("  viewer             %8.1f ms   peak resident %8.0f KiB\n", viewerMs, viewerKiB);
-    std::printf("  minimal GL window  %8.1f ms   peak resident %8.0f KiB\n", minimalMs, minimalKiB);
-    std::printf("  ratio              %8.2f      %8.2f\n", viewerMs / minimalMs,
-                viewerKiB / minimalKiB);
+    std::printf("exec to first frame and peak resident memory, median of %d runs each:\n", runs);
+    for (const Program* program : {&viewer, &floor, &bare}) {
+        std::printf("  %-26s %8.1f ms   %8.0f KiB\n", program->label, medianMilliseconds(*program),
+                    medianPeakKiB(*program));
+    }
+    std::printf("  %-26s %8s      %8s\n", "ratios", "time", "memory");
+    printRatio("viewer / floor", viewer, floor, "   (goals <= 1.10, <= 1.05)");
+    printRatio("viewer / bare GL window", viewer, bare, "");
+    printRatio("floor / bare GL window", floor, bare, "   (what the lit picture costs)");
     return 0;
 }

@@ -34,7 +34,7 @@ namespace {
 using xdriver::Image;
 using xdriver::Rect;
 
-constexpr const char* viewerTitle = "Camera viewer";
+using viewerprocess::viewerTitle;
 constexpr const char* alarmTitle = "Erro no arquivo quib6.led!";
 /* VIEWER_E2E_WRAPPER runs the viewer under another program, valgrind for
  * one (words separated by blanks); VIEWER_E2E_TIME_SCALE then stretches every

@@ -1,7 +1,7 @@
 /*
- * xdriver.cpp: X11 driving and watching for the tests (see xdriver.h).
- * Relies on Xlib and the XTest extension; one display connection per process,
- * opened on first use and kept until exit.
+ * xdriver.cpp: X11 driving and watching (see xdriver.h).
+ * Relies on Xlib and the XTest extension, one display connection per process,
+ * opened on first use and kept until exit; and on libpng for writing pictures.
  */
 #include "xdriver.h"
 
@@ -9,9 +9,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <png.h>
 
-#include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -360,91 +359,21 @@ size_t Image::count(uint32_t rgb) const {
     return n;
 }
 
-namespace {
-
-uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
-    static const auto table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            t[n] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i) {
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    }
-    return ~crc;
-}
-
-void putBigEndian(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(uint8_t(v >> shift));
-    }
-}
-
-void putChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-    putBigEndian(out, uint32_t(data.size()));
-    size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    putBigEndian(out, crc32(out.data() + start, out.size() - start));
-}
-
-}  // namespace
-
 bool writePng(const Image& image, const std::string& path) {
-    /* Rows of RGB, each behind the "no filter" byte. */
-    std::vector<uint8_t> raw;
-    raw.reserve(size_t(image.height) * (1 + 3 * size_t(image.width)));
-    for (int y = 0; y < image.height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < image.width; ++x) {
-            uint32_t p = image.at(x, y);
-            raw.push_back(uint8_t(p >> 16));
-            raw.push_back(uint8_t(p >> 8));
-            raw.push_back(uint8_t(p));
-        }
+    std::vector<png_byte> rgb;
+    rgb.reserve(image.pixels.size() * 3);
+    for (uint32_t p : image.pixels) {
+        rgb.push_back(png_byte(p >> 16));
+        rgb.push_back(png_byte(p >> 8));
+        rgb.push_back(png_byte(p));
     }
-    /* A zlib stream of stored (uncompressed) deflate blocks. */
-    std::vector<uint8_t> z{0x78, 0x01};
-    size_t pos = 0;
-    do {
-        size_t len = std::min<size_t>(65535, raw.size() - pos);
-        z.push_back(pos + len == raw.size() ? 1 : 0);
-        z.push_back(uint8_t(len));
-        z.push_back(uint8_t(len >> 8));
-        z.push_back(uint8_t(~len));
-        z.push_back(uint8_t(~len >> 8));
-        z.insert(z.end(), raw.begin() + long(pos), raw.begin() + long(pos + len));
-        pos += len;
-    } while (pos < raw.size());
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    putBigEndian(z, b << 16 | a);
-
-    std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    putBigEndian(header, uint32_t(image.width));
-    putBigEndian(header, uint32_t(image.height));
-    header.insert(header.end(), {8, 2, 0, 0, 0}); /* 8-bit RGB, no interlace */
-    putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", z);
-    putChunk(png, "IEND", {});
-
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        return false;
-    }
-    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    return std::fclose(f) == 0 && ok;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(image.width);
+    png.height = png_uint_32(image.height);
+    png.format = PNG_FORMAT_RGB;
+    /* Frees what it allocated, on failure too. */
+    return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
 }  // namespace xdriver

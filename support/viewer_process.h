@@ -7,8 +7,8 @@
  * Relies on POSIX process calls and on the X11 test driver (xdriver) for
  * finding windows and reading their pixels.
  */
-#ifndef TOOLS_VIEWER_PROCESS_H
-#define TOOLS_VIEWER_PROCESS_H
+#ifndef SUPPORT_VIEWER_PROCESS_H
+#define SUPPORT_VIEWER_PROCESS_H
 
 #include "xdriver.h"
 
@@ -18,6 +18,10 @@
 #include <sys/types.h>
 
 namespace viewerprocess {
+
+/* The TITLE of the viewer's dialog in data/quib6.led: how the tools and tests
+ * find its window. */
+constexpr const char* viewerTitle = "Camera viewer";
 
 /* Runs command (the program first, found through PATH when it has no slash,
  * then its arguments) in workDir, its standard error going to errorFile when

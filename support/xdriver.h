@@ -1,13 +1,15 @@
 /*
- * xdriver.h: drives and watches X11 windows for the tests, as a person would:
- * real pointer motion, button and key events through the XTest extension, and
- * the window's pixels through XGetImage. Also waits on conditions with a
- * deadline instead of sleeping.
+ * xdriver.h: drives and watches X11 windows as a person would, for the
+ * tests, the snapshot tool and the measurements: real pointer motion, button
+ * and key events through the XTest extension, and the window's pixels
+ * through XGetImage. Also waits on conditions with a deadline instead of
+ * sleeping.
  *
- * Uses the display named by DISPLAY (tests run under scripts/with-xvfb.sh).
+ * Uses the display named by DISPLAY (scripts/with-xvfb.sh gives each run a
+ * virtual X server of its own).
  */
-#ifndef TESTS_SUPPORT_XDRIVER_H
-#define TESTS_SUPPORT_XDRIVER_H
+#ifndef SUPPORT_XDRIVER_H
+#define SUPPORT_XDRIVER_H
 
 #include <cstdint>
 #include <functional>
@@ -71,7 +73,7 @@ struct Image {
 /* The pixels of a screen rectangle, read from the root window. */
 Image grab(const Rect& area);
 
-/* Writes an image as a PNG file (uncompressed); false on an I/O error. */
+/* Writes an image as an 8-bit RGB PNG file; false when it cannot. */
 bool writePng(const Image& image, const std::string& path);
 
 }  // namespace xdriver

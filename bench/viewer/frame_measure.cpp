@@ -203,8 +203,8 @@ int main(int argc, char** argv) {
     if (!dialog) {
         return 1;
     }
-    IupSetFunction("drvMouseMv", asCallback(countingMouseMove));
-    IupSetFunction("drvMouseBt", asCallback(countingMouseButton));
+    IupSetFunction("drvMouseMv", countingMouseMove);
+    IupSetFunction("drvMouseBt", countingMouseButton);
     IupSetAttribute(datascreen, "RASTERSIZE", size.c_str());
     IupShow(dialog);
     const xdriver::WindowId dialogWindow = waitForFirstFrame(viewerprocess::viewerTitle);

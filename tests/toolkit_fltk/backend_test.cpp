@@ -1326,7 +1326,7 @@ TEST(LiteralText, EveryTextIsShownAsItIsWrittenInEachKindOfElement) {
         const std::string alarmTitle = "Alarm " + text;
         const bool acted = driveDuring(
             onWindow(alarmTitle,
-                     [&](xdriver::WindowId) {
+                     [&](xdriver::WindowId window) {
                          const Fl_Window* alarm = windowTitled(alarmTitle);
                          int buttons = 0;
                          for (int i = 0; alarm && i < alarm->children(); ++i) {
@@ -1337,6 +1337,10 @@ TEST(LiteralText, EveryTextIsShownAsItIsWrittenInEachKindOfElement) {
                                            isButton ? "alarm button" : "alarm message");
                          }
                          EXPECT_EQ(buttons, 2) << text;
+                         /* with no window manager, keys go to the window under the pointer */
+                         int x, y;
+                         centreOf(xdriver::geometry(window), x, y);
+                         xdriver::movePointer(x, y);
                          xdriver::typeKey("Return");
                      }),
             [&] {

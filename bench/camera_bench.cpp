@@ -109,12 +109,12 @@ struct KeyPair {
 };
 
 constexpr KeyPair kKeyPairs[] = {
-    {"scene_rotate_up_down", 's', 'r', 328, 336},
-    {"scene_translate_left_right", 's', 't', 331, 333},
-    {"walk_forward_back", 'w', 'r', 119, 115},
-    {"walk_turn_left_right", 'w', 't', 331, 333},
-    {"object_rotate_up_down", 'o', 'r', 328, 336},
-    {"object_translate_sup_sdown", 'o', 't', 457, 462},
+    {"scene_rotate_up_down", 's', 'r', CAM_K_UP, CAM_K_DOWN},
+    {"scene_translate_left_right", 's', 't', CAM_K_LEFT, CAM_K_RIGHT},
+    {"walk_forward_back", 'w', 'r', CAM_K_w, CAM_K_s},
+    {"walk_turn_left_right", 'w', 't', CAM_K_LEFT, CAM_K_RIGHT},
+    {"object_rotate_up_down", 'o', 'r', CAM_K_UP, CAM_K_DOWN},
+    {"object_translate_sup_sdown", 'o', 't', CAM_K_sUP, CAM_K_sDOWN},
 };
 
 void BM_KeyStep(benchmark::State& state) {
@@ -139,7 +139,7 @@ void BM_ModeKey(benchmark::State& state) {
     frameAfresh('s', 'r');
     int step = 0;
     for (auto _ : state) {
-        camKey(kCanvas, (step++ & 1) ? 83 : 87);  // scene model, walk model
+        camKey(kCanvas, (step++ & 1) ? CAM_K_S : CAM_K_W);
     }
     camDestroy(kCanvas);
 }

@@ -69,4 +69,37 @@ void camMouseMotion(void* canvas, int x, int y, const char* status);
 void camIncrement(void* canvas, char axis, char sign);
 void camKey(void* canvas, int code);
 
+/* The key codes camKey acts on. They are the toolkit's own codes (the viewer
+ * passes its keyboard codes straight through; a compile-time check in the
+ * viewer keeps the two equal), named here so that the library does not depend
+ * on the toolkit. A lower-case letter after K_ is a modifier: c Ctrl, s Shift.
+ * Any other code does nothing. */
+enum {
+    CAM_K_cO = 15,    /* Ctrl+O: orthographic projection */
+    CAM_K_cP = 16,    /* Ctrl+P: perspective projection */
+    CAM_K_plus = 43,  /* +: zoom in */
+    CAM_K_minus = 45, /* -: zoom out */
+    CAM_K_D = 68,     /* Shift+D: reset the view */
+    CAM_K_F = 70,     /* Shift+F: fit the view window to the scene */
+    CAM_K_O = 79,     /* Shift+O: object model */
+    CAM_K_R = 82,     /* Shift+R: rotate control */
+    CAM_K_S = 83,     /* Shift+S: scene model */
+    CAM_K_T = 84,     /* Shift+T: translate control */
+    CAM_K_W = 87,     /* Shift+W: walk model */
+    CAM_K_a = 97,     /* a: walk, step left */
+    CAM_K_d = 100,    /* d: walk, step right */
+    CAM_K_s = 115,    /* s: walk, back */
+    CAM_K_w = 119,    /* w: walk, forward */
+    CAM_K_UP = 328,   /* the arrow keys, alone and with Ctrl or Shift */
+    CAM_K_LEFT = 331,
+    CAM_K_RIGHT = 333,
+    CAM_K_DOWN = 336,
+    CAM_K_cUP = 397,
+    CAM_K_cDOWN = 401,
+    CAM_K_sUP = 457,
+    CAM_K_sLEFT = 459,
+    CAM_K_sRIGHT = 460,
+    CAM_K_sDOWN = 462
+};
+
 #endif

@@ -59,33 +59,6 @@ constexpr DialRow kDialRows[] = {
     {OBJECT, 't', 'z', camObjectTranslateZ, +kShift},
 };
 
-/* Key codes of the toolkit. */
-constexpr int K_cO = 15;
-constexpr int K_cP = 16;
-constexpr int K_plus = 43;
-constexpr int K_minus = 45;
-constexpr int K_D = 68;
-constexpr int K_F = 70;
-constexpr int K_O = 79;
-constexpr int K_R = 82;
-constexpr int K_S = 83;
-constexpr int K_T = 84;
-constexpr int K_W = 87;
-constexpr int K_a = 97;
-constexpr int K_d = 100;
-constexpr int K_s = 115;
-constexpr int K_w = 119;
-constexpr int K_UP = 328;
-constexpr int K_LEFT = 331;
-constexpr int K_RIGHT = 333;
-constexpr int K_DOWN = 336;
-constexpr int K_cUP = 397;
-constexpr int K_cDOWN = 401;
-constexpr int K_sUP = 457;
-constexpr int K_sLEFT = 459;
-constexpr int K_sRIGHT = 460;
-constexpr int K_sDOWN = 462;
-
 /* Mode keys: the same in every model and control. */
 struct ModeKey {
     int code;
@@ -93,35 +66,35 @@ struct ModeKey {
 };
 
 constexpr ModeKey kModeKeys[] = {
-    {K_cO,
+    {CAM_K_cO,
      [](void* canvas) {
          camSetProjection(canvas, 'o');
      }},
-    {K_cP,
+    {CAM_K_cP,
      [](void* canvas) {
          camSetProjection(canvas, 'p');
      }},
-    {K_plus, camZoomIn},
-    {K_minus, camZoomOut},
-    {K_D, camReset},
-    {K_F, camFit},
-    {K_O,
+    {CAM_K_plus, camZoomIn},
+    {CAM_K_minus, camZoomOut},
+    {CAM_K_D, camReset},
+    {CAM_K_F, camFit},
+    {CAM_K_O,
      [](void* canvas) {
          camSetModel(canvas, 'o');
      }},
-    {K_S,
+    {CAM_K_S,
      [](void* canvas) {
          camSetModel(canvas, 's');
      }},
-    {K_W,
+    {CAM_K_W,
      [](void* canvas) {
          camSetModel(canvas, 'w');
      }},
-    {K_R,
+    {CAM_K_R,
      [](void* canvas) {
          camSetControl(canvas, 'r');
      }},
-    {K_T,
+    {CAM_K_T,
      [](void* canvas) {
          camSetControl(canvas, 't');
      }},
@@ -139,48 +112,48 @@ struct NavigationKey {
 };
 
 constexpr NavigationKey kNavigationKeys[] = {
-    {SCENE, 'r', K_UP, camSceneRotateU, -kDegree},
-    {SCENE, 'r', K_DOWN, camSceneRotateU, +kDegree},
-    {SCENE, 'r', K_LEFT, camSceneRotateV, -kDegree},
-    {SCENE, 'r', K_RIGHT, camSceneRotateV, +kDegree},
-    {SCENE, 'r', K_sLEFT, camSceneRotateW, +kDegree},
-    {SCENE, 'r', K_sRIGHT, camSceneRotateW, -kDegree},
+    {SCENE, 'r', CAM_K_UP, camSceneRotateU, -kDegree},
+    {SCENE, 'r', CAM_K_DOWN, camSceneRotateU, +kDegree},
+    {SCENE, 'r', CAM_K_LEFT, camSceneRotateV, -kDegree},
+    {SCENE, 'r', CAM_K_RIGHT, camSceneRotateV, +kDegree},
+    {SCENE, 'r', CAM_K_sLEFT, camSceneRotateW, +kDegree},
+    {SCENE, 'r', CAM_K_sRIGHT, camSceneRotateW, -kDegree},
 
-    {SCENE, 't', K_UP, camSceneTranslateV, +kShift},
-    {SCENE, 't', K_DOWN, camSceneTranslateV, -kShift},
-    {SCENE, 't', K_LEFT, camSceneTranslateU, -kShift},
-    {SCENE, 't', K_RIGHT, camSceneTranslateU, +kShift},
-    {SCENE, 't', K_sUP, camSceneTranslateW, +kShift},
-    {SCENE, 't', K_sDOWN, camSceneTranslateW, -kShift},
+    {SCENE, 't', CAM_K_UP, camSceneTranslateV, +kShift},
+    {SCENE, 't', CAM_K_DOWN, camSceneTranslateV, -kShift},
+    {SCENE, 't', CAM_K_LEFT, camSceneTranslateU, -kShift},
+    {SCENE, 't', CAM_K_RIGHT, camSceneTranslateU, +kShift},
+    {SCENE, 't', CAM_K_sUP, camSceneTranslateW, +kShift},
+    {SCENE, 't', CAM_K_sDOWN, camSceneTranslateW, -kShift},
 
-    {WALK, kAnyControl, K_UP, camWalkTranslateW, +kShift},
-    {WALK, kAnyControl, K_w, camWalkTranslateW, +kShift},
-    {WALK, kAnyControl, K_DOWN, camWalkTranslateW, -kShift},
-    {WALK, kAnyControl, K_s, camWalkTranslateW, -kShift},
-    {WALK, kAnyControl, K_LEFT, camWalkRotateV, +kDegree},
-    {WALK, kAnyControl, K_RIGHT, camWalkRotateV, -kDegree},
-    {WALK, kAnyControl, K_a, camWalkTranslateU, -kShift},
-    {WALK, kAnyControl, K_sLEFT, camWalkTranslateU, -kShift},
-    {WALK, kAnyControl, K_d, camWalkTranslateU, +kShift},
-    {WALK, kAnyControl, K_sRIGHT, camWalkTranslateU, +kShift},
-    {WALK, kAnyControl, K_sUP, camWalkTranslateV, +kShift},
-    {WALK, kAnyControl, K_sDOWN, camWalkTranslateV, -kShift},
-    {WALK, kAnyControl, K_cUP, camWalkRotateU, +kDegree},
-    {WALK, kAnyControl, K_cDOWN, camWalkRotateU, -kDegree},
+    {WALK, kAnyControl, CAM_K_UP, camWalkTranslateW, +kShift},
+    {WALK, kAnyControl, CAM_K_w, camWalkTranslateW, +kShift},
+    {WALK, kAnyControl, CAM_K_DOWN, camWalkTranslateW, -kShift},
+    {WALK, kAnyControl, CAM_K_s, camWalkTranslateW, -kShift},
+    {WALK, kAnyControl, CAM_K_LEFT, camWalkRotateV, +kDegree},
+    {WALK, kAnyControl, CAM_K_RIGHT, camWalkRotateV, -kDegree},
+    {WALK, kAnyControl, CAM_K_a, camWalkTranslateU, -kShift},
+    {WALK, kAnyControl, CAM_K_sLEFT, camWalkTranslateU, -kShift},
+    {WALK, kAnyControl, CAM_K_d, camWalkTranslateU, +kShift},
+    {WALK, kAnyControl, CAM_K_sRIGHT, camWalkTranslateU, +kShift},
+    {WALK, kAnyControl, CAM_K_sUP, camWalkTranslateV, +kShift},
+    {WALK, kAnyControl, CAM_K_sDOWN, camWalkTranslateV, -kShift},
+    {WALK, kAnyControl, CAM_K_cUP, camWalkRotateU, +kDegree},
+    {WALK, kAnyControl, CAM_K_cDOWN, camWalkRotateU, -kDegree},
 
-    {OBJECT, 'r', K_UP, camObjectRotateY, +kDegree},
-    {OBJECT, 'r', K_DOWN, camObjectRotateY, -kDegree},
-    {OBJECT, 'r', K_LEFT, camObjectRotateX, -kDegree},
-    {OBJECT, 'r', K_RIGHT, camObjectRotateX, +kDegree},
-    {OBJECT, 'r', K_sLEFT, camObjectRotateZ, -kDegree},
-    {OBJECT, 'r', K_sRIGHT, camObjectRotateZ, +kDegree},
+    {OBJECT, 'r', CAM_K_UP, camObjectRotateY, +kDegree},
+    {OBJECT, 'r', CAM_K_DOWN, camObjectRotateY, -kDegree},
+    {OBJECT, 'r', CAM_K_LEFT, camObjectRotateX, -kDegree},
+    {OBJECT, 'r', CAM_K_RIGHT, camObjectRotateX, +kDegree},
+    {OBJECT, 'r', CAM_K_sLEFT, camObjectRotateZ, -kDegree},
+    {OBJECT, 'r', CAM_K_sRIGHT, camObjectRotateZ, +kDegree},
 
-    {OBJECT, 't', K_UP, camObjectTranslateY, +kShift},
-    {OBJECT, 't', K_DOWN, camObjectTranslateY, -kShift},
-    {OBJECT, 't', K_LEFT, camObjectTranslateX, -kShift},
-    {OBJECT, 't', K_RIGHT, camObjectTranslateX, +kShift},
-    {OBJECT, 't', K_sUP, camObjectTranslateZ, +kShift},
-    {OBJECT, 't', K_sDOWN, camObjectTranslateZ, -kShift},
+    {OBJECT, 't', CAM_K_UP, camObjectTranslateY, +kShift},
+    {OBJECT, 't', CAM_K_DOWN, camObjectTranslateY, -kShift},
+    {OBJECT, 't', CAM_K_LEFT, camObjectTranslateX, -kShift},
+    {OBJECT, 't', CAM_K_RIGHT, camObjectTranslateX, +kShift},
+    {OBJECT, 't', CAM_K_sUP, camObjectTranslateZ, +kShift},
+    {OBJECT, 't', CAM_K_sDOWN, camObjectTranslateZ, -kShift},
 };
 
 /* The smaller side of the view window, the unit of translation steps. */

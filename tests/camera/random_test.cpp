@@ -60,8 +60,11 @@ double coordinate(Rng& rng) {
 }
 
 int keyCode(Rng& rng) {
-    const int codes[] = {15,  16,  43,  45,  68,  70,  79,  82,  83,  84,  87,  97, 100,
-                         115, 119, 328, 331, 333, 336, 397, 401, 457, 459, 460, 462};
+    const int codes[] = {CAM_K_cO,    CAM_K_cP,   CAM_K_plus,  CAM_K_minus,  CAM_K_D,
+                         CAM_K_F,     CAM_K_O,    CAM_K_R,     CAM_K_S,      CAM_K_T,
+                         CAM_K_W,     CAM_K_a,    CAM_K_d,     CAM_K_s,      CAM_K_w,
+                         CAM_K_UP,    CAM_K_LEFT, CAM_K_RIGHT, CAM_K_DOWN,   CAM_K_cUP,
+                         CAM_K_cDOWN, CAM_K_sUP,  CAM_K_sLEFT, CAM_K_sRIGHT, CAM_K_sDOWN};
     return rng() % 4 == 0 ? anyInt(rng) : pick(rng, codes);
 }
 

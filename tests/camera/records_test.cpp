@@ -131,8 +131,8 @@ TEST_F(RecordTest, CanvasWithoutRecordIsIgnoredByEveryOperation) {
     camMouseMotion(stranger, 300, 300, "  ");
     camMouseButton(stranger, '3', 0, 50, 50, "  ");
     camIncrement(stranger, 'x', '+');
-    camKey(stranger, 328);
-    camKey(stranger, 68);
+    camKey(stranger, CAM_K_UP);
+    camKey(stranger, CAM_K_D);
 
     expectSameRecord(*camera, before);
     EXPECT_EQ(dragging, 1);

@@ -105,6 +105,29 @@ void camSaveCurrentView(Camera* camera);
  * left any double non-finite; the command's `operation` stays. */
 void camKeepFinite(Camera* camera, const Camera& before);
 
+/* What a command may change in its record: CAM_FIELDS_NONE for commands that
+ * only read or store their arguments as given, CAM_FIELDS_ALL for those that
+ * compute geometry and so fall under the rollback rule. */
+enum CamFields : unsigned { CAM_FIELDS_NONE = 0u, CAM_FIELDS_ALL = ~0u };
+
+/* The guard of every entry point: finds the record of the canvas (a canvas
+ * without one does nothing at all), runs the command on it and, when the
+ * command may change fields, applies the rollback rule (camKeepFinite). */
+template <typename Command>
+void camRun(void* canvas, CamFields fields, Command&& command) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return;
+    }
+    if (fields == CAM_FIELDS_NONE) {
+        command(camera);
+        return;
+    }
+    const Camera before = *camera;
+    command(camera);
+    camKeepFinite(camera, before);
+}
+
 /* Framing. Returns 1 and writes the window when every corner of the box (and
  * the center) lies in front of the eye, 0 and writes nothing otherwise. */
 int camProjectedExtents(Camera* camera, double* left, double* right, double* bottom, double* top);

@@ -118,44 +118,42 @@ void camApplyOperation(Camera* camera, double dx, double dy) {
 }
 
 void camMouseButton(void* canvas, int button, int pressed, int x, int y, const char* status) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    const int flippedY = flipY(camera, y);
-    if (pressed != 1) {
-        dragging = 0;
-        return;
-    }
-    dragging = 1;
-    camera->operation = OP_NONE;
-    /* Only the first two characters are read; a shorter string means the
-     * keys it does not reach are up. */
-    const int shiftDown = status[0] == 'S';
-    const int controlDown = status[0] != '\0' && status[1] == 'C';
-    camSelectOperation(camera, button, controlDown, shiftDown);
-    dragLastX = x;
-    dragLastY = flippedY;
+    camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
+        const int flippedY = flipY(camera, y);
+        if (pressed != 1) {
+            dragging = 0;
+            return;
+        }
+        dragging = 1;
+        camera->operation = OP_NONE;
+        /* Only the first two characters are read; a shorter string means the
+         * keys it does not reach are up. */
+        const int shiftDown = status[0] == 'S';
+        const int controlDown = status[0] != '\0' && status[1] == 'C';
+        camSelectOperation(camera, button, controlDown, shiftDown);
+        dragLastX = x;
+        dragLastY = flippedY;
+    });
 }
 
 void camMouseMotion(void* canvas, int x, int y, const char* /*status*/) {
     if (dragging == 0) {
         return;
     }
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr || !hasArea(camera)) {
-        return;
-    }
-    const int flippedY = flipY(camera, y);
-    if (distance(dragLastX, x) < kDeadZonePixels &&
-        distance(dragLastY, flippedY) < kDeadZonePixels) {
-        return;
-    }
-    const double dx = static_cast<double>(std::int64_t{x} - dragLastX) / camera->width;
-    const double dy = static_cast<double>(std::int64_t{flippedY} - dragLastY) / camera->height;
-    const Camera before = *camera;
-    camApplyOperation(camera, dx, dy);
-    camKeepFinite(camera, before);
-    dragLastX = x;
-    dragLastY = flippedY;
+    camRun(canvas, CAM_FIELDS_ALL, [&](Camera* camera) {
+        if (!hasArea(camera)) {
+            return;
+        }
+        const int flippedY = flipY(camera, y);
+        if (distance(dragLastX, x) < kDeadZonePixels &&
+            distance(dragLastY, flippedY) < kDeadZonePixels) {
+            return;
+        }
+        const double dx = static_cast<double>(std::int64_t{x} - dragLastX) / camera->width;
+        const double dy = static_cast<double>(std::int64_t{flippedY} - dragLastY) / camera->height;
+        camApplyOperation(camera, dx, dy);
+        /* The drag position moves on even when the rollback drops the step. */
+        dragLastX = x;
+        dragLastY = flippedY;
+    });
 }

@@ -132,60 +132,51 @@ int camCreate(void* canvas) {
 }
 
 void camDestroy(void* canvas) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    if (cameraList == camera) {
-        cameraList = camera->next;
-    } else {
-        Camera* previous = cameraList;
-        while (previous->next != camera) {
-            previous = previous->next;
+    camRun(canvas, CAM_FIELDS_NONE, [](Camera* camera) {
+        if (cameraList == camera) {
+            cameraList = camera->next;
+        } else {
+            Camera* previous = cameraList;
+            while (previous->next != camera) {
+                previous = previous->next;
+            }
+            previous->next = camera->next;
         }
-        previous->next = camera->next;
-    }
-    delete camera;
+        delete camera;
+    });
 }
 
 void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, double zmin,
                double zmax) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    /* The box is stored as given, inverted or flat alike, but a box with an
-     * infinite or undefined bound is refused: it would spread into every
-     * view framed from it. The previous box stays. */
-    const double box[6] = {xmin, xmax, ymin, ymax, zmin, zmax};
-    if (!camAllFinite(box, 6)) {
-        return;
-    }
-    camera->boxXmin = xmin;
-    camera->boxXmax = xmax;
-    camera->boxYmin = ymin;
-    camera->boxYmax = ymax;
-    camera->boxZmin = zmin;
-    camera->boxZmax = zmax;
+    camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
+        /* The box is stored as given, inverted or flat alike, but a box with
+         * an infinite or undefined bound is refused: it would spread into
+         * every view framed from it. The previous box stays. */
+        const double box[6] = {xmin, xmax, ymin, ymax, zmin, zmax};
+        if (!camAllFinite(box, 6)) {
+            return;
+        }
+        camera->boxXmin = xmin;
+        camera->boxXmax = xmax;
+        camera->boxYmin = ymin;
+        camera->boxYmax = ymax;
+        camera->boxZmin = zmin;
+        camera->boxZmax = zmax;
+    });
 }
 
 namespace {
 
 /* Switching a mode ends a drag in progress. */
 void camSetMode(void* canvas, char Camera::*mode, char value) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    camera->operation = OP_NONE;
-    camera->*mode = value;
+    camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
+        camera->operation = OP_NONE;
+        camera->*mode = value;
+    });
 }
 
 void camGetMode(void* canvas, char Camera::*mode, char* value) {
-    const Camera* camera = camFind(canvas);
-    if (camera != nullptr) {
-        *value = camera->*mode;
-    }
+    camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) { *value = camera->*mode; });
 }
 
 }  // namespace
@@ -216,46 +207,38 @@ void camGetControl(void* canvas, char* control) {
 
 void camGetFrustum(void* canvas, double* left, double* right, double* bottom, double* top,
                    double* zNear, double* zFar) {
-    const Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    *left = camera->winLeft;
-    *right = camera->winRight;
-    *bottom = camera->winBottom;
-    *top = camera->winTop;
-    *zNear = camera->zNear;
-    *zFar = camera->zFar;
+    camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) {
+        *left = camera->winLeft;
+        *right = camera->winRight;
+        *bottom = camera->winBottom;
+        *top = camera->winTop;
+        *zNear = camera->zNear;
+        *zFar = camera->zFar;
+    });
 }
 
 void camGetLookAt(void* canvas, double* eyeX, double* eyeY, double* eyeZ, double* centerX,
                   double* centerY, double* centerZ, double* upX, double* upY, double* upZ) {
-    const Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    *eyeX = camera->eye[0];
-    *eyeY = camera->eye[1];
-    *eyeZ = camera->eye[2];
-    *centerX = camera->center[0];
-    *centerY = camera->center[1];
-    *centerZ = camera->center[2];
-    *upX = camera->up[0];
-    *upY = camera->up[1];
-    *upZ = camera->up[2];
+    camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) {
+        *eyeX = camera->eye[0];
+        *eyeY = camera->eye[1];
+        *eyeZ = camera->eye[2];
+        *centerX = camera->center[0];
+        *centerY = camera->center[1];
+        *centerZ = camera->center[2];
+        *upX = camera->up[0];
+        *upY = camera->up[1];
+        *upZ = camera->up[2];
+    });
 }
 
 void camSetViewport(void* canvas, int width, int height) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    const Camera before = *camera;
-    camera->width = width;
-    camera->height = height;
-    camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
-                    &camera->winTop);
-    camKeepFinite(camera, before);
+    camRun(canvas, CAM_FIELDS_ALL, [&](Camera* camera) {
+        camera->width = width;
+        camera->height = height;
+        camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
+                        &camera->winTop);
+    });
 }
 
 void camAdjustWindow(Camera* camera, double* left, double* right, double* bottom, double* top) {
@@ -286,35 +269,29 @@ void camAdjustWindow(Camera* camera, double* left, double* right, double* bottom
 }
 
 void camSave(void* canvas) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    camSaveCurrentView(camera);
-    camera->hasSaved = 1;
+    camRun(canvas, CAM_FIELDS_NONE, [](Camera* camera) {
+        camSaveCurrentView(camera);
+        camera->hasSaved = 1;
+    });
 }
 
 void camRestore(void* canvas) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    const Camera before = *camera;
-    const CameraView& saved = camera->saved;
-    camera->projection = saved.projection;
-    for (int i = 0; i < 3; ++i) {
-        camera->eye[i] = saved.eye[i];
-        camera->center[i] = saved.center[i];
-        camera->up[i] = saved.up[i];
-    }
-    camera->winLeft = saved.winLeft;
-    camera->winRight = saved.winRight;
-    camera->winBottom = saved.winBottom;
-    camera->winTop = saved.winTop;
-    camera->zNear = saved.zNear;
-    camera->zFar = saved.zFar;
-    camera->operation = OP_NONE;
-    camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
-                    &camera->winTop);
-    camKeepFinite(camera, before);
+    camRun(canvas, CAM_FIELDS_ALL, [](Camera* camera) {
+        const CameraView& saved = camera->saved;
+        camera->projection = saved.projection;
+        for (int i = 0; i < 3; ++i) {
+            camera->eye[i] = saved.eye[i];
+            camera->center[i] = saved.center[i];
+            camera->up[i] = saved.up[i];
+        }
+        camera->winLeft = saved.winLeft;
+        camera->winRight = saved.winRight;
+        camera->winBottom = saved.winBottom;
+        camera->winTop = saved.winTop;
+        camera->zNear = saved.zNear;
+        camera->zFar = saved.zFar;
+        camera->operation = OP_NONE;
+        camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
+                        &camera->winTop);
+    });
 }

@@ -276,44 +276,40 @@ void camObjectTranslateZ(Camera* camera, double amount) {
 }
 
 void camIncrement(void* canvas, char axis, char sign) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    const Camera before = *camera;
-    camera->operation = OP_NONE;
-    camUpdateFrame(camera);
-    const ModelGroup group = camModelGroup(camera);
-    for (const DialRow& row : kDialRows) {
-        if (row.group == group && row.control == camera->control && row.axis == axis) {
-            row.step(camera, sign == '-' ? -row.amount : row.amount);
-            break;
+    camRun(canvas, CAM_FIELDS_ALL, [axis, sign](Camera* camera) {
+        camera->operation = OP_NONE;
+        camUpdateFrame(camera);
+        const ModelGroup group = camModelGroup(camera);
+        for (const DialRow& row : kDialRows) {
+            if (row.group == group && row.control == camera->control && row.axis == axis) {
+                row.step(camera, sign == '-' ? -row.amount : row.amount);
+                return;
+            }
         }
-    }
-    camKeepFinite(camera, before);
+    });
 }
 
 void camKey(void* canvas, int code) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    camera->operation = OP_NONE;
     for (const ModeKey& key : kModeKeys) {
         if (key.code == code) {
-            key.command(canvas);
+            /* The mode command is an entry point itself, with its own guard. */
+            camRun(canvas, CAM_FIELDS_NONE, [canvas, &key](Camera* camera) {
+                camera->operation = OP_NONE;
+                key.command(canvas);
+            });
             return;
         }
     }
-    const Camera before = *camera;
-    camUpdateFrame(camera);
-    const ModelGroup group = camModelGroup(camera);
-    for (const NavigationKey& key : kNavigationKeys) {
-        if (key.group == group && key.code == code &&
-            (key.control == kAnyControl || key.control == camera->control)) {
-            key.step(camera, key.amount);
-            break;
+    camRun(canvas, CAM_FIELDS_ALL, [code](Camera* camera) {
+        camera->operation = OP_NONE;
+        camUpdateFrame(camera);
+        const ModelGroup group = camModelGroup(camera);
+        for (const NavigationKey& key : kNavigationKeys) {
+            if (key.group == group && key.code == code &&
+                (key.control == kAnyControl || key.control == camera->control)) {
+                key.step(camera, key.amount);
+                return;
+            }
         }
-    }
-    camKeepFinite(camera, before);
+    });
 }

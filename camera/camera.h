@@ -13,7 +13,11 @@
  *
  * The record never holds an infinite or undefined value: a command whose
  * result would not be finite (a step that overflows, say) leaves the view as
- * it was; a command that ends the drag still ends it.
+ * it was; a command that ends the drag still ends it. The same holds for a
+ * command that would leave the view window without a usable size: each side
+ * must stay positive and large enough against the window's centre that its
+ * edges still move under a zoom step, so zooming in stops there and zooming
+ * out can always undo it.
  */
 #ifndef CAMERA_CAMERA_H
 #define CAMERA_CAMERA_H
@@ -29,7 +33,8 @@ void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax,
                double zmax);
 
 /* Modes: projection 'p' perspective, 'o' orthographic; model 's' scene,
- * 'w' walk, 'o' object; control 'r' rotate, 't' translate. */
+ * 'w' walk, 'o' object; control 'r' rotate, 't' translate. The getters
+ * write nothing through a null pointer. */
 void camSetProjection(void* canvas, char projection);
 void camSetModel(void* canvas, char model);
 void camSetControl(void* canvas, char control);
@@ -42,7 +47,8 @@ void camGetControl(void* canvas, char* control);
 void camSetViewport(void* canvas, int width, int height);
 
 /* The view as the renderer needs it: the window and near/far distances
- * (glFrustum or glOrtho arguments), and the look-at eye, center, up. */
+ * (glFrustum or glOrtho arguments), and the look-at eye, center, up. An
+ * output passed as null is skipped; the others are still written. */
 void camGetFrustum(void* canvas, double* left, double* right, double* bottom, double* top,
                    double* zNear, double* zFar);
 void camGetLookAt(void* canvas, double* eyeX, double* eyeY, double* eyeZ, double* centerX,
@@ -60,7 +66,8 @@ void camZoomOut(void* canvas);
 void camZoomStep(void* canvas, int zoomIn);
 
 /* Mouse drags: button is the toolkit's character '1', '2' or '3'; pressed 1
- * for a press, 0 for a release; status the toolkit's status string. */
+ * for a press, 0 for a release; status the toolkit's status string (a null
+ * status reads as no modifier key down). */
 void camMouseButton(void* canvas, int button, int pressed, int x, int y, const char* status);
 void camMouseMotion(void* canvas, int x, int y, const char* status);
 

@@ -101,9 +101,13 @@ Camera* camFind(void* canvas);
 void camAdjustWindow(Camera* camera, double* left, double* right, double* bottom, double* top);
 /* Copies the current view into `saved` (hasSaved is not touched). */
 void camSaveCurrentView(Camera* camera);
-/* Puts `before` back into the record when the command that started from it
- * left any double non-finite; the command's `operation` stays. */
-void camKeepFinite(Camera* camera, const Camera& before);
+/* The rollback rule: puts `before` back into the record when the command
+ * that started from it left any double non-finite, or changed the view
+ * window and left it unusable; the command's `operation` stays. */
+void camKeepSound(Camera* camera, const Camera& before);
+/* A view window with a positive width and height, each large enough against
+ * its centre for the zoom to act on (see records.cpp). */
+bool camWindowIsUsable(double left, double right, double bottom, double top);
 
 /* What a command may change in its record: CAM_FIELDS_NONE for commands that
  * only read or store their arguments as given, CAM_FIELDS_ALL for those that
@@ -112,7 +116,7 @@ enum CamFields : unsigned { CAM_FIELDS_NONE = 0u, CAM_FIELDS_ALL = ~0u };
 
 /* The guard of every entry point: finds the record of the canvas (a canvas
  * without one does nothing at all), runs the command on it and, when the
- * command may change fields, applies the rollback rule (camKeepFinite). */
+ * command may change fields, applies the rollback rule (camKeepSound). */
 template <typename Command>
 void camRun(void* canvas, CamFields fields, Command&& command) {
     Camera* camera = camFind(canvas);
@@ -125,7 +129,7 @@ void camRun(void* canvas, CamFields fields, Command&& command) {
     }
     const Camera before = *camera;
     command(camera);
-    camKeepFinite(camera, before);
+    camKeepSound(camera, before);
 }
 
 /* Framing. Returns 1 and writes the window when every corner of the box (and

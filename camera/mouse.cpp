@@ -127,9 +127,10 @@ void camMouseButton(void* canvas, int button, int pressed, int x, int y, const c
         dragging = 1;
         camera->operation = OP_NONE;
         /* Only the first two characters are read; a shorter string means the
-         * keys it does not reach are up. */
-        const int shiftDown = status[0] == 'S';
-        const int controlDown = status[0] != '\0' && status[1] == 'C';
+         * keys it does not reach are up, and no string at all that none is. */
+        const char* keys = status != nullptr ? status : "";
+        const int shiftDown = keys[0] == 'S';
+        const int controlDown = keys[0] != '\0' && keys[1] == 'C';
         camSelectOperation(camera, button, controlDown, shiftDown);
         dragLastX = x;
         dragLastY = flippedY;

@@ -6,6 +6,7 @@
  * allocates.
  */
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "camera/internal.h"
@@ -13,6 +14,10 @@
 Camera* cameraList = nullptr;
 
 namespace {
+
+/* 2^-12: a usable window side's half-size is 4096 times what its centre can
+ * lose in rounding, or more. */
+constexpr double kSpareFraction = 1.0 / 4096;
 
 CameraView camCurrentView(const Camera& camera) {
     CameraView view;
@@ -62,19 +67,47 @@ bool camRecordIsFinite(const Camera& camera) {
            camAllFinite(camera.translation, 3);
 }
 
+/* One side of the view window, from low to high, is usable when its
+ * half-size is a normal number (so that the projection's 1 / size is finite)
+ * and stands out from the rounding of its centre with 12 bits to
+ * spare: every zoom step, down to a 4-pixel drag, then still moves the edges,
+ * and zooming out undoes zooming in. The centre and the half-size are formed
+ * from the halves of the edges, which cannot overflow. */
+bool camSideIsUsable(double low, double high) {
+    if (!(low < high)) {
+        return false;
+    }
+    const double centre = low * 0.5 + high * 0.5;
+    const double half = high * 0.5 - low * 0.5;
+    const double spare = half * kSpareFraction;
+    return half >= std::numeric_limits<double>::min() && centre + spare != centre &&
+           centre - spare != centre;
+}
+
 }  // namespace
+
+bool camWindowIsUsable(double left, double right, double bottom, double top) {
+    return camSideIsUsable(left, right) && camSideIsUsable(bottom, top);
+}
 
 void camSaveCurrentView(Camera* camera) {
     camera->saved = camCurrentView(*camera);
 }
 
 /* Steps are scaled by the window, the canvas and the pointer, none of which
- * is bounded: a long enough run of huge drags or zooms overflows somewhere.
- * Rather than guard every formula, each command that computes geometry keeps
- * the record it started from and, in the rare case its result is not finite,
+ * is bounded: a long enough run of huge drags or zooms overflows somewhere,
+ * and a long enough run of zoom-ins shrinks the window below what doubles
+ * can resolve about its centre. Rather than guard every formula, each
+ * command that computes geometry keeps the record it started from and, in
+ * the rare case its result is not finite or its window is no longer usable,
  * falls back to it whole, so that no partly updated view survives either. */
-void camKeepFinite(Camera* camera, const Camera& before) {
-    if (camRecordIsFinite(*camera)) {
+void camKeepSound(Camera* camera, const Camera& before) {
+    const bool windowChanged =
+        camera->winLeft != before.winLeft || camera->winRight != before.winRight ||
+        camera->winBottom != before.winBottom || camera->winTop != before.winTop;
+    if (camRecordIsFinite(*camera) &&
+        (!windowChanged ||
+         camWindowIsUsable(camera->winLeft, camera->winRight, camera->winBottom, camera->winTop))) {
         return;
     }
     const std::int32_t operation = camera->operation;
@@ -175,8 +208,16 @@ void camSetMode(void* canvas, char Camera::*mode, char value) {
     });
 }
 
+/* Getters skip an output the caller passed as null and fill the others. */
+template <typename T>
+void put(T* output, T value) {
+    if (output != nullptr) {
+        *output = value;
+    }
+}
+
 void camGetMode(void* canvas, char Camera::*mode, char* value) {
-    camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) { *value = camera->*mode; });
+    camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) { put(value, camera->*mode); });
 }
 
 }  // namespace
@@ -208,27 +249,27 @@ void camGetControl(void* canvas, char* control) {
 void camGetFrustum(void* canvas, double* left, double* right, double* bottom, double* top,
                    double* zNear, double* zFar) {
     camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) {
-        *left = camera->winLeft;
-        *right = camera->winRight;
-        *bottom = camera->winBottom;
-        *top = camera->winTop;
-        *zNear = camera->zNear;
-        *zFar = camera->zFar;
+        put(left, camera->winLeft);
+        put(right, camera->winRight);
+        put(bottom, camera->winBottom);
+        put(top, camera->winTop);
+        put(zNear, camera->zNear);
+        put(zFar, camera->zFar);
     });
 }
 
 void camGetLookAt(void* canvas, double* eyeX, double* eyeY, double* eyeZ, double* centerX,
                   double* centerY, double* centerZ, double* upX, double* upY, double* upZ) {
     camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) {
-        *eyeX = camera->eye[0];
-        *eyeY = camera->eye[1];
-        *eyeZ = camera->eye[2];
-        *centerX = camera->center[0];
-        *centerY = camera->center[1];
-        *centerZ = camera->center[2];
-        *upX = camera->up[0];
-        *upY = camera->up[1];
-        *upZ = camera->up[2];
+        put(eyeX, camera->eye[0]);
+        put(eyeY, camera->eye[1]);
+        put(eyeZ, camera->eye[2]);
+        put(centerX, camera->center[0]);
+        put(centerY, camera->center[1]);
+        put(centerZ, camera->center[2]);
+        put(upX, camera->up[0]);
+        put(upY, camera->up[1]);
+        put(upZ, camera->up[2]);
     });
 }
 

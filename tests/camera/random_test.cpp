@@ -1,8 +1,9 @@
 /*
  * Randomized test: a million random commands of every kind, with hostile
  * sizes, positions, steps, modes, key codes and boxes, after each of which
- * every double of the record must still be finite. The seed is printed on a
- * failure; set CAMERA_TEST_SEED to replay it.
+ * every double of the record must still be finite and the view window must
+ * still have a size. The seed is printed on a failure; set CAMERA_TEST_SEED
+ * to replay it.
  */
 #include <climits>
 #include <cstdlib>
@@ -100,6 +101,13 @@ void randomBox(Rng& rng, void* canvas) {
     camSetBox(canvas, box[0], box[1], box[2], box[3], box[4], box[5]);
 }
 
+/* A side of the window whose edges still differ from its centre. */
+bool hasSize(double low, double high) {
+    const double centre = low / 2 + high / 2;
+    const double half = high / 2 - low / 2;
+    return low < high && centre + half != centre && centre - half != centre;
+}
+
 class RandomTest : public CameraTest {};
 
 TEST_F(RandomTest, NoCommandSequenceLeavesANonFiniteValue) {
@@ -185,12 +193,20 @@ TEST_F(RandomTest, NoCommandSequenceLeavesANonFiniteValue) {
                 break;
         }
         for (void* c : canvases) {
-            for (const NamedDouble& field : doubleFields(*camFind(c))) {
+            const Camera& record = *camFind(c);
+            for (const NamedDouble& field : doubleFields(record)) {
                 if (!std::isfinite(field.value)) {
                     FAIL() << "seed " << seed << ": command " << i << " (" << name << ") left "
                            << field.name << " = " << field.value
                            << "; replay with CAMERA_TEST_SEED=" << seed;
                 }
+            }
+            if (!hasSize(record.winLeft, record.winRight) ||
+                !hasSize(record.winBottom, record.winTop)) {
+                FAIL() << "seed " << seed << ": command " << i << " (" << name
+                       << ") left the window without size: " << record.winLeft << " "
+                       << record.winRight << " " << record.winBottom << " " << record.winTop
+                       << "; replay with CAMERA_TEST_SEED=" << seed;
             }
         }
     }

@@ -2,6 +2,7 @@
  * Tests of camera records: creation values, the registry, canvases without
  * a record, the window's aspect adjustment and the saved view.
  */
+#include <algorithm>
 #include <limits>
 
 #include "camera_fixture.h"
@@ -157,6 +158,36 @@ TEST_F(RecordTest, GettersWriteNothingForACanvasWithoutRecord) {
     for (double value : v) {
         EXPECT_EQ(value, -7);
     }
+}
+
+TEST_F(RecordTest, GettersSkipANullOutputAndFillTheOthers) {
+    const double lookAt[9] = {0.5, 0.5, 4.0, 0.5, 0.5, 0.5, 0.0, 1.0, 0.0};
+    const double frustum[6] = {0.0, 1.0, 0.0, 1.0, 0.0, 1.0};
+    for (int skipped = 0; skipped < 9; ++skipped) {
+        SCOPED_TRACE(testing::Message() << "output " << skipped << " null");
+        double v[9] = {-7, -7, -7, -7, -7, -7, -7, -7, -7};
+        double* p[9];
+        for (int i = 0; i < 9; ++i) {
+            p[i] = i == skipped ? nullptr : &v[i];
+        }
+        camGetLookAt(canvas(), p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]);
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(v[i], i == skipped ? -7 : lookAt[i]) << "look-at value " << i;
+        }
+        if (skipped < 6) {
+            std::fill(v, v + 9, -7);
+            camGetFrustum(canvas(), p[0], p[1], p[2], p[3], p[4], p[5]);
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_EQ(v[i], i == skipped ? -7 : frustum[i]) << "frustum value " << i;
+            }
+        }
+    }
+    camGetLookAt(canvas(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                 nullptr);
+    camGetFrustum(canvas(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    camGetProjection(canvas(), nullptr);
+    camGetModel(canvas(), nullptr);
+    camGetControl(canvas(), nullptr);
 }
 
 TEST_F(RecordTest, ModeSettersEndTheDragAndStoreAnyCharacter) {

@@ -100,6 +100,30 @@ TEST_F(FramingTest, UpAxisChoosesWhereTheEyeStands) {
     }
 }
 
+TEST_F(FramingTest, ResetAfterATurnMakesUpExactlyTheAxis) {
+    const struct {
+        char upAxis;
+        Vec3 up;
+    } cases[] = {{'x', {1, 0, 0}}, {'y', {0, 1, 0}}, {'z', {0, 0, 1}}, {'q', {0, 0, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.upAxis);
+        camera->upAxis = c.upAxis;
+        camReset(canvas());
+        // Object turns about all three world axes move every component of up.
+        camSetModel(canvas(), 'o');
+        for (char axis : {'x', 'y', 'z'}) {
+            for (int i = 0; i < 30; ++i) {
+                camIncrement(canvas(), axis, '+');
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_GT(std::fabs(camera->up[i] - c.up[i]), 0.1) << "up component " << i;
+        }
+        camReset(canvas());
+        EXPECT_VEC_NEAR(toVec(camera->up), c.up, 0.0);
+    }
+}
+
 TEST_F(FramingTest, ResetCopiesIntoSavedOnlyWhileNothingWasSaved) {
     camReset(canvas());
     EXPECT_EQ(camera->hasSaved, 0);

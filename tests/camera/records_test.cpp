@@ -160,6 +160,32 @@ TEST_F(RecordTest, GettersWriteNothingForACanvasWithoutRecord) {
     }
 }
 
+/* Fifteen different values, so that an output filled from the wrong field
+ * shows. */
+TEST_F(RecordTest, GettersWriteEachOutputFromItsOwnField) {
+    setView({1, 2, 3}, {4, 5, 6}, {7, 8, 9});
+    setWindow(10, 11, 12, 13);
+    camera->zNear = 14;
+    camera->zFar = 15;
+
+    const char* const lookAtNames[9] = {"eye x",    "eye y", "eye z", "center x", "center y",
+                                        "center z", "up x",  "up y",  "up z"};
+    double lookAt[9] = {};
+    camGetLookAt(canvas(), &lookAt[0], &lookAt[1], &lookAt[2], &lookAt[3], &lookAt[4], &lookAt[5],
+                 &lookAt[6], &lookAt[7], &lookAt[8]);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(lookAt[i], i + 1) << lookAtNames[i];
+    }
+
+    const char* const frustumNames[6] = {"left", "right", "bottom", "top", "near", "far"};
+    double frustum[6] = {};
+    camGetFrustum(canvas(), &frustum[0], &frustum[1], &frustum[2], &frustum[3], &frustum[4],
+                  &frustum[5]);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(frustum[i], i + 10) << frustumNames[i];
+    }
+}
+
 TEST_F(RecordTest, GettersSkipANullOutputAndFillTheOthers) {
     const double lookAt[9] = {0.5, 0.5, 4.0, 0.5, 0.5, 0.5, 0.0, 1.0, 0.0};
     const double frustum[6] = {0.0, 1.0, 0.0, 1.0, 0.0, 1.0};

@@ -220,11 +220,11 @@ void camReset(void* canvas) {
 }
 
 void camFit(void* canvas) {
-    camRun(canvas, CAM_FIELDS_ALL, fitView);
+    camRun(canvas, CAM_FIELDS_WINDOW, fitView);
 }
 
 void camZoomStep(void* canvas, int zoomIn) {
-    camRun(canvas, CAM_FIELDS_ALL, [zoomIn](Camera* camera) { zoomView(camera, zoomIn); });
+    camRun(canvas, CAM_FIELDS_WINDOW, [zoomIn](Camera* camera) { zoomView(camera, zoomIn); });
 }
 
 void camZoomIn(void* canvas) {

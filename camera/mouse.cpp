@@ -51,13 +51,35 @@ constexpr OperationRule kOperationRules[] = {
     {'w', 't', '3', 0, 0, OP_WALK_ADVANCE},
 };
 
-using DragOperation = void (*)(Camera*, double, double);
+/* What each drag operation calls, the part of the view basis it uses, and
+ * the fields it may change, for the rollback rule. */
+struct DragOperation {
+    void (*apply)(Camera* camera, double dx, double dy);
+    BasisNeed basis;
+    unsigned fields;
+};
+
+constexpr unsigned kMotionFields = CAM_FIELDS_LOOK | CAM_FIELDS_MOTION;
 
 /* Indexed by operation code. */
 constexpr DragOperation kDragOperations[OP_NONE] = {
-    camZoomWindow,   camPanWindow,  camDolly,     camSceneRotate, camSceneTwist,  camScenePan,
-    camSceneAdvance, camWalkRotate, camWalkTwist, camWalkPan,     camWalkAdvance,
+    {camZoomWindow, BASIS_NONE, CAM_FIELDS_WINDOW},
+    {camPanWindow, BASIS_NONE, CAM_FIELDS_WINDOW},
+    {camDolly, BASIS_SIGHT, CAM_FIELDS_LOOK | CAM_FIELDS_DEPTH},
+    {camSceneRotate, BASIS_FULL, kMotionFields},
+    {camSceneTwist, BASIS_SIGHT, kMotionFields},
+    {camScenePan, BASIS_FULL, kMotionFields},
+    {camSceneAdvance, BASIS_SIGHT, kMotionFields},
+    {camWalkRotate, BASIS_FULL, kMotionFields},
+    {camWalkTwist, BASIS_SIGHT, kMotionFields},
+    {camWalkPan, BASIS_FULL, kMotionFields},
+    {camWalkAdvance, BASIS_SIGHT, kMotionFields},
 };
+
+const DragOperation* dragOperation(const Camera* camera) {
+    const std::int32_t code = camera->operation;
+    return code >= 0 && code < OP_NONE ? &kDragOperations[code] : nullptr;
+}
 
 bool modeMatches(char rule, char value) {
     return rule == kAnyMode || rule == value;
@@ -111,9 +133,10 @@ void camSelectOperation(Camera* camera, int button, int controlDown, int shiftDo
 }
 
 void camApplyOperation(Camera* camera, double dx, double dy) {
-    camUpdateFrame(camera);
-    if (camera->operation >= 0 && camera->operation < OP_NONE) {
-        kDragOperations[camera->operation](camera, dx, dy);
+    const DragOperation* operation = dragOperation(camera);
+    camUpdateBasis(camera, operation != nullptr ? operation->basis : BASIS_FULL);
+    if (operation != nullptr) {
+        operation->apply(camera, dx, dy);
     }
 }
 
@@ -141,7 +164,7 @@ void camMouseMotion(void* canvas, int x, int y, const char* /*status*/) {
     if (dragging == 0) {
         return;
     }
-    camRun(canvas, CAM_FIELDS_ALL, [&](Camera* camera) {
+    camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
         if (!hasArea(camera)) {
             return;
         }
@@ -152,7 +175,9 @@ void camMouseMotion(void* canvas, int x, int y, const char* /*status*/) {
         }
         const double dx = static_cast<double>(std::int64_t{x} - dragLastX) / camera->width;
         const double dy = static_cast<double>(std::int64_t{flippedY} - dragLastY) / camera->height;
-        camApplyOperation(camera, dx, dy);
+        const DragOperation* operation = dragOperation(camera);
+        camGuard(camera, operation != nullptr ? operation->fields : CAM_FIELDS_NONE,
+                 [dx, dy](Camera* c) { camApplyOperation(c, dx, dy); });
         /* The drag position moves on even when the rollback drops the step. */
         dragLastX = x;
         dragLastY = flippedY;

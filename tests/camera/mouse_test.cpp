@@ -212,7 +212,7 @@ TEST_F(MouseTest, ShortOrNullStatusStringMeansNoModifier) {
     EXPECT_EQ(dragLastX, 30);
 }
 
-TEST_F(MouseTest, ApplyRecomputesTheBasisWhateverTheOperation) {
+TEST_F(MouseTest, ApplyWithoutOperationStillRecomputesTheBasis) {
     for (int i = 0; i < 3; ++i) {
         basisU[i] = basisV[i] = basisW[i] = 0.25;
     }

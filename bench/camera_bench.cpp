@@ -14,11 +14,13 @@
  * window zoom and pan, which need no basis, have a goal of 40 ns instead.
  */
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -594,6 +596,9 @@ const char* const kFloorSuffix = "_floor";
  * nanoseconds (the median when repetitions give one). */
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    /* Colours only on a terminal, so that a saved run reads cleanly. */
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const std::string name = run.run_name.str();
@@ -611,8 +616,14 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n%-38s %10s %10s %7s %s\n", "step", "CPU ns", "floor ns", "ratio", "goal");
+        std::set<std::string> names;
         for (const auto& entry : times_) {
-            const std::string& name = entry.first;
+            names.insert(entry.first);
+        }
+        for (const auto& entry : medians_) {
+            names.insert(entry.first);
+        }
+        for (const std::string& name : names) {
             const double time = cpuNs(name);
             const double floorTime = cpuNs(name + kFloorSuffix);
             if (floorTime > 0.0) {

@@ -80,10 +80,12 @@ bool camRecordIsFinite(const Camera& camera) {
 
 /* One side of the view window, from low to high, is usable when its
  * half-size is a normal number (so that the projection's 1 / size is finite)
- * and stands out from the rounding of its centre with 12 bits to
- * spare: every zoom step, down to a 4-pixel drag, then still moves the edges,
- * and zooming out undoes zooming in. The centre and the half-size are formed
- * from the halves of the edges, which cannot overflow. */
+ * and stands out from the rounding of its centre with 12 bits to spare:
+ * every zoom step, down to a 4-pixel drag, then still moves the edges, and
+ * zooming out undoes zooming in. (Half-sizes that merely survive the
+ * rounding are not enough: a window a few rounding steps wide stays as it is
+ * under a zoom-out.) The centre and the half-size are formed from the halves
+ * of the edges, which cannot overflow. */
 bool camSideIsUsable(double low, double high) {
     if (!(low < high)) {
         return false;

@@ -4,8 +4,25 @@
  * key steps (each followed by its opposite), reset, fit and zoom.
  * Every so often the view is framed afresh outside the timed region, so that
  * long runs measure a sane camera and not one drifted to extreme values.
+ *
+ * Each drag, key and dial step runs beside its floor (the same name with
+ * "_floor"): the same motion from the same input, written here with the
+ * fewest operations on a plain view (the basis where the motion needs it, one
+ * rotation built once and applied to eye, center and up, or one translation)
+ * and without record lookup, dispatch or rollback. After the runs a table
+ * gives each step's CPU time over its floor, against the goal of 1.5; the
+ * window zoom and pan, which need no basis, have a goal of 40 ns instead.
  */
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "camera/camera.h"
 #include "camera/internal.h"
@@ -16,15 +33,256 @@ int canvasKey = 0;
 void* const kCanvas = &canvasKey;
 
 constexpr int kRefreshEvery = 4096;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 960;
 
 void frameAfresh(char model, char control) {
     camCreate(kCanvas);
     camSetBox(kCanvas, 0, 1, 0, 2, 0, 3);
-    camSetViewport(kCanvas, 1280, 960);
+    camSetViewport(kCanvas, kWidth, kHeight);
     camReset(kCanvas);
     camSetModel(kCanvas, model);
     camSetControl(kCanvas, control);
 }
+
+/* ---------------------------------------------------------------------------
+ * Floors: a plain view and the fewest operations for each motion.
+ */
+
+struct View {
+    double eye[3];
+    double center[3];
+    double up[3];
+    double winLeft, winRight, winBottom, winTop;
+    double zNear, zFar;
+    double boxCentre[3];
+};
+
+/* The view the camera steps start from: framed afresh, as frameAfresh does. */
+View freshView() {
+    frameAfresh('s', 'r');
+    const Camera& c = *camFind(kCanvas);
+    View view;
+    for (int i = 0; i < 3; ++i) {
+        view.eye[i] = c.eye[i];
+        view.center[i] = c.center[i];
+        view.up[i] = c.up[i];
+    }
+    view.winLeft = c.winLeft;
+    view.winRight = c.winRight;
+    view.winBottom = c.winBottom;
+    view.winTop = c.winTop;
+    view.zNear = c.zNear;
+    view.zFar = c.zFar;
+    view.boxCentre[0] = (c.boxXmin + c.boxXmax) * 0.5;
+    view.boxCentre[1] = (c.boxYmin + c.boxYmax) * 0.5;
+    view.boxCentre[2] = (c.boxZmin + c.boxZmax) * 0.5;
+    camDestroy(kCanvas);
+    return view;
+}
+
+void normalize(double v[3]) {
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    v[0] /= length;
+    v[1] /= length;
+    v[2] /= length;
+}
+
+void cross(const double a[3], const double b[3], double out[3]) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+/* u right, v true up, w from center toward eye. */
+struct Basis {
+    double u[3];
+    double v[3];
+    double w[3];
+};
+
+/* w alone, for the motions along or about the line of sight. */
+void sightOf(const View& view, Basis& b) {
+    for (int i = 0; i < 3; ++i) {
+        b.w[i] = view.eye[i] - view.center[i];
+    }
+    normalize(b.w);
+}
+
+Basis basisOf(const View& view) {
+    Basis b;
+    sightOf(view, b);
+    cross(view.up, b.w, b.u);
+    normalize(b.u);
+    cross(b.w, b.u, b.v);
+    return b;
+}
+
+/* One rotation built once, applied to eye and center about the pivot and to
+ * up as a direction. */
+void rotate(View& view, const double axis[3], double degrees, const double pivot[3]) {
+    double k[3] = {axis[0], axis[1], axis[2]};
+    normalize(k);
+    const double theta = degrees * 0.01745329252;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    const double t = 1.0 - c;
+    const double r[9] = {
+        t * k[0] * k[0] + c,        t * k[0] * k[1] - k[2] * s, t * k[0] * k[2] + k[1] * s,
+        t * k[0] * k[1] + k[2] * s, t * k[1] * k[1] + c,        t * k[1] * k[2] - k[0] * s,
+        t * k[0] * k[2] - k[1] * s, t * k[1] * k[2] + k[0] * s, t * k[2] * k[2] + c};
+    const double p[3] = {pivot[0], pivot[1], pivot[2]};
+    for (double* point : {view.eye, view.center}) {
+        const double d[3] = {point[0] - p[0], point[1] - p[1], point[2] - p[2]};
+        for (int i = 0; i < 3; ++i) {
+            point[i] = r[3 * i] * d[0] + r[3 * i + 1] * d[1] + r[3 * i + 2] * d[2] + p[i];
+        }
+    }
+    const double u[3] = {view.up[0], view.up[1], view.up[2]};
+    for (int i = 0; i < 3; ++i) {
+        view.up[i] = r[3 * i] * u[0] + r[3 * i + 1] * u[1] + r[3 * i + 2] * u[2];
+    }
+}
+
+/* Eye and center moved by scale times the direction. */
+void translate(View& view, const double direction[3], double scale) {
+    for (int i = 0; i < 3; ++i) {
+        view.eye[i] += scale * direction[i];
+        view.center[i] += scale * direction[i];
+    }
+}
+
+double windowWidth(const View& view) {
+    return view.winRight - view.winLeft;
+}
+
+double windowHeight(const View& view) {
+    return view.winTop - view.winBottom;
+}
+
+/* The drag position of the floors, as the camera keeps it (y from the bottom). */
+struct Pointer {
+    int lastX;
+    int lastY;
+};
+
+using DragFloor = void (*)(View&, const Pointer&, double dx, double dy);
+
+void floorDolly(View& view, const Pointer&, double dx, double) {
+    const Basis b = basisOf(view);
+    const double step = windowWidth(view) * dx;
+    if (step < view.zNear) {
+        translate(view, b.w, -step);
+        view.zNear -= step;
+        view.zFar -= step;
+    }
+}
+
+void floorRotate(View& view, double dx, double dy, const double pivot[3]) {
+    const Basis b = basisOf(view);
+    const double axis[3] = {dx * b.v[0] - dy * b.u[0], dx * b.v[1] - dy * b.u[1],
+                            dx * b.v[2] - dy * b.u[2]};
+    rotate(view, axis, -180.0 * std::sqrt(dx * dx + dy * dy), pivot);
+}
+
+void floorSceneRotate(View& view, const Pointer&, double dx, double dy) {
+    const double pivot[3] = {view.center[0], view.center[1], view.center[2]};
+    floorRotate(view, dx, dy, pivot);
+}
+
+void floorWalkRotate(View& view, const Pointer&, double dx, double dy) {
+    const double pivot[3] = {view.eye[0], view.eye[1], view.eye[2]};
+    floorRotate(view, dx, dy, pivot);
+}
+
+double sweptDegrees(const Pointer& pointer, double dx, double dy) {
+    const double cx = kWidth * 0.5;
+    const double cy = kHeight * 0.5;
+    const double a1 =
+        std::atan2(kHeight * dy + pointer.lastY - cy, kWidth * dx + pointer.lastX - cx);
+    const double a0 = std::atan2(pointer.lastY - cy, pointer.lastX - cx);
+    return (a1 - a0) * 57.29577951308232;
+}
+
+void floorSceneTwist(View& view, const Pointer& pointer, double dx, double dy) {
+    const Basis b = basisOf(view);
+    const double pivot[3] = {view.center[0], view.center[1], view.center[2]};
+    rotate(view, b.w, -sweptDegrees(pointer, dx, dy), pivot);
+}
+
+void floorWalkTwist(View& view, const Pointer& pointer, double dx, double dy) {
+    const Basis b = basisOf(view);
+    const double pivot[3] = {view.eye[0], view.eye[1], view.eye[2]};
+    rotate(view, b.w, sweptDegrees(pointer, dx, dy), pivot);
+}
+
+void floorPan(View& view, double sign, double dx, double dy) {
+    const Basis b = basisOf(view);
+    const double x = sign * windowWidth(view) * dx;
+    const double y = sign * windowHeight(view) * dy;
+    const double t[3] = {x * b.u[0] + y * b.v[0], x * b.u[1] + y * b.v[1], x * b.u[2] + y * b.v[2]};
+    translate(view, t, 1.0);
+}
+
+void floorScenePan(View& view, const Pointer&, double dx, double dy) {
+    floorPan(view, -1.0, dx, dy);
+}
+
+void floorWalkPan(View& view, const Pointer&, double dx, double dy) {
+    floorPan(view, 1.0, dx, dy);
+}
+
+void floorSceneAdvance(View& view, const Pointer&, double, double dy) {
+    const Basis b = basisOf(view);
+    translate(view, b.w, windowHeight(view) * dy);
+}
+
+void floorWalkAdvance(View& view, const Pointer&, double, double dy) {
+    const Basis b = basisOf(view);
+    translate(view, b.w, -windowHeight(view) * dy);
+}
+
+/* Where a step's axis comes from and, for a rotation, its pivot. */
+enum class Axis { U, V, W, X, Y, Z };
+enum class Pivot { Center, Eye, BoxCentre };
+
+struct StepMotion {
+    bool rotation;
+    Axis axis;
+    Pivot pivot;
+};
+
+/* One dial or key step of `amount` (degrees, or a fraction of the window's
+ * smaller side). */
+void floorStep(View& view, const StepMotion& motion, double amount) {
+    static const double kWorld[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const bool usesBasis =
+        motion.axis == Axis::U || motion.axis == Axis::V || motion.axis == Axis::W;
+    Basis b;
+    const double* axis;
+    if (motion.axis == Axis::W) {
+        sightOf(view, b);
+        axis = b.w;
+    } else if (usesBasis) {
+        b = basisOf(view);
+        axis = motion.axis == Axis::U ? b.u : b.v;
+    } else {
+        axis = kWorld[static_cast<int>(motion.axis) - static_cast<int>(Axis::X)];
+    }
+    if (motion.rotation) {
+        const double* source = motion.pivot == Pivot::Center ? view.center
+                               : motion.pivot == Pivot::Eye  ? view.eye
+                                                             : view.boxCentre;
+        const double pivot[3] = {source[0], source[1], source[2]};
+        rotate(view, axis, amount, pivot);
+    } else {
+        translate(view, axis, amount * std::min(windowWidth(view), windowHeight(view)));
+    }
+}
+
+/* ---------------------------------------------------------------------------
+ * Drag steps.
+ */
 
 struct DragSetting {
     const char* name;
@@ -32,31 +290,39 @@ struct DragSetting {
     char control;
     int button;
     const char* status;
+    DragFloor floor; /* none for the window zoom and pan: their goal is absolute */
 };
 
 /* One row per operation code, in code order. */
-constexpr DragSetting kDrags[] = {
-    {"zoom_window", 's', 'r', '1', " C"},   {"pan_window", 's', 'r', '1', "S "},
-    {"dolly", 's', 'r', '3', " C"},         {"scene_rotate", 's', 'r', '1', "  "},
-    {"scene_twist", 's', 'r', '3', "  "},   {"scene_pan", 's', 't', '1', "  "},
-    {"scene_advance", 's', 't', '3', "  "}, {"walk_rotate", 'w', 'r', '1', "  "},
-    {"walk_twist", 'w', 'r', '3', "  "},    {"walk_pan", 'w', 't', '1', "  "},
-    {"walk_advance", 'w', 't', '3', "  "},
+const DragSetting kDrags[] = {
+    {"zoom_window", 's', 'r', '1', " C", nullptr},
+    {"pan_window", 's', 'r', '1', "S ", nullptr},
+    {"dolly", 's', 'r', '3', " C", floorDolly},
+    {"scene_rotate", 's', 'r', '1', "  ", floorSceneRotate},
+    {"scene_twist", 's', 'r', '3', "  ", floorSceneTwist},
+    {"scene_pan", 's', 't', '1', "  ", floorScenePan},
+    {"scene_advance", 's', 't', '3', "  ", floorSceneAdvance},
+    {"walk_rotate", 'w', 'r', '1', "  ", floorWalkRotate},
+    {"walk_twist", 'w', 'r', '3', "  ", floorWalkTwist},
+    {"walk_pan", 'w', 't', '1', "  ", floorWalkPan},
+    {"walk_advance", 'w', 't', '3', "  ", floorWalkAdvance},
 };
+
+/* The pointer alternates between the press and 40 right, 30 up of it. */
+constexpr int kPressX = 600;
+constexpr int kPressY = 500;
 
 void pressAt(const DragSetting& drag) {
     frameAfresh(drag.model, drag.control);
-    camMouseButton(kCanvas, drag.button, 1, 600, 500, drag.status);
+    camMouseButton(kCanvas, drag.button, 1, kPressX, kPressY, drag.status);
 }
 
-void BM_DragStep(benchmark::State& state) {
-    const DragSetting& drag = kDrags[state.range(0)];
-    state.SetLabel(drag.name);
+void dragStep(benchmark::State& state, const DragSetting& drag) {
     pressAt(drag);
     int step = 0;
     for (auto _ : state) {
         const bool away = (step & 1) == 0;
-        camMouseMotion(kCanvas, away ? 640 : 600, away ? 470 : 500, "");
+        camMouseMotion(kCanvas, away ? kPressX + 40 : kPressX, away ? kPressY - 30 : kPressY, "");
         if (++step == kRefreshEvery) {
             state.PauseTiming();
             pressAt(drag);
@@ -66,21 +332,43 @@ void BM_DragStep(benchmark::State& state) {
     }
     camDestroy(kCanvas);
 }
-BENCHMARK(BM_DragStep)->DenseRange(0, 10);
+
+void dragFloor(benchmark::State& state, const DragSetting& drag) {
+    const View start = freshView();
+    View view = start;
+    const Pointer press = {kPressX, kHeight - kPressY - 1};
+    Pointer pointer = press;
+    int step = 0;
+    for (auto _ : state) {
+        const bool away = (step & 1) == 0;
+        const int x = away ? press.lastX + 40 : press.lastX;
+        const int y = away ? press.lastY + 30 : press.lastY;
+        const double dx = static_cast<double>(x - pointer.lastX) / kWidth;
+        const double dy = static_cast<double>(y - pointer.lastY) / kHeight;
+        drag.floor(view, pointer, dx, dy);
+        pointer = {x, y};
+        benchmark::DoNotOptimize(view);
+        if (++step == kRefreshEvery) {
+            state.PauseTiming();
+            view = start;
+            pointer = press;
+            step = 0;
+            state.ResumeTiming();
+        }
+    }
+}
 
 /* The same steps without the entry point (record lookup, dead zone and the
- * guard that rolls back non-finite results): BM_DragStep over this, per
+ * guard that rolls back unsound results): drag/<name> over this, per
  * operation, is what camMouseMotion adds. */
-void BM_DragOperationOnly(benchmark::State& state) {
-    const DragSetting& drag = kDrags[state.range(0)];
-    state.SetLabel(drag.name);
+void dragOperationOnly(benchmark::State& state, const DragSetting& drag) {
     pressAt(drag);
     Camera* camera = camFind(kCanvas);
     int step = 0;
     for (auto _ : state) {
         const bool away = (step & 1) == 0;
-        camApplyOperation(camera, away ? 40.0 / 1280 : -40.0 / 1280,
-                          away ? 30.0 / 960 : -30.0 / 960);
+        camApplyOperation(camera, away ? 40.0 / kWidth : -40.0 / kWidth,
+                          away ? 30.0 / kHeight : -30.0 / kHeight);
         if (away) {
             dragLastX += 40;
             dragLastY += 30;
@@ -98,7 +386,10 @@ void BM_DragOperationOnly(benchmark::State& state) {
     }
     camDestroy(kCanvas);
 }
-BENCHMARK(BM_DragOperationOnly)->DenseRange(0, 10);
+
+/* ---------------------------------------------------------------------------
+ * Key and dial steps.
+ */
 
 struct KeyPair {
     const char* name;
@@ -106,20 +397,32 @@ struct KeyPair {
     char control;
     int key;
     int opposite;
+    StepMotion motion; /* of `key`; `opposite` is the same with the amount negated */
+    double amount;
 };
 
-constexpr KeyPair kKeyPairs[] = {
-    {"scene_rotate_up_down", 's', 'r', 328, 336},
-    {"scene_translate_left_right", 's', 't', 331, 333},
-    {"walk_forward_back", 'w', 'r', 119, 115},
-    {"walk_turn_left_right", 'w', 't', 331, 333},
-    {"object_rotate_up_down", 'o', 'r', 328, 336},
-    {"object_translate_sup_sdown", 'o', 't', 457, 462},
+const KeyPair kKeyPairs[] = {
+    {"scene_rotate_up_down", 's', 'r', CAM_K_UP, CAM_K_DOWN, {true, Axis::U, Pivot::Center}, 1},
+    {"scene_translate_left_right",
+     's',
+     't',
+     CAM_K_LEFT,
+     CAM_K_RIGHT,
+     {false, Axis::U, Pivot::Center},
+     0.02},
+    {"walk_forward_back", 'w', 'r', CAM_K_w, CAM_K_s, {false, Axis::W, Pivot::Center}, -0.02},
+    {"walk_turn_left_right", 'w', 't', CAM_K_LEFT, CAM_K_RIGHT, {true, Axis::V, Pivot::Eye}, 1},
+    {"object_rotate_up_down", 'o', 'r', CAM_K_UP, CAM_K_DOWN, {true, Axis::Y, Pivot::BoxCentre}, 1},
+    {"object_translate_sup_sdown",
+     'o',
+     't',
+     CAM_K_sUP,
+     CAM_K_sDOWN,
+     {false, Axis::Z, Pivot::Center},
+     0.02},
 };
 
-void BM_KeyStep(benchmark::State& state) {
-    const KeyPair& pair = kKeyPairs[state.range(0)];
-    state.SetLabel(pair.name);
+void keyStep(benchmark::State& state, const KeyPair& pair) {
     frameAfresh(pair.model, pair.control);
     int step = 0;
     for (auto _ : state) {
@@ -133,29 +436,77 @@ void BM_KeyStep(benchmark::State& state) {
     }
     camDestroy(kCanvas);
 }
-BENCHMARK(BM_KeyStep)->DenseRange(0, 5);
 
-void BM_ModeKey(benchmark::State& state) {
-    frameAfresh('s', 'r');
+void keyFloor(benchmark::State& state, const KeyPair& pair) {
+    const View start = freshView();
+    View view = start;
     int step = 0;
     for (auto _ : state) {
-        camKey(kCanvas, (step++ & 1) ? 83 : 87);  // scene model, walk model
+        floorStep(view, pair.motion, (step & 1) ? -pair.amount : pair.amount);
+        benchmark::DoNotOptimize(view);
+        if (++step == kRefreshEvery) {
+            state.PauseTiming();
+            view = start;
+            step = 0;
+            state.ResumeTiming();
+        }
     }
-    camDestroy(kCanvas);
 }
-BENCHMARK(BM_ModeKey);
 
-constexpr struct {
+/* The dial steps cycle through the axes x, y and z, each step followed by
+ * its opposite. */
+struct DialMode {
     const char* name;
     char model;
     char control;
-} kDialModes[] = {{"scene_rotate", 's', 'r'},  {"scene_translate", 's', 't'},
-                  {"walk_rotate", 'w', 'r'},   {"walk_translate", 'w', 't'},
-                  {"object_rotate", 'o', 'r'}, {"object_translate", 'o', 't'}};
+    StepMotion motions[3]; /* for x, y and z */
+    double amount;
+};
 
-void BM_DialStep(benchmark::State& state) {
-    const auto& mode = kDialModes[state.range(0)];
-    state.SetLabel(mode.name);
+const DialMode kDialModes[] = {
+    {"scene_rotate",
+     's',
+     'r',
+     {{true, Axis::V, Pivot::Center},
+      {true, Axis::U, Pivot::Center},
+      {true, Axis::W, Pivot::Center}},
+     1},
+    {"scene_translate",
+     's',
+     't',
+     {{false, Axis::U, Pivot::Center},
+      {false, Axis::V, Pivot::Center},
+      {false, Axis::W, Pivot::Center}},
+     0.02},
+    {"walk_rotate",
+     'w',
+     'r',
+     {{true, Axis::V, Pivot::Eye}, {true, Axis::U, Pivot::Eye}, {true, Axis::W, Pivot::Eye}},
+     1},
+    {"walk_translate",
+     'w',
+     't',
+     {{false, Axis::U, Pivot::Center},
+      {false, Axis::V, Pivot::Center},
+      {false, Axis::W, Pivot::Center}},
+     0.02},
+    {"object_rotate",
+     'o',
+     'r',
+     {{true, Axis::X, Pivot::BoxCentre},
+      {true, Axis::Y, Pivot::BoxCentre},
+      {true, Axis::Z, Pivot::BoxCentre}},
+     1},
+    {"object_translate",
+     'o',
+     't',
+     {{false, Axis::X, Pivot::Center},
+      {false, Axis::Y, Pivot::Center},
+      {false, Axis::Z, Pivot::Center}},
+     0.02},
+};
+
+void dialStep(benchmark::State& state, const DialMode& mode) {
     frameAfresh(mode.model, mode.control);
     int step = 0;
     for (auto _ : state) {
@@ -169,7 +520,36 @@ void BM_DialStep(benchmark::State& state) {
     }
     camDestroy(kCanvas);
 }
-BENCHMARK(BM_DialStep)->DenseRange(0, 5);
+
+void dialFloor(benchmark::State& state, const DialMode& mode) {
+    const View start = freshView();
+    View view = start;
+    int step = 0;
+    for (auto _ : state) {
+        floorStep(view, mode.motions[(step >> 1) % 3], (step & 1) ? -mode.amount : mode.amount);
+        benchmark::DoNotOptimize(view);
+        if (++step == kRefreshEvery * 3) {
+            state.PauseTiming();
+            view = start;
+            step = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+
+/* ---------------------------------------------------------------------------
+ * Commands without floor.
+ */
+
+void BM_ModeKey(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    int step = 0;
+    for (auto _ : state) {
+        camKey(kCanvas, (step++ & 1) ? CAM_K_S : CAM_K_W);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_ModeKey);
 
 void BM_Reset(benchmark::State& state) {
     frameAfresh('s', 'r');
@@ -204,4 +584,116 @@ void BM_ZoomStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ZoomStep);
 
+/* ---------------------------------------------------------------------------
+ * Registration and the table of ratios.
+ */
+
+constexpr double kFloorRatioGoal = 1.5;
+constexpr double kWindowStepGoalNs = 40.0;
+const char* const kFloorSuffix = "_floor";
+
+/* Prints as the console reporter does and keeps each run's CPU time in
+ * nanoseconds (the median when repetitions give one). */
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    /* Colours only on a terminal, so that a saved run reads cleanly. */
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") {
+                    medians_[name] = nanoseconds(run);
+                }
+            } else {
+                times_[name].push_back(nanoseconds(run));
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-38s %10s %10s %7s %s\n", "step", "CPU ns", "floor ns", "ratio", "goal");
+        std::set<std::string> names;
+        for (const auto& entry : times_) {
+            names.insert(entry.first);
+        }
+        for (const auto& entry : medians_) {
+            names.insert(entry.first);
+        }
+        for (const std::string& name : names) {
+            const double time = cpuNs(name);
+            const double floorTime = cpuNs(name + kFloorSuffix);
+            if (floorTime > 0.0) {
+                const double ratio = time / floorTime;
+                std::printf("%-38s %10.1f %10.1f %7.2f <= %.1f %s\n", name.c_str(), time, floorTime,
+                            ratio, kFloorRatioGoal, ratio <= kFloorRatioGoal ? "met" : "MISSED");
+            } else if (name == "drag/zoom_window" || name == "drag/pan_window") {
+                std::printf("%-38s %10.1f %10s %7s <= %.0f ns %s\n", name.c_str(), time, "", "",
+                            kWindowStepGoalNs, time <= kWindowStepGoalNs ? "met" : "MISSED");
+            }
+        }
+    }
+
+private:
+    static double nanoseconds(const Run& run) {
+        return run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+
+    double cpuNs(const std::string& name) const {
+        const auto median = medians_.find(name);
+        if (median != medians_.end()) {
+            return median->second;
+        }
+        const auto found = times_.find(name);
+        if (found == times_.end() || found->second.empty()) {
+            return 0.0;
+        }
+        std::vector<double> sorted = found->second;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+
+    std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, double> medians_;
+};
+
+void registerSteps() {
+    for (const DragSetting& drag : kDrags) {
+        const std::string name = std::string("drag/") + drag.name;
+        benchmark::RegisterBenchmark(name.c_str(), dragStep, drag);
+        if (drag.floor != nullptr) {
+            benchmark::RegisterBenchmark((name + kFloorSuffix).c_str(), dragFloor, drag);
+        }
+    }
+    for (const DragSetting& drag : kDrags) {
+        benchmark::RegisterBenchmark((std::string("drag_operation_only/") + drag.name).c_str(),
+                                     dragOperationOnly, drag);
+    }
+    for (const KeyPair& pair : kKeyPairs) {
+        const std::string name = std::string("key/") + pair.name;
+        benchmark::RegisterBenchmark(name.c_str(), keyStep, pair);
+        benchmark::RegisterBenchmark((name + kFloorSuffix).c_str(), keyFloor, pair);
+    }
+    for (const DialMode& mode : kDialModes) {
+        const std::string name = std::string("dial/") + mode.name;
+        benchmark::RegisterBenchmark(name.c_str(), dialStep, mode);
+        benchmark::RegisterBenchmark((name + kFloorSuffix).c_str(), dialFloor, mode);
+    }
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    registerSteps();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -13,7 +13,11 @@
  *
  * The record never holds an infinite or undefined value: a command whose
  * result would not be finite (a step that overflows, say) leaves the view as
- * it was; a command that ends the drag still ends it.
+ * it was; a command that ends the drag still ends it. The same holds for a
+ * command that would leave the view window without a usable size: each side
+ * must stay positive and large enough against the window's centre that its
+ * edges still move under a zoom step, so zooming in stops there and zooming
+ * out can always undo it.
  */
 #ifndef CAMERA_CAMERA_H
 #define CAMERA_CAMERA_H
@@ -33,7 +37,8 @@ void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax,
                double zmax);
 
 /* Modes: projection 'p' perspective, 'o' orthographic; model 's' scene,
- * 'w' walk, 'o' object; control 'r' rotate, 't' translate. */
+ * 'w' walk, 'o' object; control 'r' rotate, 't' translate. The getters
+ * write nothing through a null pointer. */
 void camSetProjection(void* canvas, char projection);
 void camSetModel(void* canvas, char model);
 void camSetControl(void* canvas, char control);
@@ -46,7 +51,8 @@ void camGetControl(void* canvas, char* control);
 void camSetViewport(void* canvas, int width, int height);
 
 /* The view as the renderer needs it: the window and near/far distances
- * (glFrustum or glOrtho arguments), and the look-at eye, center, up. */
+ * (glFrustum or glOrtho arguments), and the look-at eye, center, up. An
+ * output passed as null is skipped; the others are still written. */
 void camGetFrustum(void* canvas, double* left, double* right, double* bottom, double* top,
                    double* zNear, double* zFar);
 void camGetLookAt(void* canvas, double* eyeX, double* eyeY, double* eyeZ, double* centerX,
@@ -64,7 +70,8 @@ void camZoomOut(void* canvas);
 void camZoomStep(void* canvas, int zoomIn);
 
 /* Mouse drags: button is the toolkit's character '1', '2' or '3'; pressed 1
- * for a press, 0 for a release; status the toolkit's status string. */
+ * for a press, 0 for a release; status the toolkit's status string (a null
+ * status reads as no modifier key down). */
 void camMouseButton(void* canvas, int button, int pressed, int x, int y, const char* status);
 void camMouseMotion(void* canvas, int x, int y, const char* status);
 
@@ -72,6 +79,39 @@ void camMouseMotion(void* canvas, int x, int y, const char* status);
  * negative step, anything else positive); one key command by key code. */
 void camIncrement(void* canvas, char axis, char sign);
 void camKey(void* canvas, int code);
+
+/* The key codes camKey acts on. They are the toolkit's own codes (the viewer
+ * passes its keyboard codes straight through; a compile-time check in the
+ * viewer keeps the two equal), named here so that the library does not depend
+ * on the toolkit. A lower-case letter after K_ is a modifier: c Ctrl, s Shift.
+ * Any other code does nothing. */
+enum {
+    CAM_K_cO = 15,    /* Ctrl+O: orthographic projection */
+    CAM_K_cP = 16,    /* Ctrl+P: perspective projection */
+    CAM_K_plus = 43,  /* +: zoom in */
+    CAM_K_minus = 45, /* -: zoom out */
+    CAM_K_D = 68,     /* Shift+D: reset the view */
+    CAM_K_F = 70,     /* Shift+F: fit the view window to the scene */
+    CAM_K_O = 79,     /* Shift+O: object model */
+    CAM_K_R = 82,     /* Shift+R: rotate control */
+    CAM_K_S = 83,     /* Shift+S: scene model */
+    CAM_K_T = 84,     /* Shift+T: translate control */
+    CAM_K_W = 87,     /* Shift+W: walk model */
+    CAM_K_a = 97,     /* a: walk, step left */
+    CAM_K_d = 100,    /* d: walk, step right */
+    CAM_K_s = 115,    /* s: walk, back */
+    CAM_K_w = 119,    /* w: walk, forward */
+    CAM_K_UP = 328,   /* the arrow keys, alone and with Ctrl or Shift */
+    CAM_K_LEFT = 331,
+    CAM_K_RIGHT = 333,
+    CAM_K_DOWN = 336,
+    CAM_K_cUP = 397,
+    CAM_K_cDOWN = 401,
+    CAM_K_sUP = 457,
+    CAM_K_sLEFT = 459,
+    CAM_K_sRIGHT = 460,
+    CAM_K_sDOWN = 462
+};
 
 #ifdef __cplusplus
 }

@@ -101,12 +101,10 @@ int camProjectedExtents(Camera* camera, double* left, double* right, double* bot
     return camProjectBox(camera, box, left, right, bottom, top);
 }
 
-void camReset(void* canvas) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    const Camera before = *camera;
+namespace {
+
+/* camReset's command. */
+void resetView(Camera* camera) {
     camera->operation = OP_NONE;
 
     double e = camera->boxXmax - camera->boxXmin;
@@ -177,15 +175,10 @@ void camReset(void* canvas) {
     if (camera->hasSaved == 0) {
         camSaveCurrentView(camera);
     }
-    camKeepFinite(camera, before);
 }
 
-void camFit(void* canvas) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    const Camera before = *camera;
+/* camFit's command. */
+void fitView(Camera* camera) {
     camera->operation = OP_NONE;
     double left;
     double right;
@@ -202,15 +195,10 @@ void camFit(void* canvas) {
     camera->winTop = my + kWindowFactor * (top - bottom);
     camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
                     &camera->winTop);
-    camKeepFinite(camera, before);
 }
 
-void camZoomStep(void* canvas, int zoomIn) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    const Camera before = *camera;
+/* camZoomStep's command. */
+void zoomView(Camera* camera, int zoomIn) {
     camera->operation = OP_NONE;
     const double mx = (camera->winRight + camera->winLeft) * 0.5;
     const double my = (camera->winBottom + camera->winTop) * 0.5;
@@ -223,7 +211,20 @@ void camZoomStep(void* canvas, int zoomIn) {
     camera->winRight = mx + hw;
     camera->winBottom = my - hh;
     camera->winTop = my + hh;
-    camKeepFinite(camera, before);
+}
+
+}  // namespace
+
+void camReset(void* canvas) {
+    camRun(canvas, CAM_FIELDS_ALL, resetView);
+}
+
+void camFit(void* canvas) {
+    camRun(canvas, CAM_FIELDS_WINDOW, fitView);
+}
+
+void camZoomStep(void* canvas, int zoomIn) {
+    camRun(canvas, CAM_FIELDS_WINDOW, [zoomIn](Camera* camera) { zoomView(camera, zoomIn); });
 }
 
 void camZoomIn(void* canvas) {

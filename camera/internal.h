@@ -85,7 +85,10 @@ struct Camera {
 extern Camera* cameraList;
 
 /* View basis of the record camUpdateFrame last ran on: basisU right, basisV
- * true up, basisW from center toward eye. Shared by all records. */
+ * true up, basisW from center toward eye. Shared by all records. Each
+ * command computes the part its motion uses (the window zoom and pan and the
+ * object model's steps none, the motions along or about the line of sight
+ * basisW only) and the whole of it when it selects no motion. */
 extern double basisU[3];
 extern double basisV[3];
 extern double basisW[3];
@@ -101,16 +104,66 @@ Camera* camFind(void* canvas);
 void camAdjustWindow(Camera* camera, double* left, double* right, double* bottom, double* top);
 /* Copies the current view into `saved` (hasSaved is not touched). */
 void camSaveCurrentView(Camera* camera);
-/* Puts `before` back into the record when the command that started from it
- * left any double non-finite; the command's `operation` stays. */
-void camKeepFinite(Camera* camera, const Camera& before);
+/* A view window with a positive width and height, each large enough against
+ * its centre for the zoom to act on (see records.cpp). */
+bool camWindowIsUsable(double left, double right, double bottom, double top);
+
+/* The fields a command may change in its record, in groups. The rollback
+ * rule keeps only these before the command and checks only these after it,
+ * which keeps the guard of the frequent steps cheap. */
+enum CamFields : unsigned {
+    CAM_FIELDS_NONE = 0u,        /* reads, or stores its arguments as given */
+    CAM_FIELDS_LOOK = 1u << 0,   /* eye, center, up */
+    CAM_FIELDS_WINDOW = 1u << 1, /* winLeft, winRight, winBottom, winTop */
+    CAM_FIELDS_DEPTH = 1u << 2,  /* zNear, zFar */
+    CAM_FIELDS_MOTION = 1u << 3, /* rotAxis, rotAngle, rotPivot, translation */
+    CAM_FIELDS_ALL = ~0u         /* any field: the whole record is kept */
+};
+
+/* Copies the groups `fields` names from one record into another. */
+void camCopyFields(Camera* to, const Camera& from, unsigned fields);
+/* The rollback rule: when the command that started from `before` left any
+ * double of `fields` non-finite, or changed the view window and left it
+ * unusable, those fields are put back; the command's `operation` stays. */
+void camKeepSound(Camera* camera, const Camera& before, unsigned fields);
+
+/* Runs a command that may change `fields` of the record under the rollback
+ * rule. */
+template <typename Command>
+void camGuard(Camera* camera, unsigned fields, Command&& command) {
+    if (fields == CAM_FIELDS_NONE) {
+        command(camera);
+        return;
+    }
+    Camera before; /* only the groups of `fields` are filled */
+    camCopyFields(&before, *camera, fields);
+    command(camera);
+    camKeepSound(camera, before, fields);
+}
+
+/* The guard of every entry point: finds the record of the canvas (a canvas
+ * without one does nothing at all) and runs the command on it under the
+ * rollback rule for the fields it may change. */
+template <typename Command>
+void camRun(void* canvas, unsigned fields, Command&& command) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return;
+    }
+    camGuard(camera, fields, command);
+}
 
 /* Framing. Returns 1 and writes the window when every corner of the box (and
  * the center) lies in front of the eye, 0 and writes nothing otherwise. */
 int camProjectedExtents(Camera* camera, double* left, double* right, double* bottom, double* top);
 
-/* Motions. */
+/* Motions. camUpdateFrame computes the whole view basis; camUpdateSight
+ * only basisW, for the motions along or about the line of sight;
+ * camUpdateBasis the part a motion names. */
+enum BasisNeed { BASIS_NONE, BASIS_SIGHT, BASIS_FULL };
 void camUpdateFrame(Camera* camera);
+void camUpdateSight(Camera* camera);
+void camUpdateBasis(Camera* camera, BasisNeed need);
 void camRotateView(Camera* camera);
 void camTranslateView(Camera* camera);
 void camZoomWindow(Camera* camera, double dx, double dy);

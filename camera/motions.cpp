@@ -57,6 +57,17 @@ void anyPerpendicular(const double w[3], double out[3]) {
     vecNormalize(cross, out);
 }
 
+/* p <- pivot + R (p - pivot), R the rotation part of currentMatrix. */
+void rotateAbout(double p[3], const double pivot[3]) {
+    const double* r = mtxCurrent();
+    const double x = p[0] - pivot[0];
+    const double y = p[1] - pivot[1];
+    const double z = p[2] - pivot[2];
+    p[0] = r[0] * x + r[1] * y + r[2] * z + pivot[0];
+    p[1] = r[4] * x + r[5] * y + r[6] * z + pivot[1];
+    p[2] = r[8] * x + r[9] * y + r[10] * z + pivot[2];
+}
+
 /* Angle in radians that the pointer sweeps about the canvas centre during
  * the current drag step. */
 double sweptAngle(const Camera* camera, double dx, double dy) {
@@ -91,7 +102,7 @@ void twistAboutSight(Camera* camera, double angle, const double pivot[3]) {
 
 }  // namespace
 
-void camUpdateFrame(Camera* camera) {
+void camUpdateSight(Camera* camera) {
     const double sight[3] = {camera->center[0] - camera->eye[0], camera->center[1] - camera->eye[1],
                              camera->center[2] - camera->eye[2]};
     /* Cleared first so that a line of sight without direction, which
@@ -103,17 +114,10 @@ void camUpdateFrame(Camera* camera) {
     for (double& component : basisW) {
         component *= -1.0;
     }
-    vecCross(camera->up, basisW, basisU);
-    vecNormalize(basisU, basisU);
-
-    /* The basis is undefined when eye is on center or up lies along the line
-     * of sight (or when a length overflows); the normalisations above then
-     * leave vectors that are not unit. Rather than rotate about a zero axis
-     * (which would shrink the view) the basis falls back to a right-handed
-     * orthonormal frame: the line of sight from a rescaled difference, or the
-     * world z axis when eye and center coincide; the right vector from a
-     * rescaled up, or any perpendicular when up has no usable direction. */
-    if (!isUnit(basisW) || !isUnit(basisU)) {
+    /* Undefined when eye is on center, or when the length overflows: the
+     * line of sight then comes from a rescaled difference, or is the world
+     * z axis when eye and center coincide. */
+    if (!isUnit(basisW)) {
         double backward[3];
         if (unitDirection(sight, backward)) {
             for (int i = 0; i < 3; ++i) {
@@ -124,6 +128,19 @@ void camUpdateFrame(Camera* camera) {
             basisW[1] = 0.0;
             basisW[2] = 1.0;
         }
+    }
+}
+
+void camUpdateFrame(Camera* camera) {
+    camUpdateSight(camera);
+    vecCross(camera->up, basisW, basisU);
+    vecNormalize(basisU, basisU);
+    /* Undefined when up lies along the line of sight or its length over- or
+     * underflows. Rather than rotate about a zero axis (which would shrink
+     * the view) the right vector comes from a rescaled up, or is any
+     * perpendicular when up has no usable direction: the basis stays a
+     * right-handed orthonormal frame. */
+    if (!isUnit(basisU)) {
         double upDirection[3];
         double right[3] = {0.0, 0.0, 0.0};
         if (unitDirection(camera->up, upDirection)) {
@@ -136,15 +153,24 @@ void camUpdateFrame(Camera* camera) {
     vecCross(basisW, basisU, basisV);
 }
 
+void camUpdateBasis(Camera* camera, BasisNeed need) {
+    if (need == BASIS_FULL) {
+        camUpdateFrame(camera);
+    } else if (need == BASIS_SIGHT) {
+        camUpdateSight(camera);
+    }
+}
+
 void camRotateView(Camera* camera) {
-    mtxIdentity();
-    mtxRotateAbout(camera->rotAngle, camera->rotAxis[0], camera->rotAxis[1], camera->rotAxis[2],
-                   camera->rotPivot[0], camera->rotPivot[1], camera->rotPivot[2]);
-    mtxTransformPoint(&camera->eye[0], &camera->eye[1], &camera->eye[2]);
-    mtxTransformPoint(&camera->center[0], &camera->center[1], &camera->center[2]);
+    /* The rotation is built once, about the origin; eye and center turn
+     * about the pivot as their offsets from it, up as a direction. */
     mtxIdentity();
     mtxRotate(camera->rotAngle, camera->rotAxis[0], camera->rotAxis[1], camera->rotAxis[2]);
-    mtxTransformPoint(&camera->up[0], &camera->up[1], &camera->up[2]);
+    const double* pivot = camera->rotPivot;
+    rotateAbout(camera->eye, pivot);
+    rotateAbout(camera->center, pivot);
+    const double origin[3] = {0.0, 0.0, 0.0};
+    rotateAbout(camera->up, origin);
 }
 
 void camTranslateView(Camera* camera) {

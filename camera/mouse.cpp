@@ -51,13 +51,35 @@ constexpr OperationRule kOperationRules[] = {
     {'w', 't', '3', 0, 0, OP_WALK_ADVANCE},
 };
 
-using DragOperation = void (*)(Camera*, double, double);
+/* What each drag operation calls, the part of the view basis it uses, and
+ * the fields it may change, for the rollback rule. */
+struct DragOperation {
+    void (*apply)(Camera* camera, double dx, double dy);
+    BasisNeed basis;
+    unsigned fields;
+};
+
+constexpr unsigned kMotionFields = CAM_FIELDS_LOOK | CAM_FIELDS_MOTION;
 
 /* Indexed by operation code. */
 constexpr DragOperation kDragOperations[OP_NONE] = {
-    camZoomWindow,   camPanWindow,  camDolly,     camSceneRotate, camSceneTwist,  camScenePan,
-    camSceneAdvance, camWalkRotate, camWalkTwist, camWalkPan,     camWalkAdvance,
+    {camZoomWindow, BASIS_NONE, CAM_FIELDS_WINDOW},
+    {camPanWindow, BASIS_NONE, CAM_FIELDS_WINDOW},
+    {camDolly, BASIS_SIGHT, CAM_FIELDS_LOOK | CAM_FIELDS_DEPTH},
+    {camSceneRotate, BASIS_FULL, kMotionFields},
+    {camSceneTwist, BASIS_SIGHT, kMotionFields},
+    {camScenePan, BASIS_FULL, kMotionFields},
+    {camSceneAdvance, BASIS_SIGHT, kMotionFields},
+    {camWalkRotate, BASIS_FULL, kMotionFields},
+    {camWalkTwist, BASIS_SIGHT, kMotionFields},
+    {camWalkPan, BASIS_FULL, kMotionFields},
+    {camWalkAdvance, BASIS_SIGHT, kMotionFields},
 };
+
+const DragOperation* dragOperation(const Camera* camera) {
+    const std::int32_t code = camera->operation;
+    return code >= 0 && code < OP_NONE ? &kDragOperations[code] : nullptr;
+}
 
 bool modeMatches(char rule, char value) {
     return rule == kAnyMode || rule == value;
@@ -111,51 +133,53 @@ void camSelectOperation(Camera* camera, int button, int controlDown, int shiftDo
 }
 
 void camApplyOperation(Camera* camera, double dx, double dy) {
-    camUpdateFrame(camera);
-    if (camera->operation >= 0 && camera->operation < OP_NONE) {
-        kDragOperations[camera->operation](camera, dx, dy);
+    const DragOperation* operation = dragOperation(camera);
+    camUpdateBasis(camera, operation != nullptr ? operation->basis : BASIS_FULL);
+    if (operation != nullptr) {
+        operation->apply(camera, dx, dy);
     }
 }
 
 void camMouseButton(void* canvas, int button, int pressed, int x, int y, const char* status) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    const int flippedY = flipY(camera, y);
-    if (pressed != 1) {
-        dragging = 0;
-        return;
-    }
-    dragging = 1;
-    camera->operation = OP_NONE;
-    /* Only the first two characters are read; a shorter string means the
-     * keys it does not reach are up. */
-    const int shiftDown = status[0] == 'S';
-    const int controlDown = status[0] != '\0' && status[1] == 'C';
-    camSelectOperation(camera, button, controlDown, shiftDown);
-    dragLastX = x;
-    dragLastY = flippedY;
+    camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
+        const int flippedY = flipY(camera, y);
+        if (pressed != 1) {
+            dragging = 0;
+            return;
+        }
+        dragging = 1;
+        camera->operation = OP_NONE;
+        /* Only the first two characters are read; a shorter string means the
+         * keys it does not reach are up, and no string at all that none is. */
+        const char* keys = status != nullptr ? status : "";
+        const int shiftDown = keys[0] == 'S';
+        const int controlDown = keys[0] != '\0' && keys[1] == 'C';
+        camSelectOperation(camera, button, controlDown, shiftDown);
+        dragLastX = x;
+        dragLastY = flippedY;
+    });
 }
 
 void camMouseMotion(void* canvas, int x, int y, const char* /*status*/) {
     if (dragging == 0) {
         return;
     }
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr || !hasArea(camera)) {
-        return;
-    }
-    const int flippedY = flipY(camera, y);
-    if (distance(dragLastX, x) < kDeadZonePixels &&
-        distance(dragLastY, flippedY) < kDeadZonePixels) {
-        return;
-    }
-    const double dx = static_cast<double>(std::int64_t{x} - dragLastX) / camera->width;
-    const double dy = static_cast<double>(std::int64_t{flippedY} - dragLastY) / camera->height;
-    const Camera before = *camera;
-    camApplyOperation(camera, dx, dy);
-    camKeepFinite(camera, before);
-    dragLastX = x;
-    dragLastY = flippedY;
+    camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
+        if (!hasArea(camera)) {
+            return;
+        }
+        const int flippedY = flipY(camera, y);
+        if (distance(dragLastX, x) < kDeadZonePixels &&
+            distance(dragLastY, flippedY) < kDeadZonePixels) {
+            return;
+        }
+        const double dx = static_cast<double>(std::int64_t{x} - dragLastX) / camera->width;
+        const double dy = static_cast<double>(std::int64_t{flippedY} - dragLastY) / camera->height;
+        const DragOperation* operation = dragOperation(camera);
+        camGuard(camera, operation != nullptr ? operation->fields : CAM_FIELDS_NONE,
+                 [dx, dy](Camera* c) { camApplyOperation(c, dx, dy); });
+        /* The drag position moves on even when the rollback drops the step. */
+        dragLastX = x;
+        dragLastY = flippedY;
+    });
 }

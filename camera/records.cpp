@@ -6,6 +6,7 @@
  * allocates.
  */
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "camera/internal.h"
@@ -13,6 +14,10 @@
 Camera* cameraList = nullptr;
 
 namespace {
+
+/* 2^-12: a usable window side's half-size is 4096 times what its centre can
+ * lose in rounding, or more. */
+constexpr double kSpareFraction = 1.0 / 4096;
 
 CameraView camCurrentView(const Camera& camera) {
     CameraView view;
@@ -37,13 +42,24 @@ void setVector(double* v, double x, double y, double z) {
     v[2] = z;
 }
 
+void copy3(double* to, const double* from) {
+    to[0] = from[0];
+    to[1] = from[1];
+    to[2] = from[2];
+}
+
+/* x - x is +0 for a finite x and NaN for an infinite or undefined one, and
+ * a NaN carries through a sum: one comparison covers many values. */
+double zeroIfFinite3(const double* v) {
+    return (v[0] - v[0]) + (v[1] - v[1]) + (v[2] - v[2]);
+}
+
 bool camAllFinite(const double* values, int count) {
+    double sum = 0.0;
     for (int i = 0; i < count; ++i) {
-        if (!std::isfinite(values[i])) {
-            return false;
-        }
+        sum += values[i] - values[i];
     }
-    return true;
+    return sum == 0.0;
 }
 
 bool camViewIsFinite(const CameraView& view) {
@@ -62,23 +78,115 @@ bool camRecordIsFinite(const Camera& camera) {
            camAllFinite(camera.translation, 3);
 }
 
+/* One side of the view window, from low to high, is usable when its
+ * half-size is a normal number (so that the projection's 1 / size is finite)
+ * and stands out from the rounding of its centre with 12 bits to spare:
+ * every zoom step, down to a 4-pixel drag, then still moves the edges, and
+ * zooming out undoes zooming in. (Half-sizes that merely survive the
+ * rounding are not enough: a window a few rounding steps wide stays as it is
+ * under a zoom-out.) The centre and the half-size are formed from the halves
+ * of the edges, which cannot overflow. */
+bool camSideIsUsable(double low, double high) {
+    if (!(low < high)) {
+        return false;
+    }
+    const double centre = low * 0.5 + high * 0.5;
+    const double half = high * 0.5 - low * 0.5;
+    const double spare = half * kSpareFraction;
+    return half >= std::numeric_limits<double>::min() && centre + spare != centre &&
+           centre - spare != centre;
+}
+
+bool camWindowChanged(const Camera& camera, const Camera& before) {
+    return camera.winLeft != before.winLeft || camera.winRight != before.winRight ||
+           camera.winBottom != before.winBottom || camera.winTop != before.winTop;
+}
+
+bool camFieldsAreSound(const Camera& camera, const Camera& before, unsigned fields) {
+    if (fields == CAM_FIELDS_ALL) {
+        return camRecordIsFinite(camera) && (!camWindowChanged(camera, before) ||
+                                             camWindowIsUsable(camera.winLeft, camera.winRight,
+                                                               camera.winBottom, camera.winTop));
+    }
+    /* Each group summed on its own, as in camAllFinite, so that the sums do
+     * not wait for one another. */
+    bool finite = true;
+    if (fields & CAM_FIELDS_LOOK) {
+        finite &=
+            zeroIfFinite3(camera.eye) + zeroIfFinite3(camera.center) + zeroIfFinite3(camera.up) ==
+            0.0;
+    }
+    if (fields & CAM_FIELDS_WINDOW) {
+        finite &= ((camera.winLeft - camera.winLeft) + (camera.winRight - camera.winRight)) +
+                      ((camera.winBottom - camera.winBottom) + (camera.winTop - camera.winTop)) ==
+                  0.0;
+    }
+    if (fields & CAM_FIELDS_DEPTH) {
+        finite &= (camera.zNear - camera.zNear) + (camera.zFar - camera.zFar) == 0.0;
+    }
+    if (fields & CAM_FIELDS_MOTION) {
+        finite &= (zeroIfFinite3(camera.rotAxis) + (camera.rotAngle - camera.rotAngle)) +
+                      (zeroIfFinite3(camera.rotPivot) + zeroIfFinite3(camera.translation)) ==
+                  0.0;
+    }
+    if (!finite) {
+        return false;
+    }
+    return !(fields & CAM_FIELDS_WINDOW) || !camWindowChanged(camera, before) ||
+           camWindowIsUsable(camera.winLeft, camera.winRight, camera.winBottom, camera.winTop);
+}
+
 }  // namespace
+
+bool camWindowIsUsable(double left, double right, double bottom, double top) {
+    return camSideIsUsable(left, right) && camSideIsUsable(bottom, top);
+}
 
 void camSaveCurrentView(Camera* camera) {
     camera->saved = camCurrentView(*camera);
 }
 
+void camCopyFields(Camera* to, const Camera& from, unsigned fields) {
+    if (fields == CAM_FIELDS_ALL) {
+        *to = from;
+        return;
+    }
+    if (fields & CAM_FIELDS_LOOK) {
+        copy3(to->eye, from.eye);
+        copy3(to->center, from.center);
+        copy3(to->up, from.up);
+    }
+    if (fields & CAM_FIELDS_WINDOW) {
+        to->winLeft = from.winLeft;
+        to->winRight = from.winRight;
+        to->winBottom = from.winBottom;
+        to->winTop = from.winTop;
+    }
+    if (fields & CAM_FIELDS_DEPTH) {
+        to->zNear = from.zNear;
+        to->zFar = from.zFar;
+    }
+    if (fields & CAM_FIELDS_MOTION) {
+        copy3(to->rotAxis, from.rotAxis);
+        to->rotAngle = from.rotAngle;
+        copy3(to->rotPivot, from.rotPivot);
+        copy3(to->translation, from.translation);
+    }
+}
+
 /* Steps are scaled by the window, the canvas and the pointer, none of which
- * is bounded: a long enough run of huge drags or zooms overflows somewhere.
- * Rather than guard every formula, each command that computes geometry keeps
- * the record it started from and, in the rare case its result is not finite,
- * falls back to it whole, so that no partly updated view survives either. */
-void camKeepFinite(Camera* camera, const Camera& before) {
-    if (camRecordIsFinite(*camera)) {
+ * is bounded: a long enough run of huge drags or zooms overflows somewhere,
+ * and a long enough run of zoom-ins shrinks the window below what doubles
+ * can resolve about its centre. Rather than guard every formula, each
+ * command that computes geometry keeps the fields it may change and, in the
+ * rare case its result is not finite or its window is no longer usable,
+ * puts them all back, so that no partly updated view survives either. */
+void camKeepSound(Camera* camera, const Camera& before, unsigned fields) {
+    if (camFieldsAreSound(*camera, before, fields)) {
         return;
     }
     const std::int32_t operation = camera->operation;
-    *camera = before;
+    camCopyFields(camera, before, fields);
     camera->operation = operation;
 }
 
@@ -132,60 +240,59 @@ int camCreate(void* canvas) {
 }
 
 void camDestroy(void* canvas) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    if (cameraList == camera) {
-        cameraList = camera->next;
-    } else {
-        Camera* previous = cameraList;
-        while (previous->next != camera) {
-            previous = previous->next;
+    camRun(canvas, CAM_FIELDS_NONE, [](Camera* camera) {
+        if (cameraList == camera) {
+            cameraList = camera->next;
+        } else {
+            Camera* previous = cameraList;
+            while (previous->next != camera) {
+                previous = previous->next;
+            }
+            previous->next = camera->next;
         }
-        previous->next = camera->next;
-    }
-    delete camera;
+        delete camera;
+    });
 }
 
 void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, double zmin,
                double zmax) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    /* The box is stored as given, inverted or flat alike, but a box with an
-     * infinite or undefined bound is refused: it would spread into every
-     * view framed from it. The previous box stays. */
-    const double box[6] = {xmin, xmax, ymin, ymax, zmin, zmax};
-    if (!camAllFinite(box, 6)) {
-        return;
-    }
-    camera->boxXmin = xmin;
-    camera->boxXmax = xmax;
-    camera->boxYmin = ymin;
-    camera->boxYmax = ymax;
-    camera->boxZmin = zmin;
-    camera->boxZmax = zmax;
+    camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
+        /* The box is stored as given, inverted or flat alike, but a box with
+         * an infinite or undefined bound is refused: it would spread into
+         * every view framed from it. The previous box stays. */
+        const double box[6] = {xmin, xmax, ymin, ymax, zmin, zmax};
+        if (!camAllFinite(box, 6)) {
+            return;
+        }
+        camera->boxXmin = xmin;
+        camera->boxXmax = xmax;
+        camera->boxYmin = ymin;
+        camera->boxYmax = ymax;
+        camera->boxZmin = zmin;
+        camera->boxZmax = zmax;
+    });
 }
 
 namespace {
 
 /* Switching a mode ends a drag in progress. */
 void camSetMode(void* canvas, char Camera::*mode, char value) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
+    camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
+        camera->operation = OP_NONE;
+        camera->*mode = value;
+    });
+}
+
+/* Getters skip an output the caller passed as null and fill the others. */
+template <typename T>
+void put(T* output, T value) {
+    if (output != nullptr) {
+        *output = value;
     }
-    camera->operation = OP_NONE;
-    camera->*mode = value;
 }
 
 void camGetMode(void* canvas, char Camera::*mode, char* value) {
-    const Camera* camera = camFind(canvas);
-    if (camera != nullptr) {
-        *value = camera->*mode;
-    }
+    camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) { put(value, camera->*mode); });
 }
 
 }  // namespace
@@ -216,46 +323,38 @@ void camGetControl(void* canvas, char* control) {
 
 void camGetFrustum(void* canvas, double* left, double* right, double* bottom, double* top,
                    double* zNear, double* zFar) {
-    const Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    *left = camera->winLeft;
-    *right = camera->winRight;
-    *bottom = camera->winBottom;
-    *top = camera->winTop;
-    *zNear = camera->zNear;
-    *zFar = camera->zFar;
+    camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) {
+        put(left, camera->winLeft);
+        put(right, camera->winRight);
+        put(bottom, camera->winBottom);
+        put(top, camera->winTop);
+        put(zNear, camera->zNear);
+        put(zFar, camera->zFar);
+    });
 }
 
 void camGetLookAt(void* canvas, double* eyeX, double* eyeY, double* eyeZ, double* centerX,
                   double* centerY, double* centerZ, double* upX, double* upY, double* upZ) {
-    const Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    *eyeX = camera->eye[0];
-    *eyeY = camera->eye[1];
-    *eyeZ = camera->eye[2];
-    *centerX = camera->center[0];
-    *centerY = camera->center[1];
-    *centerZ = camera->center[2];
-    *upX = camera->up[0];
-    *upY = camera->up[1];
-    *upZ = camera->up[2];
+    camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) {
+        put(eyeX, camera->eye[0]);
+        put(eyeY, camera->eye[1]);
+        put(eyeZ, camera->eye[2]);
+        put(centerX, camera->center[0]);
+        put(centerY, camera->center[1]);
+        put(centerZ, camera->center[2]);
+        put(upX, camera->up[0]);
+        put(upY, camera->up[1]);
+        put(upZ, camera->up[2]);
+    });
 }
 
 void camSetViewport(void* canvas, int width, int height) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    const Camera before = *camera;
-    camera->width = width;
-    camera->height = height;
-    camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
-                    &camera->winTop);
-    camKeepFinite(camera, before);
+    camRun(canvas, CAM_FIELDS_ALL, [&](Camera* camera) {
+        camera->width = width;
+        camera->height = height;
+        camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
+                        &camera->winTop);
+    });
 }
 
 void camAdjustWindow(Camera* camera, double* left, double* right, double* bottom, double* top) {
@@ -286,35 +385,29 @@ void camAdjustWindow(Camera* camera, double* left, double* right, double* bottom
 }
 
 void camSave(void* canvas) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    camSaveCurrentView(camera);
-    camera->hasSaved = 1;
+    camRun(canvas, CAM_FIELDS_NONE, [](Camera* camera) {
+        camSaveCurrentView(camera);
+        camera->hasSaved = 1;
+    });
 }
 
 void camRestore(void* canvas) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    const Camera before = *camera;
-    const CameraView& saved = camera->saved;
-    camera->projection = saved.projection;
-    for (int i = 0; i < 3; ++i) {
-        camera->eye[i] = saved.eye[i];
-        camera->center[i] = saved.center[i];
-        camera->up[i] = saved.up[i];
-    }
-    camera->winLeft = saved.winLeft;
-    camera->winRight = saved.winRight;
-    camera->winBottom = saved.winBottom;
-    camera->winTop = saved.winTop;
-    camera->zNear = saved.zNear;
-    camera->zFar = saved.zFar;
-    camera->operation = OP_NONE;
-    camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
-                    &camera->winTop);
-    camKeepFinite(camera, before);
+    camRun(canvas, CAM_FIELDS_ALL, [](Camera* camera) {
+        const CameraView& saved = camera->saved;
+        camera->projection = saved.projection;
+        for (int i = 0; i < 3; ++i) {
+            camera->eye[i] = saved.eye[i];
+            camera->center[i] = saved.center[i];
+            camera->up[i] = saved.up[i];
+        }
+        camera->winLeft = saved.winLeft;
+        camera->winRight = saved.winRight;
+        camera->winBottom = saved.winBottom;
+        camera->winTop = saved.winTop;
+        camera->zNear = saved.zNear;
+        camera->zFar = saved.zFar;
+        camera->operation = OP_NONE;
+        camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
+                        &camera->winTop);
+    });
 }

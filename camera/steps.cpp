@@ -3,7 +3,7 @@
  * share. A rotation step turns by 1 degree; a translation step moves by 0.02
  * of the view window's smaller side, so steps follow the zoom.
  *
- * Relies on camUpdateFrame and the two motion primitives of motions.cpp and
+ * Relies on camUpdateBasis and the two motion primitives of motions.cpp and
  * on the setters and framing commands for the mode keys. Which step a dial or
  * key gives lives in the constexpr tables below, read by one routine each.
  */
@@ -35,56 +35,30 @@ struct DialRow {
     char control;
     char axis;
     StepOperation step;
-    double amount; /* for a positive step */
+    double amount;   /* for a positive step */
+    BasisNeed basis; /* the part of the view basis the step uses */
 };
 
 constexpr DialRow kDialRows[] = {
-    {SCENE, 'r', 'x', camSceneRotateV, +kDegree},
-    {SCENE, 'r', 'y', camSceneRotateU, -kDegree},
-    {SCENE, 'r', 'z', camSceneRotateW, -kDegree},
-    {SCENE, 't', 'x', camSceneTranslateU, +kShift},
-    {SCENE, 't', 'y', camSceneTranslateV, +kShift},
-    {SCENE, 't', 'z', camSceneTranslateW, +kShift},
-    {WALK, 'r', 'x', camWalkRotateV, -kDegree},
-    {WALK, 'r', 'y', camWalkRotateU, +kDegree},
-    {WALK, 'r', 'z', camWalkRotateW, -kDegree},
-    {WALK, 't', 'x', camWalkTranslateU, +kShift},
-    {WALK, 't', 'y', camWalkTranslateV, +kShift},
-    {WALK, 't', 'z', camWalkTranslateW, +kShift},
-    {OBJECT, 'r', 'x', camObjectRotateX, +kDegree},
-    {OBJECT, 'r', 'y', camObjectRotateY, +kDegree},
-    {OBJECT, 'r', 'z', camObjectRotateZ, +kDegree},
-    {OBJECT, 't', 'x', camObjectTranslateX, +kShift},
-    {OBJECT, 't', 'y', camObjectTranslateY, +kShift},
-    {OBJECT, 't', 'z', camObjectTranslateZ, +kShift},
+    {SCENE, 'r', 'x', camSceneRotateV, +kDegree, BASIS_FULL},
+    {SCENE, 'r', 'y', camSceneRotateU, -kDegree, BASIS_FULL},
+    {SCENE, 'r', 'z', camSceneRotateW, -kDegree, BASIS_SIGHT},
+    {SCENE, 't', 'x', camSceneTranslateU, +kShift, BASIS_FULL},
+    {SCENE, 't', 'y', camSceneTranslateV, +kShift, BASIS_FULL},
+    {SCENE, 't', 'z', camSceneTranslateW, +kShift, BASIS_SIGHT},
+    {WALK, 'r', 'x', camWalkRotateV, -kDegree, BASIS_FULL},
+    {WALK, 'r', 'y', camWalkRotateU, +kDegree, BASIS_FULL},
+    {WALK, 'r', 'z', camWalkRotateW, -kDegree, BASIS_SIGHT},
+    {WALK, 't', 'x', camWalkTranslateU, +kShift, BASIS_FULL},
+    {WALK, 't', 'y', camWalkTranslateV, +kShift, BASIS_FULL},
+    {WALK, 't', 'z', camWalkTranslateW, +kShift, BASIS_SIGHT},
+    {OBJECT, 'r', 'x', camObjectRotateX, +kDegree, BASIS_NONE},
+    {OBJECT, 'r', 'y', camObjectRotateY, +kDegree, BASIS_NONE},
+    {OBJECT, 'r', 'z', camObjectRotateZ, +kDegree, BASIS_NONE},
+    {OBJECT, 't', 'x', camObjectTranslateX, +kShift, BASIS_NONE},
+    {OBJECT, 't', 'y', camObjectTranslateY, +kShift, BASIS_NONE},
+    {OBJECT, 't', 'z', camObjectTranslateZ, +kShift, BASIS_NONE},
 };
-
-/* Key codes of the toolkit. */
-constexpr int K_cO = 15;
-constexpr int K_cP = 16;
-constexpr int K_plus = 43;
-constexpr int K_minus = 45;
-constexpr int K_D = 68;
-constexpr int K_F = 70;
-constexpr int K_O = 79;
-constexpr int K_R = 82;
-constexpr int K_S = 83;
-constexpr int K_T = 84;
-constexpr int K_W = 87;
-constexpr int K_a = 97;
-constexpr int K_d = 100;
-constexpr int K_s = 115;
-constexpr int K_w = 119;
-constexpr int K_UP = 328;
-constexpr int K_LEFT = 331;
-constexpr int K_RIGHT = 333;
-constexpr int K_DOWN = 336;
-constexpr int K_cUP = 397;
-constexpr int K_cDOWN = 401;
-constexpr int K_sUP = 457;
-constexpr int K_sLEFT = 459;
-constexpr int K_sRIGHT = 460;
-constexpr int K_sDOWN = 462;
 
 /* Mode keys: the same in every model and control. */
 struct ModeKey {
@@ -93,35 +67,35 @@ struct ModeKey {
 };
 
 constexpr ModeKey kModeKeys[] = {
-    {K_cO,
+    {CAM_K_cO,
      [](void* canvas) {
          camSetProjection(canvas, 'o');
      }},
-    {K_cP,
+    {CAM_K_cP,
      [](void* canvas) {
          camSetProjection(canvas, 'p');
      }},
-    {K_plus, camZoomIn},
-    {K_minus, camZoomOut},
-    {K_D, camReset},
-    {K_F, camFit},
-    {K_O,
+    {CAM_K_plus, camZoomIn},
+    {CAM_K_minus, camZoomOut},
+    {CAM_K_D, camReset},
+    {CAM_K_F, camFit},
+    {CAM_K_O,
      [](void* canvas) {
          camSetModel(canvas, 'o');
      }},
-    {K_S,
+    {CAM_K_S,
      [](void* canvas) {
          camSetModel(canvas, 's');
      }},
-    {K_W,
+    {CAM_K_W,
      [](void* canvas) {
          camSetModel(canvas, 'w');
      }},
-    {K_R,
+    {CAM_K_R,
      [](void* canvas) {
          camSetControl(canvas, 'r');
      }},
-    {K_T,
+    {CAM_K_T,
      [](void* canvas) {
          camSetControl(canvas, 't');
      }},
@@ -129,58 +103,83 @@ constexpr ModeKey kModeKeys[] = {
 
 constexpr char kAnyControl = '\0';
 
-/* Navigation keys per model group; the walk rows serve every control. */
+/* Navigation keys: one table per model group and control. */
 struct NavigationKey {
-    ModelGroup group;
-    char control;
     int code;
     StepOperation step;
     double amount;
+    BasisNeed basis; /* the part of the view basis the step uses */
 };
 
-constexpr NavigationKey kNavigationKeys[] = {
-    {SCENE, 'r', K_UP, camSceneRotateU, -kDegree},
-    {SCENE, 'r', K_DOWN, camSceneRotateU, +kDegree},
-    {SCENE, 'r', K_LEFT, camSceneRotateV, -kDegree},
-    {SCENE, 'r', K_RIGHT, camSceneRotateV, +kDegree},
-    {SCENE, 'r', K_sLEFT, camSceneRotateW, +kDegree},
-    {SCENE, 'r', K_sRIGHT, camSceneRotateW, -kDegree},
+constexpr NavigationKey kSceneRotateKeys[] = {
+    {CAM_K_UP, camSceneRotateU, -kDegree, BASIS_FULL},
+    {CAM_K_DOWN, camSceneRotateU, +kDegree, BASIS_FULL},
+    {CAM_K_LEFT, camSceneRotateV, -kDegree, BASIS_FULL},
+    {CAM_K_RIGHT, camSceneRotateV, +kDegree, BASIS_FULL},
+    {CAM_K_sLEFT, camSceneRotateW, +kDegree, BASIS_SIGHT},
+    {CAM_K_sRIGHT, camSceneRotateW, -kDegree, BASIS_SIGHT},
+};
 
-    {SCENE, 't', K_UP, camSceneTranslateV, +kShift},
-    {SCENE, 't', K_DOWN, camSceneTranslateV, -kShift},
-    {SCENE, 't', K_LEFT, camSceneTranslateU, -kShift},
-    {SCENE, 't', K_RIGHT, camSceneTranslateU, +kShift},
-    {SCENE, 't', K_sUP, camSceneTranslateW, +kShift},
-    {SCENE, 't', K_sDOWN, camSceneTranslateW, -kShift},
+constexpr NavigationKey kSceneTranslateKeys[] = {
+    {CAM_K_UP, camSceneTranslateV, +kShift, BASIS_FULL},
+    {CAM_K_DOWN, camSceneTranslateV, -kShift, BASIS_FULL},
+    {CAM_K_LEFT, camSceneTranslateU, -kShift, BASIS_FULL},
+    {CAM_K_RIGHT, camSceneTranslateU, +kShift, BASIS_FULL},
+    {CAM_K_sUP, camSceneTranslateW, +kShift, BASIS_SIGHT},
+    {CAM_K_sDOWN, camSceneTranslateW, -kShift, BASIS_SIGHT},
+};
 
-    {WALK, kAnyControl, K_UP, camWalkTranslateW, +kShift},
-    {WALK, kAnyControl, K_w, camWalkTranslateW, +kShift},
-    {WALK, kAnyControl, K_DOWN, camWalkTranslateW, -kShift},
-    {WALK, kAnyControl, K_s, camWalkTranslateW, -kShift},
-    {WALK, kAnyControl, K_LEFT, camWalkRotateV, +kDegree},
-    {WALK, kAnyControl, K_RIGHT, camWalkRotateV, -kDegree},
-    {WALK, kAnyControl, K_a, camWalkTranslateU, -kShift},
-    {WALK, kAnyControl, K_sLEFT, camWalkTranslateU, -kShift},
-    {WALK, kAnyControl, K_d, camWalkTranslateU, +kShift},
-    {WALK, kAnyControl, K_sRIGHT, camWalkTranslateU, +kShift},
-    {WALK, kAnyControl, K_sUP, camWalkTranslateV, +kShift},
-    {WALK, kAnyControl, K_sDOWN, camWalkTranslateV, -kShift},
-    {WALK, kAnyControl, K_cUP, camWalkRotateU, +kDegree},
-    {WALK, kAnyControl, K_cDOWN, camWalkRotateU, -kDegree},
+constexpr NavigationKey kWalkKeys[] = {
+    {CAM_K_UP, camWalkTranslateW, +kShift, BASIS_SIGHT},
+    {CAM_K_w, camWalkTranslateW, +kShift, BASIS_SIGHT},
+    {CAM_K_DOWN, camWalkTranslateW, -kShift, BASIS_SIGHT},
+    {CAM_K_s, camWalkTranslateW, -kShift, BASIS_SIGHT},
+    {CAM_K_LEFT, camWalkRotateV, +kDegree, BASIS_FULL},
+    {CAM_K_RIGHT, camWalkRotateV, -kDegree, BASIS_FULL},
+    {CAM_K_a, camWalkTranslateU, -kShift, BASIS_FULL},
+    {CAM_K_sLEFT, camWalkTranslateU, -kShift, BASIS_FULL},
+    {CAM_K_d, camWalkTranslateU, +kShift, BASIS_FULL},
+    {CAM_K_sRIGHT, camWalkTranslateU, +kShift, BASIS_FULL},
+    {CAM_K_sUP, camWalkTranslateV, +kShift, BASIS_FULL},
+    {CAM_K_sDOWN, camWalkTranslateV, -kShift, BASIS_FULL},
+    {CAM_K_cUP, camWalkRotateU, +kDegree, BASIS_FULL},
+    {CAM_K_cDOWN, camWalkRotateU, -kDegree, BASIS_FULL},
+};
 
-    {OBJECT, 'r', K_UP, camObjectRotateY, +kDegree},
-    {OBJECT, 'r', K_DOWN, camObjectRotateY, -kDegree},
-    {OBJECT, 'r', K_LEFT, camObjectRotateX, -kDegree},
-    {OBJECT, 'r', K_RIGHT, camObjectRotateX, +kDegree},
-    {OBJECT, 'r', K_sLEFT, camObjectRotateZ, -kDegree},
-    {OBJECT, 'r', K_sRIGHT, camObjectRotateZ, +kDegree},
+constexpr NavigationKey kObjectRotateKeys[] = {
+    {CAM_K_UP, camObjectRotateY, +kDegree, BASIS_NONE},
+    {CAM_K_DOWN, camObjectRotateY, -kDegree, BASIS_NONE},
+    {CAM_K_LEFT, camObjectRotateX, -kDegree, BASIS_NONE},
+    {CAM_K_RIGHT, camObjectRotateX, +kDegree, BASIS_NONE},
+    {CAM_K_sLEFT, camObjectRotateZ, -kDegree, BASIS_NONE},
+    {CAM_K_sRIGHT, camObjectRotateZ, +kDegree, BASIS_NONE},
+};
 
-    {OBJECT, 't', K_UP, camObjectTranslateY, +kShift},
-    {OBJECT, 't', K_DOWN, camObjectTranslateY, -kShift},
-    {OBJECT, 't', K_LEFT, camObjectTranslateX, -kShift},
-    {OBJECT, 't', K_RIGHT, camObjectTranslateX, +kShift},
-    {OBJECT, 't', K_sUP, camObjectTranslateZ, +kShift},
-    {OBJECT, 't', K_sDOWN, camObjectTranslateZ, -kShift},
+constexpr NavigationKey kObjectTranslateKeys[] = {
+    {CAM_K_UP, camObjectTranslateY, +kShift, BASIS_NONE},
+    {CAM_K_DOWN, camObjectTranslateY, -kShift, BASIS_NONE},
+    {CAM_K_LEFT, camObjectTranslateX, -kShift, BASIS_NONE},
+    {CAM_K_RIGHT, camObjectTranslateX, +kShift, BASIS_NONE},
+    {CAM_K_sUP, camObjectTranslateZ, +kShift, BASIS_NONE},
+    {CAM_K_sDOWN, camObjectTranslateZ, -kShift, BASIS_NONE},
+};
+
+struct NavigationTable {
+    ModelGroup group;
+    char control; /* kAnyControl: the walk keys serve every control */
+    const NavigationKey* keys;
+    int count;
+};
+
+template <int N>
+constexpr NavigationTable table(ModelGroup group, char control, const NavigationKey (&keys)[N]) {
+    return {group, control, keys, N};
+}
+
+constexpr NavigationTable kNavigationTables[] = {
+    table(SCENE, 'r', kSceneRotateKeys),      table(SCENE, 't', kSceneTranslateKeys),
+    table(WALK, kAnyControl, kWalkKeys),      table(OBJECT, 'r', kObjectRotateKeys),
+    table(OBJECT, 't', kObjectTranslateKeys),
 };
 
 /* The smaller side of the view window, the unit of translation steps. */
@@ -223,6 +222,9 @@ void translateStep(Camera* camera, const double direction[3], double scale) {
     }
     camTranslateView(camera);
 }
+
+/* Every step turns or moves eye, center and up through the pending motion. */
+constexpr unsigned kStepFields = CAM_FIELDS_LOOK | CAM_FIELDS_MOTION;
 
 constexpr double kWorldX[3] = {1.0, 0.0, 0.0};
 constexpr double kWorldY[3] = {0.0, 1.0, 0.0};
@@ -303,44 +305,49 @@ void camObjectTranslateZ(Camera* camera, double amount) {
 }
 
 void camIncrement(void* canvas, char axis, char sign) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    const Camera before = *camera;
-    camera->operation = OP_NONE;
-    camUpdateFrame(camera);
-    const ModelGroup group = camModelGroup(camera);
-    for (const DialRow& row : kDialRows) {
-        if (row.group == group && row.control == camera->control && row.axis == axis) {
-            row.step(camera, sign == '-' ? -row.amount : row.amount);
-            break;
+    camRun(canvas, kStepFields, [axis, sign](Camera* camera) {
+        camera->operation = OP_NONE;
+        const ModelGroup group = camModelGroup(camera);
+        for (const DialRow& row : kDialRows) {
+            if (row.group == group && row.control == camera->control && row.axis == axis) {
+                camUpdateBasis(camera, row.basis);
+                row.step(camera, sign == '-' ? -row.amount : row.amount);
+                return;
+            }
         }
-    }
-    camKeepFinite(camera, before);
+        camUpdateFrame(camera);
+    });
 }
 
 void camKey(void* canvas, int code) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return;
-    }
-    camera->operation = OP_NONE;
     for (const ModeKey& key : kModeKeys) {
         if (key.code == code) {
-            key.command(canvas);
+            /* The mode command is an entry point itself, with its own guard. */
+            camRun(canvas, CAM_FIELDS_NONE, [canvas, &key](Camera* camera) {
+                camera->operation = OP_NONE;
+                key.command(canvas);
+            });
             return;
         }
     }
-    const Camera before = *camera;
-    camUpdateFrame(camera);
-    const ModelGroup group = camModelGroup(camera);
-    for (const NavigationKey& key : kNavigationKeys) {
-        if (key.group == group && key.code == code &&
-            (key.control == kAnyControl || key.control == camera->control)) {
-            key.step(camera, key.amount);
+    camRun(canvas, kStepFields, [code](Camera* camera) {
+        camera->operation = OP_NONE;
+        const ModelGroup group = camModelGroup(camera);
+        for (const NavigationTable& table : kNavigationTables) {
+            if (table.group != group ||
+                (table.control != kAnyControl && table.control != camera->control)) {
+                continue;
+            }
+            for (int i = 0; i < table.count; ++i) {
+                const NavigationKey& key = table.keys[i];
+                if (key.code == code) {
+                    camUpdateBasis(camera, key.basis);
+                    key.step(camera, key.amount);
+                    return;
+                }
+            }
             break;
         }
-    }
-    camKeepFinite(camera, before);
+        camUpdateFrame(camera);
+    });
 }

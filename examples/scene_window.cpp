@@ -47,10 +47,16 @@ struct ArrowCode {
     int code;
 };
 constexpr ArrowCode kArrowCodes[] = {
-    {FL_Up, 0, 328},          {FL_Left, 0, 331},        {FL_Right, 0, 333},
-    {FL_Down, 0, 336},        {FL_Up, FL_CTRL, 397},    {FL_Down, FL_CTRL, 401},
-    {FL_Up, FL_SHIFT, 457},   {FL_Left, FL_SHIFT, 459}, {FL_Right, FL_SHIFT, 460},
-    {FL_Down, FL_SHIFT, 462},
+    {FL_Up, 0, CAM_K_UP},
+    {FL_Left, 0, CAM_K_LEFT},
+    {FL_Right, 0, CAM_K_RIGHT},
+    {FL_Down, 0, CAM_K_DOWN},
+    {FL_Up, FL_CTRL, CAM_K_cUP},
+    {FL_Down, FL_CTRL, CAM_K_cDOWN},
+    {FL_Up, FL_SHIFT, CAM_K_sUP},
+    {FL_Left, FL_SHIFT, CAM_K_sLEFT},
+    {FL_Right, FL_SHIFT, CAM_K_sRIGHT},
+    {FL_Down, FL_SHIFT, CAM_K_sDOWN},
 };
 constexpr int kNoCode = -1;
 

@@ -12,6 +12,9 @@
 namespace {
 
 double currentMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+/* True from mtxIdentity until the next composition: the first matrix
+ * composed onto the identity is then copied rather than multiplied. */
+bool currentIsIdentity = true;
 
 /* Degrees to radians with the constant the camera's figures were made with. */
 constexpr double kRadiansPerDegree = 0.01745329252;
@@ -26,9 +29,17 @@ void mtxIdentity() {
     for (int i = 0; i < 16; ++i) {
         currentMatrix[i] = (i % 5 == 0) ? 1.0 : 0.0;
     }
+    currentIsIdentity = true;
 }
 
 void mtxMultiply(const double* given) {
+    if (currentIsIdentity) {
+        for (int k = 0; k < 16; ++k) {
+            currentMatrix[k] = given[k];
+        }
+        currentIsIdentity = false;
+        return;
+    }
     double product[16];
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
@@ -127,6 +138,13 @@ void mtxTransformPoint(double* x, double* y, double* z) {
      * finite image; the point is then left as it was. Callers that can meet
      * such points check W themselves (see camProjectedExtents). */
     if (tw == 0.0) {
+        return;
+    }
+    /* Affine transformations leave W at exactly 1: nothing to divide. */
+    if (tw == 1.0) {
+        *x = tx;
+        *y = ty;
+        *z = tz;
         return;
     }
     *x = tx / tw;

@@ -106,12 +106,15 @@ void everyCommand(void* canvas) {
                 camIncrement(canvas, axis, '+');
                 camIncrement(canvas, axis, '-');
             }
-            for (int code : {328, 331, 333, 336, 397, 401, 457, 459, 460, 462, 97, 100, 115, 119}) {
+            for (int code :
+                 {CAM_K_UP, CAM_K_LEFT, CAM_K_RIGHT, CAM_K_DOWN, CAM_K_cUP, CAM_K_cDOWN, CAM_K_sUP,
+                  CAM_K_sLEFT, CAM_K_sRIGHT, CAM_K_sDOWN, CAM_K_a, CAM_K_d, CAM_K_s, CAM_K_w}) {
                 camKey(canvas, code);
             }
         }
     }
-    for (int code : {15, 16, 43, 45, 68, 70, 79, 83, 87, 82, 84}) {
+    for (int code : {CAM_K_cO, CAM_K_cP, CAM_K_plus, CAM_K_minus, CAM_K_D, CAM_K_F, CAM_K_O,
+                     CAM_K_S, CAM_K_W, CAM_K_R, CAM_K_T}) {
         camKey(canvas, code);
     }
 }

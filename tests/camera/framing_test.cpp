@@ -3,6 +3,8 @@
  * square, wide and tall canvases, the saved view that reset refreshes, zoom,
  * fit from a moved camera, and boxes that cannot be framed normally.
  */
+#include <functional>
+
 #include "camera_fixture.h"
 
 namespace camtest {
@@ -95,6 +97,30 @@ TEST_F(FramingTest, UpAxisChoosesWhereTheEyeStands) {
         // The unit box looks the same from every side.
         EXPECT_NEAR(camera->winRight, 0.575, kRounding);
         EXPECT_NEAR(camera->winTop, 0.575, kRounding);
+    }
+}
+
+TEST_F(FramingTest, ResetAfterATurnMakesUpExactlyTheAxis) {
+    const struct {
+        char upAxis;
+        Vec3 up;
+    } cases[] = {{'x', {1, 0, 0}}, {'y', {0, 1, 0}}, {'z', {0, 0, 1}}, {'q', {0, 0, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.upAxis);
+        camera->upAxis = c.upAxis;
+        camReset(canvas());
+        // Object turns about all three world axes move every component of up.
+        camSetModel(canvas(), 'o');
+        for (char axis : {'x', 'y', 'z'}) {
+            for (int i = 0; i < 30; ++i) {
+                camIncrement(canvas(), axis, '+');
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_GT(std::fabs(camera->up[i] - c.up[i]), 0.1) << "up component " << i;
+        }
+        camReset(canvas());
+        EXPECT_VEC_NEAR(toVec(camera->up), c.up, 0.0);
     }
 }
 
@@ -241,6 +267,74 @@ TEST_F(FramingTest, InvertedBoxReachingBehindTheEyeKeepsTheWindow) {
     EXPECT_EQ(camera->winLeft, -1.0);
     EXPECT_EQ(camera->winTop, 1.0);
     EXPECT_EQ(camera->saved.winTop, 1.0);
+}
+
+/* Each case drives the window toward zero size. Whatever the command gives,
+ * the window must keep a positive width and height whose edges still differ
+ * from its centre after rounding, so that zooming out can undo it. */
+TEST_F(FramingTest, NoCommandLeavesAWindowThatZoomingOutCannotUndo) {
+    const struct {
+        const char* name;
+        std::function<void(void* canvas)> commands;
+    } cases[] = {
+        {"window pan, then 300 zoom-in steps",
+         [](void* canvas) {
+             camMouseButton(canvas, '1', 1, 50, 50, "S ");
+             camMouseMotion(canvas, 10, 50, "");  // the window's centre leaves 0
+             for (int i = 0; i < 300; ++i) {
+                 camZoomIn(canvas);
+             }
+         }},
+        {"3000 window-zoom drag steps",
+         [](void* canvas) {
+             camMouseButton(canvas, '1', 1, 0, 50, " C");
+             for (int i = 1; i <= 3000; ++i) {
+                 camMouseMotion(canvas, 40 * i, 50, "");
+             }
+         }},
+        {"reset of a box flat in x and y",
+         [](void* canvas) {
+             camSetBox(canvas, 0.5, 0.5, 0.5, 0.5, 0, 1);
+             camReset(canvas);
+         }},
+        {"fit of a box flat in x and y",
+         [](void* canvas) {
+             camSetBox(canvas, 0.5, 0.5, 0.5, 0.5, 0, 1);
+             camFit(canvas);
+         }},
+        {"reset of a denormal box",
+         [](void* canvas) {
+             camSetBox(canvas, 0, 1e-310, 0, 1e-310, 0, 1e-310);
+             camReset(canvas);
+         }},
+        {"fit of a denormal box",
+         [](void* canvas) {
+             camSetBox(canvas, 0, 1e-310, 0, 1e-310, 0, 1e-310);
+             camFit(canvas);
+         }},
+    };
+    for (const auto& c : cases) {
+        for (char projection : {'p', 'o'}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", projection " << projection);
+            ASSERT_EQ(camCreate(canvas()), 1);
+            camera = camFind(canvas());
+            camSetViewport(canvas(), 100, 100);
+            camSetProjection(canvas(), projection);
+            camReset(canvas());
+            c.commands(canvas());
+
+            const double width = camera->winRight - camera->winLeft;
+            const double height = camera->winTop - camera->winBottom;
+            EXPECT_GT(width, 0.0);
+            EXPECT_GT(height, 0.0);
+            const double centreX = (camera->winLeft + camera->winRight) / 2;
+            EXPECT_NE(centreX + width / 2, centreX);
+            EXPECT_NE(centreX - width / 2, centreX);
+            camZoomOut(canvas());
+            EXPECT_GT(camera->winRight - camera->winLeft, width) << "zooming out widens";
+            EXPECT_GT(camera->winTop - camera->winBottom, height);
+        }
+    }
 }
 
 }  // namespace

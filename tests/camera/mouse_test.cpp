@@ -198,14 +198,21 @@ TEST_F(DragTest, PositionsAtTheEndsOfTheIntegerRangeStayFinite) {
     EXPECT_EQ(dragLastY, INT_MAX) << "flipped beyond the range, held at its edge";
 }
 
-TEST_F(MouseTest, ShortStatusStringMeansNoModifier) {
+TEST_F(MouseTest, ShortOrNullStatusStringMeansNoModifier) {
     camMouseButton(canvas(), '1', 1, 5, 5, "");
     EXPECT_EQ(camera->operation, OP_SCENE_ROTATE);
     camMouseButton(canvas(), '1', 1, 5, 5, "S");
     EXPECT_EQ(camera->operation, OP_PAN_WINDOW);
+    camMouseButton(canvas(), '1', 1, 5, 5, nullptr);
+    EXPECT_EQ(camera->operation, OP_SCENE_ROTATE);
+
+    const Camera before = *camera;
+    camMouseMotion(canvas(), 30, 5, nullptr);
+    EXPECT_NE(camera->eye[0], before.eye[0]) << "the motion is applied";
+    EXPECT_EQ(dragLastX, 30);
 }
 
-TEST_F(MouseTest, ApplyRecomputesTheBasisWhateverTheOperation) {
+TEST_F(MouseTest, ApplyWithoutOperationStillRecomputesTheBasis) {
     for (int i = 0; i < 3; ++i) {
         basisU[i] = basisV[i] = basisW[i] = 0.25;
     }

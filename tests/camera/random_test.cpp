@@ -1,8 +1,9 @@
 /*
  * Randomized test: a million random commands of every kind, with hostile
  * sizes, positions, steps, modes, key codes and boxes, after each of which
- * every double of the record must still be finite. The seed is printed on a
- * failure; set CAMERA_TEST_SEED to replay it.
+ * every double of the record must still be finite and the view window must
+ * still have a size. The seed is printed on a failure; set CAMERA_TEST_SEED
+ * to replay it.
  */
 #include <climits>
 #include <cstdlib>
@@ -60,8 +61,11 @@ double coordinate(Rng& rng) {
 }
 
 int keyCode(Rng& rng) {
-    const int codes[] = {15,  16,  43,  45,  68,  70,  79,  82,  83,  84,  87,  97, 100,
-                         115, 119, 328, 331, 333, 336, 397, 401, 457, 459, 460, 462};
+    const int codes[] = {CAM_K_cO,    CAM_K_cP,   CAM_K_plus,  CAM_K_minus,  CAM_K_D,
+                         CAM_K_F,     CAM_K_O,    CAM_K_R,     CAM_K_S,      CAM_K_T,
+                         CAM_K_W,     CAM_K_a,    CAM_K_d,     CAM_K_s,      CAM_K_w,
+                         CAM_K_UP,    CAM_K_LEFT, CAM_K_RIGHT, CAM_K_DOWN,   CAM_K_cUP,
+                         CAM_K_cDOWN, CAM_K_sUP,  CAM_K_sLEFT, CAM_K_sRIGHT, CAM_K_sDOWN};
     return rng() % 4 == 0 ? anyInt(rng) : pick(rng, codes);
 }
 
@@ -95,6 +99,13 @@ void randomBox(Rng& rng, void* canvas) {
             break;
     }
     camSetBox(canvas, box[0], box[1], box[2], box[3], box[4], box[5]);
+}
+
+/* A side of the window whose edges still differ from its centre. */
+bool hasSize(double low, double high) {
+    const double centre = low / 2 + high / 2;
+    const double half = high / 2 - low / 2;
+    return low < high && centre + half != centre && centre - half != centre;
 }
 
 class RandomTest : public CameraTest {};
@@ -182,12 +193,20 @@ TEST_F(RandomTest, NoCommandSequenceLeavesANonFiniteValue) {
                 break;
         }
         for (void* c : canvases) {
-            for (const NamedDouble& field : doubleFields(*camFind(c))) {
+            const Camera& record = *camFind(c);
+            for (const NamedDouble& field : doubleFields(record)) {
                 if (!std::isfinite(field.value)) {
                     FAIL() << "seed " << seed << ": command " << i << " (" << name << ") left "
                            << field.name << " = " << field.value
                            << "; replay with CAMERA_TEST_SEED=" << seed;
                 }
+            }
+            if (!hasSize(record.winLeft, record.winRight) ||
+                !hasSize(record.winBottom, record.winTop)) {
+                FAIL() << "seed " << seed << ": command " << i << " (" << name
+                       << ") left the window without size: " << record.winLeft << " "
+                       << record.winRight << " " << record.winBottom << " " << record.winTop
+                       << "; replay with CAMERA_TEST_SEED=" << seed;
             }
         }
     }

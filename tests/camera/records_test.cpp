@@ -2,6 +2,7 @@
  * Tests of camera records: creation values, the registry, canvases without
  * a record, the window's aspect adjustment and the saved view.
  */
+#include <algorithm>
 #include <limits>
 
 #include "camera_fixture.h"
@@ -131,8 +132,8 @@ TEST_F(RecordTest, CanvasWithoutRecordIsIgnoredByEveryOperation) {
     camMouseMotion(stranger, 300, 300, "  ");
     camMouseButton(stranger, '3', 0, 50, 50, "  ");
     camIncrement(stranger, 'x', '+');
-    camKey(stranger, 328);
-    camKey(stranger, 68);
+    camKey(stranger, CAM_K_UP);
+    camKey(stranger, CAM_K_D);
 
     expectSameRecord(*camera, before);
     EXPECT_EQ(dragging, 1);
@@ -157,6 +158,62 @@ TEST_F(RecordTest, GettersWriteNothingForACanvasWithoutRecord) {
     for (double value : v) {
         EXPECT_EQ(value, -7);
     }
+}
+
+/* Fifteen different values, so that an output filled from the wrong field
+ * shows. */
+TEST_F(RecordTest, GettersWriteEachOutputFromItsOwnField) {
+    setView({1, 2, 3}, {4, 5, 6}, {7, 8, 9});
+    setWindow(10, 11, 12, 13);
+    camera->zNear = 14;
+    camera->zFar = 15;
+
+    const char* const lookAtNames[9] = {"eye x",    "eye y", "eye z", "center x", "center y",
+                                        "center z", "up x",  "up y",  "up z"};
+    double lookAt[9] = {};
+    camGetLookAt(canvas(), &lookAt[0], &lookAt[1], &lookAt[2], &lookAt[3], &lookAt[4], &lookAt[5],
+                 &lookAt[6], &lookAt[7], &lookAt[8]);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(lookAt[i], i + 1) << lookAtNames[i];
+    }
+
+    const char* const frustumNames[6] = {"left", "right", "bottom", "top", "near", "far"};
+    double frustum[6] = {};
+    camGetFrustum(canvas(), &frustum[0], &frustum[1], &frustum[2], &frustum[3], &frustum[4],
+                  &frustum[5]);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(frustum[i], i + 10) << frustumNames[i];
+    }
+}
+
+TEST_F(RecordTest, GettersSkipANullOutputAndFillTheOthers) {
+    const double lookAt[9] = {0.5, 0.5, 4.0, 0.5, 0.5, 0.5, 0.0, 1.0, 0.0};
+    const double frustum[6] = {0.0, 1.0, 0.0, 1.0, 0.0, 1.0};
+    for (int skipped = 0; skipped < 9; ++skipped) {
+        SCOPED_TRACE(testing::Message() << "output " << skipped << " null");
+        double v[9] = {-7, -7, -7, -7, -7, -7, -7, -7, -7};
+        double* p[9];
+        for (int i = 0; i < 9; ++i) {
+            p[i] = i == skipped ? nullptr : &v[i];
+        }
+        camGetLookAt(canvas(), p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]);
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(v[i], i == skipped ? -7 : lookAt[i]) << "look-at value " << i;
+        }
+        if (skipped < 6) {
+            std::fill(v, v + 9, -7);
+            camGetFrustum(canvas(), p[0], p[1], p[2], p[3], p[4], p[5]);
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_EQ(v[i], i == skipped ? -7 : frustum[i]) << "frustum value " << i;
+            }
+        }
+    }
+    camGetLookAt(canvas(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                 nullptr);
+    camGetFrustum(canvas(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    camGetProjection(canvas(), nullptr);
+    camGetModel(canvas(), nullptr);
+    camGetControl(canvas(), nullptr);
 }
 
 TEST_F(RecordTest, ModeSettersEndTheDragAndStoreAnyCharacter) {

@@ -35,37 +35,9 @@ constexpr Effect move(Along axis, double fraction) {
 
 constexpr double kStep = 0.02;
 
-/* Toolkit key codes. */
-enum Key : int {
-    K_cO = 15,
-    K_cP = 16,
-    K_plus = 43,
-    K_minus = 45,
-    K_D = 68,
-    K_F = 70,
-    K_O = 79,
-    K_R = 82,
-    K_S = 83,
-    K_T = 84,
-    K_W = 87,
-    K_a = 97,
-    K_d = 100,
-    K_s = 115,
-    K_w = 119,
-    K_UP = 328,
-    K_LEFT = 331,
-    K_RIGHT = 333,
-    K_DOWN = 336,
-    K_cUP = 397,
-    K_cDOWN = 401,
-    K_sUP = 457,
-    K_sLEFT = 459,
-    K_sRIGHT = 460,
-    K_sDOWN = 462
-};
-
-constexpr int kNavigationCodes[] = {K_UP,     K_DOWN, K_LEFT,  K_RIGHT, K_sUP, K_sDOWN, K_sLEFT,
-                                    K_sRIGHT, K_cUP,  K_cDOWN, K_w,     K_a,   K_s,     K_d};
+constexpr int kNavigationCodes[] = {
+    CAM_K_UP,     CAM_K_DOWN, CAM_K_LEFT,  CAM_K_RIGHT, CAM_K_sUP, CAM_K_sDOWN, CAM_K_sLEFT,
+    CAM_K_sRIGHT, CAM_K_cUP,  CAM_K_cDOWN, CAM_K_w,     CAM_K_a,   CAM_K_s,     CAM_K_d};
 /* Codes that no table holds: neighbours of table codes and other keys. */
 constexpr int kStrayCodes[] = {0, 1, 17, 44, 69, 98, 114, 120, 327, 329, 400, 458, 463, 1000, -1};
 
@@ -77,44 +49,44 @@ struct KeyRow {
 };
 
 const KeyRow kKeyRows[] = {
-    {'s', 'r', K_UP, turn(Along::U, About::Center, +1)},
-    {'s', 'r', K_DOWN, turn(Along::U, About::Center, -1)},
-    {'s', 'r', K_LEFT, turn(Along::V, About::Center, +1)},
-    {'s', 'r', K_RIGHT, turn(Along::V, About::Center, -1)},
-    {'s', 'r', K_sLEFT, turn(Along::W, About::Center, -1)},
-    {'s', 'r', K_sRIGHT, turn(Along::W, About::Center, +1)},
-    {'s', 't', K_UP, move(Along::V, -kStep)},
-    {'s', 't', K_DOWN, move(Along::V, +kStep)},
-    {'s', 't', K_LEFT, move(Along::U, +kStep)},
-    {'s', 't', K_RIGHT, move(Along::U, -kStep)},
-    {'s', 't', K_sUP, move(Along::W, +kStep)},
-    {'s', 't', K_sDOWN, move(Along::W, -kStep)},
-    {'w', '*', K_UP, move(Along::W, -kStep)},
-    {'w', '*', K_w, move(Along::W, -kStep)},
-    {'w', '*', K_DOWN, move(Along::W, +kStep)},
-    {'w', '*', K_s, move(Along::W, +kStep)},
-    {'w', '*', K_LEFT, turn(Along::V, About::Eye, +1)},
-    {'w', '*', K_RIGHT, turn(Along::V, About::Eye, -1)},
-    {'w', '*', K_a, move(Along::U, -kStep)},
-    {'w', '*', K_sLEFT, move(Along::U, -kStep)},
-    {'w', '*', K_d, move(Along::U, +kStep)},
-    {'w', '*', K_sRIGHT, move(Along::U, +kStep)},
-    {'w', '*', K_sUP, move(Along::V, +kStep)},
-    {'w', '*', K_sDOWN, move(Along::V, -kStep)},
-    {'w', '*', K_cUP, turn(Along::U, About::Eye, +1)},
-    {'w', '*', K_cDOWN, turn(Along::U, About::Eye, -1)},
-    {'o', 'r', K_UP, turn(Along::Y, About::BoxCentre, +1)},
-    {'o', 'r', K_DOWN, turn(Along::Y, About::BoxCentre, -1)},
-    {'o', 'r', K_LEFT, turn(Along::X, About::BoxCentre, -1)},
-    {'o', 'r', K_RIGHT, turn(Along::X, About::BoxCentre, +1)},
-    {'o', 'r', K_sLEFT, turn(Along::Z, About::BoxCentre, -1)},
-    {'o', 'r', K_sRIGHT, turn(Along::Z, About::BoxCentre, +1)},
-    {'o', 't', K_UP, move(Along::Y, +kStep)},
-    {'o', 't', K_DOWN, move(Along::Y, -kStep)},
-    {'o', 't', K_LEFT, move(Along::X, -kStep)},
-    {'o', 't', K_RIGHT, move(Along::X, +kStep)},
-    {'o', 't', K_sUP, move(Along::Z, +kStep)},
-    {'o', 't', K_sDOWN, move(Along::Z, -kStep)},
+    {'s', 'r', CAM_K_UP, turn(Along::U, About::Center, +1)},
+    {'s', 'r', CAM_K_DOWN, turn(Along::U, About::Center, -1)},
+    {'s', 'r', CAM_K_LEFT, turn(Along::V, About::Center, +1)},
+    {'s', 'r', CAM_K_RIGHT, turn(Along::V, About::Center, -1)},
+    {'s', 'r', CAM_K_sLEFT, turn(Along::W, About::Center, -1)},
+    {'s', 'r', CAM_K_sRIGHT, turn(Along::W, About::Center, +1)},
+    {'s', 't', CAM_K_UP, move(Along::V, -kStep)},
+    {'s', 't', CAM_K_DOWN, move(Along::V, +kStep)},
+    {'s', 't', CAM_K_LEFT, move(Along::U, +kStep)},
+    {'s', 't', CAM_K_RIGHT, move(Along::U, -kStep)},
+    {'s', 't', CAM_K_sUP, move(Along::W, +kStep)},
+    {'s', 't', CAM_K_sDOWN, move(Along::W, -kStep)},
+    {'w', '*', CAM_K_UP, move(Along::W, -kStep)},
+    {'w', '*', CAM_K_w, move(Along::W, -kStep)},
+    {'w', '*', CAM_K_DOWN, move(Along::W, +kStep)},
+    {'w', '*', CAM_K_s, move(Along::W, +kStep)},
+    {'w', '*', CAM_K_LEFT, turn(Along::V, About::Eye, +1)},
+    {'w', '*', CAM_K_RIGHT, turn(Along::V, About::Eye, -1)},
+    {'w', '*', CAM_K_a, move(Along::U, -kStep)},
+    {'w', '*', CAM_K_sLEFT, move(Along::U, -kStep)},
+    {'w', '*', CAM_K_d, move(Along::U, +kStep)},
+    {'w', '*', CAM_K_sRIGHT, move(Along::U, +kStep)},
+    {'w', '*', CAM_K_sUP, move(Along::V, +kStep)},
+    {'w', '*', CAM_K_sDOWN, move(Along::V, -kStep)},
+    {'w', '*', CAM_K_cUP, turn(Along::U, About::Eye, +1)},
+    {'w', '*', CAM_K_cDOWN, turn(Along::U, About::Eye, -1)},
+    {'o', 'r', CAM_K_UP, turn(Along::Y, About::BoxCentre, +1)},
+    {'o', 'r', CAM_K_DOWN, turn(Along::Y, About::BoxCentre, -1)},
+    {'o', 'r', CAM_K_LEFT, turn(Along::X, About::BoxCentre, -1)},
+    {'o', 'r', CAM_K_RIGHT, turn(Along::X, About::BoxCentre, +1)},
+    {'o', 'r', CAM_K_sLEFT, turn(Along::Z, About::BoxCentre, -1)},
+    {'o', 'r', CAM_K_sRIGHT, turn(Along::Z, About::BoxCentre, +1)},
+    {'o', 't', CAM_K_UP, move(Along::Y, +kStep)},
+    {'o', 't', CAM_K_DOWN, move(Along::Y, -kStep)},
+    {'o', 't', CAM_K_LEFT, move(Along::X, -kStep)},
+    {'o', 't', CAM_K_RIGHT, move(Along::X, +kStep)},
+    {'o', 't', CAM_K_sUP, move(Along::Z, +kStep)},
+    {'o', 't', CAM_K_sDOWN, move(Along::Z, -kStep)},
 };
 
 struct DialRow {
@@ -340,10 +312,10 @@ TEST_F(StepTest, EveryNavigationKeyFollowedByItsOppositeReturns) {
 
 TEST_F(StepTest, TranslationStepsFollowTheWindowsSmallerSide) {
     reset('o', 't');
-    camKey(canvas(), K_RIGHT);
+    camKey(canvas(), CAM_K_RIGHT);
     EXPECT_NEAR(camera->eye[0] - 3, 0.04, kRounding);  // window 4 x 2
     setWindow(0, 0.5, 0, 1);
-    camKey(canvas(), K_RIGHT);
+    camKey(canvas(), CAM_K_RIGHT);
     EXPECT_NEAR(camera->eye[0] - 3, 0.05, kRounding);  // and 0.01 for 0.5 x 1
 }
 
@@ -352,7 +324,7 @@ TEST_F(StepTest, ObjectRotationTurnsAboutTheBoxCentre) {
     setView({0.5, 1, 6}, {0.5, 1, 1.5}, {0, 1, 0});  // center on the box centre
     camSetBox(canvas(), 0, 1, 0, 2, 0, 3);
     for (int i = 0; i < 90; ++i) {
-        camKey(canvas(), K_UP);
+        camKey(canvas(), CAM_K_UP);
     }
     // A quarter turn about world Y through (0.5, 1, 1.5).
     EXPECT_VEC_NEAR(toVec(camera->eye), (Vec3{5, 1, 1.5}), 1e-8);
@@ -377,24 +349,24 @@ TEST_F(StepTest, ModeKeysActInEveryModelAndLeaveTheBasisAlone) {
         int code;
         Check check;
     } keys[] = {
-        {K_cO, mode(&Camera::projection, 'o')},
-        {K_cP, mode(&Camera::projection, 'p')},
-        {K_plus, zoom(1 / 1.2)},
-        {K_minus, zoom(1.2)},
-        {K_D,
+        {CAM_K_cO, mode(&Camera::projection, 'o')},
+        {CAM_K_cP, mode(&Camera::projection, 'p')},
+        {CAM_K_plus, zoom(1 / 1.2)},
+        {CAM_K_minus, zoom(1.2)},
+        {CAM_K_D,
          [](const Camera&, const Camera& after) {
              EXPECT_VEC_NEAR(toVec(after.center), (Vec3{0.5, 1, 1.5}), kRounding);
          }},
-        {K_F,
+        {CAM_K_F,
          [](const Camera& before, const Camera& after) {
              EXPECT_VEC_NEAR(toVec(after.eye), toVec(before.eye), 0.0);
              EXPECT_NE(after.winRight, before.winRight);
          }},
-        {K_O, mode(&Camera::model, 'o')},
-        {K_S, mode(&Camera::model, 's')},
-        {K_W, mode(&Camera::model, 'w')},
-        {K_R, mode(&Camera::control, 'r')},
-        {K_T, mode(&Camera::control, 't')},
+        {CAM_K_O, mode(&Camera::model, 'o')},
+        {CAM_K_S, mode(&Camera::model, 's')},
+        {CAM_K_W, mode(&Camera::model, 'w')},
+        {CAM_K_R, mode(&Camera::control, 'r')},
+        {CAM_K_T, mode(&Camera::control, 't')},
     };
     for (char model : kModels) {
         for (char control : kControls) {
@@ -414,7 +386,7 @@ TEST_F(StepTest, ModeKeysActInEveryModelAndLeaveTheBasisAlone) {
         }
     }
     // The next navigation key (here one that selects nothing) recomputes it.
-    camKey(canvas(), K_UP);
+    camKey(canvas(), CAM_K_UP);
     EXPECT_VEC_NEAR(toVec(basisW), basisOf(*camera).w, kRounding);
 }
 

@@ -48,10 +48,10 @@ int main(void) {
     camSetBox(canvas, -2.0, 2.0, 0.0, 1.0, -3.0, 3.0);
     camReset(canvas);
 
-    /* A dial step, the up arrow (key code 328), and a drag with the left
+    /* A dial step, the up arrow, and a drag with the left
      * button and no modifier key (status string: blanks). */
     camIncrement(canvas, 'x', '+');
-    camKey(canvas, 328);
+    camKey(canvas, CAM_K_UP);
     camMouseButton(canvas, '1', 1, 320, 240, "     ");
     camMouseMotion(canvas, 360, 250, "  1  ");
     camMouseButton(canvas, '1', 0, 360, 250, "  1  ");

@@ -6,7 +6,8 @@
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libfltk1.3-dev libgl-dev libglu1-mesa-dev libx11-dev
-          libxtst-dev libpng-dev xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+          libxtst-dev libpng-dev xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev clang-format
+          locales)
 if [[ "${1:-}" == "--fuzz" ]]; then
     packages+=(clang libclang-rt-14-dev)
 fi
@@ -16,11 +17,17 @@ for p in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
     [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
-
-echo "install-deps: installing ${missing[*]}"
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "install-deps: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -qq
+    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The toolkit's tests check that case folding ignores a Turkish C locale.
+if ! locale -a 2>/dev/null | grep -qix 'tr_TR.utf8'; then
+    echo "install-deps: making the tr_TR.UTF-8 locale"
+    $sudo localedef -i tr_TR -f UTF-8 tr_TR.UTF-8
+fi

@@ -81,6 +81,11 @@ struct Camera {
     double translation[3];
 };
 
+/* The library's shared state lives in a namespace of its own: variables at
+ * global scope keep their bare names as link symbols, and a program linking
+ * the static library may well have a global named `dragging` of its own. */
+namespace camstate {
+
 /* Registry of records, most recently created first. */
 extern Camera* cameraList;
 
@@ -98,6 +103,9 @@ extern double basisW[3];
 extern int dragging;
 extern int dragLastX;
 extern int dragLastY;
+
+}  // namespace camstate
+using namespace camstate;
 
 /* Records and view state. */
 Camera* camFind(void* canvas);

@@ -11,9 +11,13 @@
 #include "camera/internal.h"
 #include "xform/xform.h"
 
+namespace camstate {
+
 double basisU[3] = {1.0, 0.0, 0.0};
 double basisV[3] = {0.0, 1.0, 0.0};
 double basisW[3] = {0.0, 0.0, 1.0};
+
+}  // namespace camstate
 
 namespace {
 

@@ -11,9 +11,13 @@
 
 #include "camera/internal.h"
 
+namespace camstate {
+
 int dragging = 0;
 int dragLastX = 0;
 int dragLastY = 0;
+
+}  // namespace camstate
 
 namespace {
 

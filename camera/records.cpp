@@ -11,7 +11,11 @@
 
 #include "camera/internal.h"
 
+namespace camstate {
+
 Camera* cameraList = nullptr;
+
+}  // namespace camstate
 
 namespace {
 

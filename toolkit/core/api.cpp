@@ -72,37 +72,12 @@ Icallback IupSetFunction(const char* name, decltype(nullptr)) {
     return iup::setHandler(name, nullptr, iup::HandlerKind::Generic);
 }
 
-Icallback IupSetFunction(const char* name, IFnff func) {
-    return setTyped(name, func);
-}
-
-Icallback IupSetFunction(const char* name, IFnii func) {
-    return setTyped(name, func);
-}
-
-Icallback IupSetFunction(const char* name, IFniiiis func) {
-    return setTyped(name, func);
-}
-
-Icallback IupSetFunction(const char* name, IFniis func) {
-    return setTyped(name, func);
-}
-
-Icallback IupSetFunction(const char* name, IFni func) {
-    return setTyped(name, func);
-}
-
-Icallback IupSetFunction(const char* name, IFnd func) {
-    return setTyped(name, func);
-}
-
-Icallback IupSetFunction(const char* name, IFnsii func) {
-    return setTyped(name, func);
-}
-
-Icallback IupSetFunction(const char* name, IFnfiis func) {
-    return setTyped(name, func);
-}
+#define IUP_SET_TYPED(type)                                 \
+    Icallback IupSetFunction(const char* name, type func) { \
+        return setTyped(name, func);                        \
+    }
+IUP_HANDLER_TYPES(IUP_SET_TYPED)
+#undef IUP_SET_TYPED
 
 Icallback IupGetFunction(const char* name) {
     return name ? iup::lookupHandler(name) : nullptr;

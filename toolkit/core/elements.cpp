@@ -41,11 +41,12 @@ std::set<std::string>& reportedMismatches() {
 }
 
 /* Indexed by HandlerKind: the typedef of iup.h each kind stands for. */
-constexpr const char* kHandlerKindNames[] = {"Icallback", "IFnff", "IFnii",  "IFniiiis", "IFniis",
-                                             "IFni",      "IFnd",  "IFnsii", "IFnfiis"};
+#define IUP_KIND_NAME(type) #type,
+constexpr const char* kHandlerKindNames[] = {"Icallback", IUP_HANDLER_TYPES(IUP_KIND_NAME)};
+#undef IUP_KIND_NAME
 
 static_assert(sizeof kHandlerKindNames / sizeof kHandlerKindNames[0] ==
-                  static_cast<std::size_t>(HandlerKind::Fnfiis) + 1,
+                  static_cast<std::size_t>(HandlerKind::Count),
               "a name for every handler kind");
 
 const char* kindName(HandlerKind kind) {

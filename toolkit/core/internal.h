@@ -129,11 +129,19 @@ bool sameText(const char* value, const char* keyword);
  * It says whether a handler is bound, whatever its kind. */
 Icallback handlerOf(const Ihandle* element, const char* attribute);
 
-/* The signature a handler was registered with: one per typedef of iup.h.
+/* Every typed handler signature of iup.h, once: the handler kinds, their
+ * names in messages and the typed IupSetFunction overloads are made from this
+ * list. */
+#define IUP_HANDLER_TYPES(X) \
+    X(IFnff) X(IFnii) X(IFniiiis) X(IFniis) X(IFni) X(IFnd) X(IFnsii) X(IFnfiis)
+
+/* The signature a handler was registered with, named after its typedef.
  * Generic is a registration through Icallback alone, as C makes it; such a
  * handler is trusted to fit the event it is bound to. Icallback is also the
  * signature of a button's ACTION, so a call of that kind wants Generic. */
-enum class HandlerKind { Generic, Fnff, Fnii, Fniiiis, Fniis, Fni, Fnd, Fnsii, Fnfiis };
+#define IUP_KIND_ENUMERATOR(type) type,
+enum class HandlerKind { Generic, IUP_HANDLER_TYPES(IUP_KIND_ENUMERATOR) Count };
+#undef IUP_KIND_ENUMERATOR
 
 /* The kind of each handler typedef; any other type does not compile. */
 template <typename Fn>
@@ -142,38 +150,13 @@ template <>
 struct HandlerKindOf<Icallback> {
     static constexpr HandlerKind value = HandlerKind::Generic;
 };
-template <>
-struct HandlerKindOf<IFnff> {
-    static constexpr HandlerKind value = HandlerKind::Fnff;
-};
-template <>
-struct HandlerKindOf<IFnii> {
-    static constexpr HandlerKind value = HandlerKind::Fnii;
-};
-template <>
-struct HandlerKindOf<IFniiiis> {
-    static constexpr HandlerKind value = HandlerKind::Fniiiis;
-};
-template <>
-struct HandlerKindOf<IFniis> {
-    static constexpr HandlerKind value = HandlerKind::Fniis;
-};
-template <>
-struct HandlerKindOf<IFni> {
-    static constexpr HandlerKind value = HandlerKind::Fni;
-};
-template <>
-struct HandlerKindOf<IFnd> {
-    static constexpr HandlerKind value = HandlerKind::Fnd;
-};
-template <>
-struct HandlerKindOf<IFnsii> {
-    static constexpr HandlerKind value = HandlerKind::Fnsii;
-};
-template <>
-struct HandlerKindOf<IFnfiis> {
-    static constexpr HandlerKind value = HandlerKind::Fnfiis;
-};
+#define IUP_KIND_OF(type)                                       \
+    template <>                                                 \
+    struct HandlerKindOf<type> {                                \
+        static constexpr HandlerKind value = HandlerKind::type; \
+    };
+IUP_HANDLER_TYPES(IUP_KIND_OF)
+#undef IUP_KIND_OF
 
 /* Registers func under name with its kind; returns the function registered
  * before, or null. A null func unregisters. IupSetFunction is this. */

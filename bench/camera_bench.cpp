@@ -49,12 +49,7 @@ void frameAfresh(char model, char control) {
  * Floors: a plain view and the fewest operations for each motion.
  */
 
-struct View {
-    double eye[3];
-    double center[3];
-    double up[3];
-    double winLeft, winRight, winBottom, winTop;
-    double zNear, zFar;
+struct View : CameraView {
     double boxCentre[3];
 };
 
@@ -63,17 +58,7 @@ View freshView() {
     frameAfresh('s', 'r');
     const Camera& c = *camFind(kCanvas);
     View view;
-    for (int i = 0; i < 3; ++i) {
-        view.eye[i] = c.eye[i];
-        view.center[i] = c.center[i];
-        view.up[i] = c.up[i];
-    }
-    view.winLeft = c.winLeft;
-    view.winRight = c.winRight;
-    view.winBottom = c.winBottom;
-    view.winTop = c.winTop;
-    view.zNear = c.zNear;
-    view.zFar = c.zFar;
+    static_cast<CameraView&>(view) = camCurrentView(c);
     view.boxCentre[0] = (c.boxXmin + c.boxXmax) * 0.5;
     view.boxCentre[1] = (c.boxYmin + c.boxYmax) * 0.5;
     view.boxCentre[2] = (c.boxZmin + c.boxZmax) * 0.5;

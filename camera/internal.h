@@ -110,6 +110,8 @@ using namespace camstate;
 /* Records and view state. */
 Camera* camFind(void* canvas);
 void camAdjustWindow(Camera* camera, double* left, double* right, double* bottom, double* top);
+/* The record's current view: projection, look-at, window and depth range. */
+CameraView camCurrentView(const Camera& camera);
 /* Copies the current view into `saved` (hasSaved is not touched). */
 void camSaveCurrentView(Camera* camera);
 /* A view window with a positive width and height, each large enough against

@@ -23,23 +23,6 @@ namespace {
  * lose in rounding, or more. */
 constexpr double kSpareFraction = 1.0 / 4096;
 
-CameraView camCurrentView(const Camera& camera) {
-    CameraView view;
-    view.projection = camera.projection;
-    for (int i = 0; i < 3; ++i) {
-        view.eye[i] = camera.eye[i];
-        view.center[i] = camera.center[i];
-        view.up[i] = camera.up[i];
-    }
-    view.winLeft = camera.winLeft;
-    view.winRight = camera.winRight;
-    view.winBottom = camera.winBottom;
-    view.winTop = camera.winTop;
-    view.zNear = camera.zNear;
-    view.zFar = camera.zFar;
-    return view;
-}
-
 void setVector(double* v, double x, double y, double z) {
     v[0] = x;
     v[1] = y;
@@ -141,6 +124,23 @@ bool camFieldsAreSound(const Camera& camera, const Camera& before, unsigned fiel
 }
 
 }  // namespace
+
+CameraView camCurrentView(const Camera& camera) {
+    CameraView view;
+    view.projection = camera.projection;
+    for (int i = 0; i < 3; ++i) {
+        view.eye[i] = camera.eye[i];
+        view.center[i] = camera.center[i];
+        view.up[i] = camera.up[i];
+    }
+    view.winLeft = camera.winLeft;
+    view.winRight = camera.winRight;
+    view.winBottom = camera.winBottom;
+    view.winTop = camera.winTop;
+    view.zNear = camera.zNear;
+    view.zFar = camera.zFar;
+    return view;
+}
 
 bool camWindowIsUsable(double left, double right, double bottom, double top) {
     return camSideIsUsable(left, right) && camSideIsUsable(bottom, top);

@@ -3,12 +3,21 @@
  * the same picture, in one run on one X display:
  *
  *   - redraw + swap: drvRedraw on the viewer's canvas against the lit block
- *     window's draw + swap, both at the same size, in alternating rounds;
+ *     window's draw + swap, both at the same size;
  *   - frames during a sustained drag: XTest pointer motions at 1 kHz for two
  *     seconds with the left button held, over the viewer's canvas and over
- *     the floor's window in alternating rounds, each program drawing one
- *     frame of the same picture per motion event it handles;
+ *     the floor's window, each program drawing one frame of the same picture
+ *     per motion event it handles;
  *   - the two pictures, read back with XGetImage, compared pixel for pixel.
+ *
+ * Each figure comes from pairs of rounds, the viewer's and the floor's back
+ * to back, and the ratio reported is the median of the pairs' ratios: the
+ * load of a shared machine changes over seconds, and a pair meets nearly the
+ * same load on both sides, where a ratio of two medians mixes rounds met at
+ * different times. Which program goes first alternates from pair to pair, so
+ * neither always starts right after the other has warmed the machine up.
+ * The range of the pairs' ratios is printed too, so a reader sees how far a
+ * single run can be trusted.
  *
  *   frame_measure [WIDTHxHEIGHT] [PICTURE_DIR]   (default 1600x1200)
  *
@@ -30,6 +39,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -44,8 +54,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int framesPerRound = 200;
-constexpr int frameRounds = 7;
-constexpr int dragRounds = 5;
+constexpr int frameRounds = 9;
+constexpr int dragRounds = 9;
 constexpr std::chrono::microseconds motionInterval(1000);
 constexpr std::chrono::seconds dragLength(2);
 /* The pointer goes to and fro within the camera's dead zone (it acts once
@@ -170,6 +180,36 @@ xdriver::Image stillPicture(const xdriver::Rect& area) {
     return now;
 }
 
+/* A figure measured in pairs of rounds, and each pair's ratio. */
+struct Pairs {
+    std::vector<double> viewer, floor, ratios;
+};
+
+template <typename ViewerRound, typename FloorRound>
+Pairs measurePairs(int pairs, ViewerRound viewerRound, FloorRound floorRound) {
+    Pairs measured;
+    for (int pair = 0; pair < pairs; ++pair) {
+        double viewer = 0.0, floor = 0.0;
+        if (pair % 2 == 0) {
+            viewer = viewerRound();
+            floor = floorRound();
+        } else {
+            floor = floorRound();
+            viewer = viewerRound();
+        }
+        measured.viewer.push_back(viewer);
+        measured.floor.push_back(floor);
+        measured.ratios.push_back(viewer / floor);
+    }
+    return measured;
+}
+
+void printRatio(const Pairs& pairs, const char* goal) {
+    const auto [lowest, highest] = std::minmax_element(pairs.ratios.begin(), pairs.ratios.end());
+    std::printf("    ratio viewer / floor         %9.2f   %s, pairs %.2f to %.2f\n",
+                median(pairs.ratios), goal, *lowest, *highest);
+}
+
 size_t differingPixels(const xdriver::Image& a, const xdriver::Image& b) {
     if (a.width != b.width || a.height != b.height) {
         return a.pixels.size() > b.pixels.size() ? a.pixels.size() : b.pixels.size();
@@ -235,36 +275,29 @@ int main(int argc, char** argv) {
     /* Warm-up: the first frames pay for lazy allocations in the driver. */
     viewerRound();
     floorRound(floor);
-    /* Rounds alternate so that a slow moment of the machine hits both. */
-    std::vector<double> viewerUs, floorUs;
-    for (int round = 0; round < frameRounds; ++round) {
-        viewerUs.push_back(viewerRound());
-        floorUs.push_back(floorRound(floor));
-    }
+    const Pairs frames = measurePairs(
+        frameRounds, [] { return viewerRound(); }, [&] { return floorRound(floor); });
+    const Pairs drags = measurePairs(
+        dragRounds,
+        [&] {
+            /* The viewer keeps its context current for its whole run. */
+            IupGLMakeCurrent(datascreen);
+            return double(dragRound(canvasRect, viewerDragFrames, viewerReleased));
+        },
+        [&] { return double(dragRound(floorRect, floor.dragFrames, floor.released)); });
 
-    std::vector<double> viewerFrames, floorFrames;
-    for (int round = 0; round < dragRounds; ++round) {
-        /* The viewer keeps its context current for its whole run. */
-        IupGLMakeCurrent(datascreen);
-        viewerFrames.push_back(dragRound(canvasRect, viewerDragFrames, viewerReleased));
-        floorFrames.push_back(dragRound(floorRect, floor.dragFrames, floor.released));
-    }
-
-    const double redraw = median(viewerUs), floorDraw = median(floorUs);
-    const double viewerDrag = median(viewerFrames), floorDrag = median(floorFrames);
     std::printf("frames at %dx%d: the viewer's canvas beside the lit block floor\n",
                 canvasRect.width, canvasRect.height);
-    std::printf("  redraw + swap, median of %d rounds of %d frames:\n", frameRounds,
+    std::printf("  redraw + swap, %d pairs of rounds of %d frames (medians):\n", frameRounds,
                 framesPerRound);
-    std::printf("    viewer (drvRedraw)           %9.1f us/frame\n", redraw);
-    std::printf("    floor (draw + swap)          %9.1f us/frame\n", floorDraw);
-    std::printf("    ratio viewer / floor         %9.2f   (goal <= 1.05)\n", redraw / floorDraw);
-    std::printf("  frames drawn during a %lld s drag at 1 kHz, median of %d rounds:\n",
+    std::printf("    viewer (drvRedraw)           %9.1f us/frame\n", median(frames.viewer));
+    std::printf("    floor (draw + swap)          %9.1f us/frame\n", median(frames.floor));
+    printRatio(frames, "(goal <= 1.05)");
+    std::printf("  frames drawn during a %lld s drag at 1 kHz, %d pairs of rounds (medians):\n",
                 static_cast<long long>(dragLength.count()), dragRounds);
-    std::printf("    viewer                       %9.0f frames\n", viewerDrag);
-    std::printf("    floor                        %9.0f frames\n", floorDrag);
-    std::printf("    ratio viewer / floor         %9.2f   (goal >= 0.95)\n",
-                viewerDrag / floorDrag);
+    std::printf("    viewer                       %9.0f frames\n", median(drags.viewer));
+    std::printf("    floor                        %9.0f frames\n", median(drags.floor));
+    printRatio(drags, "(goal >= 0.95)");
     const size_t differing = differingPixels(viewerPicture, floorPicture);
     if (differing == 0) {
         std::printf("  pictures: the floor's equals the viewer's canvas, pixel for pixel\n");

@@ -3,11 +3,16 @@
  * first frame: one double-buffered GL window of the viewer's canvas size,
  * cleared to grey on every draw. startup_measure shows it beside the lit
  * block floor, so a reader sees what drawing the picture itself costs; it is
- * not the viewer's yardstick, as it draws less.
+ * not the viewer's yardstick, as it draws less. It opens its display as the
+ * viewer's toolkit does (openDisplayAsToolkit).
  */
+#include "open_display.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -26,6 +31,10 @@ public:
 }  // namespace
 
 int main() {
+    if (!openDisplayAsToolkit()) {
+        std::fprintf(stderr, "minimal_gl_window: cannot open the X display\n");
+        return 1;
+    }
     GreyWindow window;
     window.show();
     return Fl::run();

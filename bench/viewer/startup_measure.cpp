@@ -12,6 +12,11 @@
  * A frame counts as on screen when the window's canvas shows a pixel that is
  * neither white nor black (polled every few milliseconds). Peak memory is
  * VmHWM of the child, read once the frame is there.
+ *
+ * Each run starts the three programs one after another, in an order that
+ * rotates from run to run, and a ratio is the median of the runs' ratios:
+ * the programs of one run meet nearly the same load of a shared machine.
+ * The range of the viewer's time ratio to the floor is printed too.
  */
 #include "median.h"
 #include "viewer_process.h"
@@ -62,15 +67,6 @@ bool measure(const std::string& program, const std::string& title, const std::st
     return window != 0;
 }
 
-template <typename Field>
-double medianOf(const std::vector<Sample>& samples, Field field) {
-    std::vector<double> values;
-    for (const Sample& s : samples) {
-        values.push_back(double(field(s)));
-    }
-    return median(values);
-}
-
 struct Program {
     const char* label;
     std::string path;
@@ -78,18 +74,43 @@ struct Program {
     std::vector<Sample> samples;
 };
 
-double medianMilliseconds(const Program& program) {
-    return medianOf(program.samples, [](const Sample& s) { return s.milliseconds; });
+template <typename Field>
+double medianOf(const Program& program, Field field) {
+    std::vector<double> values;
+    for (const Sample& s : program.samples) {
+        values.push_back(double(field(s)));
+    }
+    return median(values);
 }
 
-double medianPeakKiB(const Program& program) {
-    return medianOf(program.samples, [](const Sample& s) { return s.peakKiB; });
+double milliseconds(const Sample& s) {
+    return s.milliseconds;
+}
+
+double peakKiB(const Sample& s) {
+    return double(s.peakKiB);
+}
+
+/* Each run's ratio of a's field to b's. */
+template <typename Field>
+std::vector<double> runRatios(const Program& a, const Program& b, Field field) {
+    std::vector<double> ratios;
+    for (size_t run = 0; run < a.samples.size(); ++run) {
+        ratios.push_back(field(a.samples[run]) / field(b.samples[run]));
+    }
+    return ratios;
 }
 
 void printRatio(const char* label, const Program& a, const Program& b, const char* goals) {
-    std::printf("  %-26s %8.2f      %8.2f%s\n", label,
-                medianMilliseconds(a) / medianMilliseconds(b), medianPeakKiB(a) / medianPeakKiB(b),
-                goals);
+    std::printf("  %-26s %8.2f      %8.2f%s\n", label, median(runRatios(a, b, milliseconds)),
+                median(runRatios(a, b, peakKiB)), goals);
+}
+
+/* The range of the runs' time ratios of a to b. */
+void printTimeRange(const char* label, const Program& a, const Program& b) {
+    const std::vector<double> time = runRatios(a, b, milliseconds);
+    const auto [lowest, highest] = std::minmax_element(time.begin(), time.end());
+    std::printf("  %-26s %.2f to %.2f (time, one run's ratio)\n", label, *lowest, *highest);
 }
 
 }  // namespace
@@ -111,9 +132,10 @@ int main(int argc, char** argv) {
         "floor (lit block window)", viewerprocess::absolutePath(argv[2]), "Lit block", {}};
     Program bare{"bare GL window", viewerprocess::absolutePath(argv[3]), "Minimal GL window", {}};
 
-    /* Runs alternate so that a slow moment of the machine hits all three. */
+    Program* const programs[] = {&viewer, &floor, &bare};
     for (int run = 0; run < runs; ++run) {
-        for (Program* program : {&viewer, &floor, &bare}) {
+        for (int turn = 0; turn < 3; ++turn) {
+            Program* program = programs[(run + turn) % 3];
             Sample sample;
             if (!measure(program->path, program->title, dataDir, &sample)) {
                 std::fprintf(stderr, "startup_measure: %s never showed its first frame\n",
@@ -123,14 +145,15 @@ int main(int argc, char** argv) {
             program->samples.push_back(sample);
         }
     }
-    std::printf("exec to first frame and peak resident memory, median of %d runs each:\n", runs);
+    std::printf("exec to first frame and peak resident memory, medians of %d runs:\n", runs);
     for (const Program* program : {&viewer, &floor, &bare}) {
-        std::printf("  %-26s %8.1f ms   %8.0f KiB\n", program->label, medianMilliseconds(*program),
-                    medianPeakKiB(*program));
+        std::printf("  %-26s %8.1f ms   %8.0f KiB\n", program->label,
+                    medianOf(*program, milliseconds), medianOf(*program, peakKiB));
     }
     std::printf("  %-26s %8s      %8s\n", "ratios", "time", "memory");
     printRatio("viewer / floor", viewer, floor, "   (goals <= 1.10, <= 1.05)");
     printRatio("viewer / bare GL window", viewer, bare, "");
     printRatio("floor / bare GL window", floor, bare, "   (what the lit picture costs)");
+    printTimeRange("viewer / floor, range", viewer, floor);
     return 0;
 }

@@ -9,9 +9,13 @@
  * "_floor"): the same motion from the same input, written here with the
  * fewest operations on a plain view (the basis where the motion needs it, one
  * rotation built once and applied to eye, center and up, or one translation)
- * and without record lookup, dispatch or rollback. After the runs a table
- * gives each step's CPU time over its floor, against the goal of 1.5; the
- * window zoom and pan, which need no basis, have a goal of 40 ns instead.
+ * and without record lookup or dispatch. Of the rollback rule a floor does
+ * the least that gives the same result: it computes the fields the motion
+ * changes aside and stores them only when all are finite (no floored motion
+ * changes the view window, so the rule's window check has no share). After
+ * the runs a table gives each step's CPU time over its floor, against the
+ * goal of 1.5; the window zoom and pan, which need no basis, have a goal of
+ * 40 ns instead.
  */
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -103,6 +107,26 @@ Basis basisOf(const View& view) {
     return b;
 }
 
+/* The rollback rule's share of a floor: a motion's results are computed
+ * aside and stored only when every one is finite (x - x is 0 for a finite x
+ * and NaN otherwise). The step keeps what it changes and puts it back; this
+ * is the least that does the same. */
+double zeroIfFinite(const double v[3]) {
+    return (v[0] - v[0]) + (v[1] - v[1]) + (v[2] - v[2]);
+}
+
+/* Each triple is stored on its own, as the next step loads it: the compiler
+ * would otherwise merge the stores of neighbouring triples into pieces that
+ * straddle them, which those loads cannot take from the store buffer (a
+ * stall of more than the whole translation). A copy through memcpy, as the
+ * camera does it, costs the floor a round trip through the stack instead. */
+void store(double to[3], const double from[3]) {
+    to[0] = from[0];
+    to[1] = from[1];
+    to[2] = from[2];
+    benchmark::ClobberMemory();
+}
+
 /* One rotation built once, applied to eye and center about the pivot and to
  * up as a direction. */
 void rotate(View& view, const double axis[3], double degrees, const double pivot[3]) {
@@ -117,23 +141,37 @@ void rotate(View& view, const double axis[3], double degrees, const double pivot
         t * k[0] * k[1] + k[2] * s, t * k[1] * k[1] + c,        t * k[1] * k[2] - k[0] * s,
         t * k[0] * k[2] - k[1] * s, t * k[1] * k[2] + k[0] * s, t * k[2] * k[2] + c};
     const double p[3] = {pivot[0], pivot[1], pivot[2]};
-    for (double* point : {view.eye, view.center}) {
+    double turned[3][3]; /* eye, center, up */
+    const double* points[2] = {view.eye, view.center};
+    for (int n = 0; n < 2; ++n) {
+        const double* point = points[n];
         const double d[3] = {point[0] - p[0], point[1] - p[1], point[2] - p[2]};
         for (int i = 0; i < 3; ++i) {
-            point[i] = r[3 * i] * d[0] + r[3 * i + 1] * d[1] + r[3 * i + 2] * d[2] + p[i];
+            turned[n][i] = r[3 * i] * d[0] + r[3 * i + 1] * d[1] + r[3 * i + 2] * d[2] + p[i];
         }
     }
     const double u[3] = {view.up[0], view.up[1], view.up[2]};
     for (int i = 0; i < 3; ++i) {
-        view.up[i] = r[3 * i] * u[0] + r[3 * i + 1] * u[1] + r[3 * i + 2] * u[2];
+        turned[2][i] = r[3 * i] * u[0] + r[3 * i + 1] * u[1] + r[3 * i + 2] * u[2];
+    }
+    if (zeroIfFinite(turned[0]) + zeroIfFinite(turned[1]) + zeroIfFinite(turned[2]) == 0.0) {
+        store(view.eye, turned[0]);
+        store(view.center, turned[1]);
+        store(view.up, turned[2]);
     }
 }
 
 /* Eye and center moved by scale times the direction. */
 void translate(View& view, const double direction[3], double scale) {
+    double eye[3];
+    double center[3];
     for (int i = 0; i < 3; ++i) {
-        view.eye[i] += scale * direction[i];
-        view.center[i] += scale * direction[i];
+        eye[i] = view.eye[i] + scale * direction[i];
+        center[i] = view.center[i] + scale * direction[i];
+    }
+    if (zeroIfFinite(eye) + zeroIfFinite(center) == 0.0) {
+        store(view.eye, eye);
+        store(view.center, center);
     }
 }
 
@@ -157,9 +195,15 @@ void floorDolly(View& view, const Pointer&, double dx, double) {
     const Basis b = basisOf(view);
     const double step = windowWidth(view) * dx;
     if (step < view.zNear) {
-        translate(view, b.w, -step);
-        view.zNear -= step;
-        view.zFar -= step;
+        const double eye[3] = {view.eye[0] - step * b.w[0], view.eye[1] - step * b.w[1],
+                               view.eye[2] - step * b.w[2]};
+        const double zNear = view.zNear - step;
+        const double zFar = view.zFar - step;
+        if (zeroIfFinite(eye) + ((zNear - zNear) + (zFar - zFar)) == 0.0) {
+            store(view.eye, eye);
+            view.zNear = zNear;
+            view.zFar = zFar;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #define CAMERA_INTERNAL_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "camera/camera.h"
 
@@ -122,20 +123,130 @@ bool camWindowIsUsable(double left, double right, double bottom, double top);
  * rule keeps only these before the command and checks only these after it,
  * which keeps the guard of the frequent steps cheap. */
 enum CamFields : unsigned {
-    CAM_FIELDS_NONE = 0u,        /* reads, or stores its arguments as given */
-    CAM_FIELDS_LOOK = 1u << 0,   /* eye, center, up */
-    CAM_FIELDS_WINDOW = 1u << 1, /* winLeft, winRight, winBottom, winTop */
-    CAM_FIELDS_DEPTH = 1u << 2,  /* zNear, zFar */
-    CAM_FIELDS_MOTION = 1u << 3, /* rotAxis, rotAngle, rotPivot, translation */
-    CAM_FIELDS_ALL = ~0u         /* any field: the whole record is kept */
+    CAM_FIELDS_NONE = 0u,             /* reads, or stores its arguments as given */
+    CAM_FIELDS_PLACE = 1u << 0,       /* eye, center */
+    CAM_FIELDS_UP = 1u << 1,          /* up */
+    CAM_FIELDS_WINDOW = 1u << 2,      /* winLeft, winRight, winBottom, winTop */
+    CAM_FIELDS_DEPTH = 1u << 3,       /* zNear, zFar */
+    CAM_FIELDS_ROTATION = 1u << 4,    /* rotAxis, rotAngle, rotPivot */
+    CAM_FIELDS_TRANSLATION = 1u << 5, /* translation */
+    CAM_FIELDS_LOOK = CAM_FIELDS_PLACE | CAM_FIELDS_UP,
+    CAM_FIELDS_ALL = ~0u /* any field: the whole record is kept */
 };
 
+/* The copy and the check below are inline, and so is the guard: where the
+ * groups are a constant, as they are for every command but a drag step, only
+ * the doubles of those groups are kept and checked, without a branch per
+ * group. */
+
+/* A triple is copied as one block: copied double by double, neighbouring
+ * triples (eye and center) are merged by the compiler into 16-byte loads
+ * that straddle the stores of the step before, and a processor cannot take
+ * such a load from its store buffer, so back-to-back steps wait for the
+ * cache (a fifth of the time of a move, measured). */
+inline void camCopy3(double* to, const double* from) {
+    std::memcpy(to, from, 3 * sizeof(double));
+}
+
 /* Copies the groups `fields` names from one record into another. */
-void camCopyFields(Camera* to, const Camera& from, unsigned fields);
-/* The rollback rule: when the command that started from `before` left any
- * double of `fields` non-finite, or changed the view window and left it
- * unusable, those fields are put back; the command's `operation` stays. */
-void camKeepSound(Camera* camera, const Camera& before, unsigned fields);
+inline void camCopyFields(Camera* to, const Camera& from, unsigned fields) {
+    if (fields == CAM_FIELDS_ALL) {
+        *to = from;
+        return;
+    }
+    if (fields & CAM_FIELDS_PLACE) {
+        camCopy3(to->eye, from.eye);
+        camCopy3(to->center, from.center);
+    }
+    if (fields & CAM_FIELDS_UP) {
+        camCopy3(to->up, from.up);
+    }
+    if (fields & CAM_FIELDS_WINDOW) {
+        to->winLeft = from.winLeft;
+        to->winRight = from.winRight;
+        to->winBottom = from.winBottom;
+        to->winTop = from.winTop;
+    }
+    if (fields & CAM_FIELDS_DEPTH) {
+        to->zNear = from.zNear;
+        to->zFar = from.zFar;
+    }
+    if (fields & CAM_FIELDS_ROTATION) {
+        camCopy3(to->rotAxis, from.rotAxis);
+        to->rotAngle = from.rotAngle;
+        camCopy3(to->rotPivot, from.rotPivot);
+    }
+    if (fields & CAM_FIELDS_TRANSLATION) {
+        camCopy3(to->translation, from.translation);
+    }
+}
+
+/* x - x is +0 for a finite x and NaN for an infinite or undefined one, and
+ * a NaN carries through a sum: one comparison covers many values. */
+inline double camZeroIfFinite3(const double* v) {
+    return (v[0] - v[0]) + (v[1] - v[1]) + (v[2] - v[2]);
+}
+
+/* Every double of the record, the saved view and the box included. */
+bool camRecordIsFinite(const Camera& camera);
+
+/* No double of the groups `fields` is infinite or undefined. Each group is
+ * summed on its own, so that the sums do not wait for one another, and
+ * their total is compared once. */
+inline bool camFieldsAreFinite(const Camera& camera, unsigned fields) {
+    if (fields == CAM_FIELDS_ALL) {
+        return camRecordIsFinite(camera);
+    }
+    double sum = 0.0;
+    if (fields & CAM_FIELDS_PLACE) {
+        sum += camZeroIfFinite3(camera.eye) + camZeroIfFinite3(camera.center);
+    }
+    if (fields & CAM_FIELDS_UP) {
+        sum += camZeroIfFinite3(camera.up);
+    }
+    if (fields & CAM_FIELDS_WINDOW) {
+        sum += ((camera.winLeft - camera.winLeft) + (camera.winRight - camera.winRight)) +
+               ((camera.winBottom - camera.winBottom) + (camera.winTop - camera.winTop));
+    }
+    if (fields & CAM_FIELDS_DEPTH) {
+        sum += (camera.zNear - camera.zNear) + (camera.zFar - camera.zFar);
+    }
+    if (fields & CAM_FIELDS_ROTATION) {
+        sum += camZeroIfFinite3(camera.rotAxis) + (camera.rotAngle - camera.rotAngle) +
+               camZeroIfFinite3(camera.rotPivot);
+    }
+    if (fields & CAM_FIELDS_TRANSLATION) {
+        sum += camZeroIfFinite3(camera.translation);
+    }
+    return sum == 0.0;
+}
+
+/* The view window of `camera` differs from that of `before`. */
+inline bool camWindowChanged(const Camera& camera, const Camera& before) {
+    return camera.winLeft != before.winLeft || camera.winRight != before.winRight ||
+           camera.winBottom != before.winBottom || camera.winTop != before.winTop;
+}
+
+/* Puts the groups `fields` back from `before`; the command's `operation`
+ * stays. */
+void camRollBack(Camera* camera, const Camera& before, unsigned fields);
+
+/* The rollback rule. Steps are scaled by the window, the canvas and the
+ * pointer, none of which is bounded: a long enough run of huge drags or
+ * zooms overflows somewhere, and a long enough run of zoom-ins shrinks the
+ * window below what doubles can resolve about its centre. Rather than guard
+ * every formula, each command that computes geometry keeps the fields it may
+ * change and, in the rare case its result is not finite or it changed the
+ * view window and left it unusable, puts them all back, so that no partly
+ * updated view survives either. */
+inline void camKeepSound(Camera* camera, const Camera& before, unsigned fields) {
+    if (camFieldsAreFinite(*camera, fields) &&
+        (!(fields & CAM_FIELDS_WINDOW) || !camWindowChanged(*camera, before) ||
+         camWindowIsUsable(camera->winLeft, camera->winRight, camera->winBottom, camera->winTop))) {
+        return;
+    }
+    camRollBack(camera, before, fields);
+}
 
 /* Runs a command that may change `fields` of the record under the rollback
  * rule. */

@@ -61,15 +61,18 @@ void anyPerpendicular(const double w[3], double out[3]) {
     vecNormalize(cross, out);
 }
 
-/* p <- pivot + R (p - pivot), R the rotation part of currentMatrix. */
+/* p <- pivot + R (p - pivot), R the rotation part of currentMatrix. The
+ * triple is stored whole, as the rollback guard of the next step copies it
+ * (see camCopy3). */
 void rotateAbout(double p[3], const double pivot[3]) {
     const double* r = mtxCurrent();
     const double x = p[0] - pivot[0];
     const double y = p[1] - pivot[1];
     const double z = p[2] - pivot[2];
-    p[0] = r[0] * x + r[1] * y + r[2] * z + pivot[0];
-    p[1] = r[4] * x + r[5] * y + r[6] * z + pivot[1];
-    p[2] = r[8] * x + r[9] * y + r[10] * z + pivot[2];
+    const double turned[3] = {r[0] * x + r[1] * y + r[2] * z + pivot[0],
+                              r[4] * x + r[5] * y + r[6] * z + pivot[1],
+                              r[8] * x + r[9] * y + r[10] * z + pivot[2]};
+    camCopy3(p, turned);
 }
 
 /* Angle in radians that the pointer sweeps about the canvas centre during

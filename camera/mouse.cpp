@@ -63,21 +63,22 @@ struct DragOperation {
     unsigned fields;
 };
 
-constexpr unsigned kMotionFields = CAM_FIELDS_LOOK | CAM_FIELDS_MOTION;
+constexpr unsigned kTurnFields = CAM_FIELDS_LOOK | CAM_FIELDS_ROTATION;
+constexpr unsigned kMoveFields = CAM_FIELDS_PLACE | CAM_FIELDS_TRANSLATION;
 
 /* Indexed by operation code. */
 constexpr DragOperation kDragOperations[OP_NONE] = {
     {camZoomWindow, BASIS_NONE, CAM_FIELDS_WINDOW},
     {camPanWindow, BASIS_NONE, CAM_FIELDS_WINDOW},
-    {camDolly, BASIS_SIGHT, CAM_FIELDS_LOOK | CAM_FIELDS_DEPTH},
-    {camSceneRotate, BASIS_FULL, kMotionFields},
-    {camSceneTwist, BASIS_SIGHT, kMotionFields},
-    {camScenePan, BASIS_FULL, kMotionFields},
-    {camSceneAdvance, BASIS_SIGHT, kMotionFields},
-    {camWalkRotate, BASIS_FULL, kMotionFields},
-    {camWalkTwist, BASIS_SIGHT, kMotionFields},
-    {camWalkPan, BASIS_FULL, kMotionFields},
-    {camWalkAdvance, BASIS_SIGHT, kMotionFields},
+    {camDolly, BASIS_SIGHT, CAM_FIELDS_PLACE | CAM_FIELDS_DEPTH},
+    {camSceneRotate, BASIS_FULL, kTurnFields},
+    {camSceneTwist, BASIS_SIGHT, kTurnFields},
+    {camScenePan, BASIS_FULL, kMoveFields},
+    {camSceneAdvance, BASIS_SIGHT, kMoveFields},
+    {camWalkRotate, BASIS_FULL, kTurnFields},
+    {camWalkTwist, BASIS_SIGHT, kTurnFields},
+    {camWalkPan, BASIS_FULL, kMoveFields},
+    {camWalkAdvance, BASIS_SIGHT, kMoveFields},
 };
 
 const DragOperation* dragOperation(const Camera* camera) {

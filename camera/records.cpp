@@ -29,18 +29,6 @@ void setVector(double* v, double x, double y, double z) {
     v[2] = z;
 }
 
-void copy3(double* to, const double* from) {
-    to[0] = from[0];
-    to[1] = from[1];
-    to[2] = from[2];
-}
-
-/* x - x is +0 for a finite x and NaN for an infinite or undefined one, and
- * a NaN carries through a sum: one comparison covers many values. */
-double zeroIfFinite3(const double* v) {
-    return (v[0] - v[0]) + (v[1] - v[1]) + (v[2] - v[2]);
-}
-
 bool camAllFinite(const double* values, int count) {
     double sum = 0.0;
     for (int i = 0; i < count; ++i) {
@@ -54,15 +42,6 @@ bool camViewIsFinite(const CameraView& view) {
                               view.winTop,  view.zNear,    view.zFar};
     return camAllFinite(view.eye, 3) && camAllFinite(view.center, 3) && camAllFinite(view.up, 3) &&
            camAllFinite(window, 6);
-}
-
-bool camRecordIsFinite(const Camera& camera) {
-    const double box[6] = {camera.boxXmin, camera.boxXmax, camera.boxYmin,
-                           camera.boxYmax, camera.boxZmin, camera.boxZmax};
-    return camViewIsFinite(camCurrentView(camera)) && camViewIsFinite(camera.saved) &&
-           camAllFinite(box, 6) && camAllFinite(camera.rotAxis, 3) &&
-           std::isfinite(camera.rotAngle) && camAllFinite(camera.rotPivot, 3) &&
-           camAllFinite(camera.translation, 3);
 }
 
 /* One side of the view window, from low to high, is usable when its
@@ -84,45 +63,6 @@ bool camSideIsUsable(double low, double high) {
            centre - spare != centre;
 }
 
-bool camWindowChanged(const Camera& camera, const Camera& before) {
-    return camera.winLeft != before.winLeft || camera.winRight != before.winRight ||
-           camera.winBottom != before.winBottom || camera.winTop != before.winTop;
-}
-
-bool camFieldsAreSound(const Camera& camera, const Camera& before, unsigned fields) {
-    if (fields == CAM_FIELDS_ALL) {
-        return camRecordIsFinite(camera) && (!camWindowChanged(camera, before) ||
-                                             camWindowIsUsable(camera.winLeft, camera.winRight,
-                                                               camera.winBottom, camera.winTop));
-    }
-    /* Each group summed on its own, as in camAllFinite, so that the sums do
-     * not wait for one another. */
-    bool finite = true;
-    if (fields & CAM_FIELDS_LOOK) {
-        finite &=
-            zeroIfFinite3(camera.eye) + zeroIfFinite3(camera.center) + zeroIfFinite3(camera.up) ==
-            0.0;
-    }
-    if (fields & CAM_FIELDS_WINDOW) {
-        finite &= ((camera.winLeft - camera.winLeft) + (camera.winRight - camera.winRight)) +
-                      ((camera.winBottom - camera.winBottom) + (camera.winTop - camera.winTop)) ==
-                  0.0;
-    }
-    if (fields & CAM_FIELDS_DEPTH) {
-        finite &= (camera.zNear - camera.zNear) + (camera.zFar - camera.zFar) == 0.0;
-    }
-    if (fields & CAM_FIELDS_MOTION) {
-        finite &= (zeroIfFinite3(camera.rotAxis) + (camera.rotAngle - camera.rotAngle)) +
-                      (zeroIfFinite3(camera.rotPivot) + zeroIfFinite3(camera.translation)) ==
-                  0.0;
-    }
-    if (!finite) {
-        return false;
-    }
-    return !(fields & CAM_FIELDS_WINDOW) || !camWindowChanged(camera, before) ||
-           camWindowIsUsable(camera.winLeft, camera.winRight, camera.winBottom, camera.winTop);
-}
-
 }  // namespace
 
 CameraView camCurrentView(const Camera& camera) {
@@ -142,6 +82,15 @@ CameraView camCurrentView(const Camera& camera) {
     return view;
 }
 
+bool camRecordIsFinite(const Camera& camera) {
+    const double box[6] = {camera.boxXmin, camera.boxXmax, camera.boxYmin,
+                           camera.boxYmax, camera.boxZmin, camera.boxZmax};
+    return camViewIsFinite(camCurrentView(camera)) && camViewIsFinite(camera.saved) &&
+           camAllFinite(box, 6) && camAllFinite(camera.rotAxis, 3) &&
+           std::isfinite(camera.rotAngle) && camAllFinite(camera.rotPivot, 3) &&
+           camAllFinite(camera.translation, 3);
+}
+
 bool camWindowIsUsable(double left, double right, double bottom, double top) {
     return camSideIsUsable(left, right) && camSideIsUsable(bottom, top);
 }
@@ -150,45 +99,7 @@ void camSaveCurrentView(Camera* camera) {
     camera->saved = camCurrentView(*camera);
 }
 
-void camCopyFields(Camera* to, const Camera& from, unsigned fields) {
-    if (fields == CAM_FIELDS_ALL) {
-        *to = from;
-        return;
-    }
-    if (fields & CAM_FIELDS_LOOK) {
-        copy3(to->eye, from.eye);
-        copy3(to->center, from.center);
-        copy3(to->up, from.up);
-    }
-    if (fields & CAM_FIELDS_WINDOW) {
-        to->winLeft = from.winLeft;
-        to->winRight = from.winRight;
-        to->winBottom = from.winBottom;
-        to->winTop = from.winTop;
-    }
-    if (fields & CAM_FIELDS_DEPTH) {
-        to->zNear = from.zNear;
-        to->zFar = from.zFar;
-    }
-    if (fields & CAM_FIELDS_MOTION) {
-        copy3(to->rotAxis, from.rotAxis);
-        to->rotAngle = from.rotAngle;
-        copy3(to->rotPivot, from.rotPivot);
-        copy3(to->translation, from.translation);
-    }
-}
-
-/* Steps are scaled by the window, the canvas and the pointer, none of which
- * is bounded: a long enough run of huge drags or zooms overflows somewhere,
- * and a long enough run of zoom-ins shrinks the window below what doubles
- * can resolve about its centre. Rather than guard every formula, each
- * command that computes geometry keeps the fields it may change and, in the
- * rare case its result is not finite or its window is no longer usable,
- * puts them all back, so that no partly updated view survives either. */
-void camKeepSound(Camera* camera, const Camera& before, unsigned fields) {
-    if (camFieldsAreSound(*camera, before, fields)) {
-        return;
-    }
+void camRollBack(Camera* camera, const Camera& before, unsigned fields) {
     const std::int32_t operation = camera->operation;
     camCopyFields(camera, before, fields);
     camera->operation = operation;

@@ -30,6 +30,8 @@ using StepOperation = void (*)(Camera*, double);
 constexpr double kDegree = 1.0;
 constexpr double kShift = 0.02;
 
+/* In the order of group, control ('r' then 't') and axis, which dialRow
+ * relies on to find a row without a search. */
 struct DialRow {
     ModelGroup group;
     char control;
@@ -59,6 +61,33 @@ constexpr DialRow kDialRows[] = {
     {OBJECT, 't', 'y', camObjectTranslateY, +kShift, BASIS_NONE},
     {OBJECT, 't', 'z', camObjectTranslateZ, +kShift, BASIS_NONE},
 };
+
+constexpr int controlIndex(char control) {
+    return control == 'r' ? 0 : control == 't' ? 1 : -1;
+}
+
+constexpr int dialIndex(ModelGroup group, char control, char axis) {
+    return (static_cast<int>(group) * 2 + controlIndex(control)) * 3 + (axis - 'x');
+}
+
+constexpr bool dialRowsAreInOrder() {
+    int index = 0;
+    for (const DialRow& row : kDialRows) {
+        if (dialIndex(row.group, row.control, row.axis) != index++) {
+            return false;
+        }
+    }
+    return index == 3 * 2 * 3; /* groups, controls, axes */
+}
+static_assert(dialRowsAreInOrder(), "one dial row per group, control and axis, in that order");
+
+/* The row of a dial setting; none for a control or an axis no row names. */
+const DialRow* dialRow(ModelGroup group, char control, char axis) {
+    if (controlIndex(control) < 0 || axis < 'x' || axis > 'z') {
+        return nullptr;
+    }
+    return &kDialRows[dialIndex(group, control, axis)];
+}
 
 /* Mode keys: the same in every model and control. */
 struct ModeKey {
@@ -100,6 +129,16 @@ constexpr ModeKey kModeKeys[] = {
          camSetControl(canvas, 't');
      }},
 };
+
+/* No mode key has a larger code: the keys above it, the arrows among them,
+ * skip the search of the mode keys. */
+constexpr int kLargestModeCode = [] {
+    int largest = 0;
+    for (const ModeKey& key : kModeKeys) {
+        largest = key.code > largest ? key.code : largest;
+    }
+    return largest;
+}();
 
 constexpr char kAnyControl = '\0';
 
@@ -189,13 +228,21 @@ double windowUnit(const Camera* camera) {
     return ww < wh ? ww : wh;
 }
 
+/* Each step keeps itself sound, so that the dial and key commands need no
+ * guard of their own: a turn runs under the rollback rule for what it
+ * changes, a move is checked before it is made. */
+
+constexpr unsigned kTurnFields = CAM_FIELDS_LOOK | CAM_FIELDS_ROTATION;
+
 void rotateStep(Camera* camera, const double axis[3], const double pivot[3], double angle) {
-    for (int i = 0; i < 3; ++i) {
-        camera->rotAxis[i] = axis[i];
-        camera->rotPivot[i] = pivot[i];
-    }
-    camera->rotAngle = angle;
-    camRotateView(camera);
+    camGuard(camera, kTurnFields, [axis, pivot, angle](Camera* turned) {
+        for (int i = 0; i < 3; ++i) {
+            turned->rotAxis[i] = axis[i];
+            turned->rotPivot[i] = pivot[i];
+        }
+        turned->rotAngle = angle;
+        camRotateView(turned);
+    });
 }
 
 void rotateAboutCenter(Camera* camera, const double axis[3], double angle) {
@@ -215,16 +262,25 @@ void rotateAboutBoxCentre(Camera* camera, const double axis[3], double angle) {
     rotateStep(camera, axis, pivot, angle);
 }
 
-/* Moves eye and center by scale times the direction. */
+/* Moves eye and center by scale times the direction, unless that leaves
+ * either of them not finite: camTranslateView stores eye + t and center + t,
+ * so they are checked first and a move that fails is not made at all (and
+ * a t that is not finite fails, as x + inf and x + NaN are not finite).
+ * Nothing needs keeping for a rollback. */
 void translateStep(Camera* camera, const double direction[3], double scale) {
+    const double t[3] = {scale * direction[0], scale * direction[1], scale * direction[2]};
+    double eye[3];
+    double center[3];
     for (int i = 0; i < 3; ++i) {
-        camera->translation[i] = scale * direction[i];
+        eye[i] = camera->eye[i] + t[i];
+        center[i] = camera->center[i] + t[i];
     }
+    if (!(camZeroIfFinite3(eye) + camZeroIfFinite3(center) == 0.0)) {
+        return;
+    }
+    camCopy3(camera->translation, t);
     camTranslateView(camera);
 }
-
-/* Every step turns or moves eye, center and up through the pending motion. */
-constexpr unsigned kStepFields = CAM_FIELDS_LOOK | CAM_FIELDS_MOTION;
 
 constexpr double kWorldX[3] = {1.0, 0.0, 0.0};
 constexpr double kWorldY[3] = {0.0, 1.0, 0.0};
@@ -305,32 +361,32 @@ void camObjectTranslateZ(Camera* camera, double amount) {
 }
 
 void camIncrement(void* canvas, char axis, char sign) {
-    camRun(canvas, kStepFields, [axis, sign](Camera* camera) {
+    camRun(canvas, CAM_FIELDS_NONE, [axis, sign](Camera* camera) {
         camera->operation = OP_NONE;
-        const ModelGroup group = camModelGroup(camera);
-        for (const DialRow& row : kDialRows) {
-            if (row.group == group && row.control == camera->control && row.axis == axis) {
-                camUpdateBasis(camera, row.basis);
-                row.step(camera, sign == '-' ? -row.amount : row.amount);
-                return;
-            }
+        const DialRow* row = dialRow(camModelGroup(camera), camera->control, axis);
+        if (row == nullptr) {
+            camUpdateFrame(camera);
+            return;
         }
-        camUpdateFrame(camera);
+        camUpdateBasis(camera, row->basis);
+        row->step(camera, sign == '-' ? -row->amount : row->amount);
     });
 }
 
 void camKey(void* canvas, int code) {
-    for (const ModeKey& key : kModeKeys) {
-        if (key.code == code) {
-            /* The mode command is an entry point itself, with its own guard. */
-            camRun(canvas, CAM_FIELDS_NONE, [canvas, &key](Camera* camera) {
-                camera->operation = OP_NONE;
-                key.command(canvas);
-            });
-            return;
+    if (code <= kLargestModeCode) {
+        for (const ModeKey& key : kModeKeys) {
+            if (key.code == code) {
+                /* The mode command is an entry point itself, with its own guard. */
+                camRun(canvas, CAM_FIELDS_NONE, [canvas, &key](Camera* camera) {
+                    camera->operation = OP_NONE;
+                    key.command(canvas);
+                });
+                return;
+            }
         }
     }
-    camRun(canvas, kStepFields, [code](Camera* camera) {
+    camRun(canvas, CAM_FIELDS_NONE, [code](Camera* camera) {
         camera->operation = OP_NONE;
         const ModelGroup group = camModelGroup(camera);
         for (const NavigationTable& table : kNavigationTables) {

@@ -6,6 +6,7 @@
  */
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "camera_fixture.h"
@@ -329,6 +330,40 @@ TEST_F(StepTest, ObjectRotationTurnsAboutTheBoxCentre) {
     // A quarter turn about world Y through (0.5, 1, 1.5).
     EXPECT_VEC_NEAR(toVec(camera->eye), (Vec3{5, 1, 1.5}), 1e-8);
     EXPECT_VEC_NEAR(toVec(camera->center), (Vec3{0.5, 1, 1.5}), 1e-8);
+}
+
+TEST_F(StepTest, StepWhoseResultWouldNotBeFiniteChangesNothing) {
+    const double big = std::numeric_limits<double>::max();
+    const struct {
+        const char* name;
+        char model;
+        char control;
+        Vec3 eye;
+        double halfWindow; /* the window spans -half..half both ways */
+        double boxX;       /* and the box boxX..boxX in x */
+        int key;           /* a navigation key, or 0 for a '+' step of the dial below */
+        char dial;
+    } cases[] = {
+        {"move past the largest double", 'o', 't', {big, 0, 5}, 1e300, 0.5, CAM_K_RIGHT, 0},
+        {"move by a window too wide to measure", 's', 't', {3, 4, 8}, big, 0.5, 0, 'z'},
+        {"turn about a box centre past the largest double", 'o', 'r', {3, 4, 8}, 1, big, 0, 'y'},
+        {"turn of a view from afar", 's', 'r', {big, big, big}, 1, 0.5, CAM_K_UP, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset(c.model, c.control);
+        setView(c.eye, {0.2, 0.7, 1.0}, {0.2, 1, -0.1});
+        setWindow(-c.halfWindow, c.halfWindow, -c.halfWindow, c.halfWindow);
+        camSetBox(canvas(), c.boxX, c.boxX, 0, 2, 0, 3);
+        Camera expected = *camera;
+        expected.operation = OP_NONE;
+        if (c.key != 0) {
+            camKey(canvas(), c.key);
+        } else {
+            camIncrement(canvas(), c.dial, '+');
+        }
+        expectSameRecord(*camera, expected);
+    }
 }
 
 using Check = std::function<void(const Camera& before, const Camera& after)>;

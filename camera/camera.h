@@ -22,6 +22,8 @@
 #ifndef CAMERA_CAMERA_H
 #define CAMERA_CAMERA_H
 
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -112,6 +114,98 @@ enum {
     CAM_K_sRIGHT = 460,
     CAM_K_sDOWN = 462
 };
+
+/* ------------------------------------------------------------------------
+ * For any renderer and any window system.
+ *
+ * Pixels are the canvas's, as for the mouse entry points: x to the right, y
+ * down from the top edge, the centre of pixel (x, y) at (x + 0.5, y + 0.5).
+ * Matrices are 4 x 4 and column-major: row r, column c at m[c*4 + r]. An
+ * entry point that can refuse its input returns 1 when it acted and 0 when
+ * it refused; a refusal changes nothing and writes nothing.
+ * ---------------------------------------------------------------------- */
+
+/* Clip-space conventions of the projection matrix. Depth runs from -1 at
+ * the near plane to 1 at the far (OpenGL), from 0 to 1 (Vulkan, Direct3D,
+ * Metal, WebGPU), or from 1 at the near plane to 0 at the far (reversed Z).
+ * All three keep y up in clip space: flipping y for Vulkan's framebuffer is
+ * the caller's (a negative viewport height, or m[5] negated). */
+enum { CAM_CLIP_MINUS_ONE_TO_ONE = 0, CAM_CLIP_ZERO_TO_ONE = 1, CAM_CLIP_REVERSED_Z = 2 };
+
+/* The view matrix gluLookAt builds from the record's eye, center and up,
+ * and the projection matrix glFrustum or glOrtho builds (by the record's
+ * projection) from its window, near and far, remapped to `clip`. The
+ * projection refuses an unknown clip convention. */
+void camGetViewMatrix(void* canvas, double m[16]);
+void camGetViewMatrixf(void* canvas, float m[16]);
+int camGetProjectionMatrix(void* canvas, int clip, double m[16]);
+int camGetProjectionMatrixf(void* canvas, int clip, float m[16]);
+
+/* The ray through the centre of pixel (x, y): from the eye in perspective,
+ * from the near plane along the line of sight in orthographic projection;
+ * the direction has unit length. */
+void camGetRay(void* canvas, int x, int y, double origin[3], double direction[3]);
+
+/* Where a world point falls on the canvas, in pixels (fractional), with its
+ * depth in CAM_CLIP_ZERO_TO_ONE. 1 when the point lies between the near and
+ * far planes, else 0 (the outputs are still written, and always finite). A
+ * null output is skipped. */
+int camProject(void* canvas, const double point[3], double* x, double* y, double* depth);
+
+/* One zoom step (camZoomStep's factors) about the window point under the
+ * centre of pixel (x, y) instead of the window's centre, so that what lies
+ * under the pointer stays under it. */
+void camZoomAt(void* canvas, int x, int y, int zoomIn);
+
+/* Pointer input without the toolkit's conventions: each does exactly what
+ * camMouseButton or camMouseMotion does with the equivalent button
+ * character and status string. `mods` is a set of CAM_MOD_ bits. */
+enum { CAM_BUTTON_LEFT = 1, CAM_BUTTON_MIDDLE = 2, CAM_BUTTON_RIGHT = 3 };
+enum { CAM_MOD_SHIFT = 1, CAM_MOD_CTRL = 2 };
+void camPointerDown(void* canvas, int button, int x, int y, int mods);
+void camPointerMove(void* canvas, int x, int y, int mods);
+void camPointerUp(void* canvas, int button, int x, int y, int mods);
+
+/* A view as a value, named as the record's fields are. */
+typedef struct CamView {
+    double eye[3];
+    double center[3];
+    double up[3];
+    double winLeft;
+    double winRight;
+    double winBottom;
+    double winTop;
+    double zNear;
+    double zFar;
+    char projection; /* 'p' perspective, 'o' orthographic */
+} CamView;
+
+/* camSetView refuses a view with a field that is not finite, a projection
+ * other than 'p' or 'o', a window without a usable size, near not above
+ * zero or not below far in perspective, near not below far in orthographic,
+ * eye and center the same point, or up parallel to the line of sight. A view
+ * taken ends the drag, as camRestore does. */
+void camGetView(void* canvas, CamView* view);
+int camSetView(void* canvas, const CamView* view);
+
+/* The view a fraction t of the way from a to b, t in [0, 1]: t = 0 gives a
+ * and t = 1 gives b exactly; between them the orientation turns along the
+ * shortest arc, the eye-to-center distance and the window's size change
+ * geometrically, the center moves linearly, and the projection is a's until
+ * t = 1. Refuses a or b that camSetView refuses, and t outside [0, 1]. Every
+ * result is a view camSetView takes. */
+int camInterpolateView(const CamView* a, const CamView* b, double t, CamView* out);
+
+/* Views as one line of text: a versioned keyword, then every number with 17
+ * significant digits; no newline. camFormatView returns 0 and leaves an
+ * empty string when the line does not fit in `size` bytes (CAM_VIEW_TEXT_SIZE
+ * is always enough). camParseView reads such a line back bit for bit and
+ * refuses anything else: another keyword or version, fields missing or
+ * extra, a number that does not parse or is not finite, a view camSetView
+ * refuses. */
+#define CAM_VIEW_TEXT_SIZE 512
+int camFormatView(const CamView* view, char* buffer, size_t size);
+int camParseView(const char* text, CamView* view);
 
 #ifdef __cplusplus
 }

@@ -15,9 +15,36 @@
  * result would not be finite (a step that overflows, say) leaves the view as
  * it was; a command that ends the drag still ends it. The same holds for a
  * command that would leave the view window without a usable size: each side
- * must stay positive and large enough against the window's centre that its
- * edges still move under a zoom step, so zooming in stops there and zooming
- * out can always undo it.
+ * must stay positive, finite, and large enough against the window's centre
+ * that its edges still move under a zoom step, so zooming in stops there,
+ * zooming out stops before the size overflows, and either is undone by as
+ * many steps the other way.
+ *
+ * Once framed by camReset, the view is always one glFrustum or glOrtho and
+ * gluLookAt take, and a command that would break that is refused in the same
+ * way: 0 < zNear < zFar in both projections, with zFar - zNear resolvable
+ * against zFar; eye and center apart by more than the rounding of their
+ * positions; up not parallel to the line of sight ("resolvable" and "more
+ * than rounding": at least 2^-40 of the magnitudes involved). A fresh record
+ * has no such view until camReset: its creation values put zNear at 0.
+ *
+ * What comes back exactly. Each step has an opposite: a key and its
+ * opposite key, a dial step and the other sign, a drag step and the drag
+ * back over the same pixels. A step and its opposite restore the view to
+ * within rounding, not bit for bit: positions to about 1e-16 of their
+ * distance from the origin, directions and the window to about 1e-16 per
+ * pair (measured: a thousand rotation drags there and back drift 4e-14 of
+ * the eye's distance; a zoom step and its opposite, 5e-17 of the window).
+ * Far from the origin that rounding is large beside a small scene: a 1e-6
+ * block 1e6 from the origin is placed only to 1e-10. One step is not undone
+ * by its opposite: the window-zoom drag (Ctrl+left) scales the window by
+ * 1 / (1 + dx), dx the step as a fraction of the canvas width, so a drag and
+ * its way back leave the window 1 / (1 - dx^2) larger (a 40-pixel step on an
+ * 800-pixel canvas: 0.25 % larger); the zoom steps (+, -, camZoomStep) undo
+ * each other. A drag in progress is ended by every command but the motions,
+ * camSetBox, camSetViewport, camSave and the getters: by a key, a dial step,
+ * a mode, framing, restore or a view set, and by a wheel notch (a zoom step);
+ * its further motions then do nothing until the next press.
  */
 #ifndef CAMERA_CAMERA_H
 #define CAMERA_CAMERA_H
@@ -64,7 +91,9 @@ void camGetLookAt(void* canvas, double* eyeX, double* eyeY, double* eyeZ, double
 void camSave(void* canvas);
 void camRestore(void* canvas);
 
-/* Framing. */
+/* Framing. camReset of a box inverted on every axis (each maximum below its
+ * minimum) is refused: it would put near and far behind the eye. A box
+ * inverted on some axes only is framed by its largest extent, as given. */
 void camReset(void* canvas);
 void camFit(void* canvas);
 void camZoomIn(void* canvas);

@@ -253,9 +253,7 @@ int camInterpolateView(const CamView* a, const CamView* b, double t, CamView* ou
  * camSetView refuses, so that every line written parses back.
  * camParseView reads such a line back bit for bit and returns 1; it also
  * takes runs of spaces or tabs between the fields, blanks around the line
- * and one "
-" or "
-" at its end (a line as fgets reads it), and any
+ * and one "\n" or "\r\n" at its end (a line as fgets reads it), and any
  * decimal form of a number ("5e-1" for 0.5). It refuses (0, nothing written)
  * everything else: another keyword or version, fields missing or extra, a
  * number that does not parse (a sign '+', hexadecimal, a decimal comma) or

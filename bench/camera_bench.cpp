@@ -1,7 +1,8 @@
 /*
  * camera_bench: time per camera command. Drag steps for each of the eleven
  * operations (one press, then motions alternating back and forth), dial and
- * key steps (each followed by its opposite), reset, fit and zoom.
+ * key steps (each followed by its opposite), reset, fit and zoom, and the
+ * views as values and as text (get, set, interpolate, format, parse).
  * Every so often the view is framed afresh outside the timed region, so that
  * long runs measure a sane camera and not one drifted to extreme values.
  *
@@ -636,6 +637,88 @@ void BM_ZoomStep(benchmark::State& state) {
     camDestroy(kCanvas);
 }
 BENCHMARK(BM_ZoomStep);
+
+/* ---------------------------------------------------------------------------
+ * Views as values and as text.
+ */
+
+/* Two views of the scene: the reset one, and one turned, moved and zoomed
+ * from it. */
+void twoViews(CamView* a, CamView* b) {
+    frameAfresh('s', 'r');
+    camGetView(kCanvas, a);
+    camMouseButton(kCanvas, '1', 1, kPressX, kPressY, "  ");
+    camMouseMotion(kCanvas, kPressX + 200, kPressY - 90, "");
+    camZoomIn(kCanvas);
+    camKey(kCanvas, CAM_K_T);
+    camKey(kCanvas, CAM_K_LEFT);
+    camGetView(kCanvas, b);
+}
+
+void BM_GetView(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    CamView view;
+    for (auto _ : state) {
+        camGetView(kCanvas, &view);
+        benchmark::DoNotOptimize(view);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_GetView);
+
+void BM_SetView(benchmark::State& state) {
+    CamView views[2];
+    twoViews(&views[0], &views[1]);
+    int step = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camSetView(kCanvas, &views[step++ & 1]));
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetView);
+
+void BM_InterpolateView(benchmark::State& state) {
+    CamView a;
+    CamView b;
+    twoViews(&a, &b);
+    camDestroy(kCanvas);
+    CamView out;
+    double t = 0.0;
+    for (auto _ : state) {
+        t = t >= 0.99 ? 0.01 : t + 0.01;
+        benchmark::DoNotOptimize(camInterpolateView(&a, &b, t, &out));
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_InterpolateView);
+
+void BM_FormatView(benchmark::State& state) {
+    CamView a;
+    CamView b;
+    twoViews(&a, &b);
+    camDestroy(kCanvas);
+    char line[CAM_VIEW_TEXT_SIZE];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camFormatView(&b, line, sizeof line));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FormatView);
+
+void BM_ParseView(benchmark::State& state) {
+    CamView a;
+    CamView b;
+    twoViews(&a, &b);
+    camDestroy(kCanvas);
+    char line[CAM_VIEW_TEXT_SIZE];
+    camFormatView(&b, line, sizeof line);
+    CamView view;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camParseView(line, &view));
+        benchmark::DoNotOptimize(view);
+    }
+}
+BENCHMARK(BM_ParseView);
 
 /* ---------------------------------------------------------------------------
  * Registration and the table of ratios.

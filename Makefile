@@ -19,8 +19,12 @@ SNAPSHOT   ?= $(CURDIR)/viewer.png
 deps:
 	@scripts/install-deps.sh
 
+# Every part, whatever an earlier configure of the same folder turned off.
+ALL_PARTS = -DVIEWER_BUILD_VIEWER=ON -DBUILD_TESTING=ON
+
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TARGET_MESSAGES=OFF >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(ALL_PARTS) -DVIEWER_BENCH=ON \
+	    -DCMAKE_TARGET_MESSAGES=OFF >/dev/null
 
 # The build says what it compiles and links, nothing more: no line per target
 # that is already built (CMAKE_TARGET_MESSAGES above) and none per directory,
@@ -50,7 +54,7 @@ format-check: deps
 	@scripts/check-format.sh
 
 sanitize: deps
-	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DVIEWER_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DVIEWER_SANITIZE=ON $(ALL_PARTS) >/dev/null
 	@cmake --build $(BUILD)-sanitize -j $(JOBS) -- --no-print-directory
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \

@@ -1,7 +1,10 @@
 # The camera and transformation libraries as the installable package
 # ViewerCamera: libraries, public headers, a CMake package and a pkg-config
 # file. xform/ and camera/ each call viewer_package_library for their own
-# library; everything else the package holds is declared here.
+# library; everything else the package holds is declared here. Each library
+# is also ViewerCamera::NAME in the build tree, so that a project that adds
+# this one with add_subdirectory or FetchContent links the same names as one
+# that finds the installed package. Install rules only with VIEWER_INSTALL.
 #
 # Static libraries by default. With BUILD_SHARED_LIBS the installed libraries
 # are shared builds of the same sources (targets xform_shared and
@@ -16,7 +19,9 @@ set(VIEWER_PACKAGE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ViewerCamera)
 
 # The libraries are C++ inside, with a C interface. A shared library records
 # the C++ runtime it needs; a static one names it for its users, since a C
-# program is linked by the C compiler, which does not add it.
+# program is linked by the C compiler, which does not add it. That holds in
+# the build tree too: a C project that adds this one as a subdirectory links
+# with the C compiler.
 set(VIEWER_CXX_RUNTIME)
 foreach(lib IN ITEMS stdc++ c++)
   if(lib IN_LIST CMAKE_CXX_IMPLICIT_LINK_LIBRARIES)
@@ -42,8 +47,8 @@ function(viewer_declared_functions header out)
 endfunction()
 
 # viewer_package_library(NAME HEADER header)
-# Installs the library target NAME as ViewerCamera::NAME, file
-# libviewer-NAME, with its public header as include/NAME/header.
+# Makes the library target NAME ViewerCamera::NAME, file libviewer-NAME, and
+# installs it with its public header as include/NAME/header.
 function(viewer_package_library name)
   cmake_parse_arguments(P "" "HEADER" "" ${ARGN})
   set(header ${CMAKE_CURRENT_SOURCE_DIR}/${P_HEADER})
@@ -75,9 +80,13 @@ function(viewer_package_library name)
       LINK_DEPENDS ${map}
       VERSION ${PROJECT_VERSION}
       SOVERSION ${PROJECT_VERSION_MAJOR})
+    # Inside another project nothing links the static build.
+    if(NOT VIEWER_MAIN_PROJECT)
+      set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
   endif()
   if(NOT BUILD_SHARED_LIBS AND VIEWER_CXX_RUNTIME)
-    target_link_libraries(${installed} INTERFACE $<INSTALL_INTERFACE:${VIEWER_CXX_RUNTIME}>)
+    target_link_libraries(${installed} INTERFACE ${VIEWER_CXX_RUNTIME})
   endif()
   # Under link-time optimisation GCC's objects hold only its intermediate
   # code, which no other compiler or GCC version can link: an installed
@@ -86,6 +95,10 @@ function(viewer_package_library name)
     target_compile_options(${installed} PRIVATE -ffat-lto-objects)
   endif()
   set_target_properties(${installed} PROPERTIES OUTPUT_NAME viewer-${name} EXPORT_NAME ${name})
+  add_library(ViewerCamera::${name} ALIAS ${installed})
+  if(NOT VIEWER_INSTALL)
+    return()
+  endif()
   install(TARGETS ${installed} EXPORT ViewerCameraTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -93,6 +106,10 @@ function(viewer_package_library name)
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${name})
 endfunction()
+
+if(NOT VIEWER_INSTALL)
+  return()
+endif()
 
 install(EXPORT ViewerCameraTargets
   NAMESPACE ViewerCamera::

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the tools need, but
 # only those dpkg reports missing, and says which it installs.
-#   scripts/install-deps.sh            packages for building, running and testing
+#   scripts/install-deps.sh            packages for building, running and testing,
+#                                      the examples and the matrix checks included
 #   scripts/install-deps.sh --fuzz     adds the clang toolchain for the fuzz target
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libfltk1.3-dev libgl-dev libglu1-mesa-dev libx11-dev
           libxtst-dev libpng-dev xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev clang-format
-          locales)
+          locales libglfw3-dev libepoxy-dev libassimp-dev assimp-testmodels assimp-utils libglm-dev)
 if [[ "${1:-}" == "--fuzz" ]]; then
     packages+=(clang libclang-rt-14-dev)
 fi

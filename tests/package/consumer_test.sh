@@ -5,14 +5,20 @@
 #   2. the FLTK example (examples/) and the C program view_from_c build with
 #      find_package(ViewerCamera);
 #   3. view_from_c builds again with the flags pkg-config gives;
-#   4. both builds of view_from_c run headless and print the same finite view.
+#   4. view_from_c builds a third time in a project that adds the source tree
+#      with add_subdirectory, with every other package the tree could look
+#      for made unfindable;
+#   5. the three builds of view_from_c run headless and print the same finite
+#      view.
 #
-#   consumer_test.sh SOURCE_DIR BUILD_DIR CMAKE CC CXX VERSION [FLAGS]
-# FLAGS (one word list) go to every consumer compile and link: the sanitizer
-# build's libraries need its runtime in the programs that link them.
+#   consumer_test.sh SOURCE_DIR BUILD_DIR CMAKE CC CXX VERSION EXAMPLES [FLAGS]
+# EXAMPLES is ON when the examples are to be built too (they need the
+# viewer's packages). FLAGS (one word list) go to every consumer compile and
+# link: the sanitizer build's libraries need its runtime in the programs that
+# link them.
 set -euo pipefail
 
-source_dir=$1 build_dir=$2 cmake=$3 cc=$4 cxx=$5 version=$6 flags=${7:-}
+source_dir=$1 build_dir=$2 cmake=$3 cc=$4 cxx=$5 version=$6 examples=$7 flags=${8:-}
 warnings="-Wall -Wextra -Wpedantic -Wshadow -Werror"
 
 work=$(mktemp -d)
@@ -56,9 +62,30 @@ configure_and_build() {
         -DCMAKE_EXE_LINKER_FLAGS="$flags"
     run "$cmake" --build "$bin"
 }
-configure_and_build "$source_dir/examples" "$work/example"
-[[ -x "$work/example/scene_window" ]] || fail "the example built no scene_window"
+if [[ "$examples" == ON ]]; then
+    configure_and_build "$source_dir/examples" "$work/example"
+    [[ -x "$work/example/scene_window" ]] || fail "the example built no scene_window"
+fi
 configure_and_build "$source_dir/tests/package/consumer" "$work/c-cmake"
+
+# The tree inside another project looks for no package. Each package it
+# could want is made unfindable; CMake names every such setting that no
+# search read, so each must be named.
+packages=(FLTK OpenGL X11 PNG GTest GMock benchmark PkgConfig glfw3 assimp glm ViewerCamera)
+unfindable=()
+for package in "${packages[@]}"; do
+    unfindable+=("-DCMAKE_DISABLE_FIND_PACKAGE_$package=ON")
+done
+run "$cmake" -S "$source_dir/tests/package/subdirectory" -B "$work/c-subdirectory" \
+    -DVIEWER_SOURCE_DIR="$source_dir" "${unfindable[@]}" \
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DCMAKE_C_FLAGS="$warnings $flags" -DCMAKE_CXX_FLAGS="$warnings $flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$flags"
+for package in "${packages[@]}"; do
+    grep -q "^ *CMAKE_DISABLE_FIND_PACKAGE_$package\$" "$work/step.log" ||
+        fail "the tree inside another project looked for $package"
+done
+run "$cmake" --build "$work/c-subdirectory"
 
 pc_version=$(pkg-config --modversion viewer-camera)
 [[ "$pc_version" == "$version" ]] || fail "viewer-camera.pc says version $pc_version, not $version"
@@ -71,8 +98,12 @@ LD_LIBRARY_PATH="$libdir" "$work/c-cmake/view_from_c" >"$work/cmake.out" ||
     fail "view_from_c built with find_package failed"
 LD_LIBRARY_PATH="$libdir" "$work/view_from_c" >"$work/pkg-config.out" ||
     fail "view_from_c built with pkg-config failed"
+"$work/c-subdirectory/view_from_c" >"$work/subdirectory.out" ||
+    fail "view_from_c built with add_subdirectory failed"
 cmp -s "$work/cmake.out" "$work/pkg-config.out" ||
-    fail "the two builds of view_from_c print different views"
+    fail "the find_package and pkg-config builds of view_from_c print different views"
+cmp -s "$work/cmake.out" "$work/subdirectory.out" ||
+    fail "the find_package and add_subdirectory builds of view_from_c print different views"
 [[ $(wc -l <"$work/cmake.out") -eq 6 ]] || fail "view_from_c printed $(cat "$work/cmake.out")"
 ! grep -qi 'nan\|inf' "$work/cmake.out" || fail "view_from_c printed $(cat "$work/cmake.out")"
 cat "$work/cmake.out"

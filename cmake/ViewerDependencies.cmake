@@ -1,0 +1,74 @@
+# What the parts of the build need from the system, looked for only when the
+# option that builds the part is on:
+#   VIEWER_BUILD_VIEWER  FLTK 1.3, OpenGL and GLU, X11 and XTest, libpng
+#   BUILD_TESTING        GoogleTest and GoogleMock, pkg-config (the package test)
+#   VIEWER_BENCH         Google Benchmark
+# Their imported targets and variables serve every folder below the top.
+# Whatever is missing stops the configure with one message, a line for each
+# dependency: the Debian package that provides it and the option that does
+# without it.
+
+set(VIEWER_MISSING_DEPENDENCIES "")
+
+# viewer_dependency_missing(WHAT DEBIAN_PACKAGES OPTION)
+# The leading blanks keep CMake from wrapping the line.
+macro(viewer_dependency_missing what packages option)
+  string(APPEND VIEWER_MISSING_DEPENDENCIES
+    "\n  ${what} not found: install ${packages}, or configure with -D${option}=OFF")
+endmacro()
+
+if(VIEWER_BUILD_VIEWER)
+  # Debian's FLTKConfig.cmake refers to a fluid binary that is not installed;
+  # finding the headers first makes FindFLTK take its plain search path instead.
+  find_path(FLTK_INCLUDE_DIR FL/Fl.H)
+  set(FLTK_SKIP_FLUID ON)
+  set(FLTK_SKIP_FORMS ON)
+  set(FLTK_SKIP_IMAGES ON)
+  find_package(FLTK QUIET)
+  if(NOT FLTK_FOUND)
+    viewer_dependency_missing("FLTK 1.3" libfltk1.3-dev VIEWER_BUILD_VIEWER)
+  endif()
+  find_package(OpenGL QUIET COMPONENTS OpenGL GLX)
+  if(NOT OPENGL_FOUND)
+    viewer_dependency_missing("OpenGL" libgl-dev VIEWER_BUILD_VIEWER)
+  endif()
+  if(NOT OPENGL_GLU_FOUND)
+    viewer_dependency_missing("GLU" libglu1-mesa-dev VIEWER_BUILD_VIEWER)
+  endif()
+  find_package(X11 QUIET)
+  if(NOT X11_FOUND)
+    viewer_dependency_missing("X11" libx11-dev VIEWER_BUILD_VIEWER)
+  endif()
+  if(NOT X11_Xtst_FOUND)
+    viewer_dependency_missing("XTest" libxtst-dev VIEWER_BUILD_VIEWER)
+  endif()
+  find_package(PNG QUIET)
+  if(NOT PNG_FOUND)
+    viewer_dependency_missing("libpng" libpng-dev VIEWER_BUILD_VIEWER)
+  endif()
+endif()
+
+if(BUILD_TESTING)
+  find_package(GTest QUIET)
+  if(NOT TARGET GTest::gtest)
+    viewer_dependency_missing("GoogleTest" libgtest-dev BUILD_TESTING)
+  endif()
+  if(NOT TARGET GTest::gmock)
+    viewer_dependency_missing("GoogleMock" libgmock-dev BUILD_TESTING)
+  endif()
+  find_package(PkgConfig QUIET)
+  if(NOT PKG_CONFIG_FOUND)
+    viewer_dependency_missing("pkg-config" pkg-config BUILD_TESTING)
+  endif()
+endif()
+
+if(VIEWER_BENCH AND NOT VIEWER_SANITIZE)
+  find_package(benchmark QUIET)
+  if(NOT benchmark_FOUND)
+    viewer_dependency_missing("Google Benchmark" libbenchmark-dev VIEWER_BENCH)
+  endif()
+endif()
+
+if(VIEWER_MISSING_DEPENDENCIES)
+  message(FATAL_ERROR "Missing dependencies:${VIEWER_MISSING_DEPENDENCIES}")
+endif()

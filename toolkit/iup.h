@@ -64,7 +64,9 @@ void IupGLCanvasOpen(void);
  * is refused) that stays valid until the next load. A failed load creates no
  * element and no name. Works before IupOpen. Only a regular file is read: a
  * directory, FIFO, device or socket is refused at once with
- * "file: not a regular file". */
+ * "file: not a regular file". When a file given by a relative name cannot be
+ * opened or is not a regular file, the message ends with the folder it was
+ * looked for in: "quib6.led: No such file or directory (looked in /home/me)". */
 char* IupLoad(const char* filename);
 /* The same for a description held in memory; errors name the file "buffer". */
 char* IupLoadBuffer(const char* buffer);

@@ -32,26 +32,33 @@ constexpr const char* description = R"(
         hbox(picture, vbox[MARGIN=4x4, GAP=4](plain, wheel, push, check, usual)))
 )";
 
-/* The handlers each note their call by name. */
+/* The handlers each note their call by name, and where the focus was
+ * then. */
 std::vector<std::string> calls;
+std::vector<Ihandle*> focusDuringCalls;
+
+void note(const std::string& call) {
+    calls.push_back(call);
+    focusDuringCalls.push_back(IupGetFocus());
+}
 
 int onRepaint(Ihandle*, float, float) {
     return IUP_DEFAULT;
 }
 int onList(Ihandle*, char*, int item, int state) {
-    calls.push_back("list " + std::to_string(item) + " " + std::to_string(state));
+    note("list " + std::to_string(item) + " " + std::to_string(state));
     return IUP_DEFAULT;
 }
 int onDial(Ihandle*, double) {
-    calls.push_back("dial");
+    note("dial");
     return IUP_DEFAULT;
 }
 int onPush(Ihandle* button) {
-    calls.push_back(std::string("button ") + IupGetAttribute(button, "TITLE"));
+    note(std::string("button ") + IupGetAttribute(button, "TITLE"));
     return IUP_DEFAULT;
 }
 int onCheck(Ihandle*, int state) {
-    calls.push_back("toggle " + std::to_string(state));
+    note("toggle " + std::to_string(state));
     return IUP_DEFAULT;
 }
 
@@ -109,12 +116,17 @@ TEST_F(FocusOnClick, AClickActsAndLeavesTheFocusWhereItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
         calls.clear();
+        focusDuringCalls.clear();
         clickOn(c.element, 0.5, c.fy);
         EXPECT_TRUE(pumpUntil([&] {
             return std::find(calls.begin(), calls.end(), c.call) != calls.end();
         })) << "the click did not act";
         IupFlush();
         EXPECT_EQ(IupGetFocus(), IupGetHandle("picture"));
+        /* also while its handlers ran */
+        for (Ihandle* focused : focusDuringCalls) {
+            EXPECT_EQ(focused, IupGetHandle("picture"));
+        }
     }
 }
 

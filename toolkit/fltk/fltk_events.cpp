@@ -5,9 +5,8 @@
  * Every FLTK event passes through dispatchEvent (installed with
  * Fl::event_dispatch), so a key-down reaches K_ANY exactly once, before the
  * focused widget sees it and before FLTK turns it into a shortcut or a focus
- * move. A press is handed on as it is; when the widget it reached took the
- * focus although its element's FOCUSONCLICK is NO, the focus goes back to
- * the widget that had it. Done here rather than in each widget, since
+ * move. A press on an element whose FOCUSONCLICK is NO leaves the focus
+ * where it was (dispatchPress). Done here rather than in each widget, since
  * FLTK's own buttons, browsers and choices take the focus on a press
  * themselves. Relies on fltk_keys for the translation and on the core for
  * the handler table.
@@ -54,13 +53,38 @@ bool keyConsumed(Ihandle* dialog, int code) {
     return false;
 }
 
-/* FL_PUSH: FLTK's own handling, then the focus given back when the widget
- * that took it asks for no focus on a click. The widget that had it must
- * still show an element: a handler called by the press may have destroyed
- * that element. No focus before stays no focus. */
+/* The element whose widget a press in a dialog's window lands on: the
+ * widgets are the window's direct children, the later ones drawn above. */
+const Ihandle* elementUnderPointer(const Fl_Window* window) {
+    for (int i = window->children() - 1; i >= 0; --i) {
+        const Fl_Widget* child = window->child(i);
+        if (child->visible() && Fl::event_inside(child)) {
+            if (const Ihandle* element = elementOfWidget(child)) {
+                return element;
+            }
+        }
+    }
+    return nullptr;
+}
+
+/* FL_PUSH. FLTK's buttons, browsers and choices take the focus on a press
+ * only while Fl::visible_focus() is on, so it is off while a press reaches
+ * an element whose FOCUSONCLICK is NO: its handlers, called during the
+ * press, see the focus where it was. Should a widget take the focus all the
+ * same, it goes back to the widget that had it, if that one still shows an
+ * element (a handler may have destroyed it); no focus before stays none. */
 int dispatchPress(Fl_Window* window) {
+    const Ihandle* pressed = elementUnderPointer(window);
+    const bool keepFocus = pressed && !focusOnClick(pressed);
+    const int visibleFocus = Fl::visible_focus();
     Fl_Widget* before = Fl::focus();
+    if (keepFocus) {
+        Fl::visible_focus(0);
+    }
     const int handled = Fl::handle_(FL_PUSH, window);
+    if (keepFocus) {
+        Fl::visible_focus(visibleFocus);
+    }
     Fl_Widget* after = Fl::focus();
     if (after == before) {
         return handled;
@@ -79,7 +103,7 @@ bool focusOnClick(const Ihandle* element) {
 }
 
 int dispatchEvent(int event, Fl_Window* window) {
-    if (event == FL_PUSH) {
+    if (event == FL_PUSH && window) {
         return dispatchPress(window);
     }
     if (event == FL_KEYBOARD && window) {

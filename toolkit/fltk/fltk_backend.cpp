@@ -44,7 +44,8 @@ constexpr int normalFontSize = 14;
 constexpr int scrollbarBreadth = 16;
 
 /* A resource value as desktops write Xft.dpi ("96", "144.5"), read without
- * the C library's locale; -1 when it is not such a number. */
+ * the C library's locale; -1 when it is not such a number. A run of digits
+ * too long for any screen reads as 10^7. */
 double parseDpi(const char* text) {
     double value = 0;
     bool digits = false;
@@ -52,8 +53,8 @@ double parseDpi(const char* text) {
     while (*c == ' ' || *c == '\t') {
         ++c;
     }
-    for (; *c >= '0' && *c <= '9' && value < 1e6; ++c, digits = true) {
-        value = value * 10 + (*c - '0');
+    for (; *c >= '0' && *c <= '9'; ++c, digits = true) {
+        value = std::min(value * 10 + (*c - '0'), 1e7);
     }
     if (*c == '.') {
         double unit = 0.1;
@@ -67,38 +68,10 @@ double parseDpi(const char* text) {
     return digits && *c == '\0' ? value : -1;
 }
 
-/* The display's Xft.dpi from its resource database (the RESOURCE_MANAGER
- * property a desktop sets on the root window), 96 when it gives none. A
- * value that is no positive number counts as none; one outside 48..960 is
- * taken as the nearest of those, so that a typo can neither shrink the
- * dialog to nothing nor grow it past any screen. */
-double xftDpi(Display* display) {
-    const char* resources = XResourceManagerString(display);
-    if (!resources) {
-        return 96;
-    }
-    XrmInitialize();
-    XrmDatabase database = XrmGetStringDatabase(resources);
-    char* type = nullptr;
-    XrmValue value{};
-    double dpi = 96;
-    if (database && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
-        /* Xrm keeps string values with their terminating NUL. */
-        const double read = parseDpi(value.addr);
-        if (read > 0) {
-            dpi = std::clamp(read, 48.0, 960.0);
-        }
-    }
-    if (database) {
-        XrmDestroyDatabase(database);
-    }
-    return dpi;
-}
-
 /* The look every dialog and alarm gets: set before any widget is made, as
  * widgets take FL_NORMAL_SIZE when they are created. */
 void setUpLook() {
-    scale = xftDpi(fl_display) / 96.0;
+    scale = dpiFromResources(XResourceManagerString(fl_display)) / 96.0;
     FL_NORMAL_SIZE = scaled(normalFontSize);
     Fl_Tooltip::size(FL_NORMAL_SIZE);
     Fl::scrollbar_size(scaled(scrollbarBreadth));
@@ -265,6 +238,31 @@ OutsideAnyGroup::OutsideAnyGroup() : outer_(Fl_Group::current()) {
 
 OutsideAnyGroup::~OutsideAnyGroup() {
     Fl_Group::current(outer_);
+}
+
+/* A value that is no positive number counts as none; one outside 48..960
+ * is taken as the nearest of those, so that a typo can neither shrink the
+ * dialog to nothing nor grow it past any screen. */
+double dpiFromResources(const char* resources) {
+    if (!resources) {
+        return 96;
+    }
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    char* type = nullptr;
+    XrmValue value{};
+    double dpi = 96;
+    if (database && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+        /* Xrm keeps string values with their terminating NUL. */
+        const double read = parseDpi(value.addr);
+        if (read > 0) {
+            dpi = std::clamp(read, 48.0, 960.0);
+        }
+    }
+    if (database) {
+        XrmDestroyDatabase(database);
+    }
+    return dpi;
 }
 
 double displayScale() {

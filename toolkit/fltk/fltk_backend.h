@@ -60,6 +60,9 @@ std::string literalLabel(const char* text, bool drawsShortcuts);
  * (RASTERSIZE, MARGIN, GAP), the layer's own paddings, the dial's drawing
  * and the alarm. Font sizes are scaled once, at IupOpen (FL_NORMAL_SIZE). */
 double displayScale();
+/* Xft.dpi from the text of a resource database (RESOURCE_MANAGER's "name:
+ * value" lines, null for none); 96 when it gives none. */
+double dpiFromResources(const char* resources);
 int scaled(int pixels);
 long scaled(long pixels);
 

@@ -265,10 +265,6 @@ double dpiFromResources(const char* resources) {
     return dpi;
 }
 
-double displayScale() {
-    return scale;
-}
-
 int scaled(int pixels) {
     return static_cast<int>(std::lround(pixels * scale));
 }

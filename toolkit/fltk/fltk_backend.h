@@ -54,15 +54,14 @@ void registerWidget(const Fl_Widget* widget, Ihandle* element);
  * shortcuts), "&x" as an underlined shortcut; each doubled stands for itself. */
 std::string literalLabel(const char* text, bool drawsShortcuts);
 
-/* The display's scale: its Xft.dpi over 96, read when IupOpen opens the
- * display; 1 before. Every length the layer draws or lays out in pixels is
- * given for 96 dpi and goes through scaled(): pixel sizes of a description
- * (RASTERSIZE, MARGIN, GAP), the layer's own paddings, the dial's drawing
- * and the alarm. Font sizes are scaled once, at IupOpen (FL_NORMAL_SIZE). */
-double displayScale();
 /* Xft.dpi from the text of a resource database (RESOURCE_MANAGER's "name:
  * value" lines, null for none); 96 when it gives none. */
 double dpiFromResources(const char* resources);
+/* A length in pixels given for 96 dpi, scaled by the display's Xft.dpi over
+ * 96 (read when IupOpen opens the display; 1 before). Every length the layer
+ * draws or lays out in pixels goes through it: pixel sizes of a description
+ * (RASTERSIZE, MARGIN, GAP), the layer's own paddings, the dial's drawing
+ * and the alarm. Font sizes are scaled once, at IupOpen (FL_NORMAL_SIZE). */
 int scaled(int pixels);
 long scaled(long pixels);
 

@@ -8,14 +8,17 @@
 # a server without OpenGL.
 set -u
 screen=${XVFB_SCREEN:-1920x1200x24}
-dpi=${XVFB_DPI:-96}
+dpi=()
+if [[ -n "${XVFB_DPI:-}" ]]; then
+    dpi=(-dpi "$XVFB_DPI")
+fi
 glx=+extension
 if [[ -n "${XVFB_NO_GLX:-}" ]]; then
     glx=-extension
 fi
 fifo=$(mktemp -u)
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 "$screen" -dpi "$dpi" -nolisten tcp -noreset $glx GLX 3>"$fifo" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "$screen" "${dpi[@]}" -nolisten tcp -noreset $glx GLX 3>"$fifo" 2>/dev/null &
 xvfb=$!
 # The server writes its display number and a line feed once it accepts clients.
 read -r -t 20 display <"$fifo"

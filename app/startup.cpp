@@ -23,8 +23,9 @@ Ihandle* vistypelist = nullptr;
 
 namespace {
 
-/* The text of the start-up alarm. snprintf cuts a longer message to fit. */
-char messageBuffer[512];
+/* The text of the start-up alarm, room for a message naming a folder as
+ * long as a path may be. snprintf cuts a longer message to fit. */
+char messageBuffer[8192];
 
 void showLoadError(const char* text) {
     std::snprintf(messageBuffer, sizeof messageBuffer, "\n%s\n", text);

@@ -292,6 +292,20 @@ void resize(WindowId window, int width, int height) {
     sync();
 }
 
+void setResources(const std::string& text) {
+    if (!connect()) {
+        return;
+    }
+    const Atom property = XInternAtom(display(), "RESOURCE_MANAGER", False);
+    if (text.empty()) {
+        XDeleteProperty(display(), root(), property);
+    } else {
+        XChangeProperty(display(), root(), property, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    }
+    sync();
+}
+
 void move(WindowId window, int x, int y) {
     if (!connect()) {
         return;

@@ -60,6 +60,12 @@ void requestClose(WindowId window); /* WM_DELETE_WINDOW, as the close button sen
 void resize(WindowId window, int width, int height);
 void move(WindowId window, int x, int y);
 
+/* Sets the display's resource database (the root window's RESOURCE_MANAGER,
+ * as a desktop's settings daemon or xrdb does) to the text, lines of
+ * "name: value"; an empty text removes it. Programs read it when they open
+ * the display. */
+void setResources(const std::string& text);
+
 struct Image {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels; /* 0xRRGGBB by rows from the top */

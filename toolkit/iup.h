@@ -9,11 +9,14 @@
  * Threading: every function is called from the thread that called IupOpen.
  * Null handles: every function accepts a null Ihandle and then does nothing,
  * returning null or 0 where it returns something.
+ *
+ * Valid C99 as well as C++: the functions have C linkage; the typed
+ * registrations of IupSetFunction are C++ overloads beside the C one.
  */
 #ifndef TOOLKIT_IUP_H
 #define TOOLKIT_IUP_H
 
-struct Ihandle;
+typedef struct Ihandle Ihandle;
 
 /* The generic callback type. Every callback is stored as an Icallback and is
  * called through the exact signature of its kind (see the typedefs below);
@@ -28,6 +31,10 @@ typedef int (*IFni)(Ihandle*, int);                           /* K_ANY, toggle A
 typedef int (*IFnd)(Ihandle*, double);                        /* dial callbacks */
 typedef int (*IFnsii)(Ihandle*, char*, int, int);             /* list ACTION */
 typedef int (*IFnfiis)(Ihandle*, float, int, int, char*);     /* WHEEL_CB */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 /* Callback return codes. */
 enum { IUP_IGNORE = -1, IUP_DEFAULT = -2, IUP_CLOSE = -3, IUP_CONTINUE = -4 };
@@ -57,7 +64,9 @@ void IupGLCanvasOpen(void);
  * is refused) that stays valid until the next load. A failed load creates no
  * element and no name. Works before IupOpen. Only a regular file is read: a
  * directory, FIFO, device or socket is refused at once with
- * "file: not a regular file". */
+ * "file: not a regular file". When a file given by a relative name cannot be
+ * opened or is not a regular file, the message ends with the folder it was
+ * looked for in: "quib6.led: No such file or directory (looked in /home/me)". */
 char* IupLoad(const char* filename);
 /* The same for a description held in memory; errors name the file "buffer". */
 char* IupLoadBuffer(const char* buffer);
@@ -69,22 +78,6 @@ Ihandle* IupGetHandle(const char* name);
  * an Icallback is trusted to have the signature of every event it is bound
  * to, as in C. */
 Icallback IupSetFunction(const char* name, Icallback func);
-#ifdef __cplusplus
-/* Typed registration: the layer records the handler's signature and never
- * calls it for an event of another signature. Such a handler bound to the
- * wrong event is not called; one line on standard error names the handler
- * and the event, once. */
-Icallback IupSetFunction(const char* name, IFnff func);    /* canvas ACTION */
-Icallback IupSetFunction(const char* name, IFnii func);    /* RESIZE_CB */
-Icallback IupSetFunction(const char* name, IFniiiis func); /* BUTTON_CB */
-Icallback IupSetFunction(const char* name, IFniis func);   /* MOTION_CB */
-Icallback IupSetFunction(const char* name, IFni func);     /* K_ANY, toggle ACTION */
-Icallback IupSetFunction(const char* name, IFnd func);     /* dial callbacks */
-Icallback IupSetFunction(const char* name, IFnsii func);   /* list ACTION */
-Icallback IupSetFunction(const char* name, IFnfiis func);  /* WHEEL_CB */
-/* Unregisters: a plain nullptr fits every overload above equally. */
-Icallback IupSetFunction(const char* name, decltype(nullptr));
-#endif
 Icallback IupGetFunction(const char* name);
 
 /* Maps the dialog to native widgets on first use and shows it. */
@@ -255,5 +248,24 @@ enum {
     K_cF11 = 393,
     K_cF12 = 394
 };
+
+#ifdef __cplusplus
+} /* extern "C" */
+
+/* Typed registration: the layer records the handler's signature and never
+ * calls it for an event of another signature. Such a handler bound to the
+ * wrong event is not called; one line on standard error names the handler
+ * and the event, once. */
+Icallback IupSetFunction(const char* name, IFnff func);    /* canvas ACTION */
+Icallback IupSetFunction(const char* name, IFnii func);    /* RESIZE_CB */
+Icallback IupSetFunction(const char* name, IFniiiis func); /* BUTTON_CB */
+Icallback IupSetFunction(const char* name, IFniis func);   /* MOTION_CB */
+Icallback IupSetFunction(const char* name, IFni func);     /* K_ANY, toggle ACTION */
+Icallback IupSetFunction(const char* name, IFnd func);     /* dial callbacks */
+Icallback IupSetFunction(const char* name, IFnsii func);   /* list ACTION */
+Icallback IupSetFunction(const char* name, IFnfiis func);  /* WHEEL_CB */
+/* Unregisters: a plain nullptr fits every overload above equally. */
+Icallback IupSetFunction(const char* name, decltype(nullptr));
+#endif
 
 #endif

@@ -2,10 +2,11 @@
  * snapshot.cpp: a picture of the viewer's window, for machines without a
  * screen (make run there runs it on a virtual X server).
  *
- *   snapshot VIEWER_EXE DATA_DIR OUT.png
+ *   snapshot VIEWER_EXE DATA_DIR OUT.png [DPI]
  *
  * Starts the viewer in DATA_DIR (where it finds quib6.led) on the display
- * named by DISPLAY, waits for its dialog to show the first frame and to hold
+ * named by DISPLAY (with DPI, after setting the display's Xft.dpi to it, as a
+ * desktop does for a dense screen), waits for its dialog to show the first frame and to hold
  * still, writes the dialog's pixels to OUT.png and ends the viewer. Exits
  * non-zero, saying why, when the window does not come. Relies on viewer_process and xdriver.
  */
@@ -13,6 +14,7 @@
 #include "xdriver.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <sys/stat.h>
@@ -42,8 +44,13 @@ xdriver::Image stillPicture(xdriver::WindowId window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: snapshot VIEWER_EXE DATA_DIR OUT.png\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: snapshot VIEWER_EXE DATA_DIR OUT.png [DPI]\n");
+        return 2;
+    }
+    const int dpi = argc == 5 ? std::atoi(argv[4]) : 0;
+    if (argc == 5 && (dpi <= 0 || dpi > 960)) {
+        std::fprintf(stderr, "snapshot: DPI must be a number from 1 to 960, not %s\n", argv[4]);
         return 2;
     }
     const std::string viewer = viewerprocess::absolutePath(argv[1]);
@@ -57,6 +64,9 @@ int main(int argc, char** argv) {
     if (!xdriver::connect()) {
         std::fprintf(stderr, "snapshot: cannot open the X display (is DISPLAY set?)\n");
         return 1;
+    }
+    if (dpi > 0) {
+        xdriver::setResources("Xft.dpi:\t" + std::to_string(dpi) + "\n");
     }
     pid_t pid = viewerprocess::start({viewer}, dataDir);
     if (pid < 0) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -185,6 +186,18 @@ const std::string& descriptionText() {
     return text;
 }
 
+/* The viewer's description with one piece of it replaced; the replaced text
+ * must be there. */
+std::string descriptionWith(const std::string& from, const std::string& to) {
+    std::string text = descriptionText();
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << "quib6.led no longer holds: " << from;
+    if (at != std::string::npos) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 /* The viewer's controls, band by band, in the order of data/quib6.led. */
 enum ColumnBand {
     ModelFrame,
@@ -234,8 +247,8 @@ protected:
     }
 
     /* Starts the viewer and waits for its first frame. */
-    void start() {
-        startWith(descriptionText());
+    void start(const std::string& description = descriptionText()) {
+        startWith(description);
         window = viewerprocess::waitForFirstFrame(viewerTitle, startSeconds);
         ASSERT_NE(window, 0u) << "the viewer's window never showed a picture; its errors: "
                               << readFile(folder.file("stderr.txt"));
@@ -362,6 +375,50 @@ protected:
             runColour = colour;
         }
         return best;
+    }
+
+    /* The rows of the list in a frame band: the run through its highlighted
+     * item of rows that are white or the highlight's colour in the strip
+     * selectionIn reads. 0 when no item is highlighted. */
+    int listRows(ColumnBand frame) const {
+        const Band selected = selectionIn(frame);
+        if (selected.top < 0) {
+            return 0;
+        }
+        const Column c = column();
+        const int x = c.right - 25;
+        const uint32_t highlight = c.picture.at(x, selected.middle());
+        auto inList = [&](int y) {
+            const uint32_t p = c.picture.at(x, y);
+            return p == white || p == highlight;
+        };
+        int top = selected.top, bottom = selected.bottom;
+        while (top > 0 && inList(top - 1)) {
+            --top;
+        }
+        while (bottom + 1 < c.picture.height && inList(bottom + 1)) {
+            ++bottom;
+        }
+        return bottom - top + 1;
+    }
+
+    /* The height of the text in a control's band: the rows inside its border
+     * that hold a pixel nearly black (borders are lighter). */
+    int textHeightIn(ColumnBand which) const {
+        const Column c = column();
+        const Band& band = c.bands[which];
+        int top = -1, bottom = -1;
+        for (int y = band.top; y <= band.bottom; ++y) {
+            for (int x = c.left + 8; x < c.right - 8; ++x) {
+                const uint32_t p = c.picture.at(x, y);
+                if (std::max({red(p), green(p), blue(p)}) < 64) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        return top < 0 ? 0 : bottom - top + 1;
     }
 
     /* Clicks item (from 1) of the list in a frame band: items are as tall as
@@ -522,8 +579,12 @@ TEST_F(Viewer, ShiftWSelectsTheWalkModelInItsList) {
         << "the model list did not move to its second item";
 }
 
+/* The description's lists take no focus on a click; with the model list's
+ * FOCUSONCLICK taken out, a click gives it the focus as a list would by
+ * default. */
 TEST_F(Viewer, ArrowsMoveTheCameraOnlyWhenTheCanvasHasTheFocus) {
-    start();
+    start(descriptionWith("EXPAND=HORIZONTAL, FOCUSONCLICK=NO,\n                    TIP=\"Scene",
+                          "EXPAND=HORIZONTAL,\n                    TIP=\"Scene"));
     const Image startPicture = canvas();
 
     /* With the model list focused (a click on its selected item changes no
@@ -540,6 +601,81 @@ TEST_F(Viewer, ArrowsMoveTheCameraOnlyWhenTheCanvasHasTheFocus) {
     xdriver::typeKey("Up");
     waitForPicture([](const Image& now) { return !centredRectangle(now); },
                    "Up on the canvas to tilt the face");
+}
+
+/* A click on a list item, a dial or a button acts without taking the
+ * keyboard from the canvas: an arrow key typed next moves the camera. Shift+D
+ * (Reset view, typed on the canvas) then brings the start-up picture back. */
+TEST_F(Viewer, AfterAClickOnAControlTheArrowsMoveTheCameraAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void()> click;
+    };
+    start();
+    const Image startPicture = canvas();
+    const Case cases[] = {
+        {"the selected item of the model list",
+         [&] {
+             clickListItem(ModelFrame, 1);
+         }},
+        {"the Y dial, pressed and let go without turning",
+         [&] {
+             Column c = column();
+             Rect d = dialogRect();
+             xdriver::click(d.x + c.left + (c.right - c.left) * 2 / 3,
+                            d.y + c.bands[DialFrame].middle());
+         }},
+        {"the Save view button",
+         [&] {
+             clickBand(SaveButton);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.click();
+        xdriver::typeKey("Up");
+        waitForPicture([](const Image& now) { return !centredRectangle(now); },
+                       "Up to tilt the face");
+        xdriver::typeKey("D", {"shift"});
+        ASSERT_TRUE(
+            xdriver::waitFor([&] { return canvas().pixels == startPicture.pixels; }, changeSeconds))
+            << "Shift+D did not give back the start-up picture";
+    }
+}
+
+/* Walk chosen in its list: Up walks forward (the face grows, still head-on)
+ * and the list stays on Walk instead of taking Up for itself. */
+TEST_F(Viewer, AfterChoosingWalkInItsListUpWalksForward) {
+    start();
+    const Image startPicture = canvas();
+    const Band sceneItem = selectionIn(ModelFrame);
+    ASSERT_GE(sceneItem.top, 0);
+    clickListItem(ModelFrame, 2);
+    ASSERT_TRUE(xdriver::waitFor([&] { return selectionIn(ModelFrame).top > sceneItem.bottom; },
+                                 changeSeconds))
+        << "the click did not choose Walk";
+    xdriver::typeKey("Up");
+    Image walked = changedFrom(startPicture, "Up in the walk model");
+    EXPECT_TRUE(centredRectangle(walked));
+    EXPECT_GT(walked.count(yellow), startPicture.count(yellow));
+    EXPECT_GT(selectionIn(ModelFrame).top, sceneItem.bottom) << "Up moved the list off Walk";
+}
+
+/* Each list is as tall as its items: its rows hold the items and the
+ * border, no room for one more. */
+TEST_F(Viewer, ListsAreAsTallAsTheirItems) {
+    struct Case {
+        ColumnBand frame;
+        int items;
+    };
+    start();
+    for (const Case& c : {Case{ModelFrame, 3}, Case{ControlFrame, 2}, Case{ProjectionFrame, 2}}) {
+        SCOPED_TRACE(c.frame);
+        const int itemHeight = selectionIn(c.frame).height();
+        const int rows = listRows(c.frame);
+        EXPECT_GE(rows, c.items * itemHeight);
+        EXPECT_LT(rows, c.items * itemHeight + itemHeight / 2) << "an empty row below the items";
+    }
 }
 
 TEST_F(Viewer, ZoomInThenOutGivesBackThePicture) {
@@ -720,6 +856,92 @@ TEST_F(Viewer, WithoutADisplayItEndsWithAMessageAndAFailureStatus) {
     EXPECT_FALSE(readFile(folder.file("stderr.txt")).empty()) << "no message on standard error";
 }
 
+/* What the runs at two resolutions are compared by. */
+struct Sizes {
+    Rect dialog, canvas, face;
+    int textHeight = 0;
+};
+
+/* A desktop that sets Xft.dpi to 192 gets the dialog twice as large, its
+ * text twice as tall, and the same picture in a canvas of twice the pixels. */
+TEST_F(Viewer, AtTwiceTheResolutionTheDialogAndItsTextAreTwiceAsLarge) {
+    auto sizesAt = [&](const char* resources) {
+        xdriver::setResources(resources);
+        Sizes sizes;
+        start();
+        sizes.dialog = dialogRect();
+        sizes.canvas = canvasRect();
+        const Image picture = canvas();
+        sizes.face = picture.boundsOf(yellow);
+        sizes.textHeight = textHeightIn(ResetButton);
+        EXPECT_TRUE(headOnFace(picture)) << resources;
+        xdriver::requestClose(window);
+        EXPECT_EQ(exitStatus(), 0);
+        return sizes;
+    };
+    const Sizes normal = sizesAt("");
+    const Sizes dense = sizesAt("Xft.dpi:\t192\n");
+    xdriver::setResources("");
+
+    EXPECT_NEAR(dense.dialog.width, 2.0 * normal.dialog.width, 0.02 * 2 * normal.dialog.width);
+    EXPECT_NEAR(dense.dialog.height, 2.0 * normal.dialog.height, 0.02 * 2 * normal.dialog.height);
+    ASSERT_GT(normal.textHeight, 0);
+    EXPECT_NEAR(dense.textHeight, 2 * normal.textHeight, 1);
+    /* The canvas is sized in device pixels; the block keeps its share of it. */
+    EXPECT_NEAR(dense.canvas.width, 2 * normal.canvas.width, 1);
+    EXPECT_NEAR(dense.canvas.height, 2 * normal.canvas.height, 1);
+    EXPECT_NEAR(double(dense.face.width) / dense.canvas.width,
+                double(normal.face.width) / normal.canvas.width, 0.01);
+    EXPECT_NEAR(double(dense.face.height) / dense.canvas.height,
+                double(normal.face.height) / normal.canvas.height, 0.01);
+}
+
+/* DISPLAY names a display no server answers on: the message names it. */
+TEST_F(Viewer, ADisplayThatCannotBeOpenedIsNamed) {
+    int number = 99;
+    for (struct stat entry{};
+         stat(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), &entry) == 0;) {
+        ++number;
+    }
+    const std::string display = ":" + std::to_string(number);
+    writeFile(folder.file("quib6.led"), descriptionText());
+    std::vector<std::string> command = {"env", "DISPLAY=" + display};
+    for (const std::string& word : viewerCommand()) {
+        command.push_back(word);
+    }
+    pid = viewerprocess::start(command, folder.path(), folder.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(exitStatus(), 1);
+    const std::string errors = readFile(folder.file("stderr.txt"));
+    EXPECT_NE(errors.find("the display \"" + display + "\" named in DISPLAY cannot be opened"),
+              std::string::npos)
+        << errors;
+}
+
+/* Started where there is no quib6.led, the alarm says where it looked; the
+ * message, without a display, goes to standard error with the alarm's
+ * title. */
+TEST_F(Viewer, AMissingDescriptionNamesTheFolderItWasLookedFor) {
+    folder.removeDescription();
+    std::vector<std::string> command = {"env", "-u", "DISPLAY"};
+    for (const std::string& word : viewerCommand()) {
+        command.push_back(word);
+    }
+    pid = viewerprocess::start(command, folder.path(), folder.file("stderr.txt"));
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(exitStatus(), 1);
+    char* real = realpath(folder.path().c_str(), nullptr);
+    const std::string where = real ? real : folder.path();
+    std::free(real);
+    const std::string errors = readFile(folder.file("stderr.txt"));
+    EXPECT_NE(errors.find(std::string(alarmTitle) +
+                          ": \nquib6.led: No such file or directory "
+                          "(looked in " +
+                          where + ")\n"),
+              std::string::npos)
+        << errors;
+}
+
 /* ---------------------------------------------------------------- hostile
  * Description files as a hostile user or an unlucky machine leaves them. Each
  * either gives the start-up alarm, whose message holds a fragment, and status
@@ -757,18 +979,6 @@ FileSetup makeUnreadable(const std::string& path) {
     }
     writeFile(path, descriptionText());
     return madeIf(chmod(path.c_str(), 0) == 0);
-}
-
-/* The viewer's description with one piece of it replaced; the replaced text
- * must be there. */
-std::string descriptionWith(const std::string& from, const std::string& to) {
-    std::string text = descriptionText();
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << "quib6.led no longer holds: " << from;
-    if (at != std::string::npos) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
 }
 
 /* The definition of one element, from its name to the end of its line of

@@ -575,6 +575,35 @@ TEST_F(LedLoader, OnlyRegularFilesAreReadAndNothingElseIsWaitedFor) {
     EXPECT_NE(IupGetHandle("main"), nullptr);
 }
 
+/* A relative name that cannot be read says which folder it was looked for
+ * in; an absolute one names its folder already. */
+TEST_F(LedLoader, RefusedRelativeNamesGiveTheFolderTheyWereLookedIn) {
+    TemporaryDirectory dir;
+    ASSERT_FALSE(dir.path().empty());
+    ASSERT_EQ(mkdir(dir.entry("folder.led").c_str(), 0700), 0);
+    char* before = getcwd(nullptr, 0);
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    char* here = getcwd(nullptr, 0);
+    const std::string folder = here ? here : "?";
+    std::free(here);
+
+    struct Case {
+        std::string name, expected;
+    };
+    const Case cases[] = {
+        {"missing.led", "missing.led: No such file or directory (looked in " + folder + ")"},
+        {"folder.led", "folder.led: not a regular file (looked in " + folder + ")"},
+        {folder + "/missing.led", folder + "/missing.led: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const char* error = IupLoad(c.name.c_str());
+        EXPECT_EQ(std::string(error ? error : "(loaded)"), c.expected);
+    }
+    EXPECT_EQ(chdir(before), 0);
+    std::free(before);
+}
+
 TEST_F(LedLoader, FileErrorsNameTheFileAndOversizedFilesAreRefused) {
     char path[] = "/tmp/led_loader_test_XXXXXX";
     const int fd = mkstemp(path);

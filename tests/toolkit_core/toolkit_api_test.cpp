@@ -346,6 +346,13 @@ TEST_F(ToolkitApiDeathTest, WithoutADisplayCallsThatNeedOneEndTheProcess) {
     EXPECT_EXIT(IupGLMakeCurrent(dialog), ::testing::ExitedWithCode(1), message);
     EXPECT_EXIT(IupGLSwapBuffers(dialog), ::testing::ExitedWithCode(1), message);
 
+    // A display that DISPLAY named but that could not be opened is named.
+    iup::noteDisplayUnavailable(":99");
+    EXPECT_EXIT(IupShow(dialog), ::testing::ExitedWithCode(1),
+                "^toolkit: cannot show a dialog: the display \":99\" named in DISPLAY cannot be "
+                "opened \\(is an X server running there\\?\\)\n$");
+    iup::noteDisplayUnavailable(nullptr);
+
     // What needs no display goes on quietly.
     EXPECT_EQ(IupHide(dialog), IUP_NOERROR);
     EXPECT_EQ(IupGetFocus(), nullptr);

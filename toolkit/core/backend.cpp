@@ -4,18 +4,32 @@
  * The null backend stands in before IupOpen installs a native backend and
  * after IupClose. It has no display: a call that needs one ends the process
  * with a one-line message on standard error and exit status 1, since the
- * application cannot go on without its window. Everything else does nothing.
+ * application cannot go on without its window. The message names the
+ * display DISPLAY gave when IupOpen could not open it. Everything else does nothing.
  */
 #include "internal.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace iup {
 namespace {
 
+/* The display a failed IupOpen tried, when DISPLAY named one. */
+std::string unavailableDisplay;
+
+/* Names the display when DISPLAY named one that could not be opened: the
+ * cause is then a server that is not there, not a missing variable. */
 [[noreturn]] void noDisplay(const char* what) {
-    std::fprintf(stderr, "toolkit: no display: cannot %s (is DISPLAY set?)\n", what);
+    if (unavailableDisplay.empty()) {
+        std::fprintf(stderr, "toolkit: no display: cannot %s (is DISPLAY set?)\n", what);
+    } else {
+        std::fprintf(stderr,
+                     "toolkit: cannot %s: the display \"%s\" named in DISPLAY cannot be opened "
+                     "(is an X server running there?)\n",
+                     what, unavailableDisplay.c_str());
+    }
     std::exit(1);
 }
 
@@ -66,6 +80,10 @@ Backend& backend() {
 
 void installBackend(Backend* native) {
     current = native ? native : &nullBackend;
+}
+
+void noteDisplayUnavailable(const char* displayName) {
+    unavailableDisplay = displayName ? displayName : "";
 }
 
 }  // namespace iup

@@ -108,6 +108,10 @@ public:
 Backend& backend();
 /* Installs a backend (null puts the null backend back). */
 void installBackend(Backend* native);
+/* Notes that opening the display failed and which display was tried (as
+ * DISPLAY named it; empty when it named none), so that the null backend's
+ * message can say so; null forgets it. */
+void noteDisplayUnavailable(const char* displayName);
 
 /* Elements. */
 Ihandle* createElement(const std::string& type);

@@ -649,6 +649,28 @@ char* loadDescription(const char* text, std::size_t size, const char* fileName) 
 
 }  // namespace iup
 
+namespace {
+
+/* " (looked in FOLDER)" for a name relative to the working folder, so that a
+ * program started from another folder than its file's says where it looked;
+ * empty for an absolute name, or when the folder cannot be named. */
+std::string folderLookedIn(const char* filename) {
+    if (filename[0] == '/') {
+        return "";
+    }
+    std::string folder(256, '\0');
+    while (!getcwd(folder.data(), folder.size())) {
+        if (errno != ERANGE || folder.size() > (1u << 20)) {
+            return "";
+        }
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(std::strlen(folder.c_str()));
+    return " (looked in " + folder + ")";
+}
+
+}  // namespace
+
 /* Only a regular file is read. The file is opened without blocking, so that a
  * FIFO with no writer or a device answers at once instead of waiting, and the
  * open descriptor is what is checked, so the file cannot be swapped between
@@ -659,10 +681,12 @@ char* IupLoad(const char* filename) {
         return iup::reportError("no file name given");
     }
     const auto systemError = [filename](int reason) {
-        return iup::reportError(std::string(filename) + ": " + std::strerror(reason));
+        return iup::reportError(std::string(filename) + ": " + std::strerror(reason) +
+                                folderLookedIn(filename));
     };
     const auto notRegular = [filename] {
-        return iup::reportError(std::string(filename) + ": not a regular file");
+        return iup::reportError(std::string(filename) + ": not a regular file" +
+                                folderLookedIn(filename));
     };
     struct stat status;
     const int fd = open(filename, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

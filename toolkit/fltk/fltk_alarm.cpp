@@ -4,7 +4,8 @@
  * An own small window rather than FLTK's message boxes, so that the button
  * numbers, Enter on the first button and the close button all behave as the
  * toolkit promises. It needs no dialog to exist. Its texts are shown
- * literally (literalLabel). Relies on FLTK only.
+ * literally (literalLabel). Its font is the layer's, scaled to the display;
+ * its spacing is scaled with it (scaled()). Relies on FLTK only.
  */
 #include "fltk_backend.h"
 
@@ -21,8 +22,6 @@
 
 namespace iup::fltk {
 namespace {
-
-constexpr int spacing = 12;
 
 struct AlarmState {
     Fl_Window* window = nullptr;
@@ -49,6 +48,7 @@ void windowClosed(Fl_Widget* window, void* data) {
 
 int runAlarm(const char* title, const char* message, const char* b1, const char* b2,
              const char* b3) {
+    const int spacing = scaled(12);
     std::vector<const char*> labels{b1 ? b1 : "OK"};
     if (b2) {
         labels.push_back(b2);
@@ -60,18 +60,20 @@ int runAlarm(const char* title, const char* message, const char* b1, const char*
     fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
     int textWidth = 0, textHeight = 0;
     fl_measure(message ? message : "", textWidth, textHeight, 0);
-    const int buttonHeight = fl_height() + 12;
+    const int buttonHeight = fl_height() + scaled(12);
     std::vector<int> buttonWidths;
     int buttonsWidth = 0;
     for (const char* label : labels) {
         /* room for the Enter symbol FLTK draws on the first button */
         const int extra = buttonWidths.empty() ? 2 * fl_height() : 0;
-        buttonWidths.push_back(std::max(80, static_cast<int>(fl_width(label)) + 24 + extra));
+        buttonWidths.push_back(
+            std::max(scaled(80), static_cast<int>(fl_width(label)) + scaled(24) + extra));
         buttonsWidth += buttonWidths.back();
     }
     buttonsWidth += spacing * static_cast<int>(labels.size() - 1);
-    const int width = std::max(textWidth, buttonsWidth) + 2 * spacing;
-    const int height = textHeight + buttonHeight + 3 * spacing;
+    /* A message too long for any screen is cut, not refused by the server. */
+    const int width = std::min(largestSize, std::max(textWidth, buttonsWidth) + 2 * spacing);
+    const int height = std::min(largestSize, textHeight + buttonHeight + 3 * spacing);
 
     OutsideAnyGroup topLevel;
     AlarmState state;

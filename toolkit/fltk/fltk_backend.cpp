@@ -2,7 +2,9 @@
  * fltk_backend.cpp: IupOpen and the FLTK implementation of iup::Backend.
  *
  * Holds what the backend keeps across calls: the table from widgets back to
- * elements, and the request of a handler (IUP_CLOSE) to end the main loop.
+ * elements, the request of a handler (IUP_CLOSE) to end the main loop, and
+ * the display's scale. IupOpen also gives FLTK its look: the gtk+ scheme and
+ * fonts, tooltips and scroll bars sized for the display's Xft.dpi.
  * Relies on the core's backend seam (core/internal.h) and on FLTK's X11
  * display connection.
  */
@@ -10,14 +12,18 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Window.H>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <map>
 #include <vector>
 
 /* Last: Xlib's macros (None, Status, ...) must not meet the core's names. */
 #include <FL/x.H>
+#include <X11/Xresource.h>
 
 namespace iup::fltk {
 namespace {
@@ -28,6 +34,49 @@ std::map<const Fl_Widget*, Ihandle*>& widgetTable() {
 }
 
 bool closeRequested = false;
+
+/* Xft.dpi over 96. */
+double scale = 1.0;
+
+/* The sizes FLTK uses at 96 dpi: its normal font, a scroll bar's breadth.
+ * (A tooltip's margins are fixed in FLTK 1.3.) */
+constexpr int normalFontSize = 14;
+constexpr int scrollbarBreadth = 16;
+
+/* A resource value as desktops write Xft.dpi ("96", "144.5"), read without
+ * the C library's locale; -1 when it is not such a number. A run of digits
+ * too long for any screen reads as 10^7. */
+double parseDpi(const char* text) {
+    double value = 0;
+    bool digits = false;
+    const char* c = text;
+    while (*c == ' ' || *c == '\t') {
+        ++c;
+    }
+    for (; *c >= '0' && *c <= '9'; ++c, digits = true) {
+        value = std::min(value * 10 + (*c - '0'), 1e7);
+    }
+    if (*c == '.') {
+        double unit = 0.1;
+        for (++c; *c >= '0' && *c <= '9'; ++c, unit /= 10, digits = true) {
+            value += (*c - '0') * unit;
+        }
+    }
+    while (*c == ' ' || *c == '\t') {
+        ++c;
+    }
+    return digits && *c == '\0' ? value : -1;
+}
+
+/* The look every dialog and alarm gets: set before any widget is made, as
+ * widgets take FL_NORMAL_SIZE when they are created. */
+void setUpLook() {
+    scale = dpiFromResources(XResourceManagerString(fl_display)) / 96.0;
+    FL_NORMAL_SIZE = scaled(normalFontSize);
+    Fl_Tooltip::size(FL_NORMAL_SIZE);
+    Fl::scrollbar_size(scaled(scrollbarBreadth));
+    Fl::scheme("gtk+");
+}
 
 /* Top-level windows of mapped dialogs. */
 std::vector<Ihandle*> mappedDialogs() {
@@ -191,6 +240,39 @@ OutsideAnyGroup::~OutsideAnyGroup() {
     Fl_Group::current(outer_);
 }
 
+/* A value that is no positive number counts as none; one outside 48..960
+ * is taken as the nearest of those, so that a typo can neither shrink the
+ * dialog to nothing nor grow it past any screen. */
+double dpiFromResources(const char* resources) {
+    if (!resources) {
+        return 96;
+    }
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    char* type = nullptr;
+    XrmValue value{};
+    double dpi = 96;
+    if (database && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+        /* Xrm keeps string values with their terminating NUL. */
+        const double read = parseDpi(value.addr);
+        if (read > 0) {
+            dpi = std::clamp(read, 48.0, 960.0);
+        }
+    }
+    if (database) {
+        XrmDestroyDatabase(database);
+    }
+    return dpi;
+}
+
+int scaled(int pixels) {
+    return static_cast<int>(std::lround(pixels * scale));
+}
+
+long scaled(long pixels) {
+    return std::lround(pixels * scale);
+}
+
 int noteResult(int result) {
     if (result == IUP_CLOSE) {
         closeRequested = true;
@@ -210,10 +292,13 @@ int IupOpen(int*, char***) {
          * the connection is tried here first. */
         Display* display = XOpenDisplay(nullptr);
         if (!display) {
+            iup::noteDisplayUnavailable(XDisplayName(nullptr));
             return IUP_ERROR;
         }
         fl_open_display(display);
     }
+    iup::noteDisplayUnavailable(nullptr);
+    iup::fltk::setUpLook();
     /* Dialogs and alarms are grouped under the program's own name (FLTK
      * writes WM_CLASS as the name and the name capitalised), not "FLTK". */
     Fl_Window::default_xclass(program_invocation_short_name);

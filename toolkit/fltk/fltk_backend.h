@@ -54,6 +54,17 @@ void registerWidget(const Fl_Widget* widget, Ihandle* element);
  * shortcuts), "&x" as an underlined shortcut; each doubled stands for itself. */
 std::string literalLabel(const char* text, bool drawsShortcuts);
 
+/* Xft.dpi from the text of a resource database (RESOURCE_MANAGER's "name:
+ * value" lines, null for none); 96 when it gives none. */
+double dpiFromResources(const char* resources);
+/* A length in pixels given for 96 dpi, scaled by the display's Xft.dpi over
+ * 96 (read when IupOpen opens the display; 1 before). Every length the layer
+ * draws or lays out in pixels goes through it: pixel sizes of a description
+ * (RASTERSIZE, MARGIN, GAP), the layer's own paddings, the dial's drawing
+ * and the alarm. Font sizes are scaled once, at IupOpen (FL_NORMAL_SIZE). */
+int scaled(int pixels);
+long scaled(long pixels);
+
 /* Notes a handler's result: IUP_CLOSE asks the main loop to end. */
 int noteResult(int result);
 
@@ -124,12 +135,20 @@ Fl_Widget* createList(Ihandle* element, bool dropdown);
  * the selection). */
 void listLoadItems(Ihandle* element);
 void listSelectFromValue(Ihandle* element);
+/* The height a plain list's widget needs to show all its items and no empty
+ * row below them (one row when it has none), its border included. */
+int listItemsHeight(const Fl_Widget* list);
 /* Scrolls a plain list to its first item, or as far as the selection needs
  * to be seen: selecting scrolls, and before the layout the list has no room. */
 void listShowFromTop(Ihandle* element);
 
-/* Keys (fltk_events.cpp): the K_ANY search from the focused element up. */
+/* Keys and clicks (fltk_events.cpp): the K_ANY search from the focused
+ * element up; a press on an element whose FOCUSONCLICK is NO leaves the
+ * keyboard focus where it was. */
 int dispatchEvent(int event, Fl_Window* window);
+/* False when the element's FOCUSONCLICK is NO: a click acts without giving
+ * it the keyboard focus (Tab still gives it the focus). */
+bool focusOnClick(const Ihandle* element);
 
 /* The alarm window (fltk_alarm.cpp). */
 int runAlarm(const char* title, const char* message, const char* b1, const char* b2,

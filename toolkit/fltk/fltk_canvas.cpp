@@ -112,7 +112,9 @@ public:
     int handle(int event) override {
         switch (event) {
             case FL_PUSH:
-                Fl::focus(this);
+                if (focusOnClick(element_)) {
+                    Fl::focus(this);
+                }
                 reportButton(true);
                 return 1;
             case FL_RELEASE:

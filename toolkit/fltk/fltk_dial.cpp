@@ -6,8 +6,9 @@
  * turns it by d / r radians, r being half its length, so the groove under the
  * pointer follows the pointer. Its angle counts from 0 at each press; the
  * drawing keeps the turns of earlier drags. A knob's angle is the pointer's
- * direction from its centre, counter-clockwise from the right. Relies on the
- * core for the handlers.
+ * direction from its centre, counter-clockwise from the right. Grooves and
+ * marks are drawn as wide as the display's scale asks (scaled()). Relies on
+ * the core for the handlers.
  */
 #include "fltk_backend.h"
 
@@ -24,6 +25,13 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 constexpr int grooveCount = 24;
 
+/* Lines one pixel wide at 96 dpi, wider on a denser display; X's own thin
+ * lines (width 0) where the scale is 1. */
+void useScaledLines() {
+    const int width = scaled(1);
+    fl_line_style(FL_SOLID, width > 1 ? width : 0);
+}
+
 class Dial final : public Fl_Widget {
 public:
     explicit Dial(Ihandle* element)
@@ -32,7 +40,9 @@ public:
     int handle(int event) override {
         switch (event) {
             case FL_PUSH:
-                Fl::focus(this);
+                if (focusOnClick(element_)) {
+                    Fl::focus(this);
+                }
                 pressX_ = lastX_ = Fl::event_x();
                 pressY_ = lastY_ = Fl::event_y();
                 angle_ = angleAtPointer();
@@ -131,6 +141,8 @@ private:
             }
         }
         fl_color(fl_color_average(base, FL_BLACK, 0.3f));
+        useScaledLines();
+        const int inset = scaled(2);
         const double turn = turned_ + angle_;
         for (int g = 0; g < grooveCount; ++g) {
             const double phi = turn + g * 2 * pi / grooveCount;
@@ -139,11 +151,12 @@ private:
             }
             const int offset = static_cast<int>(std::lround(r * std::sin(phi)));
             if (vertical) {
-                fl_xyline(bx + 2, by + static_cast<int>(r) - offset, bx + bw - 3);
+                fl_xyline(bx + inset, by + static_cast<int>(r) - offset, bx + bw - 1 - inset);
             } else {
-                fl_yxline(bx + static_cast<int>(r) + offset, by + 2, by + bh - 3);
+                fl_yxline(bx + static_cast<int>(r) + offset, by + inset, by + bh - 1 - inset);
             }
         }
+        fl_line_style(0);
     }
 
     void drawKnob(int bx, int by, int bw, int bh) {
@@ -152,6 +165,7 @@ private:
         fl_color(active_r() ? FL_GRAY : fl_inactive(FL_GRAY));
         fl_pie(kx, ky, size, size, 0, 360);
         fl_color(FL_DARK3);
+        useScaledLines();
         fl_arc(kx, ky, size, size, 0, 360);
         const double r = size / 2.0;
         const double cx = kx + r, cy = ky + r;
@@ -159,6 +173,7 @@ private:
         fl_line(static_cast<int>(cx), static_cast<int>(cy),
                 static_cast<int>(std::lround(cx + 0.8 * r * std::cos(angle_))),
                 static_cast<int>(std::lround(cy - 0.8 * r * std::sin(angle_))));
+        fl_line_style(0);
     }
 
     Ihandle* element_;

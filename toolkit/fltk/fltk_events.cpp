@@ -1,11 +1,15 @@
 /*
- * fltk_events.cpp: the keyboard's way into the toolkit.
+ * fltk_events.cpp: the keyboard's way into the toolkit, and the keyboard
+ * focus on a click.
  *
  * Every FLTK event passes through dispatchEvent (installed with
  * Fl::event_dispatch), so a key-down reaches K_ANY exactly once, before the
  * focused widget sees it and before FLTK turns it into a shortcut or a focus
- * move. Relies on fltk_keys for the translation and on the core for the
- * handler table.
+ * move. A press on an element whose FOCUSONCLICK is NO leaves the focus
+ * where it was (dispatchPress). Done here rather than in each widget, since
+ * FLTK's own buttons, browsers and choices take the focus on a press
+ * themselves. Relies on fltk_keys for the translation and on the core for
+ * the handler table.
  */
 #include "fltk_backend.h"
 #include "fltk_keys.h"
@@ -49,9 +53,59 @@ bool keyConsumed(Ihandle* dialog, int code) {
     return false;
 }
 
+/* The element whose widget a press in a dialog's window lands on: the
+ * widgets are the window's direct children, the later ones drawn above. */
+const Ihandle* elementUnderPointer(const Fl_Window* window) {
+    for (int i = window->children() - 1; i >= 0; --i) {
+        const Fl_Widget* child = window->child(i);
+        if (child->visible() && Fl::event_inside(child)) {
+            if (const Ihandle* element = elementOfWidget(child)) {
+                return element;
+            }
+        }
+    }
+    return nullptr;
+}
+
+/* FL_PUSH. FLTK's buttons, browsers and choices take the focus on a press
+ * only while Fl::visible_focus() is on, so it is off while a press reaches
+ * an element whose FOCUSONCLICK is NO: its handlers, called during the
+ * press, see the focus where it was. Should a widget take the focus all the
+ * same, it goes back to the widget that had it, if that one still shows an
+ * element (a handler may have destroyed it); no focus before stays none. */
+int dispatchPress(Fl_Window* window) {
+    const Ihandle* pressed = elementUnderPointer(window);
+    const bool keepFocus = pressed && !focusOnClick(pressed);
+    const int visibleFocus = Fl::visible_focus();
+    Fl_Widget* before = Fl::focus();
+    if (keepFocus) {
+        Fl::visible_focus(0);
+    }
+    const int handled = Fl::handle_(FL_PUSH, window);
+    if (keepFocus) {
+        Fl::visible_focus(visibleFocus);
+    }
+    Fl_Widget* after = Fl::focus();
+    if (after == before) {
+        return handled;
+    }
+    const Ihandle* taker = elementOfWidget(after);
+    if (taker && !focusOnClick(taker) && (!before || elementOfWidget(before))) {
+        Fl::focus(before);
+    }
+    return handled;
+}
+
 }  // namespace
 
+bool focusOnClick(const Ihandle* element) {
+    return !sameText(attribute(element, "FOCUSONCLICK"), "NO");
+}
+
 int dispatchEvent(int event, Fl_Window* window) {
+    if (event == FL_PUSH && window) {
+        return dispatchPress(window);
+    }
     if (event == FL_KEYBOARD && window) {
         if (Ihandle* dialog = elementOfWidget(window->top_window())) {
             const int code =

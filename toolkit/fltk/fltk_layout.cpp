@@ -10,6 +10,9 @@
  * ALIGNMENT. The leftover pixels of an uneven share go one each to the first
  * sharers, so the last one ends on the box's edge. Every widget gets at least
  * one pixel each way, as X windows cannot be empty, and at most largestSize.
+ * Sizes in pixels (RASTERSIZE, MARGIN, GAP and the paddings here) are meant
+ * for 96 dpi and are scaled to the display; SIZE, in characters, follows the
+ * font, which is scaled already.
  */
 #include "fltk_backend.h"
 
@@ -30,8 +33,11 @@ int clampedSize(long pixels) {
     return static_cast<int>(std::clamp<long>(pixels, 0, largestSize));
 }
 
-/* Frame: border width on each side and below; the title band above. */
-constexpr int frameBorder = 6;
+/* Frame: border width on each side and below (at 96 dpi); the title band
+ * above. */
+int frameBorder() {
+    return scaled(6);
+}
 
 /* Reads "WxH" where either part may be missing; missing or invalid parts
  * leave width or height as they are. */
@@ -73,15 +79,29 @@ bool isBox(ElementType kind) {
     return kind == ElementType::Vbox || kind == ElementType::Hbox;
 }
 
-int clampedPixels(const char* text) {
+/* A GAP, scaled to the display. */
+int gapOf(const Ihandle* element) {
+    const char* text = attribute(element, "GAP");
     const long value = text ? std::strtol(text, nullptr, 10) : 0;
-    return clampedSize(value);
+    return clampedSize(scaled(clampedSize(value)));
+}
+
+/* "WxH" in pixels at 96 dpi, as parseSize, scaled to the display. */
+void parseScaledSize(const char* text, int& width, int& height) {
+    int w = -1, h = -1;
+    parseSize(text, w, h);
+    if (w >= 0) {
+        width = clampedSize(scaled(static_cast<long>(w)));
+    }
+    if (h >= 0) {
+        height = clampedSize(scaled(static_cast<long>(h)));
+    }
 }
 
 void marginOf(const Ihandle* element, int& x, int& y) {
     x = 0;
     y = 0;
-    parseSize(attribute(element, "MARGIN"), x, y);
+    parseScaledSize(attribute(element, "MARGIN"), x, y);
 }
 
 void naturalLeafSize(const Ihandle* element, NativeElement& native) {
@@ -91,46 +111,47 @@ void naturalLeafSize(const Ihandle* element, NativeElement& native) {
     switch (native.kind) {
         case ElementType::Label:
             textSize(title, w, h);
-            w += 4;
-            h += 4;
+            w += scaled(4);
+            h += scaled(4);
             break;
         case ElementType::Button:
             textSize(title, w, h);
-            w += 2 * averageCharacterWidth() + 8;
-            h += 10;
+            w += 2 * averageCharacterWidth() + scaled(8);
+            h += scaled(10);
             break;
         case ElementType::Toggle:
             textSize(title, w, h);
-            w += 28;
-            h += 6;
+            w += scaled(28);
+            h += scaled(6);
             break;
         case ElementType::List: {
-            int widest = 4 * averageCharacterWidth(), lines = 0, lineHeight = 0;
-            for (;; ++lines) {
-                const char* item = attribute(element, std::to_string(lines + 1).c_str());
-                if (!item) {
+            int widest = 4 * averageCharacterWidth(), lineHeight = 0;
+            for (int item = 1;; ++item) {
+                const char* text = attribute(element, std::to_string(item).c_str());
+                if (!text) {
                     break;
                 }
                 int iw = 0;
-                textSize(item, iw, lineHeight);
+                textSize(text, iw, lineHeight);
                 widest = std::max(widest, iw);
             }
             lineHeight = std::max(lineHeight, fl_height());
-            w = widest + (native.dropdown ? 34 : 8 + Fl::scrollbar_size());
-            h = native.dropdown ? lineHeight + 10 : std::max(lines, 1) * (lineHeight + 2) + 8;
+            w = widest + (native.dropdown ? scaled(34) : scaled(8) + Fl::scrollbar_size());
+            /* A plain list is as tall as its items, without empty rows. */
+            h = native.dropdown ? lineHeight + scaled(10) : listItemsHeight(native.widget);
             break;
         }
         case ElementType::Dial: {
             const DialShape shape = dialShapeOf(element);
             const bool vertical = shape == DialShape::Vertical;
             const bool circular = shape == DialShape::Circular;
-            w = circular ? 40 : vertical ? 22 : 96;
-            h = circular ? 40 : vertical ? 96 : 22;
+            w = scaled(circular ? 40 : vertical ? 22 : 96);
+            h = scaled(circular ? 40 : vertical ? 96 : 22);
             break;
         }
         case ElementType::GlCanvas:
-            w = 128;
-            h = 128;
+            w = scaled(128);
+            h = scaled(128);
             break;
         default:
             w = 0;
@@ -160,7 +181,7 @@ void placeBox(Ihandle* box, int x, int y, int width, int height) {
     const bool vertical = nativeOf(box)->kind == ElementType::Vbox;
     int marginX = 0, marginY = 0;
     marginOf(box, marginX, marginY);
-    const int gap = clampedPixels(attribute(box, "GAP"));
+    const int gap = gapOf(box);
     const int innerX = x + marginX, innerY = y + marginY;
     const int innerWidth = std::max(0, width - 2 * marginX);
     const int innerHeight = std::max(0, height - 2 * marginY);
@@ -224,7 +245,8 @@ void placeBox(Ihandle* box, int x, int y, int width, int height) {
 
 }  // namespace
 
-/* RASTERSIZE wins over SIZE. */
+/* RASTERSIZE wins over SIZE. Only the layer's own sizes are scaled: the
+ * attribute keeps the value written. */
 void userSize(const Ihandle* element, int& width, int& height) {
     int unitsWide = -1, unitsHigh = -1;
     parseSize(attribute(element, "SIZE"), unitsWide, unitsHigh);
@@ -234,7 +256,7 @@ void userSize(const Ihandle* element, int& width, int& height) {
     if (unitsHigh >= 0) {
         height = clampedSize(static_cast<long>(unitsHigh) * fontLineHeight() / 8);
     }
-    parseSize(attribute(element, "RASTERSIZE"), width, height);
+    parseScaledSize(attribute(element, "RASTERSIZE"), width, height);
 }
 
 int averageCharacterWidth() {
@@ -281,8 +303,8 @@ void measure(Ihandle* element) {
             }
         }
         if (isBox(native.kind) && !element->children.empty()) {
-            along += static_cast<long>(clampedPixels(attribute(element, "GAP"))) *
-                     static_cast<long>(element->children.size() - 1);
+            along +=
+                static_cast<long>(gapOf(element)) * static_cast<long>(element->children.size() - 1);
         }
         int marginX = 0, marginY = 0;
         if (isBox(native.kind)) {
@@ -293,10 +315,10 @@ void measure(Ihandle* element) {
         if (native.kind == ElementType::Frame) {
             int titleWidth = 0, titleHeight = 0;
             textSize(attribute(element, "TITLE"), titleWidth, titleHeight);
-            native.naturalWidth =
-                clampedSize(std::max(native.naturalWidth + 2L * frameBorder, titleWidth + 24L));
+            native.naturalWidth = clampedSize(std::max(native.naturalWidth + 2L * frameBorder(),
+                                                       titleWidth + static_cast<long>(scaled(24))));
             native.naturalHeight =
-                clampedSize(static_cast<long>(native.naturalHeight) + titleHeight + frameBorder);
+                clampedSize(static_cast<long>(native.naturalHeight) + titleHeight + frameBorder());
         }
     } else {
         naturalLeafSize(element, native);
@@ -332,9 +354,10 @@ void place(Ihandle* element, int x, int y, int width, int height) {
             placeWidget(element, x, y, width, height);
             const int titleHeight = fontLineHeight();
             if (!element->children.empty()) {
-                placeAlone(element->children.front(), x + frameBorder, y + titleHeight,
-                           std::max(0, width - 2 * frameBorder),
-                           std::max(0, height - titleHeight - frameBorder));
+                const int border = frameBorder();
+                placeAlone(element->children.front(), x + border, y + titleHeight,
+                           std::max(0, width - 2 * border),
+                           std::max(0, height - titleHeight - border));
             }
             break;
         }

@@ -11,8 +11,10 @@
  */
 #include "fltk_backend.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Hold_Browser.H>
+#include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +22,20 @@
 
 namespace iup::fltk {
 namespace {
+
+/* A plain list: the browser, able to tell the height of its items. */
+class ListBrowser final : public Fl_Hold_Browser {
+public:
+    ListBrowser() : Fl_Hold_Browser(0, 0, 1, 1) {}
+
+    int itemsHeight() const {
+        if (size() > 0) {
+            return full_height();
+        }
+        fl_font(textfont(), textsize());
+        return fl_height();
+    }
+};
 
 std::string itemText(const Ihandle* element, int item) {
     const char* text = attribute(element, std::to_string(item).c_str());
@@ -106,7 +122,7 @@ Fl_Widget* createList(Ihandle* element, bool dropdown) {
     if (dropdown) {
         widget = new Fl_Choice(0, 0, 1, 1);
     } else {
-        auto* browser = new Fl_Hold_Browser(0, 0, 1, 1);
+        auto* browser = new ListBrowser;
         browser->format_char(0); /* item texts are shown as they are */
         widget = browser;
     }
@@ -132,6 +148,13 @@ void listLoadItems(Ihandle* element) {
             browser->add(itemText(element, item).c_str());
         }
     }
+}
+
+int listItemsHeight(const Fl_Widget* list) {
+    const auto* browser = static_cast<const ListBrowser*>(list);
+    /* A browser without a box of its own draws FL_DOWN_BOX's border. */
+    const Fl_Boxtype border = browser->box() ? browser->box() : FL_DOWN_BOX;
+    return browser->itemsHeight() + Fl::box_dh(border);
 }
 
 void listShowFromTop(Ihandle* element) {

@@ -76,9 +76,9 @@ public:
         }
         const int titleWidth = static_cast<int>(fl_width(label()));
         fl_color(FL_BACKGROUND_COLOR);
-        fl_rectf(x() + 8, y(), titleWidth + 4, titleHeight);
+        fl_rectf(x() + scaled(8), y(), titleWidth + scaled(4), titleHeight);
         fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
-        fl_draw(label(), x() + 10, y() + titleHeight - fl_descent());
+        fl_draw(label(), x() + scaled(10), y() + titleHeight - fl_descent());
     }
 };
 

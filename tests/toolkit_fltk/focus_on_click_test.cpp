@@ -1,0 +1,161 @@
+/*
+ * focus_on_click_test.cpp: FOCUSONCLICK on a virtual X server, driven by
+ * real clicks and keys through XTest.
+ *
+ * A dialog holds a canvas, which has the focus from the start, and one
+ * control of each kind that can take the focus, each with FOCUSONCLICK=NO,
+ * and one button left at the default. Each case runs in a process of its
+ * own with the dialog freshly shown.
+ */
+#include "fltk_backend.h"
+#include "iup.h"
+#include "xdriver.h"
+
+#include <FL/Fl_Widget.H>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* description = R"(
+    picture = glcanvas[RASTERSIZE=200x150](onRepaint)
+    plain = list[1=one, 2=two, VALUE=1, FOCUSONCLICK=NO](onList)
+    wheel = dial[FOCUSONCLICK=NO, BUTTON_PRESS_CB=onDial]("HORIZONTAL")
+    push = button[FOCUSONCLICK=NO]("Push", onPush)
+    check = toggle[FOCUSONCLICK=NO]("Check", onCheck)
+    usual = button("Usual", onPush)
+    main = dialog[TITLE="Focus test"](
+        hbox(picture, vbox[MARGIN=4x4, GAP=4](plain, wheel, push, check, usual)))
+)";
+
+/* The handlers each note their call by name, and where the focus was
+ * then. */
+std::vector<std::string> calls;
+std::vector<Ihandle*> focusDuringCalls;
+
+void note(const std::string& call) {
+    calls.push_back(call);
+    focusDuringCalls.push_back(IupGetFocus());
+}
+
+int onRepaint(Ihandle*, float, float) {
+    return IUP_DEFAULT;
+}
+int onList(Ihandle*, char*, int item, int state) {
+    note("list " + std::to_string(item) + " " + std::to_string(state));
+    return IUP_DEFAULT;
+}
+int onDial(Ihandle*, double) {
+    note("dial");
+    return IUP_DEFAULT;
+}
+int onPush(Ihandle* button) {
+    note(std::string("button ") + IupGetAttribute(button, "TITLE"));
+    return IUP_DEFAULT;
+}
+int onCheck(Ihandle*, int state) {
+    note("toggle " + std::to_string(state));
+    return IUP_DEFAULT;
+}
+
+bool pumpUntil(const std::function<bool()>& condition) {
+    return xdriver::waitFor([&] {
+        IupFlush();
+        return condition();
+    });
+}
+
+class FocusOnClick : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+        ASSERT_EQ(IupLoadBuffer(description), nullptr);
+        IupSetFunction("onRepaint", onRepaint);
+        IupSetFunction("onList", onList);
+        IupSetFunction("onDial", onDial);
+        IupSetFunction("onPush", onPush);
+        IupSetFunction("onCheck", onCheck);
+        ASSERT_EQ(IupShow(IupGetHandle("main")), IUP_NOERROR);
+        window = xdriver::waitForWindow("Focus test");
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("picture"); }));
+        calls.clear();
+    }
+
+    void TearDown() override {
+        IupClose();
+    }
+
+    /* Clicks an element at a point given as fractions of its rectangle. */
+    void clickOn(const char* name, double fx = 0.5, double fy = 0.5) const {
+        const Fl_Widget* widget = iup::fltk::nativeOf(IupGetHandle(name))->widget;
+        const xdriver::Rect frame = xdriver::geometry(window);
+        xdriver::click(frame.x + widget->x() + int(widget->w() * fx),
+                       frame.y + widget->y() + int(widget->h() * fy));
+    }
+
+    xdriver::WindowId window = 0;
+};
+
+TEST_F(FocusOnClick, AClickActsAndLeavesTheFocusWhereItWas) {
+    struct Case {
+        const char* element;
+        double fy; /* where in its height it is clicked */
+        const char* call;
+    };
+    const Case cases[] = {
+        {"plain", 0.75, "list 2 1"}, /* the second of two items */
+        {"wheel", 0.5, "dial"},
+        {"push", 0.5, "button Push"},
+        {"check", 0.5, "toggle 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        calls.clear();
+        focusDuringCalls.clear();
+        clickOn(c.element, 0.5, c.fy);
+        EXPECT_TRUE(pumpUntil([&] {
+            return std::find(calls.begin(), calls.end(), c.call) != calls.end();
+        })) << "the click did not act";
+        IupFlush();
+        EXPECT_EQ(IupGetFocus(), IupGetHandle("picture"));
+        /* also while its handlers ran */
+        for (Ihandle* focused : focusDuringCalls) {
+            EXPECT_EQ(focused, IupGetHandle("picture"));
+        }
+    }
+}
+
+/* The default: a click gives the control the focus, as before. */
+TEST_F(FocusOnClick, AControlLeftAtTheDefaultTakesTheFocusOnAClick) {
+    clickOn("usual");
+    EXPECT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("usual"); }));
+    EXPECT_EQ(calls, std::vector<std::string>{"button Usual"});
+}
+
+/* Tab goes from the canvas through every control, those that take no focus
+ * on a click included, in the order of the description. */
+TEST_F(FocusOnClick, TabStillGivesEveryControlTheFocus) {
+    std::vector<std::string> visited;
+    const Fl_Widget* widget = iup::fltk::nativeOf(IupGetHandle("picture"))->widget;
+    const xdriver::Rect frame = xdriver::geometry(window);
+    xdriver::movePointer(frame.x + widget->x() + 5, frame.y + widget->y() + 5);
+    for (int i = 0; i < 5; ++i) {
+        Ihandle* before = IupGetFocus();
+        xdriver::typeKey("Tab");
+        ASSERT_TRUE(pumpUntil([&] { return IupGetFocus() != before; }))
+            << "Tab did not move the focus on from " << IupGetAttribute(before, "TITLE");
+        for (const char* name : {"picture", "plain", "wheel", "push", "check", "usual"}) {
+            if (IupGetFocus() == IupGetHandle(name)) {
+                visited.push_back(name);
+            }
+        }
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"plain", "wheel", "push", "check", "usual"}));
+}
+
+}  // namespace

@@ -64,6 +64,7 @@ TEST_F(MotionTest, FrameFallsBackToAnOrthonormalFrameWhereUndefined) {
         {"eye on center", {1, 2, 3}, {1, 2, 3}, {0, 1, 0}, {0, 0, 1}},
         {"up along the line of sight", {0, 0, 5}, {0, 0, 0}, {0, 0, 2}, {0, 0, 1}},
         {"zero up", {0, 5, 0}, {0, 0, 0}, {0, 0, 0}, {0, 1, 0}},
+        {"zero up, sight along x", {7, 2, 3}, {2, 2, 3}, {0, 0, 0}, {1, 0, 0}},
         {"distance whose square overflows", {0, 0, 1e200}, {0, 0, -1e200}, {0, 1, 0}, {0, 0, 1}},
         {"distance whose square underflows", {0, 1e-200, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
         {"huge up", {0, 0, 5}, {0, 0, 0}, {0, 1e300, 0}, {0, 0, 1}},

@@ -51,11 +51,9 @@ bool camViewIsFinite(const CameraView& view) {
  * zooming out undoes zooming in. (Half-sizes that merely survive the
  * rounding are not enough: a window a few rounding steps wide stays as it is
  * under a zoom-out.) The centre and the half-size are formed from the halves
- * of the edges, which cannot overflow. */
+ * of the edges, which cannot overflow. A side that is flat, runs from high
+ * to low or has an edge that is not a number has no positive half-size. */
 bool camSideIsUsable(double low, double high) {
-    if (!(low < high)) {
-        return false;
-    }
     const double centre = low * 0.5 + high * 0.5;
     const double half = high * 0.5 - low * 0.5;
     const double spare = half * kSpareFraction;

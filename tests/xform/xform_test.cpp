@@ -148,7 +148,9 @@ TEST(Matrix, LookAtWithUpAlongSightCollapsesOntoZAxis) {
     expectNear(transformed({3, 4, 0}), {0, 0, -5});
 }
 
-TEST(Matrix, LookAtWithEyeOnCenterStaysFinite) {
+/* Without a line of sight it looks down the negative z axis, as OpenGL
+ * does by default: a plain move of the eye to the origin. */
+TEST(Matrix, LookAtWithEyeOnCenterLooksDownTheNegativeZAxis) {
     mtxIdentity();
     mtxLookAt(1, 2, 3, 1, 2, 3, 0, 1, 0);
     const auto m = currentCopy();
@@ -156,6 +158,7 @@ TEST(Matrix, LookAtWithEyeOnCenterStaysFinite) {
         EXPECT_TRUE(std::isfinite(m[i])) << "element " << i;
     }
     expectNear(transformed({1, 2, 3}), {0, 0, 0});
+    expectNear(transformed({1.5, 2.25, 2}), {0.5, 0.25, -1});
 }
 
 TEST(Matrix, PerspectiveProjectsOntoPlaneAndKeepsNearAndFar) {

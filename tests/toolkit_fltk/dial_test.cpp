@@ -9,6 +9,7 @@
 
 #include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -40,17 +41,18 @@ int onRelease(Ihandle*, double angle) {
 }
 
 /* Wheels whose lengths differ from their breadths, one measuring in
- * degrees; a knob; and two wheels too thin to hold anything inside their
+ * degrees; knobs wider and taller than round; and two wheels too thin to hold anything inside their
  * border, with room around them. */
 constexpr const char* dialsDescription = R"(
     wheelh = dial[RASTERSIZE=120x24, BUTTON_PRESS_CB=onPress, MOUSEMOVE_CB=onMove,
                   BUTTON_RELEASE_CB=onRelease]("HORIZONTAL")
     wheelv = dial[RASTERSIZE=24x100, UNIT=DEGREES, BUTTON_PRESS_CB=onPress,
                   MOUSEMOVE_CB=onMove, BUTTON_RELEASE_CB=onRelease]("VERTICAL")
-    knob = dial[RASTERSIZE=40x40]("CIRCULAR")
+    knobwide = dial[RASTERSIZE=60x40]("CIRCULAR")
+    knobtall = dial[RASTERSIZE=40x60]("CIRCULAR")
     thinh = dial[RASTERSIZE=40x3]("HORIZONTAL")
     thinv = dial[RASTERSIZE=3x40]("VERTICAL")
-    dials = dialog[TITLE="Dials"](hbox[MARGIN=10x10, GAP=12](wheelh, wheelv, knob, thinh, thinv))
+    dials = dialog[TITLE="Dials"](hbox[MARGIN=10x10, GAP=12](wheelh, wheelv, knobwide, knobtall, thinh, thinv))
 )";
 
 uint32_t rgbOf(Fl_Color colour) {
@@ -191,24 +193,29 @@ TEST_F(Dials, WheelTurnsByADragAlongItsLengthOnlyAndItsGroovesFollowThePointer) 
     }
 }
 
-/* The knob: a round dark outline filling the square inside its border, its
- * corners left as they were. Dials too thin for their border draw nothing
- * around them. */
+/* A knob: a round dark outline filling the middle square inside its
+ * border, the square's corners left as they were. Dials too thin for their
+ * border draw nothing around them. */
 TEST_F(Dials, KnobIsRoundAndADialTooSmallForItsDrawingDrawsNothingOutside) {
-    const xdriver::Rect knob = inside("knob");
-    const xdriver::Image image = xdriver::grab(knob);
     const uint32_t outline = rgbOf(FL_DARK3);
-    const xdriver::Rect bounds = image.boundsOf(outline);
-    EXPECT_NEAR(bounds.x, 0, 1);
-    EXPECT_NEAR(bounds.y, 0, 1);
-    EXPECT_NEAR(bounds.width, knob.width, 2);
-    EXPECT_NEAR(bounds.height, knob.height, 2);
-    const int last = knob.width - 1;
-    const std::pair<int, int> corners[] = {
-        {0, 0},    {1, 1},        {last, 0},    {last - 1, 1},
-        {0, last}, {1, last - 1}, {last, last}, {last - 1, last - 1}};
-    for (auto [x, y] : corners) {
-        EXPECT_NE(image.at(x, y), outline) << "corner pixel " << x << "," << y;
+    for (const char* name : {"knobwide", "knobtall"}) {
+        SCOPED_TRACE(name);
+        const xdriver::Rect knob = inside(name);
+        const int size = std::min(knob.width, knob.height);
+        const int left = (knob.width - size) / 2, top = (knob.height - size) / 2;
+        const xdriver::Image image = xdriver::grab(knob);
+        const xdriver::Rect bounds = image.boundsOf(outline);
+        EXPECT_NEAR(bounds.x, left, 1);
+        EXPECT_NEAR(bounds.y, top, 1);
+        EXPECT_NEAR(bounds.width, size, 2);
+        EXPECT_NEAR(bounds.height, size, 2);
+        const int last = size - 1;
+        const std::pair<int, int> corners[] = {
+            {0, 0},    {1, 1},        {last, 0},    {last - 1, 1},
+            {0, last}, {1, last - 1}, {last, last}, {last - 1, last - 1}};
+        for (auto [x, y] : corners) {
+            EXPECT_NE(image.at(left + x, top + y), outline) << "corner pixel " << x << "," << y;
+        }
     }
 
     const uint32_t background =

@@ -83,6 +83,12 @@ TEST_F(MotionTest, FrameFallsBackToAnOrthonormalFrameWhereUndefined) {
         EXPECT_NEAR(dot(u, w), 0.0, kRounding);
         EXPECT_VEC_NEAR(cross(u, v), w, kRounding);
     }
+
+    // Without a usable up, right is the world axis the sight leans on least
+    // (here y) crossed with the sight.
+    setView({1.3, 2.1, 9.5}, {1, 2, 0}, {0, 0, 0});
+    camUpdateFrame(camera);
+    EXPECT_VEC_NEAR(toVec(basisU), unit(cross({0, 1, 0}, toVec(basisW))), kRounding);
 }
 
 TEST_F(MotionTest, RotateViewTurnsEyeCenterAndUpAboutThePivot) {

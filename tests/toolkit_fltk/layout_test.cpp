@@ -52,4 +52,38 @@ TEST(Margin, IsPartOfTheNaturalSizeOfEachKindOfBoxAndHoldsItsChildren) {
     }
 }
 
+/* Without a size of their own, a horizontal wheel is wider than tall, a
+ * vertical one taller than wide and a knob square; a frame holds its child
+ * inside its border, below its title. */
+TEST(NaturalSize, DialsFollowTheirOrientationAndAFrameHoldsItsChild) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    IupControlsOpen();
+    ASSERT_NE(showLoaded(R"(
+        nh = dial("HORIZONTAL")
+        nv = dial("VERTICAL")
+        nk = dial("CIRCULAR")
+        boxed = label[RASTERSIZE=90x20]("boxed")
+        holder = frame[TITLE="T"](boxed)
+        natural = dialog[TITLE="Natural"](hbox(nh, nv, nk, holder))
+    )",
+                         "natural", "Natural"),
+              0u);
+    const xdriver::Rect h = widgetRect("nh"), v = widgetRect("nv"), k = widgetRect("nk");
+    EXPECT_GT(h.width, 2 * h.height);
+    EXPECT_GT(v.height, 2 * v.width);
+    EXPECT_EQ(k.width, k.height);
+    EXPECT_EQ(h.width, v.height);
+    EXPECT_EQ(h.height, v.width);
+
+    const xdriver::Rect frame = widgetRect("holder"), child = widgetRect("boxed");
+    const int border = child.x - frame.x;
+    EXPECT_GT(border, 0);
+    EXPECT_EQ(frame.x + frame.width - (child.x + child.width), border);
+    EXPECT_EQ(frame.y + frame.height - (child.y + child.height), border);
+    EXPECT_GT(child.y - frame.y, border);
+    EXPECT_EQ(child.width, 90);
+    EXPECT_EQ(child.height, 20);
+    destroyShown("natural");
+}
+
 }  // namespace

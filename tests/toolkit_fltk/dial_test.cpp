@@ -86,8 +86,9 @@ protected:
     }
 
     struct Wheel {
-        std::vector<int> grooves; /* their positions along the wheel */
-        bool linesAcross = true;  /* every line across is of one colour */
+        std::vector<int> grooves;    /* their positions along the wheel */
+        bool linesAcross = true;     /* every line across is of one colour */
+        bool litInTheMiddle = false; /* brightest in its middle third, darker at its ends */
     };
 
     /* What a wheel shows: a groove is a line across it, two pixels short of
@@ -117,6 +118,17 @@ protected:
                 wheel.grooves.push_back(i);
             }
         }
+        /* shaded like a lit cylinder: brightest across the middle */
+        auto brightness = [&](int i) {
+            return (vertical ? image.at(0, i) : image.at(i, 0)) & 0xff;
+        };
+        int brightest = 0;
+        for (int i = 0; i < length; ++i) {
+            brightest = brightness(i) > brightness(brightest) ? i : brightest;
+        }
+        wheel.litInTheMiddle = brightest > length / 3 && brightest < 2 * length / 3 &&
+                               brightness(0) < brightness(brightest) &&
+                               brightness(length - 1) < brightness(brightest);
         return wheel;
     }
 
@@ -155,6 +167,7 @@ TEST_F(Dials, WheelTurnsByADragAlongItsLengthOnlyAndItsGroovesFollowThePointer) 
         SCOPED_TRACE(testing::Message() << c.dial << " dragged by " << c.dx << "," << c.dy);
         const Wheel before = wheelOf(c.dial, c.vertical);
         EXPECT_TRUE(before.linesAcross);
+        EXPECT_TRUE(before.litInTheMiddle);
         EXPECT_GE(before.grooves.size(), 5u);
         const xdriver::Rect dial = screenRect(window, c.dial);
         const int x = dial.x + dial.width / 2, y = dial.y + dial.height / 2;

@@ -53,18 +53,27 @@ TEST(Margin, IsPartOfTheNaturalSizeOfEachKindOfBoxAndHoldsItsChildren) {
 }
 
 /* Without a size of their own, a horizontal wheel is wider than tall, a
- * vertical one taller than wide and a knob square; a frame holds its child
- * inside its border, below its title. */
-TEST(NaturalSize, DialsFollowTheirOrientationAndAFrameHoldsItsChild) {
+ * vertical one taller than wide and a knob square; a button is larger than
+ * a label of the same text and a toggle wider, for its box; a frame holds
+ * its child inside its border, below its title. A size given in one
+ * direction only keeps the natural size in the other, and a size of 0
+ * leaves the one pixel a widget keeps. */
+TEST(NaturalSize, FollowsEachKindAndTheSizesGivenAndAFrameHoldsItsChild) {
     ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
     IupControlsOpen();
     ASSERT_NE(showLoaded(R"(
         nh = dial("HORIZONTAL")
         nv = dial("VERTICAL")
         nk = dial("CIRCULAR")
+        text = label("Go")
+        push = button("Go", onNothing)
+        check = toggle("Go", onNothing)
+        widthonly = label[RASTERSIZE=50]("Go")
+        flat = label[SIZE=40x0]("Go")
         boxed = label[RASTERSIZE=90x20]("boxed")
         holder = frame[TITLE="T"](boxed)
-        natural = dialog[TITLE="Natural"](hbox(nh, nv, nk, holder))
+        natural = dialog[TITLE="Natural"](
+            hbox(nh, nv, nk, vbox(text, push, check, widthonly, flat), holder))
     )",
                          "natural", "Natural"),
               0u);
@@ -74,6 +83,17 @@ TEST(NaturalSize, DialsFollowTheirOrientationAndAFrameHoldsItsChild) {
     EXPECT_EQ(k.width, k.height);
     EXPECT_EQ(h.width, v.height);
     EXPECT_EQ(h.height, v.width);
+
+    const xdriver::Rect text = widgetRect("text"), push = widgetRect("push"),
+                        check = widgetRect("check"), widthOnly = widgetRect("widthonly"),
+                        flat = widgetRect("flat");
+    EXPECT_GT(push.width, text.width);
+    EXPECT_GT(push.height, text.height);
+    EXPECT_GT(check.width, text.width);
+    EXPECT_GE(check.height, text.height);
+    EXPECT_EQ(widthOnly.width, 50);
+    EXPECT_EQ(widthOnly.height, text.height);
+    EXPECT_EQ(flat.height, 1);
 
     const xdriver::Rect frame = widgetRect("holder"), child = widgetRect("boxed");
     const int border = child.x - frame.x;

@@ -86,6 +86,9 @@ TEST(FltkKeys, EveryKeyGivesItsCode) {
     for (const KeyCase& c : keyCases) {
         const iup::KeyPress press = iup::fltk::keyPressOf(c.fltkKey, c.state, c.text);
         EXPECT_EQ(iup::keyCode(press), c.code) << c.what;
+        if (c.code == 0) {
+            EXPECT_EQ(press.key, iup::Key::None) << c.what;
+        }
     }
 }
 

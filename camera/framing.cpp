@@ -26,10 +26,6 @@ double larger(double a, double b) {
     return a > b ? a : b;
 }
 
-double magnitude(double a) {
-    return a < 0.0 ? -a : a;
-}
-
 /* The homogeneous coordinate currentMatrix gives the point, summed in the
  * order mtxTransformPoint uses. */
 double homogeneousW(const double point[3]) {
@@ -84,8 +80,11 @@ int camProjectBox(Camera* camera, const double box[6], double* left, double* rig
     }
     const double cx = center[0];
     const double cy = center[1];
-    const double hx = larger(magnitude(xmax - cx), magnitude(cx - xmin));
-    const double hy = larger(magnitude(ymax - cy), magnitude(cy - ymin));
+    /* The larger reach from the center's image to either side. The two
+     * reaches add up to the extent, which is never negative, so the larger
+     * one is never negative either, even with the center outside. */
+    const double hx = larger(xmax - cx, cx - xmin);
+    const double hy = larger(ymax - cy, cy - ymin);
     *left = cx - hx;
     *right = cx + hx;
     *bottom = cy - hy;

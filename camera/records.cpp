@@ -55,9 +55,11 @@ bool camViewIsFinite(const CameraView& view) {
  * every step measures the window by that size, so from there on nothing
  * would move it; with the size finite, the zoom-out that would overflow it
  * is the one refused and a zoom-in still acts. The centre and the half-size
- * are formed from the halves of the edges, which cannot overflow. */
+ * are formed from the halves of the edges, which cannot overflow. A side
+ * that is flat, runs from high to low or has an edge that is not a number
+ * has no positive half-size. */
 bool camSideIsUsable(double low, double high) {
-    if (!(low < high) || !(high - low <= std::numeric_limits<double>::max())) {
+    if (!(high - low <= std::numeric_limits<double>::max())) {
         return false;
     }
     const double centre = low * 0.5 + high * 0.5;

@@ -76,6 +76,29 @@ TEST_F(FramingTest, ResetFramesTheBoxForEveryProjectionAndCanvas) {
     }
 }
 
+/* The distances follow the largest extent along whichever axis it lies, for
+ * boxes off the origin. */
+TEST_F(FramingTest, ResetDistancesFollowTheLargestExtentAlongAnyAxis) {
+    const struct {
+        double box[6];
+        double e;
+        Vec3 center;
+    } cases[] = {
+        {{-3.5, 0.5, 1, 2, 2.5, 4}, 4, {-1.5, 1.5, 3.25}},
+        {{-0.5, 1, -4, 1, 2, 3.5}, 5, {0.25, -1.5, 2.75}},
+        {{1, 2.5, -2, -1, -6, -3.5}, 2.5, {1.75, -1.5, -4.75}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.e);
+        camSetBox(canvas(), c.box[0], c.box[1], c.box[2], c.box[3], c.box[4], c.box[5]);
+        camReset(canvas());
+        EXPECT_VEC_NEAR(toVec(camera->center), c.center, kRounding);
+        EXPECT_VEC_NEAR(toVec(camera->eye), (c.center + Vec3{0, 0, kEyeFactor * c.e}), 1e-6);
+        EXPECT_NEAR(camera->zNear, kNearFactor * c.e, 1e-6);
+        EXPECT_NEAR(camera->zFar, kFarFactor * c.e, 1e-6);
+    }
+}
+
 TEST_F(FramingTest, UpAxisChoosesWhereTheEyeStands) {
     const struct {
         char upAxis;

@@ -1,7 +1,10 @@
 /*
  * Tests of the view basis, the two motion primitives and the eleven drag
- * operations, with a camera whose basis is the world frame so that every
- * expected change can be written down directly.
+ * operations. The camera looks obliquely at a center off the origin, each
+ * point's coordinates all different and none zero, so that a motion that
+ * reads the wrong component, drops a sign or turns about the wrong point
+ * lands elsewhere; expected changes are written in the view's own axes and
+ * computed independently of the library.
  */
 #include "camera_fixture.h"
 
@@ -10,19 +13,32 @@ namespace {
 
 class MotionTest : public CameraTest {
 protected:
-    /* Eye on +z looking at the origin: basisU = x, basisV = y, basisW = z.
-     * The window is 4 wide and 2 high. */
+    /* Up leans out of the view plane, so it is no basis axis either. The
+     * window is 4 wide and 2 high. */
     void SetUp() override {
         CameraTest::SetUp();
-        setView({0, 0, 5}, {0, 0, 0}, {0, 1, 0});
+        setView(kEye, kCenter, kUp);
         setWindow(-2, 2, -1, 1);
         camera->zNear = 3;
         camera->zFar = 7;
         camUpdateFrame(camera);
+        basis = basisOf(*camera);
     }
+
+    /* A point or direction given in the view's axes, in world coordinates. */
+    Vec3 inView(const Vec3& a) const {
+        return a[0] * basis.u + a[1] * basis.v + a[2] * basis.w;
+    }
+
+    static constexpr Vec3 kEye = {4.5, 1.5, 3.25};
+    static constexpr Vec3 kCenter = {1.5, -2.5, 0.75};
+    static constexpr Vec3 kUp = {-0.3, 0.8, 1.2};
+    Basis basis;
 };
 
 TEST_F(MotionTest, FrameOfAViewDownTheZAxisIsTheWorldFrame) {
+    setView({0, 0, 5}, {0, 0, 0}, {0, 1, 0});
+    camUpdateFrame(camera);
     EXPECT_VEC_NEAR(toVec(basisW), (Vec3{0, 0, 1}), kRounding);
     EXPECT_VEC_NEAR(toVec(basisU), (Vec3{1, 0, 0}), kRounding);
     EXPECT_VEC_NEAR(toVec(basisV), (Vec3{0, 1, 0}), kRounding);
@@ -48,6 +64,7 @@ TEST_F(MotionTest, FrameFallsBackToAnOrthonormalFrameWhereUndefined) {
         {"eye on center", {1, 2, 3}, {1, 2, 3}, {0, 1, 0}, {0, 0, 1}},
         {"up along the line of sight", {0, 0, 5}, {0, 0, 0}, {0, 0, 2}, {0, 0, 1}},
         {"zero up", {0, 5, 0}, {0, 0, 0}, {0, 0, 0}, {0, 1, 0}},
+        {"zero up, sight along x", {7, 2, 3}, {2, 2, 3}, {0, 0, 0}, {1, 0, 0}},
         {"distance whose square overflows", {0, 0, 1e200}, {0, 0, -1e200}, {0, 1, 0}, {0, 0, 1}},
         {"distance whose square underflows", {0, 1e-200, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
         {"huge up", {0, 0, 5}, {0, 0, 0}, {0, 1e300, 0}, {0, 0, 1}},
@@ -66,6 +83,12 @@ TEST_F(MotionTest, FrameFallsBackToAnOrthonormalFrameWhereUndefined) {
         EXPECT_NEAR(dot(u, w), 0.0, kRounding);
         EXPECT_VEC_NEAR(cross(u, v), w, kRounding);
     }
+
+    // Without a usable up, right is the world axis the sight leans on least
+    // (here y) crossed with the sight.
+    setView({1.3, 2.1, 9.5}, {1, 2, 0}, {0, 0, 0});
+    camUpdateFrame(camera);
+    EXPECT_VEC_NEAR(toVec(basisU), unit(cross({0, 1, 0}, toVec(basisW))), kRounding);
 }
 
 TEST_F(MotionTest, RotateViewTurnsEyeCenterAndUpAboutThePivot) {
@@ -84,6 +107,22 @@ TEST_F(MotionTest, RotateViewTurnsEyeCenterAndUpAboutThePivot) {
     }
 }
 
+/* Eye and center turn about the pivot, up about the origin; the axis and
+ * pivot are oblique so that each component of each takes its own path. */
+TEST_F(MotionTest, RotateViewTurnsAboutAnObliqueAxisThroughAPivotOffTheOrigin) {
+    const Vec3 axis = {0.6, -1.4, 0.9};
+    const Vec3 pivot = {0.5, -1.25, 2.0};
+    camera->rotAngle = 70;
+    for (int i = 0; i < 3; ++i) {
+        camera->rotAxis[i] = axis[i];
+        camera->rotPivot[i] = pivot[i];
+    }
+    camRotateView(camera);
+    EXPECT_VEC_NEAR(toVec(camera->eye), rotatedAbout(kEye, axis, pivot, 70), kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->center), rotatedAbout(kCenter, axis, pivot, 70), kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->up), rotated(kUp, axis, 70), kRounding);
+}
+
 TEST_F(MotionTest, RotateViewTurnsUpAsADirectionAndKeepsItsLength) {
     setView({0, 0, 5}, {0, 0, 0}, {0, 3, 0});
     camera->rotAngle = 90;
@@ -97,13 +136,14 @@ TEST_F(MotionTest, RotateViewTurnsUpAsADirectionAndKeepsItsLength) {
 }
 
 TEST_F(MotionTest, TranslateViewMovesEyeAndCenterButNeverUp) {
-    camera->translation[0] = 1;
-    camera->translation[1] = -2;
-    camera->translation[2] = 3;
+    const Vec3 translation = {1.25, -2, 3.5};
+    for (int i = 0; i < 3; ++i) {
+        camera->translation[i] = translation[i];
+    }
     camTranslateView(camera);
-    EXPECT_VEC_NEAR(toVec(camera->eye), (Vec3{1, -2, 8}), 0.0);
-    EXPECT_VEC_NEAR(toVec(camera->center), (Vec3{1, -2, 3}), 0.0);
-    EXPECT_VEC_NEAR(toVec(camera->up), (Vec3{0, 1, 0}), 0.0);
+    EXPECT_VEC_NEAR(toVec(camera->eye), kEye + translation, 0.0);
+    EXPECT_VEC_NEAR(toVec(camera->center), kCenter + translation, 0.0);
+    EXPECT_VEC_NEAR(toVec(camera->up), kUp, 0.0);
 }
 
 using DragOperation = void (*)(Camera*, double, double);
@@ -113,8 +153,8 @@ struct DragCase {
     const char* name;
     DragOperation operation;
     double dx, dy;
-    Vec3 eyeMove;      // added to eye
-    Vec3 centerMove;   // added to center
+    Vec3 eyeMove;      // added to eye, along the view's axes u, v, w
+    Vec3 centerMove;   // added to center, likewise
     double window[4];  // expected left, right, bottom, top
     double zNear, zFar;
 };
@@ -164,9 +204,9 @@ TEST_F(MotionTest, EveryStraightDragOperationChangesWhatItShould) {
         SCOPED_TRACE(c.name);
         SetUp();
         c.operation(camera, c.dx, c.dy);
-        EXPECT_VEC_NEAR(toVec(camera->eye), (Vec3{0, 0, 5} + c.eyeMove), kRounding);
-        EXPECT_VEC_NEAR(toVec(camera->center), c.centerMove, kRounding);
-        EXPECT_VEC_NEAR(toVec(camera->up), (Vec3{0, 1, 0}), 0.0);
+        EXPECT_VEC_NEAR(toVec(camera->eye), kEye + inView(c.eyeMove), kRounding);
+        EXPECT_VEC_NEAR(toVec(camera->center), kCenter + inView(c.centerMove), kRounding);
+        EXPECT_VEC_NEAR(toVec(camera->up), kUp, 0.0);
         EXPECT_NEAR(camera->winLeft, c.window[0], kRounding);
         EXPECT_NEAR(camera->winRight, c.window[1], kRounding);
         EXPECT_NEAR(camera->winBottom, c.window[2], kRounding);
@@ -198,22 +238,23 @@ TEST_F(MotionTest, ZoomWindowStepOfAWholeCanvasLeftIsSkipped) {
 TEST_F(MotionTest, RotationsTurnAboutTheViewPlaneAxisThroughTheirPivot) {
     // A quarter of the canvas width to the right: -45 degrees about basisV.
     camSceneRotate(camera, 0.25, 0);
-    EXPECT_VEC_NEAR(toVec(camera->center), (Vec3{0, 0, 0}), kRounding);
-    EXPECT_VEC_NEAR(toVec(camera->eye), rotated({0, 0, 5}, {0, 1, 0}, -45), 1e-8);
-    EXPECT_VEC_NEAR(toVec(camera->up), (Vec3{0, 1, 0}), kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->center), kCenter, kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->eye), rotatedAbout(kEye, basis.v, kCenter, -45), 1e-8);
+    EXPECT_VEC_NEAR(toVec(camera->up), rotated(kUp, basis.v, -45), 1e-8);
 
     SetUp();
     // Upwards: the axis is -dy basisU and the angle -45 degrees, so the eye
     // swings below the center and the scene turns up with the pointer.
     camSceneRotate(camera, 0, 0.25);
-    EXPECT_VEC_NEAR(toVec(camera->eye), rotated({0, 0, 5}, {-1, 0, 0}, -45), 1e-8);
-    EXPECT_VEC_NEAR(toVec(camera->up), rotated({0, 1, 0}, {-1, 0, 0}, -45), 1e-8);
+    EXPECT_VEC_NEAR(toVec(camera->center), kCenter, kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->eye), rotatedAbout(kEye, -1.0 * basis.u, kCenter, -45), 1e-8);
+    EXPECT_VEC_NEAR(toVec(camera->up), rotated(kUp, -1.0 * basis.u, -45), 1e-8);
 
     SetUp();
     camWalkRotate(camera, 0.25, 0);
-    EXPECT_VEC_NEAR(toVec(camera->eye), (Vec3{0, 0, 5}), kRounding);
-    EXPECT_VEC_NEAR(toVec(camera->center), rotatedAbout({0, 0, 0}, {0, 1, 0}, {0, 0, 5}, -45),
-                    1e-8);
+    EXPECT_VEC_NEAR(toVec(camera->eye), kEye, kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->center), rotatedAbout(kCenter, basis.v, kEye, -45), 1e-8);
+    EXPECT_VEC_NEAR(toVec(camera->up), rotated(kUp, basis.v, -45), 1e-8);
 }
 
 TEST_F(MotionTest, TwistFollowsTheSweptAngleEvenAcrossTheNegativeXAxis) {
@@ -229,8 +270,8 @@ TEST_F(MotionTest, TwistFollowsTheSweptAngleEvenAcrossTheNegativeXAxis) {
         Vec3 pivot;
         double angle;
     } twists[] = {
-        {"scene twist turns the picture with the pointer", camSceneTwist, {0, 0, 0}, -swept},
-        {"walk twist turns it against", camWalkTwist, {0, 0, 5}, swept}};
+        {"scene twist turns the picture with the pointer", camSceneTwist, kCenter, -swept},
+        {"walk twist turns it against", camWalkTwist, kEye, swept}};
     for (const auto& t : twists) {
         for (const auto& s : steps) {
             SCOPED_TRACE(testing::Message() << t.name << ", from " << s.fromX << "," << s.fromY);
@@ -240,9 +281,9 @@ TEST_F(MotionTest, TwistFollowsTheSweptAngleEvenAcrossTheNegativeXAxis) {
             dragLastX = s.fromX;
             dragLastY = s.fromY;
             t.twist(camera, (s.toX - s.fromX) / 100.0, (s.toY - s.fromY) / 100.0);
-            EXPECT_VEC_NEAR(toVec(camera->up), rotated({0, 1, 0}, {0, 0, 1}, t.angle), 1e-8);
-            EXPECT_VEC_NEAR(toVec(camera->eye), (Vec3{0, 0, 5}), kRounding);
-            EXPECT_VEC_NEAR(toVec(camera->center), (Vec3{0, 0, 0}), kRounding);
+            EXPECT_VEC_NEAR(toVec(camera->up), rotated(kUp, basis.w, t.angle), 1e-8);
+            EXPECT_VEC_NEAR(toVec(camera->eye), kEye, 1e-9);
+            EXPECT_VEC_NEAR(toVec(camera->center), kCenter, 1e-9);
             EXPECT_VEC_NEAR(toVec(camera->rotPivot), t.pivot, 0.0);
         }
     }

@@ -206,8 +206,9 @@ void expectView(const Camera& actual, const View& expected) {
 
 class StepTest : public CameraTest {
 protected:
-    /* An oblique view whose basis is no world axis, a center away from the
-     * box centre (0.5, 1, 1.5), and a window 4 wide and 2 high (unit 2). */
+    /* An oblique view whose basis is no world axis, a box off the origin
+     * whose centre (-0.5, 2.25, 3.5) is away from the center and has three
+     * different coordinates, and a window 4 wide and 2 high (unit 2). */
     void SetUp() override {
         CameraTest::SetUp();
         reset('s', 'r');
@@ -216,7 +217,7 @@ protected:
     void reset(char model, char control) {
         setView({3, 4, 8}, {0.2, 0.7, 1.0}, {0.2, 1, -0.1});
         setWindow(-2, 2, -1, 1);
-        camSetBox(canvas(), 0, 1, 0, 2, 0, 3);
+        camSetBox(canvas(), -1.5, 0.5, 1, 3.5, 2, 5);
         camera->model = model;
         camera->control = control;
         camera->operation = OP_SCENE_ROTATE;
@@ -390,7 +391,7 @@ TEST_F(StepTest, ModeKeysActInEveryModelAndLeaveTheBasisAlone) {
         {CAM_K_minus, zoom(1.2)},
         {CAM_K_D,
          [](const Camera&, const Camera& after) {
-             EXPECT_VEC_NEAR(toVec(after.center), (Vec3{0.5, 1, 1.5}), kRounding);
+             EXPECT_VEC_NEAR(toVec(after.center), (Vec3{-0.5, 2.25, 3.5}), kRounding);
          }},
         {CAM_K_F,
          [](const Camera& before, const Camera& after) {

@@ -251,6 +251,11 @@ TEST_F(LedLoader, ALeadingByteOrderMarkIsSkippedAndEveryLineEndEndsALine) {
         EXPECT_EQ(IupGetHandle("b") != nullptr, *c.result == '\0');
         IupClose();
     }
+    // A CR that ends the text ends its line, whatever lies past the text.
+    const char crThenMore[] = "a = \r\n";
+    const char* error = iup::loadDescription(crThenMore, 5, "buffer");
+    EXPECT_STREQ(error ? error : "(loaded)",
+                 "buffer:2:1: expected an element type, found end of file");
 }
 
 /* Whatever the C locale, only the 26 ASCII letters change case, each into
@@ -567,11 +572,13 @@ TEST_F(LedLoader, OnlyRegularFilesAreReadAndNothingElseIsWaitedFor) {
         const char* error = IupLoad(path.c_str());
         EXPECT_EQ(std::string(error ? error : "(loaded)"), path + ": not a regular file");
     }
-    alarm(0);
     EXPECT_EQ(iup::liveElementCount(), 0u);
 
-    // A link to a regular file is read like the file.
+    // A link to a regular file is read like the file, to its end, whatever
+    // errno the caller left behind.
+    errno = EINTR;
     EXPECT_EQ(IupLoad(toRegular.c_str()), nullptr);
+    alarm(0);
     EXPECT_NE(IupGetHandle("main"), nullptr);
 }
 

@@ -173,6 +173,11 @@ TEST_F(ToolkitApi, HandlersAreFoundByNameWhenTheEventHappens) {
     EXPECT_EQ(IupSetFunction("onButton", returnIgnore), asCallback(recordButton));
     EXPECT_EQ(IupSetFunction("onButton", nullptr), returnIgnore);
     EXPECT_EQ(IupGetFunction("onButton"), nullptr);
+    // Unregistering a name never registered leaves the others alone.
+    IupSetFunction("onKept", returnIgnore);
+    EXPECT_EQ(IupSetFunction("onNever", nullptr), nullptr);
+    EXPECT_EQ(IupGetFunction("onKept"), returnIgnore);
+    EXPECT_EQ(IupSetFunction("onKept", nullptr), returnIgnore);
     EXPECT_EQ(iup::callHandler<IFniiiis>(canvas, "BUTTON_CB", '1', 0, 0, 0, status), IUP_DEFAULT);
 }
 

@@ -57,6 +57,24 @@ constexpr KeyCase keyCases[] = {
     {"Tab", FL_Tab, 0, "\t", K_TAB},
     {"Backspace", FL_BackSpace, 0, "\b", K_BS},
     {"space", ' ', 0, " ", K_SP},
+    {"Home", FL_Home, 0, "", K_HOME},
+    {"End", FL_End, 0, "", K_END},
+    {"Page Up", FL_Page_Up, 0, "", K_PGUP},
+    {"Page Down", FL_Page_Down, 0, "", K_PGDN},
+    {"Insert", FL_Insert, 0, "", K_INS},
+    {"Delete", FL_Delete, 0, "\x7f", K_DEL},
+    {"F1", FL_F + 1, 0, "", K_F1},
+    {"F2", FL_F + 2, 0, "", K_F2},
+    {"F3", FL_F + 3, 0, "", K_F3},
+    {"F4", FL_F + 4, 0, "", K_F4},
+    {"F5", FL_F + 5, 0, "", K_F5},
+    {"F6", FL_F + 6, 0, "", K_F6},
+    {"F7", FL_F + 7, 0, "", K_F7},
+    {"F8", FL_F + 8, 0, "", K_F8},
+    {"F9", FL_F + 9, 0, "", K_F9},
+    {"F10", FL_F + 10, 0, "", K_F10},
+    {"F11", FL_F + 11, 0, "", K_F11},
+    {"F12", FL_F + 12, 0, "", K_F12},
     /* keys without a code */
     {"lone Shift", FL_Shift_L, FL_SHIFT, "", 0},
     {"lone Ctrl", FL_Control_L, FL_CTRL, "", 0},
@@ -68,6 +86,9 @@ TEST(FltkKeys, EveryKeyGivesItsCode) {
     for (const KeyCase& c : keyCases) {
         const iup::KeyPress press = iup::fltk::keyPressOf(c.fltkKey, c.state, c.text);
         EXPECT_EQ(iup::keyCode(press), c.code) << c.what;
+        if (c.code == 0) {
+            EXPECT_EQ(press.key, iup::Key::None) << c.what;
+        }
     }
 }
 

@@ -91,11 +91,27 @@ TEST(Matrix, RotationAboutZeroAxisScalesByCosine) {
     }
 }
 
+/* The pivot's three coordinates differ and none is zero, so that each is
+ * seen to be used in its own place and with its sign. */
 TEST(Matrix, RotationAboutPointKeepsPointsOnTheAxis) {
-    mtxIdentity();
-    mtxRotateAbout(180, 0, 0, 1, 1, 0, 0);
-    expectNear(transformed({0, 0, 0}), {2, 0, 0});
-    expectNear(transformed({1, 0, 5}), {1, 0, 5});
+    const struct {
+        double axis[3];
+        Vec3 point, expected;
+    } cases[] = {
+        {{0, 0, 1}, {1, 2, 3}, {1, 2, 3}},   // the pivot stays
+        {{0, 0, 1}, {1, 2, 8}, {1, 2, 8}},   // so does the axis through it
+        {{0, 0, 1}, {0, 0, 0}, {2, 4, 0}},   // half a turn about z
+        {{1, 0, 0}, {0, 0, 0}, {0, 4, 6}},   // about x
+        {{0, 1, 0}, {5, 2, 4}, {-3, 2, 2}},  // about y
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "axis " << c.axis[0] << c.axis[1] << c.axis[2] << ", point " << c.point[0]
+                     << "," << c.point[1] << "," << c.point[2]);
+        mtxIdentity();
+        mtxRotateAbout(180, c.axis[0], c.axis[1], c.axis[2], 1, 2, 3);
+        expectNear(transformed(c.point), c.expected);
+    }
 }
 
 TEST(Matrix, BasisGivesDotProducts) {
@@ -132,7 +148,9 @@ TEST(Matrix, LookAtWithUpAlongSightCollapsesOntoZAxis) {
     expectNear(transformed({3, 4, 0}), {0, 0, -5});
 }
 
-TEST(Matrix, LookAtWithEyeOnCenterStaysFinite) {
+/* Without a line of sight it looks down the negative z axis, as OpenGL
+ * does by default: a plain move of the eye to the origin. */
+TEST(Matrix, LookAtWithEyeOnCenterLooksDownTheNegativeZAxis) {
     mtxIdentity();
     mtxLookAt(1, 2, 3, 1, 2, 3, 0, 1, 0);
     const auto m = currentCopy();
@@ -140,6 +158,7 @@ TEST(Matrix, LookAtWithEyeOnCenterStaysFinite) {
         EXPECT_TRUE(std::isfinite(m[i])) << "element " << i;
     }
     expectNear(transformed({1, 2, 3}), {0, 0, 0});
+    expectNear(transformed({1.5, 2.25, 2}), {0.5, 0.25, -1});
 }
 
 TEST(Matrix, PerspectiveProjectsOntoPlaneAndKeepsNearAndFar) {

@@ -174,12 +174,10 @@ const char* attribute(const Ihandle* element, const char* name) {
     return found == element->attributes.end() ? nullptr : found->second.c_str();
 }
 
-/* "YES" and "ON" in any case are yes; anything else, or no value, is no. */
+/* "YES" and "ON" in any case are yes; anything else, or no value, is no
+ * (sameText takes no value for a mismatch). */
 bool attributeIsYes(const Ihandle* element, const char* name) {
     const char* value = attribute(element, name);
-    if (!value) {
-        return false;
-    }
     return sameText(value, "YES") || sameText(value, "ON");
 }
 

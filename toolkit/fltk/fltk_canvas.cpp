@@ -43,10 +43,9 @@ const int* pixelFormat(bool doubleBuffered, int depthBits) {
         if (doubleBuffered) {
             list[n++] = GLX_DOUBLEBUFFER;
         }
-        if (depthBits > 0) {
-            list[n++] = GLX_DEPTH_SIZE;
-            list[n++] = depthBits;
-        }
+        /* a size of 0 asks for a visual without a depth buffer */
+        list[n++] = GLX_DEPTH_SIZE;
+        list[n++] = depthBits;
         list[n] = 0; /* the list's end (X's None) */
     }
     return list.data();

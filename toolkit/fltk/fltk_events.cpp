@@ -21,19 +21,16 @@ namespace iup::fltk {
 namespace {
 
 /* The element to look for K_ANY on first: the one whose widget has the
- * focus, when it is in this dialog; else the dialog itself. */
+ * focus (or holds the focused part of it), when it is in this dialog; else
+ * the dialog itself. */
 Ihandle* focusedElementIn(Ihandle* dialog) {
     for (const Fl_Widget* widget = Fl::focus(); widget; widget = widget->parent()) {
         Ihandle* element = elementOfWidget(widget);
-        if (!element) {
-            continue;
-        }
         for (Ihandle* ancestor = element; ancestor; ancestor = ancestor->parent) {
             if (ancestor == dialog) {
                 return element;
             }
         }
-        break;
     }
     return dialog;
 }

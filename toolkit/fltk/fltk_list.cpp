@@ -106,9 +106,9 @@ void selectionChanged(Fl_Widget*, void* data) {
     std::string lost = itemText(element, before);
     std::string got = itemText(element, now);
     const Fl_Widget* widget = native->widget;
-    if (before > 0) {
-        noteResult(callHandler<IFnsii>(element, "ACTION", lost.data(), before, 0));
-    }
+    /* A list with items always has one selected (listSelectFromValue), so
+     * the user's change always takes it from one. */
+    noteResult(callHandler<IFnsii>(element, "ACTION", lost.data(), before, 0));
     /* The first handler may have destroyed the list, or its dialog. */
     if (elementOfWidget(widget) == element) {
         noteResult(callHandler<IFnsii>(element, "ACTION", got.data(), now, 1));

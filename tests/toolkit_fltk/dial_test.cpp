@@ -1,0 +1,255 @@
+/*
+ * dial_test.cpp: the dials on a virtual X server: the angle a wheel reports
+ * for a drag along and across it, and what each shape draws, read from the
+ * window's pixels (grooves as lines across the wheel that follow the
+ * pointer, the knob's round outline, nothing outside a dial too small to
+ * hold its drawing).
+ */
+#include "widget_tests.h"
+
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace widgets;
+
+constexpr double pi = 3.14159265358979323846;
+
+struct DialCall {
+    std::string callback;
+    double angle;
+};
+std::vector<DialCall> calls;
+
+int onPress(Ihandle*, double angle) {
+    calls.push_back({"press", angle});
+    return IUP_DEFAULT;
+}
+int onMove(Ihandle*, double angle) {
+    calls.push_back({"move", angle});
+    return IUP_DEFAULT;
+}
+int onRelease(Ihandle*, double angle) {
+    calls.push_back({"release", angle});
+    return IUP_DEFAULT;
+}
+
+/* Wheels whose lengths differ from their breadths, one measuring in
+ * degrees; knobs wider and taller than round; and two wheels too thin to hold anything inside their
+ * border, with room around them. */
+constexpr const char* dialsDescription = R"(
+    wheelh = dial[RASTERSIZE=120x24, BUTTON_PRESS_CB=onPress, MOUSEMOVE_CB=onMove,
+                  BUTTON_RELEASE_CB=onRelease]("HORIZONTAL")
+    wheelv = dial[RASTERSIZE=24x100, UNIT=DEGREES, BUTTON_PRESS_CB=onPress,
+                  MOUSEMOVE_CB=onMove, BUTTON_RELEASE_CB=onRelease]("VERTICAL")
+    knobwide = dial[RASTERSIZE=60x40]("CIRCULAR")
+    knobtall = dial[RASTERSIZE=40x60]("CIRCULAR")
+    thinh = dial[RASTERSIZE=40x3]("HORIZONTAL")
+    thinv = dial[RASTERSIZE=3x40]("VERTICAL")
+    dials = dialog[TITLE="Dials"](hbox[MARGIN=10x10, GAP=12](wheelh, wheelv, knobwide, knobtall, thinh, thinv))
+)";
+
+uint32_t rgbOf(Fl_Color colour) {
+    uchar r, g, b;
+    Fl::get_color(colour, r, g, b);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+class Dials : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+        IupControlsOpen();
+        registerHandler("onPress", onPress);
+        registerHandler("onMove", onMove);
+        registerHandler("onRelease", onRelease);
+        window = showLoaded(dialsDescription, "dials", "Dials");
+        ASSERT_NE(window, 0u);
+        drawnOnScreen();
+    }
+
+    static void TearDownTestSuite() {
+        destroyShown("dials");
+    }
+
+    /* The area inside a dial's border. */
+    static xdriver::Rect inside(const char* name) {
+        const xdriver::Rect r = screenRect(window, name);
+        return {r.x + Fl::box_dx(FL_DOWN_BOX), r.y + Fl::box_dy(FL_DOWN_BOX),
+                r.width - Fl::box_dw(FL_DOWN_BOX), r.height - Fl::box_dh(FL_DOWN_BOX)};
+    }
+
+    struct Wheel {
+        std::vector<int> grooves;    /* their positions along the wheel */
+        bool linesAcross = true;     /* every line across is of one colour */
+        bool litInTheMiddle = false; /* brightest in its middle third, darker at its ends */
+    };
+
+    /* What a wheel shows: a groove is a line across it, two pixels short of
+     * each side, darker than any shading. */
+    static Wheel wheelOf(const char* name, bool vertical) {
+        xdriver::Rect area = inside(name);
+        if (vertical) {
+            area.x += 2;
+            area.width -= 4;
+        } else {
+            area.y += 2;
+            area.height -= 4;
+        }
+        const xdriver::Image image = xdriver::grab(area);
+        const uint32_t groove = rgbOf(fl_color_average(FL_GRAY, FL_BLACK, 0.3f));
+        const int length = vertical ? image.height : image.width;
+        const int breadth = vertical ? image.width : image.height;
+        Wheel wheel;
+        for (int i = 0; i < length; ++i) {
+            auto at = [&](int j) {
+                return vertical ? image.at(j, i) : image.at(i, j);
+            };
+            for (int j = 1; j < breadth; ++j) {
+                wheel.linesAcross = wheel.linesAcross && at(j) == at(0);
+            }
+            if (at(0) == groove) {
+                wheel.grooves.push_back(i);
+            }
+        }
+        /* shaded like a lit cylinder: brightest across the middle */
+        auto brightness = [&](int i) {
+            return (vertical ? image.at(0, i) : image.at(i, 0)) & 0xff;
+        };
+        int brightest = 0;
+        for (int i = 0; i < length; ++i) {
+            brightest = brightness(i) > brightness(brightest) ? i : brightest;
+        }
+        wheel.litInTheMiddle = brightest > length / 3 && brightest < 2 * length / 3 &&
+                               brightness(0) < brightness(brightest) &&
+                               brightness(length - 1) < brightness(brightest);
+        return wheel;
+    }
+
+    static bool grooveNear(const Wheel& wheel, int position) {
+        for (int g : wheel.grooves) {
+            if (std::abs(g - position) <= 1) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static xdriver::WindowId window;
+};
+
+xdriver::WindowId Dials::window = 0;
+
+/* A wheel turns by the pixels dragged along it over half its length, in
+ * radians or degrees as UNIT says; a drag across it turns nothing. Its
+ * grooves are lines across it, move with the pointer and stay where the
+ * drag left them. */
+TEST_F(Dials, WheelTurnsByADragAlongItsLengthOnlyAndItsGroovesFollowThePointer) {
+    const struct {
+        const char* dial;
+        bool vertical;
+        int dx, dy;
+        double angle;
+        int shift; /* of the grooves on the screen, along the wheel */
+    } cases[] = {
+        {"wheelh", false, 0, 15, 0.0, 0},
+        {"wheelv", true, 15, 0, 0.0, 0},
+        {"wheelh", false, 12, 0, 12 / 60.0, 12},
+        {"wheelv", true, 0, -8, 8 / 50.0 * 180 / pi, -8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dial << " dragged by " << c.dx << "," << c.dy);
+        const Wheel before = wheelOf(c.dial, c.vertical);
+        EXPECT_TRUE(before.linesAcross);
+        EXPECT_TRUE(before.litInTheMiddle);
+        EXPECT_GE(before.grooves.size(), 5u);
+        const xdriver::Rect dial = screenRect(window, c.dial);
+        const int x = dial.x + dial.width / 2, y = dial.y + dial.height / 2;
+        calls.clear();
+        xdriver::movePointer(x, y);
+        xdriver::pressButton(1);
+        ASSERT_TRUE(pumpUntil([] { return !calls.empty(); }));
+        xdriver::movePointer(x + c.dx, y + c.dy);
+        ASSERT_TRUE(pumpUntil([] { return calls.back().callback == "move"; }));
+        drawnOnScreen();
+        const Wheel turning = wheelOf(c.dial, c.vertical);
+        xdriver::releaseButton(1);
+        ASSERT_TRUE(pumpUntil([] { return calls.back().callback == "release"; }));
+        drawnOnScreen();
+        const Wheel after = wheelOf(c.dial, c.vertical);
+
+        EXPECT_EQ(calls.front().callback, "press");
+        EXPECT_EQ(calls.front().angle, 0.0);
+        for (const DialCall& call : calls) {
+            if (call.callback != "press") {
+                EXPECT_NEAR(call.angle, c.angle, 1e-9) << call.callback;
+            }
+        }
+        for (const Wheel* wheel : {&turning, &after}) {
+            EXPECT_TRUE(wheel->linesAcross);
+            if (c.shift == 0) {
+                EXPECT_EQ(wheel->grooves, before.grooves);
+            } else {
+                EXPECT_NE(wheel->grooves, before.grooves);
+                /* the groove that was in the middle went along */
+                const int middle = (c.vertical ? inside(c.dial).height : inside(c.dial).width) / 2;
+                EXPECT_TRUE(grooveNear(before, middle));
+                EXPECT_TRUE(grooveNear(*wheel, middle + c.shift));
+            }
+        }
+    }
+}
+
+/* A knob: a round dark outline filling the middle square inside its
+ * border, the square's corners left as they were. Dials too thin for their
+ * border draw nothing around them. */
+TEST_F(Dials, KnobIsRoundAndADialTooSmallForItsDrawingDrawsNothingOutside) {
+    const uint32_t outline = rgbOf(FL_DARK3);
+    for (const char* name : {"knobwide", "knobtall"}) {
+        SCOPED_TRACE(name);
+        const xdriver::Rect knob = inside(name);
+        const int size = std::min(knob.width, knob.height);
+        const int left = (knob.width - size) / 2, top = (knob.height - size) / 2;
+        const xdriver::Image image = xdriver::grab(knob);
+        const xdriver::Rect bounds = image.boundsOf(outline);
+        EXPECT_NEAR(bounds.x, left, 1);
+        EXPECT_NEAR(bounds.y, top, 1);
+        EXPECT_NEAR(bounds.width, size, 2);
+        EXPECT_NEAR(bounds.height, size, 2);
+        const int last = size - 1;
+        const std::pair<int, int> corners[] = {
+            {0, 0},    {1, 1},        {last, 0},    {last - 1, 1},
+            {0, last}, {1, last - 1}, {last, last}, {last - 1, last - 1}};
+        for (auto [x, y] : corners) {
+            EXPECT_NE(image.at(left + x, top + y), outline) << "corner pixel " << x << "," << y;
+        }
+    }
+
+    const uint32_t background =
+        xdriver::grab({xdriver::geometry(window).x, xdriver::geometry(window).y, 1, 1}).at(0, 0);
+    constexpr int margin = 5;
+    for (const char* name : {"thinh", "thinv"}) {
+        Fl::first_window()->redraw();
+        drawnOnScreen();
+        const xdriver::Rect dial = screenRect(window, name);
+        const xdriver::Image around = xdriver::grab(
+            {dial.x - margin, dial.y - margin, dial.width + 2 * margin, dial.height + 2 * margin});
+        size_t drawnOutside = 0;
+        for (int y = 0; y < around.height; ++y) {
+            for (int x = 0; x < around.width; ++x) {
+                const bool outside = x < margin || x >= margin + dial.width || y < margin ||
+                                     y >= margin + dial.height;
+                drawnOutside += outside && around.at(x, y) != background;
+            }
+        }
+        EXPECT_EQ(drawnOutside, 0u) << name;
+    }
+}
+
+}  // namespace

@@ -498,5 +498,63 @@ TEST_F(GeometryTest, ZoomAtIsTheZoomStepAboutAPixel) {
     EXPECT_GT(camera->winRight - camera->winLeft, smallest.winRight - smallest.winLeft);
 }
 
+/* Zoomed out at one pixel until the window's size would overflow and the
+ * zoom is refused, then zoomed in as many times at that pixel: every
+ * zoom-in acts, and the window's size comes back. So does its place when
+ * the pixel's point is the window's centre (the middle pixel of an odd
+ * canvas: the window stays symmetric about it). Elsewhere the place cannot
+ * come back exactly: at the top of the zoom the point under the pixel is
+ * known only to the rounding of edges some 1e308 apart; the zoom then holds
+ * on to the origin, and the window comes back with the origin under the
+ * pixel, within a window's size of where it was. */
+TEST_F(GeometryTest, ZoomAtOutUntilRefusedThenAsManyInGivesTheWindowBack) {
+    struct Case {
+        int width;
+        int height;
+        int x;
+        int y;
+        bool centre;
+    };
+    const Case cases[] = {{101, 101, 50, 50, true},
+                          {641, 481, 320, 240, true},
+                          {640, 480, 0, 0, false},
+                          {640, 480, 639, 479, false},
+                          {101, 1000, 7, 900, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.width << "x" << c.height << " at " << c.x << ", " << c.y);
+        camSetViewport(canvas(), c.width, c.height);
+        camSetBox(canvas(), 0, 1, 0, 2, 0, 3);
+        camReset(canvas());
+        const Camera start = *camera;
+        int zoomOuts = 0;
+        for (;;) {
+            const Camera before = *camera;
+            camZoomAt(canvas(), c.x, c.y, 0);
+            if (!camWindowChanged(*camera, before)) {
+                break;
+            }
+            ++zoomOuts;
+            ASSERT_LT(zoomOuts, 5000) << "the zoom-out was never refused";
+        }
+        EXPECT_GT(zoomOuts, 3800) << "refused long before the window's size overflows";
+        for (int i = 0; i < zoomOuts; ++i) {
+            const Camera before = *camera;
+            camZoomAt(canvas(), c.x, c.y, 1);
+            ASSERT_TRUE(camWindowChanged(*camera, before)) << "zoom-in " << i << " was refused";
+        }
+        const double width = start.winRight - start.winLeft;
+        const double height = start.winTop - start.winBottom;
+        EXPECT_NEAR(camera->winRight - camera->winLeft, width, 1e-11 * width);
+        EXPECT_NEAR(camera->winTop - camera->winBottom, height, 1e-11 * height);
+        const double placeX = c.centre ? 1e-11 * width : width;
+        const double placeY = c.centre ? 1e-11 * height : height;
+        EXPECT_NEAR(camera->winLeft, start.winLeft, placeX);
+        EXPECT_NEAR(camera->winRight, start.winRight, placeX);
+        EXPECT_NEAR(camera->winBottom, start.winBottom, placeY);
+        EXPECT_NEAR(camera->winTop, start.winTop, placeY);
+    }
+}
+
 }  // namespace
 }  // namespace camtest

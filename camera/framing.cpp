@@ -1,5 +1,6 @@
 /*
- * framing.cpp: reset, fit and zoom of the view window around the scene box.
+ * framing.cpp: reset, fit and zoom of the view window around the scene box,
+ * the zoom about the window's centre or about the point under a pixel.
  *
  * Relies on xform (the box is measured through the look-at and, under
  * perspective, the projection onto the near plane, in currentMatrix) and on
@@ -212,6 +213,50 @@ void zoomView(Camera* camera, int zoomIn) {
     camera->winTop = my + hh;
 }
 
+/* A point closer to the origin than this share of the window's size is taken
+ * as the origin by camZoomAt: 2^-40 of the window is far below a pixel. */
+constexpr double kIndistinct = 0x1p-40;
+
+/* camZoomAt's command: the window scaled about the point under the pixel,
+ * which therefore stays where it is in the window and on the canvas. Each
+ * edge moves by its share of the window's size toward or away from that
+ * point, so that it is rounded once, at its own magnitude; zooming out at
+ * the same pixel then brings the window back but for that rounding.
+ *
+ * Zoomed far out, the edges are rounded at the window's size, so the point
+ * under the pixel is known only to that rounding: left as found, what the
+ * rounding made of it (some 2^-50 of the size, anywhere) would be the point
+ * the zoom-ins come back to, and once the window shrank to 2^-39 of its
+ * distance from the origin no zoom could act on it any more. A point the
+ * window cannot tell from the origin is therefore taken as the origin,
+ * which every zoom-in can come back to (a shift far below a pixel). */
+void zoomViewAt(Camera* camera, int x, int y, int zoomIn) {
+    camera->operation = OP_NONE;
+    double fx;
+    double fy;
+    camPixelFractions(*camera, x, y, &fx, &fy);
+    const double shrink = 1.0 - (zoomIn ? kZoomInFactor : kZoomOutFactor);
+    const double width = camera->winRight - camera->winLeft;
+    const double height = camera->winTop - camera->winBottom;
+    /* From the point to each edge. */
+    double toLeft = width * fx;
+    double toRight = width * (1.0 - fx);
+    double toBottom = height * (1.0 - fy);
+    double toTop = height * fy;
+    if (magnitude(camera->winLeft + toLeft) < kIndistinct * width) {
+        toLeft = -camera->winLeft;
+        toRight = camera->winRight;
+    }
+    if (magnitude(camera->winBottom + toBottom) < kIndistinct * height) {
+        toBottom = -camera->winBottom;
+        toTop = camera->winTop;
+    }
+    camera->winLeft += toLeft * shrink;
+    camera->winRight -= toRight * shrink;
+    camera->winBottom += toBottom * shrink;
+    camera->winTop -= toTop * shrink;
+}
+
 }  // namespace
 
 void camReset(void* canvas) {
@@ -224,6 +269,11 @@ void camFit(void* canvas) {
 
 void camZoomStep(void* canvas, int zoomIn) {
     camRun(canvas, CAM_FIELDS_WINDOW, [zoomIn](Camera* camera) { zoomView(camera, zoomIn); });
+}
+
+void camZoomAt(void* canvas, int x, int y, int zoomIn) {
+    camRun(canvas, CAM_FIELDS_WINDOW,
+           [x, y, zoomIn](Camera* camera) { zoomViewAt(camera, x, y, zoomIn); });
 }
 
 void camZoomIn(void* canvas) {

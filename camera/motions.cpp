@@ -3,8 +3,10 @@
  * operations.
  *
  * Relies on xform for the rotations. Every camera motion of the library ends
- * in camRotateView or camTranslateView; the window zoom, window pan and dolly
- * work on the window and the near/far distances instead.
+ * in camRotateView or camTranslateView (the dial and key turns in
+ * camRotateView's arithmetic, camTurnAbout, done aside and checked before
+ * it is stored); the window zoom, window pan and dolly work on the window
+ * and the near/far distances instead.
  */
 #include <cmath>
 
@@ -30,21 +32,6 @@ bool isUnit(const double v[3]) {
     return std::isfinite(lengthSquared) && lengthSquared > 0.5;
 }
 
-/* Unit vector along v even when |v|^2 over- or underflows: v is scaled by its
- * largest component first. False when v is zero or not finite. */
-bool unitDirection(const double v[3], double out[3]) {
-    double largest = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        largest = std::fmax(largest, std::fabs(v[i]));
-    }
-    if (!(largest > 0.0) || !std::isfinite(largest)) {
-        return false;
-    }
-    const double scaled[3] = {v[0] / largest, v[1] / largest, v[2] / largest};
-    vecNormalize(scaled, out);
-    return isUnit(out);
-}
-
 /* A unit vector perpendicular to the unit vector w: w crossed with the world
  * axis it leans on least. */
 void anyPerpendicular(const double w[3], double out[3]) {
@@ -59,20 +46,6 @@ void anyPerpendicular(const double w[3], double out[3]) {
     double cross[3];
     vecCross(axis, w, cross);
     vecNormalize(cross, out);
-}
-
-/* p <- pivot + R (p - pivot), R the rotation part of currentMatrix. The
- * triple is stored whole, as the rollback guard of the next step copies it
- * (see camCopy3). */
-void rotateAbout(double p[3], const double pivot[3]) {
-    const double* r = mtxCurrent();
-    const double x = p[0] - pivot[0];
-    const double y = p[1] - pivot[1];
-    const double z = p[2] - pivot[2];
-    const double turned[3] = {r[0] * x + r[1] * y + r[2] * z + pivot[0],
-                              r[4] * x + r[5] * y + r[6] * z + pivot[1],
-                              r[8] * x + r[9] * y + r[10] * z + pivot[2]};
-    camCopy3(p, turned);
 }
 
 /* Angle in radians that the pointer sweeps about the canvas centre during
@@ -109,55 +82,83 @@ void twistAboutSight(Camera* camera, double angle, const double pivot[3]) {
 
 }  // namespace
 
-void camUpdateSight(Camera* camera) {
-    const double sight[3] = {camera->center[0] - camera->eye[0], camera->center[1] - camera->eye[1],
-                             camera->center[2] - camera->eye[2]};
+/* Scaled by the largest component first, so that |v|^2 cannot over- or
+ * underflow. */
+bool camUnitDirection(const double v[3], double out[3]) {
+    double largest = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        largest = std::fmax(largest, std::fabs(v[i]));
+    }
+    if (!(largest > 0.0) || !std::isfinite(largest)) {
+        return false;
+    }
+    const double scaled[3] = {v[0] / largest, v[1] / largest, v[2] / largest};
+    vecNormalize(scaled, out);
+    return isUnit(out);
+}
+
+namespace {
+
+/* w: the unit vector from center toward eye. */
+void sightOf(const Camera& camera, double w[3]) {
+    const double sight[3] = {camera.center[0] - camera.eye[0], camera.center[1] - camera.eye[1],
+                             camera.center[2] - camera.eye[2]};
     /* Cleared first so that a line of sight without direction, which
      * vecNormalize leaves alone, shows as a zero vector below. */
-    basisW[0] = 0.0;
-    basisW[1] = 0.0;
-    basisW[2] = 0.0;
-    vecNormalize(sight, basisW);
-    for (double& component : basisW) {
-        component *= -1.0;
+    w[0] = 0.0;
+    w[1] = 0.0;
+    w[2] = 0.0;
+    vecNormalize(sight, w);
+    for (int i = 0; i < 3; ++i) {
+        w[i] *= -1.0;
     }
     /* Undefined when eye is on center, or when the length overflows: the
      * line of sight then comes from a rescaled difference, or is the world
      * z axis when eye and center coincide. */
-    if (!isUnit(basisW)) {
+    if (!isUnit(w)) {
         double backward[3];
-        if (unitDirection(sight, backward)) {
+        if (camUnitDirection(sight, backward)) {
             for (int i = 0; i < 3; ++i) {
-                basisW[i] = -backward[i];
+                w[i] = -backward[i];
             }
         } else {
-            basisW[0] = 0.0;
-            basisW[1] = 0.0;
-            basisW[2] = 1.0;
+            w[0] = 0.0;
+            w[1] = 0.0;
+            w[2] = 1.0;
         }
     }
 }
 
-void camUpdateFrame(Camera* camera) {
-    camUpdateSight(camera);
-    vecCross(camera->up, basisW, basisU);
-    vecNormalize(basisU, basisU);
+}  // namespace
+
+void camViewFrame(const Camera& camera, double u[3], double v[3], double w[3]) {
+    sightOf(camera, w);
+    vecCross(camera.up, w, u);
+    vecNormalize(u, u);
     /* Undefined when up lies along the line of sight or its length over- or
      * underflows. Rather than rotate about a zero axis (which would shrink
      * the view) the right vector comes from a rescaled up, or is any
      * perpendicular when up has no usable direction: the basis stays a
      * right-handed orthonormal frame. */
-    if (!isUnit(basisU)) {
+    if (!isUnit(u)) {
         double upDirection[3];
         double right[3] = {0.0, 0.0, 0.0};
-        if (unitDirection(camera->up, upDirection)) {
-            vecCross(upDirection, basisW, right);
+        if (camUnitDirection(camera.up, upDirection)) {
+            vecCross(upDirection, w, right);
         }
-        if (!unitDirection(right, basisU)) {
-            anyPerpendicular(basisW, basisU);
+        if (!camUnitDirection(right, u)) {
+            anyPerpendicular(w, u);
         }
     }
-    vecCross(basisW, basisU, basisV);
+    vecCross(w, u, v);
+}
+
+void camUpdateSight(Camera* camera) {
+    sightOf(*camera, basisW);
+}
+
+void camUpdateFrame(Camera* camera) {
+    camViewFrame(*camera, basisU, basisV, basisW);
 }
 
 void camUpdateBasis(Camera* camera, BasisNeed need) {
@@ -168,16 +169,32 @@ void camUpdateBasis(Camera* camera, BasisNeed need) {
     }
 }
 
+void camTurnAbout(const double r[9], const double p[3], const double pivot[3], double out[3]) {
+    const double x = p[0] - pivot[0];
+    const double y = p[1] - pivot[1];
+    const double z = p[2] - pivot[2];
+    out[0] = r[0] * x + r[1] * y + r[2] * z + pivot[0];
+    out[1] = r[3] * x + r[4] * y + r[5] * z + pivot[1];
+    out[2] = r[6] * x + r[7] * y + r[8] * z + pivot[2];
+}
+
 void camRotateView(Camera* camera) {
     /* The rotation is built once, about the origin; eye and center turn
-     * about the pivot as their offsets from it, up as a direction. */
-    mtxIdentity();
-    mtxRotate(camera->rotAngle, camera->rotAxis[0], camera->rotAxis[1], camera->rotAxis[2]);
+     * about the pivot as their offsets from it, up as a direction. Each
+     * triple is stored whole, as the rollback guard of the next step copies
+     * it (see camCopy3). */
+    double r[9];
+    mtxRotationMatrix(camera->rotAngle, camera->rotAxis[0], camera->rotAxis[1], camera->rotAxis[2],
+                      r);
     const double* pivot = camera->rotPivot;
-    rotateAbout(camera->eye, pivot);
-    rotateAbout(camera->center, pivot);
     const double origin[3] = {0.0, 0.0, 0.0};
-    rotateAbout(camera->up, origin);
+    double turned[3];
+    camTurnAbout(r, camera->eye, pivot, turned);
+    camCopy3(camera->eye, turned);
+    camTurnAbout(r, camera->center, pivot, turned);
+    camCopy3(camera->center, turned);
+    camTurnAbout(r, camera->up, origin, turned);
+    camCopy3(camera->up, turned);
 }
 
 void camTranslateView(Camera* camera) {

@@ -243,11 +243,11 @@ void zoomViewAt(Camera* camera, int x, int y, int zoomIn) {
     double toRight = width * (1.0 - fx);
     double toBottom = height * (1.0 - fy);
     double toTop = height * fy;
-    if (magnitude(camera->winLeft + toLeft) < kIndistinct * width) {
+    if (camMagnitude(camera->winLeft + toLeft) < kIndistinct * width) {
         toLeft = -camera->winLeft;
         toRight = camera->winRight;
     }
-    if (magnitude(camera->winBottom + toBottom) < kIndistinct * height) {
+    if (camMagnitude(camera->winBottom + toBottom) < kIndistinct * height) {
         toBottom = -camera->winBottom;
         toTop = camera->winTop;
     }

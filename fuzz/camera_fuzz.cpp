@@ -203,9 +203,9 @@ bool untouched(const Seen& seen) {
     return seen == blank;
 }
 
-/* The promises of camera.h about one canvas's view. */
-void checkView(int index) {
-    const Seen seen = look(canvases[index]);
+/* The promises of camera.h about one canvas's view, as the getters report
+ * it. */
+void checkView(int index, const Seen& seen) {
     if (!hasRecord[index]) {
         if (!untouched(seen)) {
             broken("a getter wrote for a canvas without a record", index);
@@ -336,17 +336,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
+    Seen seen[canvasCount];
     for (int i = 0; i < canvasCount; ++i) {
         hasRecord[i] = false;
+        seen[i] = look(canvases[i]);
     }
     while (!in.empty()) {
-        const std::uint8_t target = in.byte();
-        const int index = target % canvasCount;
+        const int index = in.byte() % canvasCount;
         const int entry = in.byte() % entryCount;
-        Seen others[canvasCount];
-        for (int i = 0; i < canvasCount; ++i) {
-            others[i] = look(canvases[i]);
-        }
         allocations = 0;
         counting = true;
         call(in, index, entry);
@@ -355,10 +352,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             broken("a call other than camCreate allocated", index);
         }
         for (int i = 0; i < canvasCount; ++i) {
-            if (i != index && !(look(canvases[i]) == others[i])) {
+            const Seen now = look(canvases[i]);
+            if (i != index && !(now == seen[i])) {
                 broken("a call on another canvas changed this one", i);
             }
-            checkView(i);
+            checkView(i, now);
+            seen[i] = now;
         }
     }
     for (void* canvas : canvases) {

@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
         ++failures;
     }
     camDestroy(&hostCanvas);
-    dlclose(plugin);
+    /* The plug-in stays loaded: its record lives in the shared library's
+     * registry, which only the library's own camDestroy, hidden from the
+     * plug-in by the host's, could free. */
     return failures == 0 ? 0 : 1;
 }

@@ -89,9 +89,11 @@ std::string pictureTarget(const std::string& output) {
     }
     const std::string folder = folderOf(target);
     struct stat place;
-    if (stat(folder.c_str(), &place) != 0 || !S_ISDIR(place.st_mode) ||
-        access(folder.c_str(), W_OK | X_OK) != 0) {
+    if (stat(folder.c_str(), &place) != 0 || !S_ISDIR(place.st_mode)) {
         fail("cannot write " + output + ": no folder " + folder + " to write in");
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        fail("cannot write " + output + " in " + folder + ": " + std::strerror(errno));
     }
     return target;
 }
@@ -195,8 +197,9 @@ Start awaitWindow(pid_t viewer, xdriver::WindowId* window, int* status) {
  * once more, and what it writes is passed on, all but the toolkit's own
  * line about the missing display. */
 std::string loadError(const std::string& viewer, const std::string& dataDir) {
-    char errors[] = "/tmp/snapshot-errors-XXXXXX";
-    const int fd = mkstemp(errors);
+    const char* folder = std::getenv("TMPDIR");
+    std::string errors = std::string(folder && *folder ? folder : "/tmp") + "/snapshot-XXXXXX";
+    const int fd = mkstemp(&errors[0]);
     if (fd < 0) {
         return {};
     }
@@ -208,7 +211,7 @@ std::string loadError(const std::string& viewer, const std::string& dataDir) {
         viewerprocess::stop(pid);
     }
     std::ifstream in(errors);
-    unlink(errors);
+    unlink(errors.c_str());
     std::ostringstream text;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.rfind("toolkit: no display:", 0) != 0) {

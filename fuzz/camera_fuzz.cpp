@@ -9,11 +9,12 @@
  * (NaN, infinities, subnormals, the largest and smallest doubles and ints)
  * or straight from the input's bytes. After every call, on every canvas:
  *   - a canvas with a record reports finite values only, a view window of
- *     finite, positive width and height, and a view a renderer can use: in
- *     perspective 0 < near < far, eye and center apart, up not along the
- *     line of sight (once the record is framed: a fresh record has none);
- *   - camGetView reports what the other getters do, and the view it gives
- *     is one camSetView takes and that text carries back bit for bit;
+ *     finite, positive width and height, and a view a renderer can use:
+ *     0 < near < far, eye and center apart, up not along the line of sight.
+ *     A fresh record has no such view; once its depth range or its look has
+ *     been sound, no call may leave it unsound;
+ *   - camGetView reports what the other getters do, and a sound view it
+ *     gives is written as text and read back bit for bit;
  *   - a canvas without one has its getters write nothing;
  *   - a call on one canvas leaves the views of the others as they were;
  *   - no call but camCreate allocates.

@@ -373,6 +373,9 @@ bool camUnitDirection(const double v[3], double out[3]);
 void camUpdateSight(Camera* camera);
 void camUpdateBasis(Camera* camera, BasisNeed need);
 void camRotateView(Camera* camera);
+/* out <- pivot + R (p - pivot), R a 3x3 rotation by rows: the arithmetic of
+ * camRotateView, for the steps that turn aside before they store. */
+void camTurnAbout(const double r[9], const double p[3], const double pivot[3], double out[3]);
 void camTranslateView(Camera* camera);
 void camZoomWindow(Camera* camera, double dx, double dy);
 void camPanWindow(Camera* camera, double dx, double dy);

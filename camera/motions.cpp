@@ -3,8 +3,10 @@
  * operations.
  *
  * Relies on xform for the rotations. Every camera motion of the library ends
- * in camRotateView or camTranslateView; the window zoom, window pan and dolly
- * work on the window and the near/far distances instead.
+ * in camRotateView or camTranslateView (the dial and key turns in
+ * camRotateView's arithmetic, camTurnAbout, done aside and checked before
+ * it is stored); the window zoom, window pan and dolly work on the window
+ * and the near/far distances instead.
  */
 #include <cmath>
 
@@ -44,20 +46,6 @@ void anyPerpendicular(const double w[3], double out[3]) {
     double cross[3];
     vecCross(axis, w, cross);
     vecNormalize(cross, out);
-}
-
-/* p <- pivot + R (p - pivot), R the rotation part of currentMatrix. The
- * triple is stored whole, as the rollback guard of the next step copies it
- * (see camCopy3). */
-void rotateAbout(double p[3], const double pivot[3]) {
-    const double* r = mtxCurrent();
-    const double x = p[0] - pivot[0];
-    const double y = p[1] - pivot[1];
-    const double z = p[2] - pivot[2];
-    const double turned[3] = {r[0] * x + r[1] * y + r[2] * z + pivot[0],
-                              r[4] * x + r[5] * y + r[6] * z + pivot[1],
-                              r[8] * x + r[9] * y + r[10] * z + pivot[2]};
-    camCopy3(p, turned);
 }
 
 /* Angle in radians that the pointer sweeps about the canvas centre during
@@ -181,16 +169,32 @@ void camUpdateBasis(Camera* camera, BasisNeed need) {
     }
 }
 
+void camTurnAbout(const double r[9], const double p[3], const double pivot[3], double out[3]) {
+    const double x = p[0] - pivot[0];
+    const double y = p[1] - pivot[1];
+    const double z = p[2] - pivot[2];
+    out[0] = r[0] * x + r[1] * y + r[2] * z + pivot[0];
+    out[1] = r[3] * x + r[4] * y + r[5] * z + pivot[1];
+    out[2] = r[6] * x + r[7] * y + r[8] * z + pivot[2];
+}
+
 void camRotateView(Camera* camera) {
     /* The rotation is built once, about the origin; eye and center turn
-     * about the pivot as their offsets from it, up as a direction. */
-    mtxIdentity();
-    mtxRotate(camera->rotAngle, camera->rotAxis[0], camera->rotAxis[1], camera->rotAxis[2]);
+     * about the pivot as their offsets from it, up as a direction. Each
+     * triple is stored whole, as the rollback guard of the next step copies
+     * it (see camCopy3). */
+    double r[9];
+    mtxRotationMatrix(camera->rotAngle, camera->rotAxis[0], camera->rotAxis[1], camera->rotAxis[2],
+                      r);
     const double* pivot = camera->rotPivot;
-    rotateAbout(camera->eye, pivot);
-    rotateAbout(camera->center, pivot);
     const double origin[3] = {0.0, 0.0, 0.0};
-    rotateAbout(camera->up, origin);
+    double turned[3];
+    camTurnAbout(r, camera->eye, pivot, turned);
+    camCopy3(camera->eye, turned);
+    camTurnAbout(r, camera->center, pivot, turned);
+    camCopy3(camera->center, turned);
+    camTurnAbout(r, camera->up, origin, turned);
+    camCopy3(camera->up, turned);
 }
 
 void camTranslateView(Camera* camera) {

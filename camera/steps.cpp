@@ -3,13 +3,15 @@
  * share. A rotation step turns by 1 degree; a translation step moves by 0.02
  * of the view window's smaller side, so steps follow the zoom.
  *
- * Relies on camUpdateBasis and the two motion primitives of motions.cpp and
+ * Relies on camUpdateBasis, camTranslateView and camTurnAbout (the
+ * arithmetic of camRotateView, with xform's rotation) of motions.cpp, and
  * on the setters and framing commands for the mode keys. Which step a dial or
  * key gives lives in the constexpr tables below, read by one routine each.
  */
 #include <cstdint>
 
 #include "camera/internal.h"
+#include "xform/xform.h"
 
 namespace {
 
@@ -229,20 +231,35 @@ double windowUnit(const Camera* camera) {
 }
 
 /* Each step keeps itself sound, so that the dial and key commands need no
- * guard of their own: a turn runs under the rollback rule for what it
- * changes, a move is checked before it is made. */
+ * guard of their own: a turn or a move is checked before it is made. */
 
-constexpr unsigned kTurnFields = CAM_FIELDS_LOOK | CAM_FIELDS_ROTATION;
-
+/* Turns eye, center and up by `angle` about the axis through the pivot, as
+ * camRotateView does with the same pending rotation, unless that leaves a
+ * value not finite (the pivot, the box's centre, may itself have
+ * overflowed): the turned triples are computed aside and checked, and the
+ * step stores them and its pending rotation only when all are sound, so
+ * nothing needs keeping for a rollback. */
 void rotateStep(Camera* camera, const double axis[3], const double pivot[3], double angle) {
-    camGuard(camera, kTurnFields, [axis, pivot, angle](Camera* turned) {
-        for (int i = 0; i < 3; ++i) {
-            turned->rotAxis[i] = axis[i];
-            turned->rotPivot[i] = pivot[i];
-        }
-        turned->rotAngle = angle;
-        camRotateView(turned);
-    });
+    double r[9];
+    mtxRotationMatrix(angle, axis[0], axis[1], axis[2], r);
+    const double origin[3] = {0.0, 0.0, 0.0};
+    double eye[3];
+    double center[3];
+    double up[3];
+    camTurnAbout(r, camera->eye, pivot, eye);
+    camTurnAbout(r, camera->center, pivot, center);
+    camTurnAbout(r, camera->up, origin, up);
+    if (!(camZeroIfFinite3(eye) + camZeroIfFinite3(center) + camZeroIfFinite3(up) +
+              camZeroIfFinite3(pivot) ==
+          0.0)) {
+        return;
+    }
+    camCopy3(camera->rotAxis, axis);
+    camera->rotAngle = angle;
+    camCopy3(camera->rotPivot, pivot);
+    camCopy3(camera->eye, eye);
+    camCopy3(camera->center, center);
+    camCopy3(camera->up, up);
 }
 
 void rotateAboutCenter(Camera* camera, const double axis[3], double angle) {

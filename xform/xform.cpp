@@ -58,7 +58,7 @@ void mtxTranslate(double tx, double ty, double tz) {
     mtxMultiply(translation);
 }
 
-void mtxRotate(double angle, double ax, double ay, double az) {
+void mtxRotationMatrix(double angle, double ax, double ay, double az, double r[9]) {
     const double theta = angle * kRadiansPerDegree;
     const double c = std::cos(theta);
     const double s = std::sin(theta);
@@ -68,22 +68,22 @@ void mtxRotate(double angle, double ax, double ay, double az) {
     const double x = axis[0];
     const double y = axis[1];
     const double z = axis[2];
-    const double rotation[16] = {x * x + (1.0 - x * x) * c,
-                                 t * x * y - z * s,
-                                 t * x * z + y * s,
-                                 0.0,
-                                 t * x * y + z * s,
-                                 y * y + (1.0 - y * y) * c,
-                                 t * y * z - x * s,
-                                 0.0,
-                                 t * x * z - y * s,
-                                 t * y * z + x * s,
-                                 z * z + (1.0 - z * z) * c,
-                                 0.0,
-                                 0.0,
-                                 0.0,
-                                 0.0,
-                                 1.0};
+    r[0] = x * x + (1.0 - x * x) * c;
+    r[1] = t * x * y - z * s;
+    r[2] = t * x * z + y * s;
+    r[3] = t * x * y + z * s;
+    r[4] = y * y + (1.0 - y * y) * c;
+    r[5] = t * y * z - x * s;
+    r[6] = t * x * z - y * s;
+    r[7] = t * y * z + x * s;
+    r[8] = z * z + (1.0 - z * z) * c;
+}
+
+void mtxRotate(double angle, double ax, double ay, double az) {
+    double r[9];
+    mtxRotationMatrix(angle, ax, ay, az, r);
+    const double rotation[16] = {r[0], r[1], r[2], 0.0, r[3], r[4], r[5], 0.0,
+                                 r[6], r[7], r[8], 0.0, 0.0,  0.0,  0.0,  1.0};
     mtxMultiply(rotation);
 }
 

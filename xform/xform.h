@@ -28,6 +28,9 @@ void mtxTranslate(double tx, double ty, double tz);
 /* Right-handed rotation about the axis through the origin; the axis need not
  * be a unit vector, a zero axis composes diag(cos, cos, cos, 1). */
 void mtxRotate(double angle, double ax, double ay, double az);
+/* The 3x3 matrix of that rotation (9 doubles by rows) into r, for a caller
+ * that turns points itself; currentMatrix is left alone. */
+void mtxRotationMatrix(double angle, double ax, double ay, double az, double r[9]);
 /* The same rotation about the parallel axis through the point p. */
 void mtxRotateAbout(double angle, double ax, double ay, double az, double px, double py, double pz);
 /* Composes the matrix whose first three rows are u, v, w. */

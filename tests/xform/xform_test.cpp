@@ -91,6 +91,25 @@ TEST(Matrix, RotationAboutZeroAxisScalesByCosine) {
     }
 }
 
+/* The 3x3 rotation handed out is the one mtxRotate composes, and handing it
+ * out leaves the current matrix as it was. */
+TEST(Matrix, RotationMatrixIsMtxRotatesAndLeavesTheCurrentMatrix) {
+    mtxIdentity();
+    mtxTranslate(5, 6, 7);
+    const auto before = currentCopy();
+    double r[9];
+    mtxRotationMatrix(33, 1, -2, 0.5, r);
+    EXPECT_EQ(currentCopy(), before);
+    mtxIdentity();
+    mtxRotate(33, 1, -2, 0.5);
+    const auto m = currentCopy();
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_EQ(r[3 * row + column], m[4 * row + column]) << row << ", " << column;
+        }
+    }
+}
+
 TEST(Matrix, RotationAboutPointKeepsPointsOnTheAxis) {
     mtxIdentity();
     mtxRotateAbout(180, 0, 0, 1, 1, 0, 0);

@@ -236,9 +236,11 @@ double windowUnit(const Camera* camera) {
 /* Turns eye, center and up by `angle` about the axis through the pivot, as
  * camRotateView does with the same pending rotation, unless that leaves a
  * value not finite (the pivot, the box's centre, may itself have
- * overflowed): the turned triples are computed aside and checked, and the
- * step stores them and its pending rotation only when all are sound, so
- * nothing needs keeping for a rollback. */
+ * overflowed) or a sound look unsound (turned about a pivot far enough
+ * away, eye and center land where their distance drowns in the rounding):
+ * the turned triples are computed aside and checked, and the step stores
+ * them and its pending rotation only when all are sound, so nothing needs
+ * keeping for a rollback. */
 void rotateStep(Camera* camera, const double axis[3], const double pivot[3], double angle) {
     double r[9];
     mtxRotationMatrix(angle, axis[0], axis[1], axis[2], r);
@@ -252,6 +254,10 @@ void rotateStep(Camera* camera, const double axis[3], const double pivot[3], dou
     if (!(camZeroIfFinite3(eye) + camZeroIfFinite3(center) + camZeroIfFinite3(up) +
               camZeroIfFinite3(pivot) ==
           0.0)) {
+        return;
+    }
+    if (!camLookIsSound(eye, center, up) &&
+        camLookIsSound(camera->eye, camera->center, camera->up)) {
         return;
     }
     camCopy3(camera->rotAxis, axis);

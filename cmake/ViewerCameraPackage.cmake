@@ -8,9 +8,10 @@
 #
 # Static libraries by default. With BUILD_SHARED_LIBS the installed libraries
 # are shared builds of the same sources (targets xform_shared and
-# camera_shared) that export only the functions their public header declares;
-# the viewer and the tests keep linking the static libraries, whose internal
-# routines the unit tests call.
+# camera_shared, defined in every configuration for the tests that load them)
+# that export only the functions their public header declares; the viewer and
+# the unit tests keep linking the static libraries, whose internal routines
+# the unit tests call.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -46,40 +47,67 @@ function(viewer_declared_functions header out)
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
+# viewer_shared_library(NAME HEADER)
+# The shared build NAME_shared of the static library target NAME, file
+# libviewer-NAME.so, exporting only the functions HEADER declares.
+function(viewer_shared_library name header)
+  set(shared ${name}_shared)
+  get_target_property(sources ${name} SOURCES)
+  get_target_property(links ${name} LINK_LIBRARIES)
+  # Built when something needs it: the install, or the tests that load it.
+  if(BUILD_SHARED_LIBS)
+    add_library(${shared} SHARED ${sources})
+  else()
+    add_library(${shared} SHARED EXCLUDE_FROM_ALL ${sources})
+  endif()
+  target_include_directories(${shared} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  foreach(lib IN LISTS links)
+    if(TARGET ${lib}_shared)
+      set(lib ${lib}_shared)
+    endif()
+    target_link_libraries(${shared} PUBLIC ${lib})
+  endforeach()
+
+  # A version script keeps every other symbol (the internal routines, the
+  # module state) local to the library.
+  viewer_declared_functions(${header} VIEWER_EXPORTED_FUNCTIONS)
+  list(JOIN VIEWER_EXPORTED_FUNCTIONS ";\n    " VIEWER_EXPORTED_FUNCTIONS)
+  string(TOUPPER "VIEWER_${name}_${PROJECT_VERSION_MAJOR}" VIEWER_EXPORT_VERSION)
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/exports.map.in ${map} @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+  # -Bsymbolic-functions: the library's calls to its own entry points (camKey
+  # to camReset, camCreate to camDestroy, the key table's function pointers)
+  # bind to its own code when it is linked, not to whatever definition of the
+  # same name comes first in the process: a program with a camReset of its
+  # own, or a host that linked the static library and exports it, would
+  # otherwise run half of a command in another copy with other records. It
+  # covers every call between entry points, present and future, without a
+  # hidden twin per function, and leaves the program's own calls alone.
+  target_link_options(${shared} PRIVATE -Wl,--version-script=${map} -Wl,-Bsymbolic-functions)
+  # Every symbol resolved at link time, except under the sanitizers: clang
+  # leaves their runtime to the program that loads the library.
+  if(NOT VIEWER_SANITIZE)
+    target_link_options(${shared} PRIVATE -Wl,--no-undefined)
+  endif()
+  set_target_properties(${shared} PROPERTIES
+    LINK_DEPENDS ${map}
+    OUTPUT_NAME viewer-${name}
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR})
+endfunction()
+
 # viewer_package_library(NAME HEADER header)
-# Makes the library target NAME ViewerCamera::NAME, file libviewer-NAME, and
-# installs it with its public header as include/NAME/header.
+# Makes the library target NAME (or, with BUILD_SHARED_LIBS, its shared
+# build) ViewerCamera::NAME, file libviewer-NAME, and installs it with its
+# public header as include/NAME/header.
 function(viewer_package_library name)
   cmake_parse_arguments(P "" "HEADER" "" ${ARGN})
   set(header ${CMAKE_CURRENT_SOURCE_DIR}/${P_HEADER})
+  viewer_shared_library(${name} ${header})
   set(installed ${name})
   if(BUILD_SHARED_LIBS)
     set(installed ${name}_shared)
-    get_target_property(sources ${name} SOURCES)
-    get_target_property(links ${name} LINK_LIBRARIES)
-    add_library(${installed} SHARED ${sources})
-    target_include_directories(${installed} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
-    foreach(lib IN LISTS links)
-      if(TARGET ${lib}_shared)
-        set(lib ${lib}_shared)
-      endif()
-      target_link_libraries(${installed} PUBLIC ${lib})
-    endforeach()
-
-    # A version script keeps every other symbol (the internal routines, the
-    # module state) local to the library.
-    viewer_declared_functions(${header} VIEWER_EXPORTED_FUNCTIONS)
-    list(JOIN VIEWER_EXPORTED_FUNCTIONS ";\n    " VIEWER_EXPORTED_FUNCTIONS)
-    string(TOUPPER "VIEWER_${name}_${PROJECT_VERSION_MAJOR}" VIEWER_EXPORT_VERSION)
-    set(map ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
-    configure_file(${PROJECT_SOURCE_DIR}/cmake/exports.map.in ${map} @ONLY)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
-    target_link_options(${installed} PRIVATE
-      -Wl,--version-script=${map} -Wl,--no-undefined)
-    set_target_properties(${installed} PROPERTIES
-      LINK_DEPENDS ${map}
-      VERSION ${PROJECT_VERSION}
-      SOVERSION ${PROJECT_VERSION_MAJOR})
     # Inside another project nothing links the static build.
     if(NOT VIEWER_MAIN_PROJECT)
       set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)

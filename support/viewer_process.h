@@ -22,6 +22,8 @@ namespace viewerprocess {
 /* The TITLE of the viewer's dialog in data/quib6.led: how the tools and tests
  * find its window. */
 constexpr const char* viewerTitle = "Camera viewer";
+/* The title of the alarm the viewer shows when it cannot load quib6.led. */
+constexpr const char* viewerAlarmTitle = "Erro no arquivo quib6.led!";
 
 /* Runs command (the program first, found through PATH when it has no slash,
  * then its arguments) in workDir, its standard error going to errorFile when

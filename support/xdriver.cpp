@@ -373,21 +373,38 @@ size_t Image::count(uint32_t rgb) const {
     return n;
 }
 
-bool writePng(const Image& image, const std::string& path) {
-    std::vector<png_byte> rgb;
-    rgb.reserve(image.pixels.size() * 3);
-    for (uint32_t p : image.pixels) {
-        rgb.push_back(png_byte(p >> 16));
-        rgb.push_back(png_byte(p >> 8));
-        rgb.push_back(png_byte(p));
-    }
+namespace {
+
+/* The image as libpng's simplified interface takes it: 8-bit RGB rows. */
+struct PngImage {
     png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = png_uint_32(image.width);
-    png.height = png_uint_32(image.height);
-    png.format = PNG_FORMAT_RGB;
-    /* Frees what it allocated, on failure too. */
-    return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+    std::vector<png_byte> rgb;
+
+    explicit PngImage(const Image& image) {
+        rgb.reserve(image.pixels.size() * 3);
+        for (uint32_t p : image.pixels) {
+            rgb.push_back(png_byte(p >> 16));
+            rgb.push_back(png_byte(p >> 8));
+            rgb.push_back(png_byte(p));
+        }
+        png.version = PNG_IMAGE_VERSION;
+        png.width = png_uint_32(image.width);
+        png.height = png_uint_32(image.height);
+        png.format = PNG_FORMAT_RGB;
+    }
+};
+
+}  // namespace
+
+/* Both free what libpng allocated, on failure too. */
+bool writePng(const Image& image, const std::string& path) {
+    PngImage png(image);
+    return png_image_write_to_file(&png.png, path.c_str(), 0, png.rgb.data(), 0, nullptr) != 0;
+}
+
+bool writePng(const Image& image, std::FILE* file) {
+    PngImage png(image);
+    return png_image_write_to_stdio(&png.png, file, 0, png.rgb.data(), 0, nullptr) != 0;
 }
 
 }  // namespace xdriver

@@ -12,6 +12,7 @@
 #define SUPPORT_XDRIVER_H
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,6 +82,9 @@ Image grab(const Rect& area);
 
 /* Writes an image as an 8-bit RGB PNG file; false when it cannot. */
 bool writePng(const Image& image, const std::string& path);
+/* Writes it to an open file instead, which stays open; false when it
+ * cannot. */
+bool writePng(const Image& image, std::FILE* file);
 
 }  // namespace xdriver
 

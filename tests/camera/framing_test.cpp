@@ -425,6 +425,12 @@ TEST_F(FramingTest, NoCommandLeavesAViewTheRendererCannotTake) {
              camSetBox(canvas, 1, 0, 2, 0, 3, 0);
              camReset(canvas);
          }},
+        {"an object turn about a box centre 1e300 away (eye onto the center)",
+         [](void* canvas) {
+             camSetBox(canvas, -1, 1, -1e300, 2, -1e300, 39);
+             camKey(canvas, CAM_K_O);
+             camKey(canvas, CAM_K_DOWN);
+         }},
     };
     for (const auto& c : cases) {
         for (char projection : {'p', 'o'}) {

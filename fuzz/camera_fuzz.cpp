@@ -1,0 +1,765 @@
+/*
+ * camera_fuzz.cpp: drives the camera library through its public interface
+ * only, with calls decoded from arbitrary bytes, and checks after every call
+ * what the library promises in camera.h.
+ *
+ * Each input is a run of calls, each call one byte choosing the entry point
+ * and the bytes its arguments need, on one of four canvases (three addresses
+ * and the null pointer). Numbers come either from a table of hard values
+ * (NaN, infinities, subnormals, the largest and smallest doubles and ints)
+ * or straight from the input's bytes. After every call, on every canvas:
+ *   - a canvas with a record reports finite values only, a view window of
+ *     finite, positive width and height, and a view a renderer can use:
+ *     0 < near < far, eye and center apart, up not along the line of sight.
+ *     A fresh record has no such view; once its depth range or its look has
+ *     been sound, no call may leave it unsound;
+ *   - camGetView reports what the other getters do, and a sound view it
+ *     gives is written as text and read back bit for bit;
+ *   - a canvas without one has its getters write nothing;
+ *   - a call on one canvas leaves the views of the others as they were;
+ *   - no call but camCreate allocates.
+ * The calls' own results are checked too: matrices, rays and projected
+ * points finite, a ray's direction of unit length, an interpolation's ends
+ * exact and every view it gives taken, a parsed view taken.
+ * A broken promise aborts, which libFuzzer reports with the input.
+ * Every input ends by destroying the records it made.
+ */
+#include "camera/camera.h"
+
+#include <sanitizer/allocator_interface.h>
+
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+/* The input as a stream; once it runs dry every read gives zeros. */
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    bool empty() const {
+        return position_ >= size_;
+    }
+
+    std::uint8_t byte() {
+        return position_ < size_ ? data_[position_++] : 0;
+    }
+
+    template <typename T>
+    T raw() {
+        unsigned char bytes[sizeof(T)] = {};
+        for (unsigned char& b : bytes) {
+            b = byte();
+        }
+        T value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
+
+    double number() {
+        static const double hard[] = {
+            std::numeric_limits<double>::quiet_NaN(),
+            -std::numeric_limits<double>::quiet_NaN(),
+            std::numeric_limits<double>::infinity(),
+            -std::numeric_limits<double>::infinity(),
+            std::numeric_limits<double>::max(),
+            -std::numeric_limits<double>::max(),
+            std::numeric_limits<double>::min(),
+            -std::numeric_limits<double>::min(),
+            std::numeric_limits<double>::denorm_min(),
+            -std::numeric_limits<double>::denorm_min(),
+            0.0,
+            -0.0,
+            1.0,
+            -1.0,
+            0.5,
+            1e-300,
+            -1e-300,
+            1e300,
+            -1e300,
+            1e-6,
+            1e6,
+            2.0,
+            3.0,
+        };
+        const std::uint8_t pick = byte();
+        if (pick < sizeof hard / sizeof hard[0]) {
+            return hard[pick];
+        }
+        if (pick < 128) {
+            return double(int(pick) - 64);
+        }
+        return raw<double>();
+    }
+
+    int integer() {
+        static const int hard[] = {0,          1,       -1,      2,           4,          5,
+                                   100,        -100,    640,     480,         1 << 16,    1 << 30,
+                                   -(1 << 30), INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1};
+        const std::uint8_t pick = byte();
+        if (pick < sizeof hard / sizeof hard[0]) {
+            return hard[pick];
+        }
+        if (pick < 160) {
+            return int(pick) * 7 - 560;
+        }
+        return raw<int>();
+    }
+
+    char letter() {
+        static const char letters[] = "posworxyz-+t1230";
+        const std::uint8_t pick = byte();
+        if (pick < sizeof letters - 1) {
+            return letters[pick];
+        }
+        return char(pick);
+    }
+
+    /* A status string: the toolkit's usual ones, none, or bytes. */
+    const char* status() {
+        static const char* const usual[] = {nullptr, "",      "     ", "S    ", " C   ", "SC   ",
+                                            "  1  ", "S 1  ", " C1  ", "   2 ", "    3", "SC123"};
+        const std::uint8_t pick = byte();
+        if (pick < sizeof usual / sizeof usual[0]) {
+            return usual[pick];
+        }
+        const std::size_t length = byte() % (sizeof statusBytes_);
+        for (std::size_t i = 0; i < length; ++i) {
+            statusBytes_[i] = char(byte());
+        }
+        statusBytes_[length] = '\0';
+        return statusBytes_;
+    }
+
+    int keyCode() {
+        static const int codes[] = {
+            CAM_K_cO,  CAM_K_cP,    CAM_K_plus,   CAM_K_minus, CAM_K_D,    CAM_K_F,   CAM_K_O,
+            CAM_K_R,   CAM_K_S,     CAM_K_T,      CAM_K_W,     CAM_K_a,    CAM_K_d,   CAM_K_s,
+            CAM_K_w,   CAM_K_UP,    CAM_K_LEFT,   CAM_K_RIGHT, CAM_K_DOWN, CAM_K_cUP, CAM_K_cDOWN,
+            CAM_K_sUP, CAM_K_sLEFT, CAM_K_sRIGHT, CAM_K_sDOWN};
+        const std::uint8_t pick = byte();
+        if (pick < sizeof codes / sizeof codes[0]) {
+            return codes[pick];
+        }
+        return pick < 200 ? int(pick) * 3 : raw<int>();
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+    char statusBytes_[8] = {};
+};
+
+/* The canvases: three keys of our own and the null pointer, which the
+ * library compares like any other. */
+int canvasKeys[3];
+void* const canvases[] = {&canvasKeys[0], &canvasKeys[1], &canvasKeys[2], nullptr};
+constexpr int canvasCount = 4;
+bool hasRecord[canvasCount];
+/* Whether each canvas's depth range and look have been seen sound. */
+bool depthSeenSound[canvasCount];
+bool lookSeenSound[canvasCount];
+
+/* Allocations counted while a call other than camCreate runs. */
+bool counting = false;
+int allocations = 0;
+
+void countAllocation(const volatile void*, std::size_t) {
+    if (counting) {
+        ++allocations;
+    }
+}
+void ignoreFree(const volatile void*) {}
+
+[[noreturn]] void broken(const char* promise, int canvas) {
+    std::fprintf(stderr, "camera_fuzz: canvas %d: %s\n", canvas, promise);
+    std::abort();
+}
+
+/* Everything the getters report of one canvas, marked with a value no
+ * getter writes where a getter wrote nothing. */
+struct Seen {
+    double values[15];
+    char modes[8]; /* projection, model, control; the rest pads, unwritten */
+    CamView view;  /* camGetView's */
+
+    bool operator==(const Seen& other) const {
+        return std::memcmp(this, &other, sizeof *this) == 0;
+    }
+};
+
+constexpr char unwritten = '\x7f';
+
+Seen look(void* canvas) {
+    Seen seen;
+    std::memset(&seen, unwritten, sizeof seen);
+    double* v = seen.values;
+    camGetFrustum(canvas, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+    camGetLookAt(canvas, &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13], &v[14]);
+    camGetProjection(canvas, &seen.modes[0]);
+    camGetModel(canvas, &seen.modes[1]);
+    camGetControl(canvas, &seen.modes[2]);
+    camGetView(canvas, &seen.view);
+    return seen;
+}
+
+bool untouched(const Seen& seen) {
+    Seen blank;
+    std::memset(&blank, unwritten, sizeof blank);
+    return seen == blank;
+}
+
+bool allFinite(const double* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/* The sound view of camera.h, judged with a margin: `resolvable` is the
+ * least share of the magnitudes involved that must separate near from far,
+ * eye from center, and up from the line of sight. camera.h says 2^-40; the
+ * checks that a view stays sound use 2^-44, so that rounding in this
+ * judge's own arithmetic is not taken for a fault. */
+constexpr double promised = 0x1p-40;
+constexpr double margin = 0x1p-44;
+
+double largest3(const double* v) {
+    return std::fmax(std::fabs(v[0]), std::fmax(std::fabs(v[1]), std::fabs(v[2])));
+}
+
+bool depthIsSound(double zNear, double zFar, double resolvable) {
+    return zNear > 0.0 && zFar - zNear >= zFar * resolvable;
+}
+
+/* Eye, center and up of frustum-and-look-at values (as Seen::values). The
+ * vectors are scaled to a largest component of 1 first, so that the
+ * products neither overflow nor underflow. */
+bool lookIsSound(const double* v, double resolvable) {
+    const double* eye = &v[6];
+    const double* center = &v[9];
+    const double* up = &v[12];
+    double sight[3] = {center[0] - eye[0], center[1] - eye[1], center[2] - eye[2]};
+    const double distance = largest3(sight);
+    const double place = std::fmax(largest3(eye), largest3(center));
+    const double upSize = largest3(up);
+    if (!(distance > 0.0) || !(distance >= place * resolvable) || !(upSize > 0.0) ||
+        !std::isfinite(distance)) {
+        return false;
+    }
+    double unitUp[3];
+    for (int i = 0; i < 3; ++i) {
+        sight[i] /= distance;
+        unitUp[i] = up[i] / upSize;
+    }
+    const double side[3] = {unitUp[1] * sight[2] - unitUp[2] * sight[1],
+                            unitUp[2] * sight[0] - unitUp[0] * sight[2],
+                            unitUp[0] * sight[1] - unitUp[1] * sight[0]};
+    return largest3(side) >= resolvable;
+}
+
+/* Whether the view a renderer is given is one glFrustum or glOrtho and
+ * gluLookAt accept, with the margin. */
+bool soundView(const double* v, double resolvable) {
+    return depthIsSound(v[4], v[5], resolvable) && lookIsSound(v, resolvable);
+}
+
+bool sameView(const CamView& a, const CamView& b) {
+    return std::memcmp(&a, &b, offsetof(CamView, projection)) == 0 && a.projection == b.projection;
+}
+
+/* A view as frustum-and-look-at values, for soundView. */
+void viewValues(const CamView& view, double* v) {
+    const double values[15] = {view.winLeft, view.winRight,  view.winBottom, view.winTop,
+                               view.zNear,   view.zFar,      view.eye[0],    view.eye[1],
+                               view.eye[2],  view.center[0], view.center[1], view.center[2],
+                               view.up[0],   view.up[1],     view.up[2]};
+    std::memcpy(v, values, sizeof values);
+}
+
+/* The promises of camera.h about one canvas's view, as the getters report
+ * it. */
+void checkView(int index, const Seen& seen, bool called) {
+    if (!hasRecord[index]) {
+        if (!untouched(seen)) {
+            broken("a getter wrote for a canvas without a record", index);
+        }
+        return;
+    }
+    for (double value : seen.values) {
+        if (!std::isfinite(value)) {
+            broken("a value is not finite", index);
+        }
+    }
+    const double* v = seen.values;
+    const double width = v[1] - v[0];
+    const double height = v[3] - v[2];
+    if (!(width > 0.0 && std::isfinite(width)) || !(height > 0.0 && std::isfinite(height))) {
+        broken("the view window has no finite, positive width and height", index);
+    }
+    /* A fresh record has no sound view; once its depth range or its look
+     * has been sound, every call must keep it so. */
+    if (depthSeenSound[index] && !depthIsSound(v[4], v[5], margin)) {
+        broken("the depth range is no longer 0 < near < far", index);
+    }
+    if (lookSeenSound[index] && !lookIsSound(v, margin)) {
+        broken("eye, center and up no longer make a look", index);
+    }
+    depthSeenSound[index] = depthSeenSound[index] || depthIsSound(v[4], v[5], promised);
+    lookSeenSound[index] = lookSeenSound[index] || lookIsSound(v, promised);
+    const CamView& view = seen.view;
+    double fromView[15];
+    viewValues(view, fromView);
+    /* A view names the projection it is drawn with: any but 'p' draws as
+     * orthographic. */
+    const char drawnAs = seen.modes[0] == 'p' ? 'p' : 'o';
+    if (std::memcmp(fromView, v, sizeof fromView) != 0 || view.projection != drawnAs) {
+        broken("camGetView differs from camGetFrustum and camGetLookAt", index);
+    }
+    /* The text round trip, for the canvas just called (it costs a format
+     * and a parse): a sound view (near, far and the look seen sound) is
+     * written and comes back bit for bit. */
+    if (called && depthSeenSound[index] && lookSeenSound[index]) {
+        char text[CAM_VIEW_TEXT_SIZE];
+        CamView back;
+        if (!camFormatView(&view, text, sizeof text) || !camParseView(text, &back) ||
+            !sameView(back, view)) {
+            broken("the view does not come back from its text", index);
+        }
+    }
+}
+
+/* 16 doubles or floats, all finite. */
+template <typename T>
+bool finiteMatrix(const T* m) {
+    for (int i = 0; i < 16; ++i) {
+        if (!std::isfinite(m[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/* No byte of count values was written over the `unwritten` fill. */
+template <typename T>
+bool unwrittenBytes(const T* values, std::size_t count) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(values);
+    for (std::size_t i = 0; i < count * sizeof(T); ++i) {
+        if (bytes[i] != static_cast<unsigned char>(unwritten)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/* The view and projection matrices, double and float: the view matrix
+ * always written for a record, and finite; the projection matrix finite when
+ * given, which it may refuse (a record whose numbers have no finite matrix
+ * in the type) and must for an unknown clip convention, writing nothing
+ * then. Nothing is written without a record. */
+void matrices(Input& in, void* canvas, int index) {
+    const int clip = in.byte() % 4 == 3 ? in.integer() : in.byte() % 3;
+    const bool known = clip >= 0 && clip <= 2;
+    double m[16];
+    float f[16];
+    std::memset(m, unwritten, sizeof m);
+    std::memset(f, unwritten, sizeof f);
+    camGetViewMatrix(canvas, m);
+    camGetViewMatrixf(canvas, f);
+    if (hasRecord[index] ? !finiteMatrix(m) || !finiteMatrix(f)
+                         : !unwrittenBytes(m, 16) || !unwrittenBytes(f, 16)) {
+        broken("the view matrix", index);
+    }
+    std::memset(m, unwritten, sizeof m);
+    std::memset(f, unwritten, sizeof f);
+    const int acted = camGetProjectionMatrix(canvas, clip, m);
+    const int actedf = camGetProjectionMatrixf(canvas, clip, f);
+    if ((acted || actedf) && (!hasRecord[index] || !known)) {
+        broken("a projection matrix given where it must be refused", index);
+    }
+    if (acted ? !finiteMatrix(m) : !unwrittenBytes(m, 16)) {
+        broken("the projection matrix", index);
+    }
+    if (actedf ? !finiteMatrix(f) : !unwrittenBytes(f, 16)) {
+        broken("the float projection matrix", index);
+    }
+}
+
+/* A pixel's ray (finite, its direction of unit length) and a point's pixel
+ * (finite for a finite point, each output skipped when null). */
+void rayAndPoint(Input& in, void* canvas, int index) {
+    const int x = in.integer();
+    const int y = in.integer();
+    double origin[3];
+    double direction[3];
+    std::memset(origin, unwritten, sizeof origin);
+    std::memset(direction, unwritten, sizeof direction);
+    camGetRay(canvas, x, y, origin, direction);
+    if (hasRecord[index]) {
+        const double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
+                                        direction[2] * direction[2]);
+        if (!allFinite(origin, 3) || !allFinite(direction, 3) ||
+            !(std::fabs(length - 1.0) < 1e-9)) {
+            broken("a pixel's ray", index);
+        }
+    } else if (!unwrittenBytes(origin, 3) || !unwrittenBytes(direction, 3)) {
+        broken("a ray written without a record", index);
+    }
+    const double point[3] = {in.number(), in.number(), in.number()};
+    double out[3];
+    std::memset(out, unwritten, sizeof out);
+    const std::uint8_t skip = in.byte();
+    camProject(canvas, point, skip & 1 ? nullptr : &out[0], skip & 2 ? nullptr : &out[1],
+               skip & 4 ? nullptr : &out[2]);
+    for (int i = 0; i < 3; ++i) {
+        const bool asked = !(skip & (1 << i));
+        if (!hasRecord[index] || !asked) {
+            if (!unwrittenBytes(&out[i], 1)) {
+                broken("a point's pixel written where it must not be", index);
+            }
+        } else if (allFinite(point, 3) && !std::isfinite(out[i])) {
+            broken("a point's pixel is not finite", index);
+        }
+    }
+}
+
+/* Pointer input: down, move or up. */
+void pointer(Input& in, void* canvas, int which) {
+    const int button = in.byte() % 4 == 3 ? in.integer() : 1 + in.byte() % 3;
+    const int x = in.integer();
+    const int y = in.integer();
+    const int mods = in.byte() % 2 ? in.integer() : in.byte() % 4;
+    if (which == 0) {
+        camPointerDown(canvas, button, x, y, mods);
+    } else if (which == 1) {
+        camPointerMove(canvas, x, y, mods);
+    } else {
+        camPointerUp(canvas, button, x, y, mods);
+    }
+}
+
+/* A view decoded from the input: every field its own number, or the view of
+ * a canvas with one field replaced (a view camSetView may well take). */
+CamView decodeView(Input& in) {
+    CamView view;
+    std::memset(&view, 0, sizeof view);
+    if (in.byte() % 2) {
+        camGetView(canvases[in.byte() % canvasCount], &view);
+        double fields[15];
+        viewValues(view, fields);
+        fields[in.byte() % 15] = in.number();
+        view.winLeft = fields[0];
+        view.winRight = fields[1];
+        view.winBottom = fields[2];
+        view.winTop = fields[3];
+        view.zNear = fields[4];
+        view.zFar = fields[5];
+        for (int i = 0; i < 3; ++i) {
+            view.eye[i] = fields[6 + i];
+            view.center[i] = fields[9 + i];
+            view.up[i] = fields[12 + i];
+        }
+        if (in.byte() % 4 == 0) {
+            view.projection = in.letter();
+        }
+        return view;
+    }
+    view.winLeft = in.number();
+    view.winRight = in.number();
+    view.winBottom = in.number();
+    view.winTop = in.number();
+    view.zNear = in.number();
+    view.zFar = in.number();
+    for (int i = 0; i < 3; ++i) {
+        view.eye[i] = in.number();
+        view.center[i] = in.number();
+        view.up[i] = in.number();
+    }
+    view.projection = in.letter();
+    return view;
+}
+
+/* Whether a view may be taken at all: its fields finite, a known
+ * projection, a window of positive size and a sound view. (camSetView also
+ * refuses a window too small for its zoom; that is not judged here.) */
+bool takeable(const CamView& view) {
+    double v[15];
+    viewValues(view, v);
+    return allFinite(v, 15) && (view.projection == 'p' || view.projection == 'o') &&
+           v[1] - v[0] > 0.0 && v[3] - v[2] > 0.0 && soundView(v, margin);
+}
+
+void setView(Input& in, void* canvas, int index) {
+    const CamView view = decodeView(in);
+    if (camSetView(canvas, &view) && !takeable(view)) {
+        broken("camSetView took a view it must refuse", index);
+    }
+}
+
+/* Between this canvas's view and another's (or decoded ones); a result is
+ * one camSetView takes, on this canvas. */
+void interpolate(Input& in, void* canvas, int index) {
+    CamView a;
+    CamView b;
+    std::memset(&a, 0, sizeof a);
+    std::memset(&b, 0, sizeof b);
+    camGetView(canvas, &a);
+    camGetView(canvases[in.byte() % canvasCount], &b);
+    if (in.byte() % 4 == 0) {
+        a = decodeView(in);
+    }
+    if (in.byte() % 4 == 0) {
+        b = decodeView(in);
+    }
+    const std::uint8_t pick = in.byte();
+    const double t = pick % 4 == 0 ? 0.0 : pick % 4 == 1 ? 1.0 : in.number();
+    CamView out;
+    std::memset(&out, unwritten, sizeof out);
+    if (!camInterpolateView(&a, &b, t, &out)) {
+        if (!unwrittenBytes(&out, 1)) {
+            broken("a refused interpolation wrote its result", index);
+        }
+        return;
+    }
+    if ((t == 0.0 && !sameView(out, a)) || (t == 1.0 && !sameView(out, b))) {
+        broken("an interpolation's end is not its view exactly", index);
+    }
+    if (!takeable(out) || (hasRecord[index] && !camSetView(canvas, &out))) {
+        broken("an interpolated view camSetView does not take", index);
+    }
+}
+
+/* Text from the input, or a real line with bytes changed; a view read from
+ * it is one camSetView takes. */
+void parse(Input& in, void* canvas, int index) {
+    char text[CAM_VIEW_TEXT_SIZE + 8];
+    if (in.byte() % 2) {
+        CamView view;
+        std::memset(&view, 0, sizeof view);
+        camGetView(canvases[in.byte() % canvasCount], &view);
+        if (!camFormatView(&view, text, sizeof text)) {
+            text[0] = '\0';
+        }
+        const std::size_t changes = in.byte() % 4;
+        for (std::size_t i = 0; i < changes && text[0]; ++i) {
+            text[in.byte() % std::strlen(text)] = char(in.byte() | 1);
+        }
+    } else {
+        const std::size_t length = in.byte() % sizeof text;
+        for (std::size_t i = 0; i < length; ++i) {
+            text[i] = char(in.byte() | 1);
+        }
+        text[length] = '\0';
+    }
+    CamView view;
+    std::memset(&view, unwritten, sizeof view);
+    if (!camParseView(text, &view)) {
+        if (!unwrittenBytes(&view, 1)) {
+            broken("a refused text wrote a view", index);
+        }
+        return;
+    }
+    if (!takeable(view) || (hasRecord[index] && !camSetView(canvas, &view))) {
+        broken("a parsed view camSetView does not take", index);
+    }
+}
+
+/* The call `entry` (which entry point) on canvas `index`, its arguments
+ * decoded from the input. */
+constexpr int createEntry = 0;
+constexpr int entryCount = 40;
+
+void call(Input& in, int index, int entry) {
+    void* canvas = canvases[index];
+    switch (entry) {
+        case createEntry: {
+            /* Without memory the canvas is left with no record. */
+            hasRecord[index] = camCreate(canvas) != 0;
+            depthSeenSound[index] = false;
+            lookSeenSound[index] = false;
+            break;
+        }
+        case 1:
+            camDestroy(canvas);
+            hasRecord[index] = false;
+            break;
+        case 2: {
+            double box[6];
+            for (double& bound : box) {
+                bound = in.number();
+            }
+            camSetBox(canvas, box[0], box[1], box[2], box[3], box[4], box[5]);
+            break;
+        }
+        case 3:
+            camSetProjection(canvas, in.letter());
+            break;
+        case 4:
+            camSetModel(canvas, in.letter());
+            break;
+        case 5:
+            camSetControl(canvas, in.letter());
+            break;
+        case 6: {
+            const int width = in.integer();
+            camSetViewport(canvas, width, in.integer());
+            break;
+        }
+        case 7: {
+            /* Getters with some outputs null: the others are still written. */
+            const std::uint8_t mask = in.byte();
+            double v[9];
+            char c;
+            camGetFrustum(canvas, mask & 1 ? &v[0] : nullptr, mask & 2 ? &v[1] : nullptr,
+                          mask & 4 ? &v[2] : nullptr, mask & 8 ? &v[3] : nullptr,
+                          mask & 16 ? &v[4] : nullptr, mask & 32 ? &v[5] : nullptr);
+            camGetLookAt(canvas, mask & 1 ? &v[0] : nullptr, nullptr, mask & 2 ? &v[2] : nullptr,
+                         nullptr, mask & 4 ? &v[4] : nullptr, nullptr, mask & 8 ? &v[6] : nullptr,
+                         nullptr, mask & 16 ? &v[8] : nullptr);
+            camGetProjection(canvas, mask & 64 ? &c : nullptr);
+            camGetModel(canvas, mask & 128 ? &c : nullptr);
+            camGetControl(canvas, nullptr);
+            break;
+        }
+        case 8:
+            camSave(canvas);
+            break;
+        case 9:
+            camRestore(canvas);
+            break;
+        case 10:
+            camReset(canvas);
+            break;
+        case 11:
+            camFit(canvas);
+            break;
+        case 12:
+            camZoomIn(canvas);
+            break;
+        case 13:
+            camZoomOut(canvas);
+            break;
+        case 14:
+            camZoomStep(canvas, in.integer());
+            break;
+        case 15:
+        case 16: {
+            const int button = in.byte() % 4 == 3 ? in.integer() : '1' + in.byte() % 3;
+            const int pressed = in.byte() % 2;
+            const int x = in.integer();
+            const int y = in.integer();
+            camMouseButton(canvas, button, pressed, x, y, in.status());
+            break;
+        }
+        case 17:
+        case 18:
+        case 19: {
+            const int x = in.integer();
+            const int y = in.integer();
+            camMouseMotion(canvas, x, y, in.status());
+            break;
+        }
+        case 20: {
+            const char axis = in.letter();
+            camIncrement(canvas, axis, in.letter());
+            break;
+        }
+        case 21:
+        case 22:
+        case 23:
+            camKey(canvas, in.keyCode());
+            break;
+        case 24:
+            matrices(in, canvas, index);
+            break;
+        case 25:
+            rayAndPoint(in, canvas, index);
+            break;
+        case 26:
+        case 27: {
+            const int x = in.integer();
+            const int y = in.integer();
+            camZoomAt(canvas, x, y, in.integer());
+            break;
+        }
+        case 28:
+        case 29:
+        case 30:
+            pointer(in, canvas, entry - 28);
+            break;
+        case 31:
+        case 32:
+            setView(in, canvas, index);
+            break;
+        case 33:
+        case 34:
+            interpolate(in, canvas, index);
+            break;
+        case 35:
+            parse(in, canvas, index);
+            break;
+        default: {
+            /* Any size, enough or not: a line that does not fit leaves "". */
+            CamView view;
+            camGetView(canvas, &view);
+            char text[CAM_VIEW_TEXT_SIZE];
+            const std::size_t size = in.byte() % 2 ? sizeof text : in.byte() % sizeof text;
+            std::memset(text, 'x', sizeof text);
+            if (hasRecord[index] && !camFormatView(&view, text, size) && size > 0 && text[0] != 0) {
+                broken("a view text that does not fit left more than an empty string", index);
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    __sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input in(data, size);
+    Seen seen[canvasCount];
+    for (int i = 0; i < canvasCount; ++i) {
+        hasRecord[i] = false;
+        depthSeenSound[i] = false;
+        lookSeenSound[i] = false;
+        seen[i] = look(canvases[i]);
+    }
+    while (!in.empty()) {
+        const int index = in.byte() % canvasCount;
+        const int entry = in.byte() % entryCount;
+        allocations = 0;
+        counting = true;
+        call(in, index, entry);
+        counting = false;
+        if (allocations != 0 && entry != createEntry) {
+            broken("a call other than camCreate allocated", index);
+        }
+        for (int i = 0; i < canvasCount; ++i) {
+            const Seen now = look(canvases[i]);
+            if (i != index && !(now == seen[i])) {
+                broken("a call on another canvas changed this one", i);
+            }
+            checkView(i, now, i == index);
+            seen[i] = now;
+        }
+    }
+    for (void* canvas : canvases) {
+        camDestroy(canvas);
+    }
+    return 0;
+}

@@ -27,7 +27,7 @@ namespace {
 constexpr double kFlightSeconds = 0.4;
 /* Two presses of the left button this close in time and space are a double
  * click (GLFW does not report them). */
-constexpr double kDoubleClickSeconds = 0.4;
+constexpr double kDoubleClickSeconds = 0.5;
 constexpr double kDoubleClickPixels = 4.0;
 
 /* Keys that reach camKey: the GLFW key with exactly these modifiers (Shift,

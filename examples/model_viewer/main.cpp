@@ -236,8 +236,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (session.model.skippedVertices > 0) {
-        std::fprintf(stderr, "%s: skipped %zu vertices with a non-finite coordinate\n",
-                     options.modelPath.c_str(), session.model.skippedVertices);
+        const std::size_t skipped = session.model.skippedVertices;
+        std::fprintf(stderr, "%s: skipped %zu %s with a non-finite coordinate\n",
+                     options.modelPath.c_str(), skipped, skipped == 1 ? "vertex" : "vertices");
     }
     if (options.snapshotPath.empty()) {
         session.bvh.build(session.model.positions.data(), session.model.indices.data(),

@@ -171,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Models, BvhPick,
                          ::testing::Values(PickCase{"OFF/Wuson.off", false},
                                            PickCase{"PLY/cube.ply", true},
                                            PickCase{"OBJ/spider.obj", true}),
-                         [](const ::testing::TestParamInfo<PickCase>& info) {
-                             std::string name = info.param.model;
+                         [](const ::testing::TestParamInfo<PickCase>& param) {
+                             std::string name = param.param.model;
                              name = name.substr(name.find_last_of('/') + 1);
                              std::replace_if(
                                  name.begin(), name.end(), [](char c) { return !std::isalnum(c); },

@@ -35,7 +35,4 @@ run "$cmake" -S "$source_dir/examples/model_viewer" -B "$work/build" \
     -DCMAKE_CXX_FLAGS="$warnings $flags" -DCMAKE_EXE_LINKER_FLAGS="$flags"
 run "$cmake" --build "$work/build"
 
-# Under the sanitizers, leaks that the GL driver and the X libraries keep for
-# the life of the process are theirs, not the viewer's.
-export LSAN_OPTIONS="suppressions=$source_dir/tests/model_viewer/lsan.supp:print_suppressions=0"
 MODEL_VIEWER="$work/build/model_viewer" "$source_dir/scripts/with-xvfb.sh" "$test_program"

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 namespace {
 
@@ -70,32 +69,38 @@ void Bvh::build(const float* positions, const std::uint32_t* indices, std::size_
     nodes_.clear();
     corners_.assign(triangleCount * 9, 0.0f);
     triangleIds_.resize(triangleCount);
-    std::iota(triangleIds_.begin(), triangleIds_.end(), 0u);
-    std::vector<float> centroids(triangleCount * 3);
-    for (std::size_t t = 0; t < triangleCount; ++t) {
-        for (int k = 0; k < 3; ++k) {
-            const float* v = positions + 3 * std::size_t(indices[3 * t + k]);
-            for (int r = 0; r < 3; ++r) {
-                corners_[9 * t + 3 * k + r] = v[r];
-                centroids[3 * t + r] += v[r] / 3.0f;
-            }
-        }
-    }
     if (triangleCount == 0) {
         return;
     }
-    nodes_.reserve(2 * triangleCount / kLeafSize + 2);
-    buildNode(0, std::uint32_t(triangleCount), centroids);
-    /* The leaves' triangles, copied in the order the leaves list them. */
-    std::vector<float> ordered(corners_.size());
-    for (std::size_t i = 0; i < triangleCount; ++i) {
-        std::copy_n(&corners_[9 * std::size_t(triangleIds_[i])], 9, &ordered[9 * i]);
+    /* The items are partitioned in place, contiguous, so that each level of
+     * the build streams through memory instead of chasing indices. */
+    std::vector<Item> items(triangleCount);
+    for (std::size_t t = 0; t < triangleCount; ++t) {
+        Item& item = items[t];
+        item.id = std::uint32_t(t);
+        for (int r = 0; r < 3; ++r) {
+            const float a = positions[3 * std::size_t(indices[3 * t]) + r];
+            const float b = positions[3 * std::size_t(indices[3 * t + 1]) + r];
+            const float c = positions[3 * std::size_t(indices[3 * t + 2]) + r];
+            item.lo[r] = std::min({a, b, c});
+            item.hi[r] = std::max({a, b, c});
+            item.centroid[r] = (a + b + c) / 3.0f;
+        }
     }
-    corners_.swap(ordered);
+    nodes_.reserve(2 * triangleCount / kLeafSize + 2);
+    buildNode(0, std::uint32_t(triangleCount), items);
+    /* The leaves' triangles, copied in the order the leaves list them. */
+    for (std::size_t i = 0; i < triangleCount; ++i) {
+        const std::size_t t = items[i].id;
+        triangleIds_[i] = items[i].id;
+        for (int k = 0; k < 3; ++k) {
+            std::copy_n(positions + 3 * std::size_t(indices[3 * t + k]), 3,
+                        &corners_[9 * i + 3 * k]);
+        }
+    }
 }
 
-std::uint32_t Bvh::buildNode(std::uint32_t first, std::uint32_t count,
-                             std::vector<float>& centroids) {
+std::uint32_t Bvh::buildNode(std::uint32_t first, std::uint32_t count, std::vector<Item>& items) {
     const std::uint32_t index = std::uint32_t(nodes_.size());
     nodes_.push_back(Node{});
     float lo[3], hi[3], clo[3], chi[3];
@@ -104,14 +109,12 @@ std::uint32_t Bvh::buildNode(std::uint32_t first, std::uint32_t count,
         hi[r] = chi[r] = -std::numeric_limits<float>::infinity();
     }
     for (std::uint32_t i = first; i < first + count; ++i) {
-        const std::uint32_t t = triangleIds_[i];
+        const Item& item = items[i];
         for (int r = 0; r < 3; ++r) {
-            for (int k = 0; k < 3; ++k) {
-                lo[r] = std::min(lo[r], corners_[9 * t + 3 * k + r]);
-                hi[r] = std::max(hi[r], corners_[9 * t + 3 * k + r]);
-            }
-            clo[r] = std::min(clo[r], centroids[3 * t + r]);
-            chi[r] = std::max(chi[r], centroids[3 * t + r]);
+            lo[r] = std::min(lo[r], item.lo[r]);
+            hi[r] = std::max(hi[r], item.hi[r]);
+            clo[r] = std::min(clo[r], item.centroid[r]);
+            chi[r] = std::max(chi[r], item.centroid[r]);
         }
     }
     Node& node = nodes_[index];
@@ -131,13 +134,11 @@ std::uint32_t Bvh::buildNode(std::uint32_t first, std::uint32_t count,
         }
     }
     const std::uint32_t half = count / 2;
-    std::nth_element(triangleIds_.begin() + first, triangleIds_.begin() + first + half,
-                     triangleIds_.begin() + first + count,
-                     [&centroids, axis](std::uint32_t a, std::uint32_t b) {
-                         return centroids[3 * a + axis] < centroids[3 * b + axis];
-                     });
-    buildNode(first, half, centroids);
-    const std::uint32_t second = buildNode(first + half, count - half, centroids);
+    std::nth_element(
+        items.begin() + first, items.begin() + first + half, items.begin() + first + count,
+        [axis](const Item& a, const Item& b) { return a.centroid[axis] < b.centroid[axis]; });
+    buildNode(first, half, items);
+    const std::uint32_t second = buildNode(first + half, count - half, items);
     nodes_[index].first = second;
     nodes_[index].count = 0;
     return index;

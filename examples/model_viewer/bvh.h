@@ -39,8 +39,15 @@ private:
         std::uint32_t count; /* leaf: triangles in it; inner: 0 (first child follows) */
     };
 
-    std::uint32_t buildNode(std::uint32_t first, std::uint32_t count,
-                            std::vector<float>& centroids);
+    /* A triangle while the tree is built: its box, its centroid, its index. */
+    struct Item {
+        float lo[3];
+        float hi[3];
+        float centroid[3];
+        std::uint32_t id;
+    };
+
+    std::uint32_t buildNode(std::uint32_t first, std::uint32_t count, std::vector<Item>& items);
 
     std::vector<Node> nodes_;
     std::vector<float> corners_;             /* nine floats per triangle, in leaf order */

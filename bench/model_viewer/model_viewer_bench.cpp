@@ -159,7 +159,7 @@ double firstFrameSeconds(const Model& model) {
 void measureLoading(const std::string& dir) {
     std::printf("Loading the largest models of %s (median of %d), beside `assimp info`:\n",
                 dir.c_str(), kLoadRounds);
-    std::printf("  %-44s %10s %9s %12s %13s %10s\n", "model", "triangles", "load s", "1st frame s",
+    std::printf("  %-56s %10s %9s %12s %13s %10s\n", "model", "triangles", "load s", "1st frame s",
                 "assimp info s", "load/info");
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
@@ -191,7 +191,7 @@ void measureLoading(const std::string& dir) {
         }
         ++shown;
         const std::string name = file.string().substr(dir.size() + 1);
-        std::printf("  %-44s %10zu %9.3f %12.3f %13.3f %10.2f\n", name.c_str(),
+        std::printf("  %-56s %10zu %9.3f %12.3f %13.3f %10.2f\n", name.c_str(),
                     model.triangleCount(), median(load), median(frame), median(info),
                     median(load) / median(info));
     }

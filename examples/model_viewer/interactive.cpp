@@ -78,7 +78,9 @@ struct Interaction {
     Bookmarks bookmarks;
     std::string bookmarkFile;
     Flight flight;
-    int buttonsDown = 0; /* bit per GLFW mouse button */
+    int buttonsDown = 0;                 /* bit per GLFW mouse button */
+    double cursorX = 0.0, cursorY = 0.0; /* window coordinates of the last motion event */
+    bool cursorKnown = false;
     double lastClickTime = -1.0;
     double lastClickX = 0.0, lastClickY = 0.0;
     double wheel = 0.0; /* notches not yet acted on (smooth wheels send fractions) */
@@ -104,9 +106,15 @@ int heldMods(GLFWwindow* window) {
            (held(GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL) ? CAM_MOD_CTRL : 0);
 }
 
-void pointer(GLFWwindow* window, int* x, int* y) {
-    double px = 0.0, py = 0.0;
-    glfwGetCursorPos(window, &px, &py);
+/* Where the pointer was at the event being handled: the position of the
+ * last motion event. Asking the display (glfwGetCursorPos) would give where
+ * the pointer is now, which, when the events queue up behind a slow frame,
+ * is where a drag ends rather than where it started. */
+void pointer(const Interaction& in, int* x, int* y) {
+    double px = in.cursorX, py = in.cursorY;
+    if (!in.cursorKnown) {
+        glfwGetCursorPos(in.session->window, &px, &py);
+    }
     *x = int(std::floor(px));
     *y = int(std::floor(py));
 }
@@ -223,7 +231,7 @@ void onMouseButton(GLFWwindow* window, int button, int action, int mods) {
             return;
     }
     int x = 0, y = 0;
-    pointer(window, &x, &y);
+    pointer(in, &x, &y);
     if (action == GLFW_RELEASE) {
         in.buttonsDown &= ~(1 << button);
         camPointerUp(window, cameraButton, x, y, cameraMods(mods));
@@ -249,13 +257,16 @@ void onMouseButton(GLFWwindow* window, int button, int action, int mods) {
     changed(in);
 }
 
-void onCursor(GLFWwindow* window, double, double) {
+void onCursor(GLFWwindow* window, double cursorX, double cursorY) {
     Interaction& in = of(window);
+    in.cursorX = cursorX;
+    in.cursorY = cursorY;
+    in.cursorKnown = true;
     if (in.buttonsDown == 0) {
         return;
     }
     int x = 0, y = 0;
-    pointer(window, &x, &y);
+    pointer(in, &x, &y);
     camPointerMove(window, x, y, heldMods(window));
     changed(in);
 }
@@ -265,7 +276,7 @@ void onScroll(GLFWwindow* window, double, double dy) {
     in.flight.active = false;
     in.wheel += dy;
     int x = 0, y = 0;
-    pointer(window, &x, &y);
+    pointer(in, &x, &y);
     for (; in.wheel >= 1.0; in.wheel -= 1.0) {
         camZoomAt(window, x, y, 1);
     }

@@ -120,6 +120,10 @@ struct PickCase {
     bool axisAligned; /* rays along the axes: boxes of no thickness, zero direction parts */
 };
 
+void PrintTo(const PickCase& pick, std::ostream* out) {
+    *out << pick.model;
+}
+
 class BvhPick : public ::testing::TestWithParam<PickCase> {};
 
 TEST_P(BvhPick, FindsTheNearestHitThatTestingEveryTriangleFinds) {

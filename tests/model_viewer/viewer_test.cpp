@@ -154,6 +154,26 @@ bool readPng(const std::string& path, Picture* picture) {
     return rgb;
 }
 
+/* Types a key with modifiers held, each press a few milliseconds after the
+ * one before: GLFW drops a key press stamped with the same millisecond as
+ * the previous press (its guard against input methods that send presses
+ * twice), and XTest presses sent back to back often share one. */
+void typeKey(const std::string& keysym, const std::vector<std::string>& modifiers = {}) {
+    constexpr useconds_t kGap = 5000;
+    std::vector<std::string> held;
+    for (const std::string& modifier : modifiers) {
+        held.push_back(modifier == "shift" ? "Shift_L" : "Control_L");
+        xdriver::holdKey(held.back(), true);
+        usleep(kGap);
+    }
+    xdriver::holdKey(keysym, true);
+    xdriver::holdKey(keysym, false);
+    for (auto key = held.rbegin(); key != held.rend(); ++key) {
+        xdriver::holdKey(*key, false);
+    }
+    usleep(kGap);
+}
+
 std::string titleOf(const std::string& path, const char* projection) {
     Model model;
     std::string error;
@@ -350,9 +370,40 @@ TEST_F(LiveWindow, ADragThenShiftDGivesBackTheResetPicturePixelForPixel) {
     const xdriver::Image reset = picture();
     drag(200, 150, 320, 110);
     ASSERT_TRUE(settlesAwayFrom(reset)) << "the drag did not turn the view";
-    xdriver::typeKey("d", {"shift"});
+    typeKey("d", {"shift"});
     EXPECT_TRUE(xdriver::waitFor([&] { return picture().pixels == reset.pixels; }))
         << "Shift+D did not give back the reset picture";
+}
+
+TEST_F(LiveWindow, KeysAndTheWheelReachTheLibraryAsItsOwnCallsAndTheTitleFollows) {
+    const std::string path = testModel("OFF/Wuson.off");
+    open(path);
+    const xdriver::Image reset = picture();
+    xdriver::click(area_.x + 300, area_.y + 100, 4); /* one wheel notch away from the user */
+    typeKey("Left");
+    typeKey("Left", {"shift"});
+    typeKey("o", {"ctrl"});
+    ASSERT_NE(xdriver::waitForWindow(titleOf(path, "orthographic")), 0u)
+        << "Ctrl+O did not reach the title";
+    typeKey("KP_Subtract");
+    ASSERT_TRUE(settlesAwayFrom(reset));
+
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(path, &model, &error)) << error;
+    Canvas canvas(model, kWidth, kHeight);
+    camZoomAt(&canvas, 300, 100, 1);
+    camKey(&canvas, CAM_K_LEFT);
+    camKey(&canvas, CAM_K_sLEFT);
+    camKey(&canvas, CAM_K_cO);
+    camKey(&canvas, CAM_K_minus);
+    CamView expected;
+    camGetView(&canvas, &expected);
+    const CamView shown = closeAndReadView();
+    char line[CAM_VIEW_TEXT_SIZE], expectedLine[CAM_VIEW_TEXT_SIZE];
+    camFormatView(&shown, line, sizeof line);
+    camFormatView(&expected, expectedLine, sizeof expectedLine);
+    EXPECT_TRUE(sameView(shown, expected)) << "printed  " << line << "\nexpected " << expectedLine;
 }
 
 TEST_F(LiveWindow, ADoubleClickOnABoxFaceMakesThePointUnderThePointerTheCentre) {
@@ -412,7 +463,7 @@ TEST_F(LiveWindow, ABookmarkStoredThenRecalledAfterAChangeGivesBackTheStoredView
     const xdriver::Image reset = picture();
     drag(200, 150, 300, 180);
     ASSERT_TRUE(settlesAwayFrom(reset));
-    xdriver::typeKey("3", {"ctrl"});
+    typeKey("3", {"ctrl"});
     ASSERT_TRUE(xdriver::waitFor([&] { return linesOf(readFile(copy + ".views")).size() == 3; }))
         << "Ctrl+3 wrote no third line";
     const std::vector<std::string> stored = linesOf(readFile(copy + ".views"));
@@ -422,16 +473,16 @@ TEST_F(LiveWindow, ABookmarkStoredThenRecalledAfterAChangeGivesBackTheStoredView
 
     const xdriver::Image atBookmark = picture();
     drag(200, 150, 120, 100, 3);
-    xdriver::typeKey("o", {"ctrl"});
+    typeKey("o", {"ctrl"});
     ASSERT_TRUE(settlesAwayFrom(atBookmark));
-    xdriver::typeKey("3");
+    typeKey("3");
     ASSERT_TRUE(xdriver::waitFor([&] { return picture().pixels == atBookmark.pixels; }))
         << "3 did not fly back to the bookmark's picture";
     EXPECT_TRUE(sameView(closeAndReadView(), bookmark));
 
     /* The next run reads the bookmark back from the file. */
     open(copy);
-    xdriver::typeKey("3");
+    typeKey("3");
     ASSERT_TRUE(settlesAwayFrom(reset));
     EXPECT_TRUE(sameView(closeAndReadView(), bookmark));
 }

@@ -144,7 +144,8 @@ std::uint32_t Bvh::buildNode(std::uint32_t first, std::uint32_t count, std::vect
     return index;
 }
 
-bool Bvh::nearestHit(const double origin[3], const double direction[3], RayHit* hit) const {
+bool Bvh::nearestHit(const double origin[3], const double direction[3], RayHit* hit,
+                     double maxDistance) const {
     if (nodes_.empty()) {
         return false;
     }
@@ -170,8 +171,11 @@ bool Bvh::nearestHit(const double origin[3], const double direction[3], RayHit* 
         *near = t0;
         return t0 <= t1;
     };
-    double best = std::numeric_limits<double>::infinity();
-    float bestFloat = std::numeric_limits<float>::infinity();
+    double best = maxDistance;
+    float bestFloat =
+        maxDistance < double(std::numeric_limits<float>::max())
+            ? std::nextafter(float(maxDistance), std::numeric_limits<float>::infinity())
+            : std::numeric_limits<float>::infinity();
     bool found = false;
     std::uint32_t stack[kMaxDepth * 2];
     int top = 0;

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 struct RayHit {
@@ -24,8 +25,10 @@ public:
     /* positions: x, y, z per vertex; indices: three per triangle. */
     void build(const float* positions, const std::uint32_t* indices, std::size_t triangleCount);
 
-    /* The nearest hit of the ray origin + t * direction with t > 0, or false. */
-    bool nearestHit(const double origin[3], const double direction[3], RayHit* hit) const;
+    /* The nearest hit of the ray origin + t * direction with 0 < t <
+     * maxDistance, or false. */
+    bool nearestHit(const double origin[3], const double direction[3], RayHit* hit,
+                    double maxDistance = std::numeric_limits<double>::infinity()) const;
 
     std::size_t triangleCount() const {
         return triangleIds_.size();

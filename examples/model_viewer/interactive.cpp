@@ -187,15 +187,35 @@ CamView centredOn(const CamView& view, const double point[3]) {
     return target;
 }
 
+/* Picks what the pixel shows: the nearest surface along its ray between
+ * the near and far planes (what lies outside them is not drawn). */
 void pick(Interaction& in, int x, int y) {
     double origin[3], direction[3];
     camGetRay(in.session->window, x, y, origin, direction);
-    RayHit hit;
-    if (!in.session->bvh.nearestHit(origin, direction, &hit)) {
-        return;
-    }
     CamView view;
     camGetView(in.session->window, &view);
+    double forward[3], length2 = 0.0, cosine = 0.0;
+    for (int r = 0; r < 3; ++r) {
+        forward[r] = view.center[r] - view.eye[r];
+        length2 += forward[r] * forward[r];
+    }
+    for (int r = 0; r < 3; ++r) {
+        cosine += direction[r] * forward[r] / std::sqrt(length2);
+    }
+    /* The perspective ray starts at the eye, the orthographic one on the
+     * near plane. */
+    const bool perspective = view.projection == 'p';
+    const double nearAlong = perspective ? view.zNear / cosine : 0.0;
+    const double farAlong = (perspective ? view.zFar : view.zFar - view.zNear) / cosine;
+    double start[3];
+    for (int r = 0; r < 3; ++r) {
+        start[r] = origin[r] + nearAlong * direction[r];
+    }
+    RayHit hit;
+    if (!(cosine > 0.0) ||
+        !in.session->bvh.nearestHit(start, direction, &hit, farAlong - nearAlong)) {
+        return;
+    }
     const CamView target = centredOn(view, hit.point);
     /* camSetView is the judge of what a usable view is: a target it would
      * refuse (the point on the eye, say) is not flown to. */

@@ -166,6 +166,9 @@ TEST_P(BvhPick, FindsTheNearestHitThatTestingEveryTriangleFinds) {
             for (int r = 0; r < 3; ++r) {
                 EXPECT_NEAR(hit.point[r], origin[r] + expected * dir[r], 1e-6) << "ray " << i;
             }
+            /* A limit on the distance (the far plane) cuts the ray short. */
+            EXPECT_FALSE(bvh.nearestHit(origin, dir, &hit, expected * (1 - 1e-6))) << "ray " << i;
+            EXPECT_TRUE(bvh.nearestHit(origin, dir, &hit, expected * (1 + 1e-6))) << "ray " << i;
         }
     }
     EXPECT_GT(hits, 100) << "too few rays hit the model to show anything";

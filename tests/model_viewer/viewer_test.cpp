@@ -375,7 +375,7 @@ TEST_F(LiveWindow, ADragThenShiftDGivesBackTheResetPicturePixelForPixel) {
         << "Shift+D did not give back the reset picture";
 }
 
-TEST_F(LiveWindow, KeysAndTheWheelReachTheLibraryAsItsOwnCallsAndTheTitleFollows) {
+TEST_F(LiveWindow, KeysTheWheelAndResizingReachTheLibraryAsItsOwnCallsAndTheTitleFollows) {
     const std::string path = testModel("OFF/Wuson.off");
     open(path);
     const xdriver::Image reset = picture();
@@ -387,6 +387,8 @@ TEST_F(LiveWindow, KeysAndTheWheelReachTheLibraryAsItsOwnCallsAndTheTitleFollows
         << "Ctrl+O did not reach the title";
     typeKey("KP_Subtract");
     ASSERT_TRUE(settlesAwayFrom(reset));
+    xdriver::resize(window_, 300, 200);
+    ASSERT_TRUE(xdriver::waitFor([&] { return xdriver::geometry(window_).width == 300; }));
 
     Model model;
     std::string error;
@@ -397,6 +399,7 @@ TEST_F(LiveWindow, KeysAndTheWheelReachTheLibraryAsItsOwnCallsAndTheTitleFollows
     camKey(&canvas, CAM_K_sLEFT);
     camKey(&canvas, CAM_K_cO);
     camKey(&canvas, CAM_K_minus);
+    camSetViewport(&canvas, 300, 200);
     CamView expected;
     camGetView(&canvas, &expected);
     const CamView shown = closeAndReadView();

@@ -212,6 +212,9 @@ void pick(Interaction& in, int x, int y) {
         start[r] = origin[r] + nearAlong * direction[r];
     }
     RayHit hit;
+    if (in.session->bvhBuilt.valid()) {
+        in.session->bvhBuilt.wait();
+    }
     if (!(cosine > 0.0) ||
         !in.session->bvh.nearestHit(start, direction, &hit, farAlong - nearAlong)) {
         return;

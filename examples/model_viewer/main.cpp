@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -241,8 +242,10 @@ int main(int argc, char** argv) {
                      options.modelPath.c_str(), skipped, skipped == 1 ? "vertex" : "vertices");
     }
     if (options.snapshotPath.empty()) {
-        session.bvh.build(session.model.positions.data(), session.model.indices.data(),
-                          session.model.triangleCount());
+        session.bvhBuilt = std::async(std::launch::async, [&session] {
+            session.bvh.build(session.model.positions.data(), session.model.indices.data(),
+                              session.model.triangleCount());
+        });
     }
     if (glfwInit() != GLFW_TRUE) {
         std::fprintf(stderr, "model_viewer: no display: %s\n", glfwReason().c_str());

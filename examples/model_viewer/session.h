@@ -8,6 +8,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <future>
 #include <string>
 
 #include "bvh.h"
@@ -19,6 +20,9 @@ struct Session {
     std::string modelName; /* the file name without its folders, for the title */
     Model model;
     Bvh bvh;
+    /* The hierarchy is built on a thread of its own while the window opens
+     * and the first frame is drawn; a pick waits for it. */
+    std::future<void> bvhBuilt;
     Renderer* renderer = nullptr; /* lives while the window's context does */
     GLFWwindow* window = nullptr; /* also the camera's canvas */
 };

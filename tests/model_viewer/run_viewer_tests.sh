@@ -33,6 +33,6 @@ run "$cmake" --install "$build_dir" --prefix "$work/prefix"
 run "$cmake" -S "$source_dir/examples/model_viewer" -B "$work/build" \
     -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
     -DCMAKE_CXX_FLAGS="$warnings $flags" -DCMAKE_EXE_LINKER_FLAGS="$flags"
-run "$cmake" --build "$work/build"
+run "$cmake" --build "$work/build" --parallel 2
 
 MODEL_VIEWER="$work/build/model_viewer" "$source_dir/scripts/with-xvfb.sh" "$test_program"

@@ -3,9 +3,10 @@
  * pointer motions to the camera's drag interaction and redraws after every
  * drag step.
  *
- * The wheel zooms as the + and - keys do. Relies on camMouseButton and
- * camMouseMotion; the camera picks the drag operation from the button, Shift
- * and Control and the current modes.
+ * The wheel zooms by the steps of the + and - keys, about the point under
+ * the pointer. Relies on camMouseButton, camMouseMotion and camZoomAt; the
+ * camera picks the drag operation from the button, Shift and Control and
+ * the current modes.
  */
 #include "camera/camera.h"
 #include "viewer.h"
@@ -43,13 +44,14 @@ int drvMouseMv(Ihandle*, int x, int y, char* status) {
     return IUP_DEFAULT;
 }
 
-/* One zoom step per whole notch: away from the user zooms in, toward zooms
- * out, and a delta of 2 makes two steps. Fractions (a touchpad, a
+/* One zoom step per whole notch, about the point under the pointer (x, y
+ * from the canvas's top-left), which therefore stays under it: away from
+ * the user zooms in, toward zooms out, and a delta of 2 makes two steps. Fractions (a touchpad, a
  * high-resolution wheel) add up across events in wheelTurned, so that a
  * turn made of many small deltas zooms as far as the same turn in notches;
  * the fraction left over waits for the next event. A delta that is not a
  * number is dropped. Redraws once, after the steps, when there were any. */
-int drvWheel(Ihandle*, float delta, int, int, char*) {
+int drvWheel(Ihandle*, float delta, int x, int y, char*) {
     if (!std::isfinite(delta)) {
         return IUP_DEFAULT;
     }
@@ -58,11 +60,7 @@ int drvWheel(Ihandle*, float delta, int, int, char*) {
     const int steps = int(std::trunc(turned));
     wheelTurned = turned - steps;
     for (int step = 0; step < std::abs(steps); ++step) {
-        if (steps > 0) {
-            camZoomIn(datascreen);
-        } else {
-            camZoomOut(datascreen);
-        }
+        camZoomAt(datascreen, x, y, steps > 0);
     }
     if (steps != 0) {
         drvRedraw(datascreen, 0.0f, 0.0f);

@@ -1,7 +1,9 @@
 /*
  * camera_bench: time per camera command. Drag steps for each of the eleven
  * operations (one press, then motions alternating back and forth), dial and
- * key steps (each followed by its opposite), reset, fit and zoom.
+ * key steps (each followed by its opposite), reset, fit and zoom; the
+ * matrices, rays and projected points, the zoom at a pixel and the pointer
+ * entry points.
  * Every so often the view is framed afresh outside the timed region, so that
  * long runs measure a sane camera and not one drifted to extreme values.
  *
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -612,6 +615,136 @@ void BM_ZoomStep(benchmark::State& state) {
     camDestroy(kCanvas);
 }
 BENCHMARK(BM_ZoomStep);
+
+/* The getters for renderers: the projection by clip convention and
+ * projection, rays and projected points by projection. */
+const char* projectionLabel(std::int64_t perspective) {
+    return perspective ? "perspective" : "orthographic";
+}
+
+void BM_ViewMatrix(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camIncrement(kCanvas, 'x', '+');
+    double m[16];
+    for (auto _ : state) {
+        camGetViewMatrix(kCanvas, m);
+        benchmark::DoNotOptimize(m);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_ViewMatrix);
+
+void BM_ViewMatrixf(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camIncrement(kCanvas, 'x', '+');
+    float m[16];
+    for (auto _ : state) {
+        camGetViewMatrixf(kCanvas, m);
+        benchmark::DoNotOptimize(m);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_ViewMatrixf);
+
+template <typename Real, int (*get)(void*, int, Real*)>
+void projectionMatrix(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camSetProjection(kCanvas, state.range(1) ? 'p' : 'o');
+    const char* clips[] = {"-1..1", "0..1", "reversed"};
+    state.SetLabel(std::string(clips[state.range(0)]) + ", " + projectionLabel(state.range(1)));
+    Real m[16];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(get(kCanvas, static_cast<int>(state.range(0)), m));
+        benchmark::DoNotOptimize(m);
+    }
+    camDestroy(kCanvas);
+}
+
+void BM_ProjectionMatrix(benchmark::State& state) {
+    projectionMatrix<double, camGetProjectionMatrix>(state);
+}
+BENCHMARK(BM_ProjectionMatrix)->ArgsProduct({{0, 1, 2}, {0, 1}});
+
+void BM_ProjectionMatrixf(benchmark::State& state) {
+    projectionMatrix<float, camGetProjectionMatrixf>(state);
+}
+BENCHMARK(BM_ProjectionMatrixf)->ArgsProduct({{0, 1, 2}, {0, 1}});
+
+void BM_GetRay(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camSetProjection(kCanvas, state.range(0) ? 'p' : 'o');
+    state.SetLabel(projectionLabel(state.range(0)));
+    double origin[3];
+    double direction[3];
+    int step = 0;
+    for (auto _ : state) {
+        camGetRay(kCanvas, step & 1023, step & 511, origin, direction);
+        benchmark::DoNotOptimize(origin);
+        benchmark::DoNotOptimize(direction);
+        ++step;
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_GetRay)->Arg(0)->Arg(1);
+
+void BM_Project(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camSetProjection(kCanvas, state.range(0) ? 'p' : 'o');
+    state.SetLabel(projectionLabel(state.range(0)));
+    const double corner[3] = {1.0, 2.0, 3.0};
+    double x;
+    double y;
+    double depth;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camProject(kCanvas, corner, &x, &y, &depth));
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(y);
+        benchmark::DoNotOptimize(depth);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_Project)->Arg(0)->Arg(1);
+
+void BM_ZoomAt(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    int step = 0;
+    for (auto _ : state) {
+        camZoomAt(kCanvas, 200, 700, step++ & 1);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_ZoomAt);
+
+/* A press and a release cost no geometry: measured as pairs, each call is
+ * half the time. The motion is one drag step, as drag/scene_rotate. */
+void BM_PointerDownThenUp(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    for (auto _ : state) {
+        camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, CAM_MOD_SHIFT);
+        camPointerUp(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, CAM_MOD_SHIFT);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_PointerDownThenUp);
+
+void BM_PointerMove(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, 0);
+    int step = 0;
+    for (auto _ : state) {
+        const bool away = (step & 1) == 0;
+        camPointerMove(kCanvas, away ? kPressX + 40 : kPressX, away ? kPressY - 30 : kPressY, 0);
+        if (++step == kRefreshEvery) {
+            state.PauseTiming();
+            frameAfresh('s', 'r');
+            camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, 0);
+            step = 0;
+            state.ResumeTiming();
+        }
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_PointerMove);
 
 /* ---------------------------------------------------------------------------
  * Registration and the table of ratios.

@@ -135,7 +135,12 @@ enum { CAM_CLIP_MINUS_ONE_TO_ONE = 0, CAM_CLIP_ZERO_TO_ONE = 1, CAM_CLIP_REVERSE
 /* The view matrix gluLookAt builds from the record's eye, center and up,
  * and the projection matrix glFrustum or glOrtho builds (by the record's
  * projection) from its window, near and far, remapped to `clip`. The
- * projection refuses an unknown clip convention. */
+ * projection refuses an unknown clip convention, and a record whose numbers
+ * have no finite matrix in the caller's type (near equal to far, or sizes
+ * beyond its range: floats end near 3.4e38). The view matrix is always
+ * written: where gluLookAt has no answer (eye on center, up along the line
+ * of sight) it takes the frame the motions use, and a translation beyond
+ * the type's range is held at its largest value. */
 void camGetViewMatrix(void* canvas, double m[16]);
 void camGetViewMatrixf(void* canvas, float m[16]);
 int camGetProjectionMatrix(void* canvas, int clip, double m[16]);
@@ -143,23 +148,33 @@ int camGetProjectionMatrixf(void* canvas, int clip, float m[16]);
 
 /* The ray through the centre of pixel (x, y): from the eye in perspective,
  * from the near plane along the line of sight in orthographic projection;
- * the direction has unit length. */
+ * the direction has unit length. A canvas without area counts as one
+ * pixel. */
 void camGetRay(void* canvas, int x, int y, double origin[3], double direction[3]);
 
-/* Where a world point falls on the canvas, in pixels (fractional), with its
- * depth in CAM_CLIP_ZERO_TO_ONE. 1 when the point lies between the near and
- * far planes, else 0 (the outputs are still written, and always finite). A
- * null output is skipped. */
+/* Where a world point falls on the canvas, in pixels (fractional; the
+ * centre of pixel (x, y) is at x + 0.5, y + 0.5), with its depth in
+ * CAM_CLIP_ZERO_TO_ONE. 1 when the point lies between the near and far
+ * planes, else 0 (the outputs are still written, and always finite: values
+ * beyond the range of doubles are held at the largest). In perspective a
+ * point in the plane of the eye has no image: it is taken as just in front
+ * of the eye, far off the canvas in its own direction, depth far below 0.
+ * A null output is skipped. */
 int camProject(void* canvas, const double point[3], double* x, double* y, double* depth);
 
 /* One zoom step (camZoomStep's factors) about the window point under the
  * centre of pixel (x, y) instead of the window's centre, so that what lies
- * under the pointer stays under it. */
+ * under the pointer stays under it. Zooming in, then out at the same pixel
+ * gives the window back but for rounding. Like camZoomStep it ends the drag
+ * and leaves a window it would make unusable as it was. */
 void camZoomAt(void* canvas, int x, int y, int zoomIn);
 
 /* Pointer input without the toolkit's conventions: each does exactly what
  * camMouseButton or camMouseMotion does with the equivalent button
- * character and status string. `mods` is a set of CAM_MOD_ bits. */
+ * character ('1', '2', '3') and status string ('S' at 0 for CAM_MOD_SHIFT,
+ * 'C' at 1 for CAM_MOD_CTRL). `mods` is a set of CAM_MOD_ bits; other bits
+ * are ignored, and so are the mods of a motion, as the drag keeps what its
+ * press selected. Another button number selects no drag. */
 enum { CAM_BUTTON_LEFT = 1, CAM_BUTTON_MIDDLE = 2, CAM_BUTTON_RIGHT = 3 };
 enum { CAM_MOD_SHIFT = 1, CAM_MOD_CTRL = 2 };
 void camPointerDown(void* canvas, int button, int x, int y, int mods);

@@ -1,5 +1,6 @@
 /*
- * framing.cpp: reset, fit and zoom of the view window around the scene box.
+ * framing.cpp: reset, fit and zoom of the view window around the scene box,
+ * the zoom about the window's centre or about the point under a pixel.
  *
  * Relies on xform (the box is measured through the look-at and, under
  * perspective, the projection onto the near plane, in currentMatrix) and on
@@ -213,6 +214,25 @@ void zoomView(Camera* camera, int zoomIn) {
     camera->winTop = my + hh;
 }
 
+/* camZoomAt's command: the window scaled about the point under the pixel,
+ * which therefore stays where it is in the window and on the canvas. Each
+ * edge moves by its share of the window's size toward or away from that
+ * point, so that it is rounded once, at its own magnitude; zooming out at
+ * the same pixel then brings the window back but for that rounding. */
+void zoomViewAt(Camera* camera, int x, int y, int zoomIn) {
+    camera->operation = OP_NONE;
+    double fx;
+    double fy;
+    camPixelFractions(*camera, x, y, &fx, &fy);
+    const double shrink = 1.0 - (zoomIn ? kZoomInFactor : kZoomOutFactor);
+    const double width = camera->winRight - camera->winLeft;
+    const double height = camera->winTop - camera->winBottom;
+    camera->winLeft += width * fx * shrink;
+    camera->winRight -= width * (1.0 - fx) * shrink;
+    camera->winBottom += height * (1.0 - fy) * shrink;
+    camera->winTop -= height * fy * shrink;
+}
+
 }  // namespace
 
 void camReset(void* canvas) {
@@ -225,6 +245,11 @@ void camFit(void* canvas) {
 
 void camZoomStep(void* canvas, int zoomIn) {
     camRun(canvas, CAM_FIELDS_WINDOW, [zoomIn](Camera* camera) { zoomView(camera, zoomIn); });
+}
+
+void camZoomAt(void* canvas, int x, int y, int zoomIn) {
+    camRun(canvas, CAM_FIELDS_WINDOW,
+           [x, y, zoomIn](Camera* camera) { zoomViewAt(camera, x, y, zoomIn); });
 }
 
 void camZoomIn(void* canvas) {

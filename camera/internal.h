@@ -283,6 +283,13 @@ int camProjectedExtents(Camera* camera, double* left, double* right, double* bot
  * camUpdateBasis the part a motion names. */
 enum BasisNeed { BASIS_NONE, BASIS_SIGHT, BASIS_FULL };
 void camUpdateFrame(Camera* camera);
+/* The same basis as camUpdateFrame (u right, v true up, w from center toward
+ * eye: the frame gluLookAt builds) into the caller's vectors, the shared
+ * basis untouched: for the getters. */
+void camViewFrame(const Camera& camera, double u[3], double v[3], double w[3]);
+/* Unit vector along v even when |v|^2 over- or underflows; false when v is
+ * zero or not finite (out is then not to be used). */
+bool camUnitDirection(const double v[3], double out[3]);
 void camUpdateSight(Camera* camera);
 void camUpdateBasis(Camera* camera, BasisNeed need);
 void camRotateView(Camera* camera);
@@ -298,6 +305,12 @@ void camWalkRotate(Camera* camera, double dx, double dy);
 void camWalkTwist(Camera* camera, double dx, double dy);
 void camWalkPan(Camera* camera, double dx, double dy);
 void camWalkAdvance(Camera* camera, double dx, double dy);
+
+/* Where the centre of pixel (x, y), y from the top edge, lies on the canvas
+ * as fractions of its width from the left and of its height from the top,
+ * and the point of the view window under it (see matrices.cpp). */
+void camPixelFractions(const Camera& camera, int x, int y, double* fx, double* fy);
+void camPixelToWindow(const Camera& camera, int x, int y, double* wx, double* wy);
 
 /* Mouse drags. */
 void camSelectOperation(Camera* camera, int button, int controlDown, int shiftDown);

@@ -30,21 +30,6 @@ bool isUnit(const double v[3]) {
     return std::isfinite(lengthSquared) && lengthSquared > 0.5;
 }
 
-/* Unit vector along v even when |v|^2 over- or underflows: v is scaled by its
- * largest component first. False when v is zero or not finite. */
-bool unitDirection(const double v[3], double out[3]) {
-    double largest = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        largest = std::fmax(largest, std::fabs(v[i]));
-    }
-    if (!(largest > 0.0) || !std::isfinite(largest)) {
-        return false;
-    }
-    const double scaled[3] = {v[0] / largest, v[1] / largest, v[2] / largest};
-    vecNormalize(scaled, out);
-    return isUnit(out);
-}
-
 /* A unit vector perpendicular to the unit vector w: w crossed with the world
  * axis it leans on least. */
 void anyPerpendicular(const double w[3], double out[3]) {
@@ -109,55 +94,83 @@ void twistAboutSight(Camera* camera, double angle, const double pivot[3]) {
 
 }  // namespace
 
-void camUpdateSight(Camera* camera) {
-    const double sight[3] = {camera->center[0] - camera->eye[0], camera->center[1] - camera->eye[1],
-                             camera->center[2] - camera->eye[2]};
+/* Scaled by the largest component first, so that |v|^2 cannot over- or
+ * underflow. */
+bool camUnitDirection(const double v[3], double out[3]) {
+    double largest = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        largest = std::fmax(largest, std::fabs(v[i]));
+    }
+    if (!(largest > 0.0) || !std::isfinite(largest)) {
+        return false;
+    }
+    const double scaled[3] = {v[0] / largest, v[1] / largest, v[2] / largest};
+    vecNormalize(scaled, out);
+    return isUnit(out);
+}
+
+namespace {
+
+/* w: the unit vector from center toward eye. */
+void sightOf(const Camera& camera, double w[3]) {
+    const double sight[3] = {camera.center[0] - camera.eye[0], camera.center[1] - camera.eye[1],
+                             camera.center[2] - camera.eye[2]};
     /* Cleared first so that a line of sight without direction, which
      * vecNormalize leaves alone, shows as a zero vector below. */
-    basisW[0] = 0.0;
-    basisW[1] = 0.0;
-    basisW[2] = 0.0;
-    vecNormalize(sight, basisW);
-    for (double& component : basisW) {
-        component *= -1.0;
+    w[0] = 0.0;
+    w[1] = 0.0;
+    w[2] = 0.0;
+    vecNormalize(sight, w);
+    for (int i = 0; i < 3; ++i) {
+        w[i] *= -1.0;
     }
     /* Undefined when eye is on center, or when the length overflows: the
      * line of sight then comes from a rescaled difference, or is the world
      * z axis when eye and center coincide. */
-    if (!isUnit(basisW)) {
+    if (!isUnit(w)) {
         double backward[3];
-        if (unitDirection(sight, backward)) {
+        if (camUnitDirection(sight, backward)) {
             for (int i = 0; i < 3; ++i) {
-                basisW[i] = -backward[i];
+                w[i] = -backward[i];
             }
         } else {
-            basisW[0] = 0.0;
-            basisW[1] = 0.0;
-            basisW[2] = 1.0;
+            w[0] = 0.0;
+            w[1] = 0.0;
+            w[2] = 1.0;
         }
     }
 }
 
-void camUpdateFrame(Camera* camera) {
-    camUpdateSight(camera);
-    vecCross(camera->up, basisW, basisU);
-    vecNormalize(basisU, basisU);
+}  // namespace
+
+void camViewFrame(const Camera& camera, double u[3], double v[3], double w[3]) {
+    sightOf(camera, w);
+    vecCross(camera.up, w, u);
+    vecNormalize(u, u);
     /* Undefined when up lies along the line of sight or its length over- or
      * underflows. Rather than rotate about a zero axis (which would shrink
      * the view) the right vector comes from a rescaled up, or is any
      * perpendicular when up has no usable direction: the basis stays a
      * right-handed orthonormal frame. */
-    if (!isUnit(basisU)) {
+    if (!isUnit(u)) {
         double upDirection[3];
         double right[3] = {0.0, 0.0, 0.0};
-        if (unitDirection(camera->up, upDirection)) {
-            vecCross(upDirection, basisW, right);
+        if (camUnitDirection(camera.up, upDirection)) {
+            vecCross(upDirection, w, right);
         }
-        if (!unitDirection(right, basisU)) {
-            anyPerpendicular(basisW, basisU);
+        if (!camUnitDirection(right, u)) {
+            anyPerpendicular(w, u);
         }
     }
-    vecCross(basisW, basisU, basisV);
+    vecCross(w, u, v);
+}
+
+void camUpdateSight(Camera* camera) {
+    sightOf(*camera, basisW);
+}
+
+void camUpdateFrame(Camera* camera) {
+    camViewFrame(*camera, basisU, basisV, basisW);
 }
 
 void camUpdateBasis(Camera* camera, BasisNeed need) {

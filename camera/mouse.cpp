@@ -4,7 +4,9 @@
  * dead zone becomes one drag step in fractions of the canvas size.
  *
  * Relies on the drag operations and camUpdateFrame of motions.cpp. The drag
- * state is module-level: one drag at a time across all canvases.
+ * state is module-level: one drag at a time across all canvases. The
+ * toolkit's form (button characters, status strings) and the plain form
+ * (CAM_BUTTON_ numbers, CAM_MOD_ bits) share one path.
  */
 #include <cstdint>
 #include <limits>
@@ -145,7 +147,11 @@ void camApplyOperation(Camera* camera, double dx, double dy) {
     }
 }
 
-void camMouseButton(void* canvas, int button, int pressed, int x, int y, const char* status) {
+namespace {
+
+/* The one path of a press or release, whichever form the input came in. */
+void pointerButton(void* canvas, int button, int pressed, int x, int y, int shiftDown,
+                   int controlDown) {
     camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
         const int flippedY = flipY(camera, y);
         if (pressed != 1) {
@@ -154,18 +160,14 @@ void camMouseButton(void* canvas, int button, int pressed, int x, int y, const c
         }
         dragging = 1;
         camera->operation = OP_NONE;
-        /* Only the first two characters are read; a shorter string means the
-         * keys it does not reach are up, and no string at all that none is. */
-        const char* keys = status != nullptr ? status : "";
-        const int shiftDown = keys[0] == 'S';
-        const int controlDown = keys[0] != '\0' && keys[1] == 'C';
         camSelectOperation(camera, button, controlDown, shiftDown);
         dragLastX = x;
         dragLastY = flippedY;
     });
 }
 
-void camMouseMotion(void* canvas, int x, int y, const char* /*status*/) {
+/* The one path of a drag step. */
+void pointerMotion(void* canvas, int x, int y) {
     if (dragging == 0) {
         return;
     }
@@ -187,4 +189,40 @@ void camMouseMotion(void* canvas, int x, int y, const char* /*status*/) {
         dragLastX = x;
         dragLastY = flippedY;
     });
+}
+
+/* The button character of a CAM_BUTTON_ number; any other number gives a
+ * character no drag rule names, so a press of it selects no drag, as an
+ * unknown character does. */
+int buttonCharacter(int button) {
+    return button >= CAM_BUTTON_LEFT && button <= CAM_BUTTON_RIGHT ? '0' + button : 0;
+}
+
+}  // namespace
+
+void camMouseButton(void* canvas, int button, int pressed, int x, int y, const char* status) {
+    /* Only the first two characters are read; a shorter string means the
+     * keys it does not reach are up, and no string at all that none is. */
+    const char* keys = status != nullptr ? status : "";
+    const int shiftDown = keys[0] == 'S';
+    const int controlDown = keys[0] != '\0' && keys[1] == 'C';
+    pointerButton(canvas, button, pressed, x, y, shiftDown, controlDown);
+}
+
+void camMouseMotion(void* canvas, int x, int y, const char* /*status*/) {
+    pointerMotion(canvas, x, y);
+}
+
+void camPointerDown(void* canvas, int button, int x, int y, int mods) {
+    pointerButton(canvas, buttonCharacter(button), 1, x, y, (mods & CAM_MOD_SHIFT) != 0,
+                  (mods & CAM_MOD_CTRL) != 0);
+}
+
+void camPointerMove(void* canvas, int x, int y, int /*mods*/) {
+    pointerMotion(canvas, x, y);
+}
+
+void camPointerUp(void* canvas, int button, int x, int y, int mods) {
+    pointerButton(canvas, buttonCharacter(button), 0, x, y, (mods & CAM_MOD_SHIFT) != 0,
+                  (mods & CAM_MOD_CTRL) != 0);
 }

@@ -2,21 +2,22 @@
  * scene_window.cpp: the camera library in a plain FLTK OpenGL window.
  *
  * The scene is a floor grid and four boxes. The window hands the library its
- * size, every mouse press, drag and release, and every key it has a code for,
- * and draws with the frustum and look-at the library gives back. The camera
- * record is keyed by the window's address.
+ * size, every mouse press, drag and release (as button numbers and modifier
+ * bits), every wheel notch with the pointer's position, and every key it has
+ * a code for, and loads the projection and view matrices the library gives
+ * back. The camera record is keyed by the window's address.
  *
  * Mouse: left drag turns the view about its centre, right drag twists it;
  * Ctrl+left zooms, Ctrl+right dollies, Shift+left pans. Keys: the arrows (with
  * Shift or Ctrl), + and -, Shift+D reset, Shift+F fit, Ctrl+O / Ctrl+P
  * orthographic / perspective, Shift+S / Shift+W / Shift+O scene, walk and
  * object models, Shift+R / Shift+T rotate and translate, w a s d in the walk
- * model. The wheel zooms; Esc closes the window.
+ * model. The wheel zooms about the point under the pointer; Esc closes the
+ * window.
  */
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
-#include <GL/glu.h>
 
 #include <cstdio>
 
@@ -81,29 +82,11 @@ int libraryKeyCode() {
     return kNoCode;
 }
 
-/* The pointer state as the library reads it: 'S' at 0 with Shift held, 'C'
- * at 1 with Ctrl, then '1' '2' '3' for the buttons held; blanks elsewhere. */
-struct PointerStatus {
-    char text[6] = "     ";
-    PointerStatus() {
-        const int state = Fl::event_state();
-        if (state & FL_SHIFT) {
-            text[0] = 'S';
-        }
-        if (state & FL_CTRL) {
-            text[1] = 'C';
-        }
-        if (state & FL_BUTTON1) {
-            text[2] = '1';
-        }
-        if (state & FL_BUTTON2) {
-            text[3] = '2';
-        }
-        if (state & FL_BUTTON3) {
-            text[4] = '3';
-        }
-    }
-};
+/* The modifier keys held, as the library's bits. */
+int pointerMods() {
+    const int state = Fl::event_state();
+    return ((state & FL_SHIFT) ? CAM_MOD_SHIFT : 0) | ((state & FL_CTRL) ? CAM_MOD_CTRL : 0);
+}
 
 void drawFloor() {
     glDisable(GL_LIGHTING);
@@ -184,29 +167,22 @@ private:
         if (!valid()) {
             setUpGl();
         }
-        char projection = 'p';
-        double left = 0, right = 0, bottom = 0, top = 0, zNear = 0, zFar = 0;
-        double eye[3] = {0, 0, 0}, center[3] = {0, 0, 0}, up[3] = {0, 0, 0};
-        camGetProjection(canvas(), &projection);
-        camGetFrustum(canvas(), &left, &right, &bottom, &top, &zNear, &zFar);
-        camGetLookAt(canvas(), &eye[0], &eye[1], &eye[2], &center[0], &center[1], &center[2],
-                     &up[0], &up[1], &up[2]);
-
+        double projection[16];
+        double view[16];
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        if (projection == 'o') {
-            glOrtho(left, right, bottom, top, zNear, zFar);
-        } else {
-            glFrustum(left, right, bottom, top, zNear, zFar);
+        if (!camGetProjectionMatrix(canvas(), CAM_CLIP_MINUS_ONE_TO_ONE, projection)) {
+            return;
         }
+        camGetViewMatrix(canvas(), view);
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixd(projection);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         /* The light moves with the eye, from above its right shoulder: set
-         * before the look-at. */
+         * before the view matrix. */
         const GLfloat headlight[] = {0.4f, 0.7f, 1.0f, 0.0f};
         glLightfv(GL_LIGHT0, GL_POSITION, headlight);
-        gluLookAt(eye[0], eye[1], eye[2], center[0], center[1], center[2], up[0], up[1], up[2]);
+        glLoadMatrixd(view);
 
         drawFloor();
         for (const Box& box : kBoxes) {
@@ -216,22 +192,26 @@ private:
 
     int handle(int event) override {
         switch (event) {
+            /* FLTK numbers its buttons as the library does: 1 left, 2 middle,
+             * 3 right. */
             case FL_PUSH:
                 take_focus();
-                camMouseButton(canvas(), '0' + Fl::event_button(), 1, Fl::event_x(), Fl::event_y(),
-                               PointerStatus().text);
+                camPointerDown(canvas(), Fl::event_button(), Fl::event_x(), Fl::event_y(),
+                               pointerMods());
                 return 1;
             case FL_DRAG:
-                camMouseMotion(canvas(), Fl::event_x(), Fl::event_y(), PointerStatus().text);
+                camPointerMove(canvas(), Fl::event_x(), Fl::event_y(), pointerMods());
                 redraw();
                 return 1;
             case FL_RELEASE:
-                camMouseButton(canvas(), '0' + Fl::event_button(), 0, Fl::event_x(), Fl::event_y(),
-                               PointerStatus().text);
+                camPointerUp(canvas(), Fl::event_button(), Fl::event_x(), Fl::event_y(),
+                             pointerMods());
                 return 1;
             case FL_MOUSEWHEEL:
-                camZoomStep(canvas(), Fl::event_dy() < 0);
-                redraw();
+                if (Fl::event_dy() != 0) {
+                    camZoomAt(canvas(), Fl::event_x(), Fl::event_y(), Fl::event_dy() < 0);
+                    redraw();
+                }
                 return 1;
             case FL_FOCUS:
             case FL_UNFOCUS:

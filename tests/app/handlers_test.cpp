@@ -437,9 +437,10 @@ TEST_F(ViewerHandlers, MotionsAreForwardedOnlyWhileAButtonIsDown) {
 }
 
 /* Each whole notch of the wheel is one zoom step, in (away from the user) or
- * out, compared with the camera's own steps; fractions add up across events.
- * The picture is redrawn by the event that made a step, and only then. */
-TEST_F(ViewerHandlers, TheWheelZoomsOneStepPerNotch) {
+ * out, about the point under the pointer, compared with the camera's own
+ * steps at that pixel; fractions add up across events. The picture is
+ * redrawn by the event that made a step, and only then. */
+TEST_F(ViewerHandlers, TheWheelZoomsOneStepPerNotchAboutThePointer) {
     constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
     constexpr float infinity = std::numeric_limits<float>::infinity();
     struct Case {
@@ -461,15 +462,15 @@ TEST_F(ViewerHandlers, TheWheelZoomsOneStepPerNotch) {
         {"infinity", {infinity}, 0, false},
         {"a runaway delta stops at 100 steps", {1e9f}, 100, true},
     };
+    /* Off the canvas's centre, so that a zoom about the centre would not
+     * pass for one about the pointer. */
+    const int x = 37;
+    const int y = 21;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         for (int step = 0; step < std::abs(c.steps); ++step) {
-            if (c.steps > 0) {
-                camZoomIn(datascreen);
-            } else {
-                camZoomOut(datascreen);
-            }
+            camZoomAt(datascreen, x, y, c.steps > 0);
         }
         const Window expected = viewWindow();
         const LookAt expectedLookAt = lookAt();
@@ -477,7 +478,7 @@ TEST_F(ViewerHandlers, TheWheelZoomsOneStepPerNotch) {
         SetUp();
         for (float delta : c.deltas) {
             showSentinel();
-            EXPECT_EQ(drvWheel(datascreen, delta, 10, 10, status), IUP_DEFAULT);
+            EXPECT_EQ(drvWheel(datascreen, delta, x, y, status), IUP_DEFAULT);
         }
         EXPECT_EQ(redrawn(), c.lastRedraws);
         EXPECT_TRUE(sameWindow(viewWindow(), expected));

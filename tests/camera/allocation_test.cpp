@@ -88,6 +88,20 @@ void everyCommand(void* canvas) {
         camZoomOut(canvas);
         camSave(canvas);
         camRestore(canvas);
+        double m[16];
+        float f[16];
+        camGetViewMatrix(canvas, m);
+        camGetViewMatrixf(canvas, f);
+        for (int clip : {CAM_CLIP_MINUS_ONE_TO_ONE, CAM_CLIP_ZERO_TO_ONE, CAM_CLIP_REVERSED_Z}) {
+            camGetProjectionMatrix(canvas, clip, m);
+            camGetProjectionMatrixf(canvas, clip, f);
+        }
+        double origin[3];
+        double direction[3];
+        camGetRay(canvas, 10, 20, origin, direction);
+        camProject(canvas, origin, &d[0], &d[1], &d[2]);
+        camZoomAt(canvas, 10, 20, 1);
+        camZoomAt(canvas, 10, 20, 0);
     }
     const char* statuses[] = {"  ", "S ", " C"};
     for (char model : {'s', 'w', 'o'}) {
@@ -100,6 +114,14 @@ void everyCommand(void* canvas) {
                     camMouseMotion(canvas, 320, 190, "");
                     camMouseMotion(canvas, 300, 200, "");
                     camMouseButton(canvas, button, 0, 300, 200, status);
+                }
+            }
+            for (int button : {CAM_BUTTON_LEFT, CAM_BUTTON_MIDDLE, CAM_BUTTON_RIGHT}) {
+                for (int mods : {0, int{CAM_MOD_SHIFT}, int{CAM_MOD_CTRL}}) {
+                    camPointerDown(canvas, button, 300, 200, mods);
+                    camPointerMove(canvas, 320, 190, mods);
+                    camPointerMove(canvas, 300, 200, mods);
+                    camPointerUp(canvas, button, 300, 200, mods);
                 }
             }
             for (char axis : {'x', 'y', 'z'}) {

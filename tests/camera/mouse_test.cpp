@@ -1,9 +1,12 @@
 /*
  * Tests of mouse drags: the selection of every operation code, the y flip,
  * the dead zone measured from the last applied position, releases, the drag
- * state across events, and canvases or positions that give no usable step.
+ * state across events, and canvases or positions that give no usable step;
+ * the plain pointer entry points against the toolkit's form.
  */
 #include <climits>
+#include <cstdlib>
+#include <random>
 
 #include "camera_fixture.h"
 
@@ -231,6 +234,98 @@ TEST_F(MouseTest, DragOnAnotherCanvasTakesTheDragOver) {
     camMouseMotion(otherCanvas(), 60, 50, "");
     EXPECT_NEAR(other->winLeft, left - 0.1, kRounding);
     EXPECT_EQ(camera->winLeft, 0.0);
+}
+
+/* The drag state all records share. */
+struct DragState {
+    int held;
+    int lastX;
+    int lastY;
+
+    static DragState now() {
+        return {dragging, dragLastX, dragLastY};
+    }
+    void restore() const {
+        dragging = held;
+        dragLastX = lastX;
+        dragLastY = lastY;
+    }
+    bool operator==(const DragState& other) const {
+        return held == other.held && lastX == other.lastX && lastY == other.lastY;
+    }
+};
+
+/* Two records start alike; one is driven through camMouseButton and
+ * camMouseMotion, the other through camPointerDown, camPointerMove and
+ * camPointerUp with the equivalent buttons and modifier bits. Each call
+ * starts from the same shared drag state; after it, the drag state and
+ * every field of the two records are the same. The seed is printed on a
+ * failure; set CAMERA_TEST_SEED to replay it. */
+TEST_F(MouseTest, PointerEntryPointsDoWhatTheToolkitFormDoes) {
+    const char* fromEnvironment = std::getenv("CAMERA_TEST_SEED");
+    const unsigned long long seed =
+        fromEnvironment ? std::strtoull(fromEnvironment, nullptr, 10) : std::random_device{}();
+    SCOPED_TRACE(::testing::Message() << "replay with CAMERA_TEST_SEED=" << seed);
+    std::mt19937_64 rng(seed);
+    ASSERT_EQ(camCreate(otherCanvas()), 1);
+    Camera* plain = camFind(otherCanvas());
+    for (void* c : {canvas(), otherCanvas()}) {
+        camSetBox(c, -1, 2, 0, 3, -2, 1);
+        camSetViewport(c, 640, 480);
+        camReset(c);
+    }
+    /* The status strings of the two modifier bits, by value. */
+    const char* const statuses[] = {"  ", "S ", " C", "SC"};
+    /* Buttons beyond the three name no drag: any character no rule knows
+     * stands for them in the toolkit's form. */
+    const int buttons[] = {CAM_BUTTON_LEFT, CAM_BUTTON_MIDDLE, CAM_BUTTON_RIGHT, 0, 4, -1};
+
+    for (int call = 0; call < 20000; ++call) {
+        const int button = buttons[rng() % 6];
+        const int character = button >= 1 && button <= 3 ? '0' + button : 'x';
+        /* Bits beyond the two modifiers are ignored. */
+        const int mods = static_cast<int>(rng() % 256);
+        const char* status = statuses[mods & 3];
+        const int x = std::uniform_int_distribution<int>(-100, 740)(rng);
+        const int y = std::uniform_int_distribution<int>(-100, 580)(rng);
+        const unsigned kind = rng() % 10;
+        if (kind == 0) {
+            const char model = "swo"[rng() % 3];
+            const char control = "rt"[rng() % 2];
+            const char projection = "po"[rng() % 2];
+            for (void* c : {canvas(), otherCanvas()}) {
+                camSetModel(c, model);
+                camSetControl(c, control);
+                camSetProjection(c, projection);
+            }
+            continue;
+        }
+        const DragState before = DragState::now();
+        if (kind == 1) {
+            camMouseButton(canvas(), character, 1, x, y, status);
+        } else if (kind == 2) {
+            camMouseButton(canvas(), character, 0, x, y, status);
+        } else {
+            camMouseMotion(canvas(), x, y, status);
+        }
+        const DragState toolkitForm = DragState::now();
+        before.restore();
+        if (kind == 1) {
+            camPointerDown(otherCanvas(), button, x, y, mods);
+        } else if (kind == 2) {
+            camPointerUp(otherCanvas(), button, x, y, mods);
+        } else {
+            camPointerMove(otherCanvas(), x, y, mods);
+        }
+        ASSERT_TRUE(DragState::now() == toolkitForm) << "call " << call << ", kind " << kind;
+        Camera same = *plain;
+        same.canvas = camera->canvas;
+        expectSameRecord(same, *camera);
+        if (HasFailure()) {
+            FAIL() << "call " << call << ", kind " << kind << ", button " << button << ", mods "
+                   << mods;
+        }
+    }
 }
 
 }  // namespace

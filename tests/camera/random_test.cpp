@@ -2,7 +2,8 @@
  * Randomized test: a million random commands of every kind, with hostile
  * sizes, positions, steps, modes, key codes and boxes, after each of which
  * every double of the record must still be finite and the view window must
- * still have a size. The seed is printed on a failure; set CAMERA_TEST_SEED
+ * still have a size; every so often the matrices, a ray and a projected
+ * point must be finite too. The seed is printed on a failure; set CAMERA_TEST_SEED
  * to replay it.
  */
 #include <climits>
@@ -108,6 +109,49 @@ bool hasSize(double low, double high) {
     return low < high && centre + half != centre && centre - half != centre;
 }
 
+bool finite(const double* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/* The getters of matrices, rays and projected points write finite values
+ * whatever the record holds: the name of the first that did not, or null. */
+const char* gettersGiveFiniteValues(Rng& rng, void* canvas) {
+    double m[16];
+    camGetViewMatrix(canvas, m);
+    if (!finite(m, 16)) {
+        return "camGetViewMatrix";
+    }
+    float f[16];
+    camGetViewMatrixf(canvas, f);
+    for (float v : f) {
+        if (!std::isfinite(v)) {
+            return "camGetViewMatrixf";
+        }
+    }
+    /* The projection may refuse (near equal to far); taken, it is finite. */
+    if (camGetProjectionMatrix(canvas, static_cast<int>(rng() % 3), m) && !finite(m, 16)) {
+        return "camGetProjectionMatrix";
+    }
+    double origin[3];
+    double direction[3];
+    camGetRay(canvas, pointerPosition(rng, 0), pointerPosition(rng, 0), origin, direction);
+    if (!finite(origin, 3) || !finite(direction, 3)) {
+        return "camGetRay";
+    }
+    const double point[3] = {coordinate(rng), coordinate(rng), coordinate(rng)};
+    double projected[3];
+    camProject(canvas, point, &projected[0], &projected[1], &projected[2]);
+    if (!finite(projected, 3)) {
+        return "camProject";
+    }
+    return nullptr;
+}
+
 class RandomTest : public CameraTest {};
 
 TEST_F(RandomTest, NoCommandSequenceLeavesANonFiniteValue) {
@@ -121,7 +165,7 @@ TEST_F(RandomTest, NoCommandSequenceLeavesANonFiniteValue) {
     const char* name = "";
     for (int i = 0; i < kOperations; ++i) {
         void* target = rng() % 8 == 0 ? canvases[1] : canvases[0];
-        switch (rng() % 20) {
+        switch (rng() % 23) {
             case 0:
                 name = "viewport";
                 camSetViewport(target, canvasSize(rng), canvasSize(rng));
@@ -191,6 +235,30 @@ TEST_F(RandomTest, NoCommandSequenceLeavesANonFiniteValue) {
                 name = "up axis";
                 camFind(target)->upAxis = pick(rng, {'x', 'y', 'z', '?'});
                 break;
+            case 20:
+                name = "zoom at";
+                camZoomAt(target, pointerPosition(rng, dragLastX), pointerPosition(rng, dragLastY),
+                          rng() % 2 ? anyInt(rng) : 0);
+                break;
+            case 21:
+                name = "pointer press or release";
+                (rng() % 2 ? camPointerDown : camPointerUp)(
+                    target, pick<int>(rng, {1, 2, 3, 0, INT_MIN}), pointerPosition(rng, dragLastX),
+                    pointerPosition(rng, dragLastY), rng() % 2 ? anyInt(rng) : int(rng() % 4));
+                break;
+            case 22:
+                name = "pointer motion";
+                camPointerMove(target, pointerPosition(rng, dragLastX),
+                               pointerPosition(rng, dragLastY), anyInt(rng));
+                break;
+        }
+        if (i % 16 == 0) {
+            const char* getter = gettersGiveFiniteValues(rng, target);
+            if (getter != nullptr) {
+                FAIL() << "seed " << seed << ": after command " << i << " (" << name << ") "
+                       << getter << " gave a value that is not finite; replay with "
+                       << "CAMERA_TEST_SEED=" << seed;
+            }
         }
         for (void* c : canvases) {
             const Camera& record = *camFind(c);

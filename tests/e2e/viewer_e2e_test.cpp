@@ -622,42 +622,67 @@ TEST_F(Viewer, KeysActAtOnceWithoutAClickFirst) {
                    "Up, typed before any click, to tilt the face");
 }
 
-/* Each notch of the wheel is one zoom step, the same as a key press: away
- * from the user (X button 4) as +, toward (button 5) as -. */
-TEST_F(Viewer, WheelNotchesZoomLikeThePlusAndMinusKeys) {
+/* Each notch of the wheel is one zoom step, as far as a key press zooms:
+ * away from the user (X button 4) as +, toward (button 5) as -. The keys
+ * zoom about the picture's centre, the wheel about the point under the
+ * pointer: with the pointer on the face's top-left pixel, that corner stays
+ * on that pixel. The corner lies within a pixel left of and above the
+ * centre of the first yellow pixel, and the zoom scales its offset from the
+ * pointer's pixel centre: zooming out keeps it in that pixel exactly,
+ * zooming in by 1.2^2 can carry it into the pixel before. Zooming in from
+ * a zoomed-out picture keeps the face on the canvas, so that its size can
+ * be compared with the keys'. */
+TEST_F(Viewer, WheelNotchesZoomAboutThePointByTheKeysSteps) {
     struct Case {
         const char* what;
+        int zoomedOut; /* - keys before the notches */
         int button;
+        int notches;
         const char* keysym;
         std::vector<std::string> modifiers;
-        int notches;
+        int cornerSlack; /* pixels */
     };
     const Case cases[] = {
-        {"two notches away, two +", 4, "equal", {"shift"}, 2},
-        {"three notches toward, three -", 5, "minus", {}, 3},
+        {"three notches toward, as three -", 0, 5, 3, "minus", {}, 0},
+        {"two notches away, as two +, after three -", 3, 4, 2, "equal", {"shift"}, 1},
     };
     start();
     const Image startPicture = canvas();
+    auto zoomOutByKeys = [&](int times) {
+        clickCanvas();
+        for (int i = 0; i < times; ++i) {
+            xdriver::typeKey("minus");
+        }
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        clickCanvas();
+        zoomOutByKeys(c.zoomedOut);
         for (int i = 0; i < c.notches; ++i) {
             xdriver::typeKey(c.keysym, c.modifiers);
         }
         waitUntilHandled();
-        const Image byKeys = canvas();
-        ASSERT_FALSE(byKeys.pixels == startPicture.pixels) << "the keys did not zoom";
+        const Image keysPicture = canvas();
+        EXPECT_TRUE(centredRectangle(keysPicture)) << "the keys did not zoom about the centre";
+        const Rect byKeys = keysPicture.boundsOf(yellow);
 
         clickBand(ResetButton);
         ASSERT_TRUE(xdriver::waitFor([&] { return canvas().pixels == startPicture.pixels; },
                                      changeSeconds));
-        Rect k = canvasRect();
+        zoomOutByKeys(c.zoomedOut);
+        waitUntilHandled();
+        const Rect face = canvas().boundsOf(yellow);
+        ASSERT_GT(face.width, 0);
+        const Rect k = canvasRect();
         for (int i = 0; i < c.notches; ++i) {
-            xdriver::click(k.x + k.width / 2, k.y + k.height / 2, c.button);
+            xdriver::click(k.x + face.x, k.y + face.y, c.button);
         }
-        EXPECT_TRUE(
-            xdriver::waitFor([&] { return canvas().pixels == byKeys.pixels; }, changeSeconds))
-            << "the wheel's picture differs from the keys'";
+        waitUntilHandled();
+        const Rect byWheel = canvas().boundsOf(yellow);
+        EXPECT_NEAR(byWheel.width, byKeys.width, 1) << "the wheel did not zoom as far as the keys";
+        EXPECT_NEAR(byWheel.height, byKeys.height, 1)
+            << "the wheel did not zoom as far as the keys";
+        EXPECT_NEAR(byWheel.x, face.x, c.cornerSlack) << "the corner left the pointer's column";
+        EXPECT_NEAR(byWheel.y, face.y, c.cornerSlack) << "the corner left the pointer's row";
 
         clickBand(ResetButton);
         ASSERT_TRUE(xdriver::waitFor([&] { return canvas().pixels == startPicture.pixels; },

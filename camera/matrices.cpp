@@ -1,0 +1,264 @@
+/*
+ * matrices.cpp: the record as matrices any renderer loads, and the way from
+ * a pixel into the scene and back: the view and projection matrices, the
+ * ray through a pixel, and where a world point falls on the canvas.
+ *
+ * Relies on camViewFrame (motions.cpp) for the look-at frame, so that the
+ * matrices see the view exactly as the motions turn it. Only reads records.
+ */
+#include <cfloat>
+#include <cmath>
+
+#include "camera/internal.h"
+
+namespace {
+
+/* Within the finite range of doubles: a NaN (only the sum of two overflows
+ * of opposite signs makes one) reads as 0, an overflow as the largest
+ * double of its sign. The getters hold every output so, as the records are
+ * finite but may be as large as doubles go. */
+double held(double value) {
+    if (value != value) {
+        return 0.0;
+    }
+    return std::fmax(-DBL_MAX, std::fmin(DBL_MAX, value));
+}
+
+double dot3(const double a[3], const double b[3]) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+/* A canvas without area (not yet sized, minimised) is taken as one pixel
+ * wide or high: the pixel then stands for the whole window. */
+double pixelsAcross(std::int32_t size) {
+    return size > 0 ? static_cast<double>(size) : 1.0;
+}
+
+/* The six numbers of the record's projection, column-major, for `clip`:
+ * glFrustum's or glOrtho's matrix, its depth row remapped. False for an
+ * unknown clip convention. */
+bool projectionMatrix(const Camera& camera, int clip, double m[16]) {
+    if (clip != CAM_CLIP_MINUS_ONE_TO_ONE && clip != CAM_CLIP_ZERO_TO_ONE &&
+        clip != CAM_CLIP_REVERSED_Z) {
+        return false;
+    }
+    const double l = camera.winLeft;
+    const double r = camera.winRight;
+    const double b = camera.winBottom;
+    const double t = camera.winTop;
+    const double n = camera.zNear;
+    const double f = camera.zFar;
+    for (int i = 0; i < 16; ++i) {
+        m[i] = 0.0;
+    }
+    if (camera.projection == 'o') {
+        m[0] = 2.0 / (r - l);
+        m[5] = 2.0 / (t - b);
+        m[12] = -(r + l) / (r - l);
+        m[13] = -(t + b) / (t - b);
+        m[15] = 1.0;
+        if (clip == CAM_CLIP_MINUS_ONE_TO_ONE) {
+            m[10] = -2.0 / (f - n);
+            m[14] = -(f + n) / (f - n);
+        } else if (clip == CAM_CLIP_ZERO_TO_ONE) {
+            m[10] = -1.0 / (f - n);
+            m[14] = -n / (f - n);
+        } else {
+            m[10] = 1.0 / (f - n);
+            m[14] = f / (f - n);
+        }
+        return true;
+    }
+    m[0] = 2.0 * n / (r - l);
+    m[5] = 2.0 * n / (t - b);
+    m[8] = (r + l) / (r - l);
+    m[9] = (t + b) / (t - b);
+    m[11] = -1.0;
+    /* The reversed depth is the clip w less the zero-to-one depth. */
+    if (clip == CAM_CLIP_MINUS_ONE_TO_ONE) {
+        m[10] = -(f + n) / (f - n);
+        m[14] = -2.0 * f * n / (f - n);
+    } else if (clip == CAM_CLIP_ZERO_TO_ONE) {
+        m[10] = f / (n - f);
+        m[14] = -(f * n) / (f - n);
+    } else {
+        m[10] = n / (f - n);
+        m[14] = f * n / (f - n);
+    }
+    return true;
+}
+
+template <typename Real>
+bool allFinite(const Real m[16]) {
+    for (int i = 0; i < 16; ++i) {
+        if (!std::isfinite(m[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/* The projection refuses, besides an unknown clip convention, a record
+ * whose numbers have no finite matrix in the caller's type: near equal to
+ * far, or sizes beyond its range (floats end near 3.4e38). Nothing is
+ * written then. */
+template <typename Real>
+int getProjection(void* canvas, int clip, Real out[16]) {
+    int taken = 0;
+    camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) {
+        double m[16];
+        if (!projectionMatrix(*camera, clip, m)) {
+            return;
+        }
+        Real converted[16];
+        for (int i = 0; i < 16; ++i) {
+            converted[i] = static_cast<Real>(m[i]);
+        }
+        if (!allFinite(m) || !allFinite(converted)) {
+            return;
+        }
+        for (int i = 0; i < 16; ++i) {
+            out[i] = converted[i];
+        }
+        taken = 1;
+    });
+    return taken;
+}
+
+/* The view matrix always exists: eye on center or up along the line of
+ * sight, where gluLookAt has no answer, get the frame the motions use (see
+ * camViewFrame). Only the translation can leave the type's range (an eye
+ * beyond 3.4e38 for floats); it is held at the largest finite value. */
+template <typename Real>
+void getView(void* canvas, Real out[16], double largest) {
+    camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) {
+        double u[3];
+        double v[3];
+        double w[3];
+        camViewFrame(*camera, u, v, w);
+        const double* rows[3] = {u, v, w};
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                out[c * 4 + r] = static_cast<Real>(rows[r][c]);
+            }
+            const double translation = held(-dot3(rows[r], camera->eye));
+            out[12 + r] = static_cast<Real>(std::fmax(-largest, std::fmin(largest, translation)));
+            out[r * 4 + 3] = 0;
+        }
+        out[15] = 1;
+    });
+}
+
+}  // namespace
+
+void camPixelFractions(const Camera& camera, int x, int y, double* fx, double* fy) {
+    *fx = (x + 0.5) / pixelsAcross(camera.width);
+    *fy = (y + 0.5) / pixelsAcross(camera.height);
+}
+
+void camPixelToWindow(const Camera& camera, int x, int y, double* wx, double* wy) {
+    double fx;
+    double fy;
+    camPixelFractions(camera, x, y, &fx, &fy);
+    *wx = camera.winLeft + (camera.winRight - camera.winLeft) * fx;
+    *wy = camera.winTop - (camera.winTop - camera.winBottom) * fy;
+}
+
+void camGetViewMatrix(void* canvas, double m[16]) {
+    getView(canvas, m, DBL_MAX);
+}
+
+void camGetViewMatrixf(void* canvas, float m[16]) {
+    getView(canvas, m, FLT_MAX);
+}
+
+int camGetProjectionMatrix(void* canvas, int clip, double m[16]) {
+    return getProjection(canvas, clip, m);
+}
+
+int camGetProjectionMatrixf(void* canvas, int clip, float m[16]) {
+    return getProjection(canvas, clip, m);
+}
+
+void camGetRay(void* canvas, int x, int y, double origin[3], double direction[3]) {
+    camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) {
+        double u[3];
+        double v[3];
+        double w[3];
+        camViewFrame(*camera, u, v, w);
+        double wx;
+        double wy;
+        camPixelToWindow(*camera, x, y, &wx, &wy);
+        const double n = camera->zNear;
+        if (camera->projection == 'o') {
+            for (int i = 0; i < 3; ++i) {
+                origin[i] = held(camera->eye[i] + (held(wx * u[i] + wy * v[i]) - n * w[i]));
+                direction[i] = -w[i];
+            }
+            return;
+        }
+        /* Toward the pixel's point in the near plane. With a near distance of
+         * zero (a fresh record) the pixel at the window's centre has no such
+         * direction; it looks along the line of sight. */
+        const double toward[3] = {held(wx * u[0] + wy * v[0] - n * w[0]),
+                                  held(wx * u[1] + wy * v[1] - n * w[1]),
+                                  held(wx * u[2] + wy * v[2] - n * w[2])};
+        double unit[3];
+        const bool aimed = camUnitDirection(toward, unit);
+        for (int i = 0; i < 3; ++i) {
+            origin[i] = camera->eye[i];
+            direction[i] = aimed ? unit[i] : -w[i];
+        }
+    });
+}
+
+int camProject(void* canvas, const double point[3], double* x, double* y, double* depth) {
+    int inside = 0;
+    camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) {
+        double u[3];
+        double v[3];
+        double w[3];
+        camViewFrame(*camera, u, v, w);
+        const double offset[3] = {point[0] - camera->eye[0], point[1] - camera->eye[1],
+                                  point[2] - camera->eye[2]};
+        double sx = dot3(u, offset);
+        double sy = dot3(v, offset);
+        /* Distance in front of the eye, along the line of sight. */
+        double ahead = -dot3(w, offset);
+        const double n = camera->zNear;
+        const double f = camera->zFar;
+        const bool orthographic = camera->projection == 'o';
+        inside = ahead >= n && ahead <= f && (orthographic || ahead > 0.0) ? 1 : 0;
+        double d;
+        if (orthographic) {
+            d = (ahead - n) / (f - n);
+        } else {
+            /* A point in the plane of the eye has no image. It is taken as
+             * just in front of the eye, the limit from the side that can be
+             * seen: it lands far off the canvas in its own direction (held
+             * at the largest double; the eye itself at the window's centre,
+             * or where the window puts the line of sight), with a depth far
+             * below 0, and is reported outside. */
+            if (ahead == 0.0) {
+                ahead = DBL_TRUE_MIN;
+            }
+            sx = n * (sx / ahead);
+            sy = n * (sy / ahead);
+            d = (f / (f - n)) * (1.0 - n / ahead);
+        }
+        const double px = pixelsAcross(camera->width) *
+                          ((sx - camera->winLeft) / (camera->winRight - camera->winLeft));
+        const double py = pixelsAcross(camera->height) *
+                          ((camera->winTop - sy) / (camera->winTop - camera->winBottom));
+        if (x != nullptr) {
+            *x = held(px);
+        }
+        if (y != nullptr) {
+            *y = held(py);
+        }
+        if (depth != nullptr) {
+            *depth = held(d);
+        }
+    });
+    return inside;
+}

@@ -6,7 +6,8 @@
 #   make bench     the benchmarks
 #   make measure   frame cost, drag frames and start-up of the running viewer beside
 #                  a floor that draws the same picture, on a virtual X server
-#   make fuzz      the description-file loader's fuzz target, for FUZZ_SECONDS
+#   make fuzz      the fuzz targets of the description-file loader and of the
+#                  camera's view parser, FUZZ_SECONDS each
 
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
@@ -70,9 +71,11 @@ fuzz:
 	@scripts/install-deps.sh --fuzz
 	@CXX=clang++ CC=clang cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIEWER_FUZZ=ON >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) -- --no-print-directory
-	@mkdir -p fuzz/corpus-work
+	@mkdir -p fuzz/corpus-work fuzz/view-corpus-work
 	$(BUILD)-fuzz/fuzz/led_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 \
 	    fuzz/corpus-work fuzz/corpus
+	$(BUILD)-fuzz/fuzz/view_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=1024 -timeout=5 \
+	    fuzz/view-corpus-work fuzz/view-corpus
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

@@ -3,7 +3,8 @@
  * operations (one press, then motions alternating back and forth), dial and
  * key steps (each followed by its opposite), reset, fit and zoom; the
  * matrices, rays and projected points, the zoom at a pixel and the pointer
- * entry points.
+ * entry points; and the views as values and as text (get, set, interpolate,
+ * format, parse).
  * Every so often the view is framed afresh outside the timed region, so that
  * long runs measure a sane camera and not one drifted to extreme values.
  *
@@ -13,8 +14,12 @@
  * rotation built once and applied to eye, center and up, or one translation)
  * and without record lookup or dispatch. Of the rollback rule a floor does
  * the least that gives the same result: it computes the fields the motion
- * changes aside and stores them only when all are finite (no floored motion
- * changes the view window, so the rule's window check has no share). After
+ * changes aside and stores them only when all are finite and the view they
+ * make is one the renderer takes (eye and center resolvably apart, up
+ * resolvably off the line of sight, after a change of either; near above
+ * zero and resolvably below far, after a change of them), with the plain
+ * products a view of everyday sizes allows (no floored motion changes the
+ * view window, so the rule's window check has no share). After
  * the runs a table gives each step's CPU time over its floor, against the
  * goal of 1.5; the window zoom and pan, which need no basis, have a goal of
  * 40 ns instead.
@@ -118,6 +123,23 @@ double zeroIfFinite(const double v[3]) {
     return (v[0] - v[0]) + (v[1] - v[1]) + (v[2] - v[2]);
 }
 
+double largest(const double v[3]) {
+    return std::max(std::fabs(v[0]), std::max(std::fabs(v[1]), std::fabs(v[2])));
+}
+
+/* The rollback rule's share for eye, center and up: the distance between eye
+ * and center stands out from the rounding of their positions, and the side
+ * vector up x sight from that of up and sight, with 12 bits to spare. */
+bool lookIsSound(const double eye[3], const double center[3], const double up[3]) {
+    constexpr double kResolvable = 0x1p-40;
+    const double sight[3] = {center[0] - eye[0], center[1] - eye[1], center[2] - eye[2]};
+    double side[3];
+    cross(up, sight, side);
+    const double distance = largest(sight);
+    return (distance >= std::max(largest(eye), largest(center)) * kResolvable) &
+           (largest(side) >= largest(up) * distance * kResolvable);
+}
+
 /* Each triple is stored on its own, as the next step loads it: the compiler
  * would otherwise merge the stores of neighbouring triples into pieces that
  * straddle them, which those loads cannot take from the store buffer (a
@@ -157,7 +179,8 @@ void rotate(View& view, const double axis[3], double degrees, const double pivot
     for (int i = 0; i < 3; ++i) {
         turned[2][i] = r[3 * i] * u[0] + r[3 * i + 1] * u[1] + r[3 * i + 2] * u[2];
     }
-    if (zeroIfFinite(turned[0]) + zeroIfFinite(turned[1]) + zeroIfFinite(turned[2]) == 0.0) {
+    if (zeroIfFinite(turned[0]) + zeroIfFinite(turned[1]) + zeroIfFinite(turned[2]) == 0.0 &&
+        lookIsSound(turned[0], turned[1], turned[2])) {
         store(view.eye, turned[0]);
         store(view.center, turned[1]);
         store(view.up, turned[2]);
@@ -172,7 +195,7 @@ void translate(View& view, const double direction[3], double scale) {
         eye[i] = view.eye[i] + scale * direction[i];
         center[i] = view.center[i] + scale * direction[i];
     }
-    if (zeroIfFinite(eye) + zeroIfFinite(center) == 0.0) {
+    if (zeroIfFinite(eye) + zeroIfFinite(center) == 0.0 && lookIsSound(eye, center, view.up)) {
         store(view.eye, eye);
         store(view.center, center);
     }
@@ -202,7 +225,9 @@ void floorDolly(View& view, const Pointer&, double dx, double) {
                                view.eye[2] - step * b.w[2]};
         const double zNear = view.zNear - step;
         const double zFar = view.zFar - step;
-        if (zeroIfFinite(eye) + ((zNear - zNear) + (zFar - zFar)) == 0.0) {
+        if (zeroIfFinite(eye) + ((zNear - zNear) + (zFar - zFar)) == 0.0 &&
+            lookIsSound(eye, view.center, view.up) & (zNear > 0.0) &
+                (zFar - zNear >= zFar * 0x1p-40)) {
             store(view.eye, eye);
             view.zNear = zNear;
             view.zFar = zFar;
@@ -745,6 +770,88 @@ void BM_PointerMove(benchmark::State& state) {
     camDestroy(kCanvas);
 }
 BENCHMARK(BM_PointerMove);
+
+/* ---------------------------------------------------------------------------
+ * Views as values and as text.
+ */
+
+/* Two views of the scene: the reset one, and one turned, moved and zoomed
+ * from it. */
+void twoViews(CamView* a, CamView* b) {
+    frameAfresh('s', 'r');
+    camGetView(kCanvas, a);
+    camMouseButton(kCanvas, '1', 1, kPressX, kPressY, "  ");
+    camMouseMotion(kCanvas, kPressX + 200, kPressY - 90, "");
+    camZoomIn(kCanvas);
+    camKey(kCanvas, CAM_K_T);
+    camKey(kCanvas, CAM_K_LEFT);
+    camGetView(kCanvas, b);
+}
+
+void BM_GetView(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    CamView view;
+    for (auto _ : state) {
+        camGetView(kCanvas, &view);
+        benchmark::DoNotOptimize(view);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_GetView);
+
+void BM_SetView(benchmark::State& state) {
+    CamView views[2];
+    twoViews(&views[0], &views[1]);
+    int step = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camSetView(kCanvas, &views[step++ & 1]));
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetView);
+
+void BM_InterpolateView(benchmark::State& state) {
+    CamView a;
+    CamView b;
+    twoViews(&a, &b);
+    camDestroy(kCanvas);
+    CamView out;
+    double t = 0.0;
+    for (auto _ : state) {
+        t = t >= 0.99 ? 0.01 : t + 0.01;
+        benchmark::DoNotOptimize(camInterpolateView(&a, &b, t, &out));
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_InterpolateView);
+
+void BM_FormatView(benchmark::State& state) {
+    CamView a;
+    CamView b;
+    twoViews(&a, &b);
+    camDestroy(kCanvas);
+    char line[CAM_VIEW_TEXT_SIZE];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camFormatView(&b, line, sizeof line));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FormatView);
+
+void BM_ParseView(benchmark::State& state) {
+    CamView a;
+    CamView b;
+    twoViews(&a, &b);
+    camDestroy(kCanvas);
+    char line[CAM_VIEW_TEXT_SIZE];
+    camFormatView(&b, line, sizeof line);
+    CamView view;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camParseView(line, &view));
+        benchmark::DoNotOptimize(view);
+    }
+}
+BENCHMARK(BM_ParseView);
 
 /* ---------------------------------------------------------------------------
  * Registration and the table of ratios.

@@ -15,9 +15,37 @@
  * result would not be finite (a step that overflows, say) leaves the view as
  * it was; a command that ends the drag still ends it. The same holds for a
  * command that would leave the view window without a usable size: each side
- * must stay positive and large enough against the window's centre that its
- * edges still move under a zoom step, so zooming in stops there and zooming
- * out can always undo it.
+ * must stay positive, finite, and large enough against the window's centre
+ * that its edges still move under a zoom step, so zooming in stops there,
+ * zooming out stops before the size overflows, and either is undone by as
+ * many steps the other way.
+ *
+ * Once framed by camReset (or given a view by camSetView), the view is
+ * always one glFrustum or glOrtho and
+ * gluLookAt take, and a command that would break that is refused in the same
+ * way: 0 < zNear < zFar in both projections, with zFar - zNear resolvable
+ * against zFar; eye and center apart by more than the rounding of their
+ * positions; up not parallel to the line of sight ("resolvable" and "more
+ * than rounding": at least 2^-40 of the magnitudes involved). A fresh record
+ * has no such view until camReset: its creation values put zNear at 0.
+ *
+ * What comes back exactly. Each step has an opposite: a key and its
+ * opposite key, a dial step and the other sign, a drag step and the drag
+ * back over the same pixels. A step and its opposite restore the view to
+ * within rounding, not bit for bit: positions to about 1e-16 of their
+ * distance from the origin, directions and the window to about 1e-16 per
+ * pair (measured: a thousand rotation drags there and back drift 4e-14 of
+ * the eye's distance; a zoom step and its opposite, 5e-17 of the window).
+ * Far from the origin that rounding is large beside a small scene: a 1e-6
+ * block 1e6 from the origin is placed only to 1e-10. One step is not undone
+ * by its opposite: the window-zoom drag (Ctrl+left) scales the window by
+ * 1 / (1 + dx), dx the step as a fraction of the canvas width, so a drag and
+ * its way back leave the window 1 / (1 - dx^2) larger (a 40-pixel step on an
+ * 800-pixel canvas: 0.25 % larger); the zoom steps (+, -, camZoomStep) undo
+ * each other. A drag in progress is ended by every command but the motions,
+ * camSetBox, camSetViewport, camSave and the getters: by a key, a dial step,
+ * a mode, framing, restore or a view set, and by a wheel notch (a zoom step);
+ * its further motions then do nothing until the next press.
  */
 #ifndef CAMERA_CAMERA_H
 #define CAMERA_CAMERA_H
@@ -64,7 +92,9 @@ void camGetLookAt(void* canvas, double* eyeX, double* eyeY, double* eyeZ, double
 void camSave(void* canvas);
 void camRestore(void* canvas);
 
-/* Framing. */
+/* Framing. camReset of a box inverted on every axis (each maximum below its
+ * minimum) is refused: it would put near and far behind the eye. A box
+ * inverted on some axes only is framed by its largest extent, as given. */
 void camReset(void* canvas);
 void camFit(void* canvas);
 void camZoomIn(void* canvas);
@@ -195,29 +225,54 @@ typedef struct CamView {
     char projection; /* 'p' perspective, 'o' orthographic */
 } CamView;
 
-/* camSetView refuses a view with a field that is not finite, a projection
- * other than 'p' or 'o', a window without a usable size, near not above
- * zero or not below far in perspective, near not below far in orthographic,
- * eye and center the same point, or up parallel to the line of sight. A view
+/* camGetView writes the record's view (nothing through a null pointer); its
+ * projection is the one the view is drawn with: 'p', or 'o' for any other
+ * character camSetProjection stored. A fresh record's view has near 0,
+ * which camSetView refuses: there is no view until camReset.
+ * camSetView takes a view the renderer can draw, as the guarantees at the
+ * top say, exactly as given (the window is not widened to the canvas; the
+ * next camSetViewport does that), and returns 1. It refuses (0, nothing
+ * changed) a null view, a field that is not finite, a projection other than
+ * 'p' or 'o', a window without a usable size, near not above zero or not
+ * resolvably below far (in both projections: near and far are distances in
+ * front of the eye, and Ctrl+P must be able to draw any view), eye and
+ * center not resolvably apart, or up parallel to the line of sight. A view
  * taken ends the drag, as camRestore does. */
 void camGetView(void* canvas, CamView* view);
 int camSetView(void* canvas, const CamView* view);
 
 /* The view a fraction t of the way from a to b, t in [0, 1]: t = 0 gives a
- * and t = 1 gives b exactly; between them the orientation turns along the
- * shortest arc, the eye-to-center distance and the window's size change
- * geometrically, the center moves linearly, and the projection is a's until
- * t = 1. Refuses a or b that camSetView refuses, and t outside [0, 1]. Every
- * result is a view camSetView takes. */
+ * and t = 1 gives b exactly; between them the orientation (the eye's right,
+ * up and backward directions) turns along the shortest arc, the
+ * eye-to-center distance, the window's width and height, near and far
+ * change geometrically (a tenfold zoom reads as even steps, and so does the
+ * field of view), the center and the window's centre move linearly, and the
+ * projection is a's until t = 1. The result's up is the turned true up,
+ * perpendicular to its line of sight. Refuses (0, nothing written) a null
+ * pointer, a or b that camSetView refuses, and t outside [0, 1] or NaN.
+ * Every result is a view camSetView takes: a distance or window size that
+ * the geometric step makes too small against the linear centre is raised
+ * to the least that stays resolvable, and in what rounding leaves at the
+ * very ends of the double range, the nearer of a and b stands in. The
+ * caller drives time; the library has no timers. */
 int camInterpolateView(const CamView* a, const CamView* b, double t, CamView* out);
 
-/* Views as one line of text: a versioned keyword, then every number with 17
- * significant digits; no newline. camFormatView returns 0 and leaves an
- * empty string when the line does not fit in `size` bytes (CAM_VIEW_TEXT_SIZE
- * is always enough). camParseView reads such a line back bit for bit and
- * refuses anything else: another keyword or version, fields missing or
- * extra, a number that does not parse or is not finite, a view camSetView
- * refuses. */
+/* Views as one line of text: the keyword and version "camview1", the
+ * projection character, then eye, center, up, winLeft, winRight, winBottom,
+ * winTop, zNear and zFar, each with 17 significant digits, separated by
+ * single spaces; no newline. The C locale plays no part: the decimal point
+ * is always '.'.
+ * camFormatView returns 1, or returns 0 and leaves an empty string (nothing
+ * at all for a null buffer or a size of 0) when the line does not fit in
+ * `size` bytes (CAM_VIEW_TEXT_SIZE is always enough) or the view is one
+ * camSetView refuses, so that every line written parses back.
+ * camParseView reads such a line back bit for bit and returns 1; it also
+ * takes runs of spaces or tabs between the fields, blanks around the line
+ * and one "\n" or "\r\n" at its end (a line as fgets reads it), and any
+ * decimal form of a number ("5e-1" for 0.5). It refuses (0, nothing written)
+ * everything else: another keyword or version, fields missing or extra, a
+ * number that does not parse (a sign '+', hexadecimal, a decimal comma) or
+ * is not finite, a view camSetView refuses. */
 #define CAM_VIEW_TEXT_SIZE 512
 int camFormatView(const CamView* view, char* buffer, size_t size);
 int camParseView(const char* text, CamView* view);

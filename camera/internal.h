@@ -10,8 +10,10 @@
 #ifndef CAMERA_INTERNAL_H
 #define CAMERA_INTERNAL_H
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "camera/camera.h"
 
@@ -115,9 +117,73 @@ void camAdjustWindow(Camera* camera, double* left, double* right, double* bottom
 CameraView camCurrentView(const Camera& camera);
 /* Copies the current view into `saved` (hasSaved is not touched). */
 void camSaveCurrentView(Camera* camera);
-/* A view window with a positive width and height, each large enough against
- * its centre for the zoom to act on (see records.cpp). */
+/* A view window with a positive, finite width and height, each large enough
+ * against its centre for the zoom to act on (see records.cpp). */
 bool camWindowIsUsable(double left, double right, double bottom, double top);
+
+/* The rest of what makes a view one that glFrustum or glOrtho and gluLookAt
+ * accept. "Resolvable" below means standing out from the rounding of the
+ * values it is measured against with 12 bits to spare: at least 2^-40 of
+ * their magnitude (rounding is 2^-53 of it), and a normal number. */
+constexpr double kResolvable = 0x1p-40;
+
+/* Clearing the sign bit: a comparison would branch on signs, which steps
+ * back and forth make unpredictable. */
+inline double camMagnitude(double x) {
+    return std::fabs(x);
+}
+
+inline double camLarger(double a, double b) {
+    return a > b ? a : b;
+}
+
+inline double camLargest3(const double* v) {
+    return camLarger(camLarger(camMagnitude(v[0]), camMagnitude(v[1])), camMagnitude(v[2]));
+}
+
+/* Eye and center lie apart by a finite, resolvable distance against their
+ * own positions, and up has a normal size and a direction resolvably off the
+ * line of sight (the side vector, up x sight, resolvable against the product
+ * of their sizes). Finite inputs are assumed. This form rescales up so that
+ * the side vector can neither overflow nor underflow; camLookIsSound below
+ * tries the plain products first. */
+bool camLookIsSoundScaled(const double* eye, const double* center, const double* up);
+
+/* The look rule, as every step checks it: with the sizes in a range where
+ * the plain products neither overflow nor lose digits, the side vector is
+ * formed as is (no division, and every comparison is evaluated, so that the
+ * only branch is the one on the outcome); anything else, sound or not, goes
+ * to the scaled form. */
+inline bool camLookIsSound(const double* eye, const double* center, const double* up) {
+    const double sight[3] = {center[0] - eye[0], center[1] - eye[1], center[2] - eye[2]};
+    const double side[3] = {up[1] * sight[2] - up[2] * sight[1],
+                            up[2] * sight[0] - up[0] * sight[2],
+                            up[0] * sight[1] - up[1] * sight[0]};
+    const double distance = camLargest3(sight);
+    const double place = camLarger(camLargest3(eye), camLargest3(center));
+    const double least = camLargest3(up) * distance * kResolvable;
+    const double sideSize = camLargest3(side);
+    const bool plain = (distance >= place * kResolvable) & (distance >= 0x1p-400) &
+                       (distance <= 0x1p400) & (least >= 0x1p-900) & (sideSize >= least) &
+                       (sideSize <= 0x1p900);
+    return plain || camLookIsSoundScaled(eye, center, up);
+}
+
+/* The depth range: 0 < near < far, far - near resolvable against far. The
+ * same in both projections: near and far are distances in front of the eye
+ * either way, and the projection is a mode a key switches, which must leave
+ * every view drawable. */
+inline bool camDepthIsSound(double zNear, double zFar) {
+    const double range = zFar - zNear;
+    return zNear > 0.0 && range >= std::numeric_limits<double>::min() &&
+           range >= zFar * kResolvable;
+}
+
+/* A whole view: every field finite, projection 'p' or 'o', the window
+ * usable, the depth range and the look sound. The one judge of camSetView
+ * and camParseView; the rollback rule applies the same parts to the groups a
+ * command changes. */
+bool camViewIsSound(const CameraView& view);
 
 /* The fields a command may change in its record, in groups. The rollback
  * rule keeps only these before the command and checks only these after it,
@@ -231,18 +297,32 @@ inline bool camWindowChanged(const Camera& camera, const Camera& before) {
  * stays. */
 void camRollBack(Camera* camera, const Camera& before, unsigned fields);
 
+/* The look and the depth range of `before` as they were: the groups that
+ * `fields` names come from `before`, the others (unchanged) from `camera`. */
+bool camLookWasSound(const Camera& camera, const Camera& before, unsigned fields);
+bool camDepthWasSound(const Camera& camera, const Camera& before, unsigned fields);
+
 /* The rollback rule. Steps are scaled by the window, the canvas and the
  * pointer, none of which is bounded: a long enough run of huge drags or
- * zooms overflows somewhere, and a long enough run of zoom-ins shrinks the
- * window below what doubles can resolve about its centre. Rather than guard
- * every formula, each command that computes geometry keeps the fields it may
- * change and, in the rare case its result is not finite or it changed the
- * view window and left it unusable, puts them all back, so that no partly
- * updated view survives either. */
+ * zooms overflows somewhere, a long enough run of zoom-ins shrinks the
+ * window below what doubles can resolve about its centre, a dolly far out
+ * merges near and far, a reset of a degenerate box puts the eye on the
+ * center. Rather than guard every formula, each command that computes
+ * geometry keeps the fields it may change and, in the rare case its result
+ * is not finite, or it changed the view window and left it unusable, or it
+ * left the look or the depth range unsound where they were sound before,
+ * puts them all back, so that no partly updated view survives either. Only
+ * the parts the groups `fields` can break are checked: the look after a
+ * change of eye, center or up, the depth range after one of near and far.
+ * (A record is unsound before its first reset: its creation near is 0.) */
 inline void camKeepSound(Camera* camera, const Camera& before, unsigned fields) {
     if (camFieldsAreFinite(*camera, fields) &&
         (!(fields & CAM_FIELDS_WINDOW) || !camWindowChanged(*camera, before) ||
-         camWindowIsUsable(camera->winLeft, camera->winRight, camera->winBottom, camera->winTop))) {
+         camWindowIsUsable(camera->winLeft, camera->winRight, camera->winBottom, camera->winTop)) &&
+        (!(fields & CAM_FIELDS_LOOK) || camLookIsSound(camera->eye, camera->center, camera->up) ||
+         !camLookWasSound(*camera, before, fields)) &&
+        (!(fields & CAM_FIELDS_DEPTH) || camDepthIsSound(camera->zNear, camera->zFar) ||
+         !camDepthWasSound(*camera, before, fields))) {
         return;
     }
     camRollBack(camera, before, fields);

@@ -50,10 +50,14 @@ bool camViewIsFinite(const CameraView& view) {
  * every zoom step, down to a 4-pixel drag, then still moves the edges, and
  * zooming out undoes zooming in. (Half-sizes that merely survive the
  * rounding are not enough: a window a few rounding steps wide stays as it is
- * under a zoom-out.) The centre and the half-size are formed from the halves
- * of the edges, which cannot overflow. */
+ * under a zoom-out.) Its full size must be finite as well: edges near the
+ * ends of the double range can lie more than the largest double apart, and
+ * every step measures the window by that size, so from there on nothing
+ * would move it; with the size finite, the zoom-out that would overflow it
+ * is the one refused and a zoom-in still acts. The centre and the half-size
+ * are formed from the halves of the edges, which cannot overflow. */
 bool camSideIsUsable(double low, double high) {
-    if (!(low < high)) {
+    if (!(low < high) || !(high - low <= std::numeric_limits<double>::max())) {
         return false;
     }
     const double centre = low * 0.5 + high * 0.5;
@@ -93,6 +97,42 @@ bool camRecordIsFinite(const Camera& camera) {
 
 bool camWindowIsUsable(double left, double right, double bottom, double top) {
     return camSideIsUsable(left, right) && camSideIsUsable(bottom, top);
+}
+
+bool camLookIsSoundScaled(const double* eye, const double* center, const double* up) {
+    const double sight[3] = {center[0] - eye[0], center[1] - eye[1], center[2] - eye[2]};
+    const double distance = camLargest3(sight);
+    const double place = camLarger(camLargest3(eye), camLargest3(center));
+    const double upSize = camLargest3(up);
+    if (!(distance >= std::numeric_limits<double>::min() &&
+          distance <= std::numeric_limits<double>::max() && distance >= place * kResolvable &&
+          upSize >= std::numeric_limits<double>::min())) {
+        return false;
+    }
+    /* Up scaled to a largest component of one half: the side vector is then
+     * at most the distance, and finite. */
+    const double scale = 0.5 / upSize;
+    const double u[3] = {up[0] * scale, up[1] * scale, up[2] * scale};
+    const double side[3] = {u[1] * sight[2] - u[2] * sight[1], u[2] * sight[0] - u[0] * sight[2],
+                            u[0] * sight[1] - u[1] * sight[0]};
+    return camLargest3(side) >= distance * (0.5 * kResolvable);
+}
+
+bool camViewIsSound(const CameraView& view) {
+    return camViewIsFinite(view) && (view.projection == 'p' || view.projection == 'o') &&
+           camWindowIsUsable(view.winLeft, view.winRight, view.winBottom, view.winTop) &&
+           camDepthIsSound(view.zNear, view.zFar) && camLookIsSound(view.eye, view.center, view.up);
+}
+
+bool camLookWasSound(const Camera& camera, const Camera& before, unsigned fields) {
+    const Camera& place = (fields & CAM_FIELDS_PLACE) ? before : camera;
+    const Camera& up = (fields & CAM_FIELDS_UP) ? before : camera;
+    return camLookIsSound(place.eye, place.center, up.up);
+}
+
+bool camDepthWasSound(const Camera& camera, const Camera& before, unsigned fields) {
+    const Camera& depth = (fields & CAM_FIELDS_DEPTH) ? before : camera;
+    return camDepthIsSound(depth.zNear, depth.zFar);
 }
 
 void camSaveCurrentView(Camera* camera) {

@@ -263,10 +263,12 @@ void rotateAboutBoxCentre(Camera* camera, const double axis[3], double angle) {
 }
 
 /* Moves eye and center by scale times the direction, unless that leaves
- * either of them not finite: camTranslateView stores eye + t and center + t,
- * so they are checked first and a move that fails is not made at all (and
- * a t that is not finite fails, as x + inf and x + NaN are not finite).
- * Nothing needs keeping for a rollback. */
+ * either of them not finite or a sound look unsound (far enough out, the
+ * distance between them drowns in the rounding of their positions):
+ * camTranslateView stores eye + t and center + t, so they are checked first
+ * and a move that fails is not made at all (and a t that is not finite
+ * fails, as x + inf and x + NaN are not finite). Nothing needs keeping for
+ * a rollback. */
 void translateStep(Camera* camera, const double direction[3], double scale) {
     const double t[3] = {scale * direction[0], scale * direction[1], scale * direction[2]};
     double eye[3];
@@ -276,6 +278,10 @@ void translateStep(Camera* camera, const double direction[3], double scale) {
         center[i] = camera->center[i] + t[i];
     }
     if (!(camZeroIfFinite3(eye) + camZeroIfFinite3(center) == 0.0)) {
+        return;
+    }
+    if (!camLookIsSound(eye, center, camera->up) &&
+        camLookIsSound(camera->eye, camera->center, camera->up)) {
         return;
     }
     camCopy3(camera->translation, t);

@@ -139,6 +139,27 @@ void everyCommand(void* canvas) {
                      CAM_K_S, CAM_K_W, CAM_K_R, CAM_K_T}) {
         camKey(canvas, code);
     }
+    /* Views: taken, refused, interpolated, written and read back, and text
+     * that is refused. */
+    CamView a = {};
+    CamView b = {};
+    CamView between;
+    char line[CAM_VIEW_TEXT_SIZE];
+    camReset(canvas);
+    camGetView(canvas, &a);
+    camKey(canvas, CAM_K_UP);
+    camZoomIn(canvas);
+    camGetView(canvas, &b);
+    camSetView(canvas, &a);
+    b.zNear = -1;
+    camSetView(canvas, &b);
+    b.zNear = a.zNear;
+    camInterpolateView(&a, &b, 0.5, &between);
+    camSetView(canvas, &between);
+    camFormatView(&between, line, sizeof line);
+    camParseView(line, &a);
+    camFormatView(&between, line, 8);
+    camParseView("camview1 p 1 2 x", &a);
 }
 
 TEST_F(AllocationTest, OnlyCreatingARecordAllocates) {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "camera/internal.h"
 
@@ -86,6 +87,42 @@ inline Basis basisOf(const Camera& camera) {
     b.u = unit(cross(toVec(camera.up), b.w));
     b.v = cross(b.w, b.u);
     return b;
+}
+
+/* Why glFrustum or glOrtho and gluLookAt could not take the view, worked
+ * out here on its own (directions normalised, rounding of about 1e-16 of
+ * the values given a margin of a thousand); null when they could. */
+inline const char* whyNotDrawable(const double eye[3], const double center[3], const double up[3],
+                                  double zNear, double zFar) {
+    constexpr double kMargin = 1e-13;
+    if (!(zNear > 0.0) || !(zFar > zNear) || !(zFar - zNear >= kMargin * zFar)) {
+        return "near and far are not 0 < near < far, apart by more than rounding";
+    }
+    const Vec3 sight = toVec(center) - toVec(eye);
+    double place = 0.0;
+    double distance = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        place = std::fmax(place, std::fmax(std::fabs(eye[i]), std::fabs(center[i])));
+        distance = std::fmax(distance, std::fabs(sight[i]));
+    }
+    if (!(distance > kMargin * place) || !(distance >= std::numeric_limits<double>::min())) {
+        return "eye and center are not apart by more than rounding";
+    }
+    const Vec3 s = (1.0 / distance) * sight;
+    double upSize = std::fmax(std::fabs(up[0]), std::fmax(std::fabs(up[1]), std::fabs(up[2])));
+    if (!(upSize > 0.0)) {
+        return "up has no direction";
+    }
+    const Vec3 u = (1.0 / upSize) * toVec(up);
+    const Vec3 side = cross(u, s);
+    if (!(std::sqrt(dot(side, side)) > kMargin * std::sqrt(dot(u, u) * dot(s, s)))) {
+        return "up is parallel to the line of sight";
+    }
+    return nullptr;
+}
+
+inline const char* whyNotDrawable(const Camera& c) {
+    return whyNotDrawable(c.eye, c.center, c.up, c.zNear, c.zFar);
 }
 
 /* Every double of a record, named, for finiteness and equality checks. */

@@ -3,6 +3,7 @@
  * square, wide and tall canvases, the saved view that reset refreshes, zoom,
  * fit from a moved camera, and boxes that cannot be framed normally.
  */
+#include <climits>
 #include <functional>
 
 #include "camera_fixture.h"
@@ -335,6 +336,107 @@ TEST_F(FramingTest, NoCommandLeavesAWindowThatZoomingOutCannotUndo) {
             EXPECT_GT(camera->winTop - camera->winBottom, height);
         }
     }
+}
+
+/* At the top of the zoom the window's edges are still finite but lie more
+ * than the largest double apart unless the rule stops the zoom first;
+ * from there no step could measure the window again. */
+TEST_F(FramingTest, ZoomingOutAsFarAsItGoesIsUndoneByAsManyZoomIns) {
+    for (char projection : {'p', 'o'}) {
+        SCOPED_TRACE(testing::Message() << "projection " << projection);
+        ASSERT_EQ(camCreate(canvas()), 1);
+        camera = camFind(canvas());
+        camSetViewport(canvas(), 100, 100);
+        camSetProjection(canvas(), projection);
+        camSetBox(canvas(), 0, 1, 0, 2, 0, 3);
+        camReset(canvas());
+        const Camera start = *camera;
+
+        int steps = 0;
+        for (double width = 0.0; width != camera->winRight - camera->winLeft && steps < 10000;) {
+            width = camera->winRight - camera->winLeft;
+            camZoomOut(canvas());
+            ++steps;
+        }
+        --steps;  // the last one was refused
+        ASSERT_LT(steps, 9999);
+        EXPECT_GT(steps, 3800);
+        EXPECT_TRUE(std::isfinite(camera->winRight - camera->winLeft));
+        EXPECT_TRUE(std::isfinite(camera->winTop - camera->winBottom));
+
+        for (int i = 0; i < steps; ++i) {
+            camZoomIn(canvas());
+        }
+        const double tolerance = 1e-11 * (start.winRight - start.winLeft);
+        EXPECT_NEAR(camera->winLeft, start.winLeft, tolerance);
+        EXPECT_NEAR(camera->winRight, start.winRight, tolerance);
+        EXPECT_NEAR(camera->winBottom, start.winBottom, tolerance);
+        EXPECT_NEAR(camera->winTop, start.winTop, tolerance);
+    }
+}
+
+/* Each case once gave a view that glFrustum or gluLookAt cannot take; the
+ * command must instead leave the view as it was. */
+TEST_F(FramingTest, NoCommandLeavesAViewTheRendererCannotTake) {
+    const struct {
+        const char* name;
+        std::function<void(void* canvas)> commands;
+    } cases[] = {
+        {"reset of a box 1e-300 wide, flat in y and z (eye on the center)",
+         [](void* canvas) {
+             camSetBox(canvas, 0, 1e-300, 1, 1, 1, 1);
+             camReset(canvas);
+         }},
+        {"3000 zoom-outs, then dolly drags to the far left (near on far)",
+         [](void* canvas) {
+             for (int i = 0; i < 3000; ++i) {
+                 camZoomOut(canvas);
+             }
+             camMouseButton(canvas, '3', 1, 50, 50, " C");
+             for (int i = 0; i < 60; ++i) {
+                 camMouseMotion(canvas, i % 2 ? 50 : INT_MIN, 50, "");
+             }
+         }},
+        {"reset of a box inverted on every axis (near and far behind the eye)",
+         [](void* canvas) {
+             camSetBox(canvas, 1, 0, 2, 0, 3, 0);
+             camReset(canvas);
+         }},
+    };
+    for (const auto& c : cases) {
+        for (char projection : {'p', 'o'}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", projection " << projection);
+            ASSERT_EQ(camCreate(canvas()), 1);
+            camera = camFind(canvas());
+            camSetViewport(canvas(), 100, 100);
+            camSetProjection(canvas(), projection);
+            camReset(canvas());
+            c.commands(canvas());
+            if (const char* why = whyNotDrawable(*camera)) {
+                ADD_FAILURE() << why << ": eye " << camera->eye[0] << " " << camera->eye[1] << " "
+                              << camera->eye[2] << ", near " << camera->zNear << ", far "
+                              << camera->zFar;
+            }
+        }
+    }
+}
+
+/* The reset of a box inverted on every axis is refused: its largest extent
+ * is negative, which would put the eye behind the center with near and far
+ * behind the eye. */
+TEST_F(FramingTest, ResetOfABoxInvertedOnEveryAxisLeavesTheView) {
+    camSetViewport(canvas(), 100, 100);
+    camSetBox(canvas(), 0, 1, 0, 2, 0, 3);
+    camReset(canvas());
+    camSetModel(canvas(), 'w');
+    camMouseButton(canvas(), '1', 1, 50, 50, "  ");
+    Camera expected = *camera;
+    expected.operation = OP_NONE;
+    camSetBox(canvas(), 1, 0, 2, 0, 3, 0);
+    expected.boxXmin = 1, expected.boxXmax = 0, expected.boxYmin = 2, expected.boxYmax = 0;
+    expected.boxZmin = 3, expected.boxZmax = 0;
+    camReset(canvas());
+    expectSameRecord(*camera, expected);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 /*
  * Randomized test: a million random commands of every kind, with hostile
  * sizes, positions, steps, modes, key codes and boxes, after each of which
- * every double of the record must still be finite and the view window must
- * still have a size; every so often the matrices, a ray and a projected
- * point must be finite too. The seed is printed on a failure; set CAMERA_TEST_SEED
- * to replay it.
+ * every double of the record must still be finite, the view window must
+ * still have a finite size, and the view must be one glFrustum or glOrtho
+ * and gluLookAt take; every so often the matrices, a ray and a projected
+ * point must be finite too. The seed is printed on a failure; set
+ * CAMERA_TEST_SEED to replay it.
  */
 #include <climits>
 #include <cstdlib>
@@ -102,11 +103,13 @@ void randomBox(Rng& rng, void* canvas) {
     camSetBox(canvas, box[0], box[1], box[2], box[3], box[4], box[5]);
 }
 
-/* A side of the window whose edges still differ from its centre. */
+/* A side of the window of finite size whose edges still differ from its
+ * centre. */
 bool hasSize(double low, double high) {
     const double centre = low / 2 + high / 2;
     const double half = high / 2 - low / 2;
-    return low < high && centre + half != centre && centre - half != centre;
+    return low < high && std::isfinite(high - low) && centre + half != centre &&
+           centre - half != centre;
 }
 
 bool finite(const double* values, int count) {
@@ -161,6 +164,9 @@ TEST_F(RandomTest, NoCommandSequenceLeavesANonFiniteValue) {
     Rng rng(seed);
     void* const canvases[] = {canvas(), otherCanvas()};
     ASSERT_EQ(camCreate(otherCanvas()), 1);
+    for (void* c : canvases) {
+        camReset(c);  // a fresh record has no view yet (near 0)
+    }
 
     const char* name = "";
     for (int i = 0; i < kOperations; ++i) {
@@ -274,6 +280,11 @@ TEST_F(RandomTest, NoCommandSequenceLeavesANonFiniteValue) {
                 FAIL() << "seed " << seed << ": command " << i << " (" << name
                        << ") left the window without size: " << record.winLeft << " "
                        << record.winRight << " " << record.winBottom << " " << record.winTop
+                       << "; replay with CAMERA_TEST_SEED=" << seed;
+            }
+            if (const char* why = whyNotDrawable(record)) {
+                FAIL() << "seed " << seed << ": command " << i << " (" << name << ") left a view "
+                       << "the renderer cannot take: " << why
                        << "; replay with CAMERA_TEST_SEED=" << seed;
             }
         }

@@ -1,0 +1,423 @@
+/*
+ * views.cpp: views as values. Reading and taking the record's view, the view
+ * a fraction of the way from one to another, and views as one line of text.
+ *
+ * Relies on camViewIsSound of records.cpp, the one judge of what a view may
+ * be, and on camRun for the record lookup. Nothing here allocates. Numbers
+ * are written and read with std::to_chars and std::from_chars, which neither
+ * depend on the C locale (a program that sets a locale with a decimal comma
+ * reads and writes the same text) nor allocate.
+ */
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "camera/internal.h"
+
+namespace {
+
+CameraView toCameraView(const CamView& from) {
+    CameraView to;
+    to.projection = from.projection;
+    camCopy3(to.eye, from.eye);
+    camCopy3(to.center, from.center);
+    camCopy3(to.up, from.up);
+    to.winLeft = from.winLeft;
+    to.winRight = from.winRight;
+    to.winBottom = from.winBottom;
+    to.winTop = from.winTop;
+    to.zNear = from.zNear;
+    to.zFar = from.zFar;
+    return to;
+}
+
+bool isSound(const CamView& view) {
+    return camViewIsSound(toCameraView(view));
+}
+
+}  // namespace
+
+void camGetView(void* canvas, CamView* view) {
+    camRun(canvas, CAM_FIELDS_NONE, [view](const Camera* camera) {
+        if (view == nullptr) {
+            return;
+        }
+        camCopy3(view->eye, camera->eye);
+        camCopy3(view->center, camera->center);
+        camCopy3(view->up, camera->up);
+        view->winLeft = camera->winLeft;
+        view->winRight = camera->winRight;
+        view->winBottom = camera->winBottom;
+        view->winTop = camera->winTop;
+        view->zNear = camera->zNear;
+        view->zFar = camera->zFar;
+        /* The record stores any projection character it is given; a view
+         * names the projection it is drawn with, and any but 'p' draws as
+         * orthographic. */
+        view->projection = camera->projection == 'p' ? 'p' : 'o';
+    });
+}
+
+int camSetView(void* canvas, const CamView* view) {
+    int taken = 0;
+    camRun(canvas, CAM_FIELDS_NONE, [view, &taken](Camera* camera) {
+        if (view == nullptr || !isSound(*view)) {
+            return;
+        }
+        /* Taken as given, the window too: the caller chose it (a view read
+         * from this canvas has its proportions already), and the next
+         * camSetViewport widens it as usual. */
+        camera->projection = view->projection;
+        camCopy3(camera->eye, view->eye);
+        camCopy3(camera->center, view->center);
+        camCopy3(camera->up, view->up);
+        camera->winLeft = view->winLeft;
+        camera->winRight = view->winRight;
+        camera->winBottom = view->winBottom;
+        camera->winTop = view->winTop;
+        camera->zNear = view->zNear;
+        camera->zFar = view->zFar;
+        camera->operation = OP_NONE;
+        taken = 1;
+    });
+    return taken;
+}
+
+/* ------------------------------------------------------------------------
+ * Interpolation.
+ */
+
+namespace {
+
+void cross(const double a[3], const double b[3], double out[3]) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+/* The length of v without overflow or underflow: v is scaled by its largest
+ * component first. */
+double lengthOf(const double v[3]) {
+    const double largest = camLargest3(v);
+    if (largest == 0.0) {
+        return 0.0;
+    }
+    const double s[3] = {v[0] / largest, v[1] / largest, v[2] / largest};
+    return largest * std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+}
+
+/* v scaled to unit length; v is not zero (a sound view's sight, up and side
+ * vectors never are). */
+void unitOf(const double v[3], double out[3]) {
+    const double largest = camLargest3(v);
+    const double s[3] = {v[0] / largest, v[1] / largest, v[2] / largest};
+    const double length = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+    for (int i = 0; i < 3; ++i) {
+        out[i] = s[i] / length;
+    }
+}
+
+/* The orientation of a view: the columns right, true up and backward (from
+ * center toward eye) of a rotation matrix, m[row][column]. */
+struct Orientation {
+    double m[3][3];
+};
+
+Orientation orientationOf(const CamView& view) {
+    const double backward[3] = {view.eye[0] - view.center[0], view.eye[1] - view.center[1],
+                                view.eye[2] - view.center[2]};
+    double w[3];
+    double up[3];
+    double side[3];
+    double u[3];
+    double v[3];
+    unitOf(backward, w);
+    unitOf(view.up, up);
+    cross(up, w, side);
+    unitOf(side, u);
+    cross(w, u, v);
+    Orientation o;
+    for (int i = 0; i < 3; ++i) {
+        o.m[i][0] = u[i];
+        o.m[i][1] = v[i];
+        o.m[i][2] = w[i];
+    }
+    return o;
+}
+
+struct Quaternion {
+    double w;
+    double x;
+    double y;
+    double z;
+};
+
+/* The unit quaternion of a rotation matrix, from its largest diagonal
+ * term, so that the square root never takes a value near zero. */
+Quaternion quaternionOf(const Orientation& o) {
+    const double(&m)[3][3] = o.m;
+    const double trace = m[0][0] + m[1][1] + m[2][2];
+    Quaternion q;
+    if (trace > 0.0) {
+        const double s = 2.0 * std::sqrt(trace + 1.0);
+        q = {0.25 * s, (m[2][1] - m[1][2]) / s, (m[0][2] - m[2][0]) / s, (m[1][0] - m[0][1]) / s};
+    } else if (m[0][0] > m[1][1] && m[0][0] > m[2][2]) {
+        const double s = 2.0 * std::sqrt(1.0 + m[0][0] - m[1][1] - m[2][2]);
+        q = {(m[2][1] - m[1][2]) / s, 0.25 * s, (m[0][1] + m[1][0]) / s, (m[0][2] + m[2][0]) / s};
+    } else if (m[1][1] > m[2][2]) {
+        const double s = 2.0 * std::sqrt(1.0 + m[1][1] - m[0][0] - m[2][2]);
+        q = {(m[0][2] - m[2][0]) / s, (m[0][1] + m[1][0]) / s, 0.25 * s, (m[1][2] + m[2][1]) / s};
+    } else {
+        const double s = 2.0 * std::sqrt(1.0 + m[2][2] - m[0][0] - m[1][1]);
+        q = {(m[1][0] - m[0][1]) / s, (m[0][2] + m[2][0]) / s, (m[1][2] + m[2][1]) / s, 0.25 * s};
+    }
+    return q;
+}
+
+Orientation orientationOf(const Quaternion& q) {
+    const double w = q.w;
+    const double x = q.x;
+    const double y = q.y;
+    const double z = q.z;
+    Orientation o;
+    o.m[0][0] = 1.0 - 2.0 * (y * y + z * z);
+    o.m[0][1] = 2.0 * (x * y - z * w);
+    o.m[0][2] = 2.0 * (x * z + y * w);
+    o.m[1][0] = 2.0 * (x * y + z * w);
+    o.m[1][1] = 1.0 - 2.0 * (x * x + z * z);
+    o.m[1][2] = 2.0 * (y * z - x * w);
+    o.m[2][0] = 2.0 * (x * z - y * w);
+    o.m[2][1] = 2.0 * (y * z + x * w);
+    o.m[2][2] = 1.0 - 2.0 * (x * x + y * y);
+    return o;
+}
+
+/* Spherical interpolation along the shorter arc: q and -q are the same
+ * rotation, and the one nearer to a is taken. Nearly equal rotations are
+ * interpolated linearly, where the sine of the angle between them would
+ * divide by almost nothing; the result is normalised either way. */
+Quaternion slerp(const Quaternion& a, Quaternion b, double t) {
+    double cosine = a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
+    if (cosine < 0.0) {
+        b = {-b.w, -b.x, -b.y, -b.z};
+        cosine = -cosine;
+    }
+    double wa = 1.0 - t;
+    double wb = t;
+    if (cosine < 0.9995) {
+        const double angle = std::acos(cosine);
+        const double sine = std::sin(angle);
+        wa = std::sin((1.0 - t) * angle) / sine;
+        wb = std::sin(t * angle) / sine;
+    }
+    Quaternion q = {wa * a.w + wb * b.w, wa * a.x + wb * b.x, wa * a.y + wb * b.y,
+                    wa * a.z + wb * b.z};
+    const double length = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+    q = {q.w / length, q.x / length, q.y / length, q.z / length};
+    return q;
+}
+
+/* Linear and geometric steps between two finite values (two positive ones
+ * for the geometric); equal ends give that value exactly. The weighted sum
+ * cannot overflow, and the geometric step is taken in logarithms, so that
+ * no ratio of the ends is formed. */
+double linear(double a, double b, double t) {
+    return a == b ? a : (1.0 - t) * a + t * b;
+}
+
+double geometric(double a, double b, double t) {
+    return a == b ? a : std::exp((1.0 - t) * std::log(a) + t * std::log(b));
+}
+
+/* A size laid about a value must stand out from that value's rounding (see
+ * the rule's 2^-40): with 2^-38 of the value as the least size, a size
+ * interpolated between two that did, but over far smaller ones, still does. */
+constexpr double kLeastSizeFraction = 0x1p-38;
+
+double atLeastAgainst(double size, double against) {
+    return camLarger(size, camMagnitude(against) * kLeastSizeFraction);
+}
+
+}  // namespace
+
+int camInterpolateView(const CamView* a, const CamView* b, double t, CamView* out) {
+    if (a == nullptr || b == nullptr || out == nullptr || !(t >= 0.0 && t <= 1.0) || !isSound(*a) ||
+        !isSound(*b)) {
+        return 0;
+    }
+    if (t == 0.0) {
+        *out = *a;
+        return 1;
+    }
+    if (t == 1.0) {
+        *out = *b;
+        return 1;
+    }
+    CamView view;
+    view.projection = a->projection;
+
+    const Orientation turned =
+        orientationOf(slerp(quaternionOf(orientationOf(*a)), quaternionOf(orientationOf(*b)), t));
+    double center[3];
+    double place = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        center[i] = linear(a->center[i], b->center[i], t);
+        place = camLarger(place, camMagnitude(center[i]));
+    }
+    const double sightA[3] = {a->eye[0] - a->center[0], a->eye[1] - a->center[1],
+                              a->eye[2] - a->center[2]};
+    const double sightB[3] = {b->eye[0] - b->center[0], b->eye[1] - b->center[1],
+                              b->eye[2] - b->center[2]};
+    const double distance = atLeastAgainst(geometric(lengthOf(sightA), lengthOf(sightB), t), place);
+    for (int i = 0; i < 3; ++i) {
+        view.center[i] = center[i];
+        view.eye[i] = center[i] + distance * turned.m[i][2];
+        view.up[i] = turned.m[i][1];
+    }
+
+    /* The window: its centre moves linearly, its size geometrically. */
+    const double cx =
+        linear(a->winLeft * 0.5 + a->winRight * 0.5, b->winLeft * 0.5 + b->winRight * 0.5, t);
+    const double cy =
+        linear(a->winBottom * 0.5 + a->winTop * 0.5, b->winBottom * 0.5 + b->winTop * 0.5, t);
+    const double halfWidth =
+        atLeastAgainst(0.5 * geometric(a->winRight - a->winLeft, b->winRight - b->winLeft, t), cx);
+    const double halfHeight =
+        atLeastAgainst(0.5 * geometric(a->winTop - a->winBottom, b->winTop - b->winBottom, t), cy);
+    view.winLeft = cx - halfWidth;
+    view.winRight = cx + halfWidth;
+    view.winBottom = cy - halfHeight;
+    view.winTop = cy + halfHeight;
+
+    /* Near and far geometrically as well: the window over near, the field of
+     * view in perspective, then changes geometrically too. */
+    view.zNear = geometric(a->zNear, b->zNear, t);
+    view.zFar = geometric(a->zFar, b->zFar, t);
+
+    /* Rounding at the ends of the double range (a window whose edges lie
+     * near the largest double, a depth range as thin as the rule allows) can
+     * still leave the view unsound: the nearer end stands in for it. */
+    if (!isSound(view)) {
+        view = t < 0.5 ? *a : *b;
+    }
+    *out = view;
+    return 1;
+}
+
+/* ------------------------------------------------------------------------
+ * Text.
+ */
+
+namespace {
+
+/* The keyword names the format and its version. */
+constexpr char kKeyword[] = "camview1";
+constexpr std::size_t kKeywordLength = sizeof kKeyword - 1;
+constexpr int kNumbers = 15;
+
+/* The numbers of a view in the order of the line. */
+template <typename View, typename Double>
+void numbersOf(View& view, Double* numbers[kNumbers]) {
+    Double* all[kNumbers] = {&view.eye[0],    &view.eye[1],    &view.eye[2],   &view.center[0],
+                             &view.center[1], &view.center[2], &view.up[0],    &view.up[1],
+                             &view.up[2],     &view.winLeft,   &view.winRight, &view.winBottom,
+                             &view.winTop,    &view.zNear,     &view.zFar};
+    for (int i = 0; i < kNumbers; ++i) {
+        numbers[i] = all[i];
+    }
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+const char* skipBlanks(const char* p, const char* end) {
+    while (p != end && isBlank(*p)) {
+        ++p;
+    }
+    return p;
+}
+
+}  // namespace
+
+int camFormatView(const CamView* view, char* buffer, size_t size) {
+    if (buffer == nullptr || size == 0) {
+        return 0;
+    }
+    buffer[0] = '\0';
+    /* Only a view camParseView takes back is written. */
+    if (view == nullptr || !isSound(*view)) {
+        return 0;
+    }
+    char line[CAM_VIEW_TEXT_SIZE];
+    char* const end = line + sizeof line;
+    std::memcpy(line, kKeyword, kKeywordLength);
+    char* p = line + kKeywordLength;
+    *p++ = ' ';
+    *p++ = view->projection;
+    const double* numbers[kNumbers];
+    numbersOf(*view, numbers);
+    for (const double* number : numbers) {
+        *p++ = ' ';
+        /* 17 significant digits bring every double back bit for bit; 24
+         * characters at most ("-2.2250738585072014e-308"), so the line
+         * always fits in CAM_VIEW_TEXT_SIZE. */
+        p = std::to_chars(p, end, *number, std::chars_format::general, 17).ptr;
+    }
+    const std::size_t length = static_cast<std::size_t>(p - line);
+    if (length >= size) {
+        return 0;
+    }
+    std::memcpy(buffer, line, length);
+    buffer[length] = '\0';
+    return 1;
+}
+
+/* Fields are separated by blanks (spaces or tabs, as many as the writer
+ * liked); blanks around the line and one line end ("\n" or "\r\n") after it
+ * are allowed, so that a line read with fgets parses. */
+int camParseView(const char* text, CamView* view) {
+    if (text == nullptr || view == nullptr) {
+        return 0;
+    }
+    const char* const end = text + std::strlen(text);
+    const char* p = skipBlanks(text, end);
+    if (static_cast<std::size_t>(end - p) < kKeywordLength ||
+        std::memcmp(p, kKeyword, kKeywordLength) != 0) {
+        return 0;
+    }
+    p += kKeywordLength;
+    CamView parsed;
+    const char* field = skipBlanks(p, end);
+    if (field == p || field == end || (field + 1 != end && !isBlank(field[1]))) {
+        return 0;
+    }
+    parsed.projection = *field;
+    p = field + 1;
+    double* numbers[kNumbers];
+    numbersOf(parsed, numbers);
+    for (double* number : numbers) {
+        field = skipBlanks(p, end);
+        if (field == p) {
+            return 0;
+        }
+        const std::from_chars_result read =
+            std::from_chars(field, end, *number, std::chars_format::general);
+        if (read.ec != std::errc() || !std::isfinite(*number)) {
+            return 0;
+        }
+        p = read.ptr;
+    }
+    p = skipBlanks(p, end);
+    if (end - p == 2 && p[0] == '\r' && p[1] == '\n') {
+        p += 2;
+    } else if (end - p == 1 && p[0] == '\n') {
+        ++p;
+    }
+    if (p != end || !isSound(parsed)) {
+        return 0;
+    }
+    *view = parsed;
+    return 1;
+}

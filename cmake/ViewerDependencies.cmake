@@ -1,7 +1,10 @@
 # What the parts of the build need from the system, looked for only when the
 # option that builds the part is on:
 #   VIEWER_BUILD_VIEWER  FLTK 1.3, OpenGL and GLU, X11 and XTest, libpng
-#   BUILD_TESTING        GoogleTest and GoogleMock, pkg-config (the package test)
+#   BUILD_TESTING        GoogleTest and GoogleMock, pkg-config (the package test),
+#                        glm (the matrices are checked against it)
+#   VIEWER_BUILD_EXAMPLES  GLFW 3, libepoxy, assimp (the model viewer's tests and
+#                        benchmark, with the viewer's support code)
 #   VIEWER_BENCH         Google Benchmark
 # Their imported targets and variables serve every folder below the top.
 # Whatever is missing stops the configure with one message, a line for each
@@ -59,6 +62,34 @@ if(BUILD_TESTING)
   find_package(PkgConfig QUIET)
   if(NOT PKG_CONFIG_FOUND)
     viewer_dependency_missing("pkg-config" pkg-config BUILD_TESTING)
+  endif()
+  find_package(glm CONFIG QUIET)
+  if(NOT TARGET glm::glm)
+    viewer_dependency_missing("glm" libglm-dev BUILD_TESTING)
+  endif()
+endif()
+
+# The model viewer example is tested and measured from this build with the
+# viewer's support code (its X driver and process helpers).
+if(NOT VIEWER_BUILD_VIEWER OR NOT (BUILD_TESTING OR VIEWER_BENCH))
+  set(VIEWER_BUILD_EXAMPLES OFF)
+endif()
+if(VIEWER_BUILD_EXAMPLES)
+  find_package(glfw3 3.3 CONFIG QUIET)
+  if(NOT TARGET glfw)
+    viewer_dependency_missing("GLFW 3" libglfw3-dev VIEWER_BUILD_EXAMPLES)
+  endif()
+  find_package(assimp CONFIG QUIET)
+  if(NOT TARGET assimp::assimp)
+    viewer_dependency_missing("assimp" libassimp-dev VIEWER_BUILD_EXAMPLES)
+  endif()
+  find_package(Threads REQUIRED)
+  find_package(PkgConfig QUIET)
+  if(PKG_CONFIG_FOUND)
+    pkg_check_modules(EPOXY QUIET IMPORTED_TARGET epoxy)
+  endif()
+  if(NOT TARGET PkgConfig::EPOXY)
+    viewer_dependency_missing("libepoxy" "libepoxy-dev pkg-config" VIEWER_BUILD_EXAMPLES)
   endif()
 endif()
 

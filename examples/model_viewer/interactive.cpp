@@ -1,0 +1,402 @@
+/*
+ * interactive.cpp: the viewer's window: input to the camera library,
+ * picking, bookmarks and the flights between views.
+ *
+ * Every change of view goes through the camera library: pointer through
+ * camPointerDown/Move/Up with modifier bits, the wheel through camZoomAt at
+ * the pointer, keys through camKey, flights through camInterpolateView and
+ * camSetView. The pointer and the camera's canvas size are in window
+ * coordinates, the GL viewport in framebuffer pixels (they differ on HiDPI
+ * screens). Events are drained before each frame, so a burst of pointer
+ * motion costs one frame, not one per event; a frame allocates nothing.
+ */
+#include <GLFW/glfw3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bookmarks.h"
+#include "camera/camera.h"
+#include "session.h"
+
+namespace {
+
+/* How long a flight to a bookmark or to a picked point takes. */
+constexpr double kFlightSeconds = 0.4;
+/* Two presses of the left button this close in time and space are a double
+ * click (GLFW does not report them). */
+constexpr double kDoubleClickSeconds = 0.5;
+constexpr double kDoubleClickPixels = 4.0;
+
+/* Keys that reach camKey: the GLFW key with exactly these modifiers (Shift,
+ * Ctrl) gives the library's code. '+' and '-' come through the character
+ * callback instead, since their keys differ between layouts. */
+struct KeyCode {
+    int key;
+    int mods;
+    int code;
+};
+// clang-format off
+constexpr KeyCode kKeyCodes[] = {
+    {GLFW_KEY_UP,    0,                  CAM_K_UP},
+    {GLFW_KEY_LEFT,  0,                  CAM_K_LEFT},
+    {GLFW_KEY_RIGHT, 0,                  CAM_K_RIGHT},
+    {GLFW_KEY_DOWN,  0,                  CAM_K_DOWN},
+    {GLFW_KEY_UP,    GLFW_MOD_CONTROL,   CAM_K_cUP},
+    {GLFW_KEY_DOWN,  GLFW_MOD_CONTROL,   CAM_K_cDOWN},
+    {GLFW_KEY_UP,    GLFW_MOD_SHIFT,     CAM_K_sUP},
+    {GLFW_KEY_LEFT,  GLFW_MOD_SHIFT,     CAM_K_sLEFT},
+    {GLFW_KEY_RIGHT, GLFW_MOD_SHIFT,     CAM_K_sRIGHT},
+    {GLFW_KEY_DOWN,  GLFW_MOD_SHIFT,     CAM_K_sDOWN},
+    {GLFW_KEY_O,     GLFW_MOD_CONTROL,   CAM_K_cO},
+    {GLFW_KEY_P,     GLFW_MOD_CONTROL,   CAM_K_cP},
+    {GLFW_KEY_D,     GLFW_MOD_SHIFT,     CAM_K_D},
+    {GLFW_KEY_F,     GLFW_MOD_SHIFT,     CAM_K_F},
+    {GLFW_KEY_S,     GLFW_MOD_SHIFT,     CAM_K_S},
+    {GLFW_KEY_W,     GLFW_MOD_SHIFT,     CAM_K_W},
+    {GLFW_KEY_O,     GLFW_MOD_SHIFT,     CAM_K_O},
+    {GLFW_KEY_R,     GLFW_MOD_SHIFT,     CAM_K_R},
+    {GLFW_KEY_T,     GLFW_MOD_SHIFT,     CAM_K_T},
+    {GLFW_KEY_W,     0,                  CAM_K_w},
+    {GLFW_KEY_A,     0,                  CAM_K_a},
+    {GLFW_KEY_S,     0,                  CAM_K_s},
+    {GLFW_KEY_D,     0,                  CAM_K_d},
+};
+// clang-format on
+
+struct Flight {
+    bool active = false;
+    double start = 0.0;
+    CamView from{};
+    CamView to{};
+};
+
+struct Interaction {
+    Session* session = nullptr;
+    Bookmarks bookmarks;
+    std::string bookmarkFile;
+    Flight flight;
+    int buttonsDown = 0;                 /* bit per GLFW mouse button */
+    double cursorX = 0.0, cursorY = 0.0; /* window coordinates of the last motion event */
+    bool cursorKnown = false;
+    double lastClickTime = -1.0;
+    double lastClickX = 0.0, lastClickY = 0.0;
+    double wheel = 0.0; /* notches not yet acted on (smooth wheels send fractions) */
+    char titleProjection = 0;
+    bool dirty = true;
+};
+
+Interaction& of(GLFWwindow* window) {
+    return *static_cast<Interaction*>(glfwGetWindowUserPointer(window));
+}
+
+int cameraMods(int glfwMods) {
+    return ((glfwMods & GLFW_MOD_SHIFT) ? CAM_MOD_SHIFT : 0) |
+           ((glfwMods & GLFW_MOD_CONTROL) ? CAM_MOD_CTRL : 0);
+}
+
+/* The modifiers held now, for motion events (which carry none). */
+int heldMods(GLFWwindow* window) {
+    auto held = [window](int a, int b) {
+        return glfwGetKey(window, a) == GLFW_PRESS || glfwGetKey(window, b) == GLFW_PRESS;
+    };
+    return (held(GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT) ? CAM_MOD_SHIFT : 0) |
+           (held(GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL) ? CAM_MOD_CTRL : 0);
+}
+
+/* Where the pointer was at the event being handled: the position of the
+ * last motion event. Asking the display (glfwGetCursorPos) would give where
+ * the pointer is now, which, when the events queue up behind a slow frame,
+ * is where a drag ends rather than where it started. */
+void pointer(const Interaction& in, int* x, int* y) {
+    double px = in.cursorX, py = in.cursorY;
+    if (!in.cursorKnown) {
+        glfwGetCursorPos(in.session->window, &px, &py);
+    }
+    *x = int(std::floor(px));
+    *y = int(std::floor(py));
+}
+
+void updateTitle(Interaction& in) {
+    char projection = 'p';
+    camGetProjection(in.session->window, &projection);
+    if (projection == in.titleProjection) {
+        return;
+    }
+    in.titleProjection = projection;
+    const std::string title = in.session->modelName + " - " +
+                              std::to_string(in.session->model.triangleCount()) + " triangles - " +
+                              (projection == 'o' ? "orthographic" : "perspective");
+    glfwSetWindowTitle(in.session->window, title.c_str());
+}
+
+void changed(Interaction& in) {
+    in.dirty = true;
+    updateTitle(in);
+}
+
+void startFlight(Interaction& in, const CamView& to) {
+    camGetView(in.session->window, &in.flight.from);
+    in.flight.to = to;
+    in.flight.start = glfwGetTime();
+    in.flight.active = true;
+    in.dirty = true;
+}
+
+/* One step of the flight in progress, by the frame clock; the last step
+ * lands on the target view exactly. */
+void advanceFlight(Interaction& in) {
+    const double t = std::fmin(1.0, (glfwGetTime() - in.flight.start) / kFlightSeconds);
+    const double eased = t * t * (3.0 - 2.0 * t);
+    CamView view;
+    if (t >= 1.0) {
+        camSetView(in.session->window, &in.flight.to);
+        in.flight.active = false;
+    } else if (camInterpolateView(&in.flight.from, &in.flight.to, eased, &view) == 1) {
+        camSetView(in.session->window, &view);
+    } else {
+        in.flight.active = false;
+    }
+    changed(in);
+}
+
+/* The view that makes the picked point the centre of rotation: the camera
+ * moves sideways, keeping its direction, distance along the line of sight
+ * and window, until the point lies on the line of sight. The eye keeps its
+ * depth, so nothing the near and far planes showed is cut off. */
+CamView centredOn(const CamView& view, const double point[3]) {
+    double dir[3], toPoint[3];
+    double length2 = 0.0, along = 0.0;
+    for (int r = 0; r < 3; ++r) {
+        dir[r] = view.center[r] - view.eye[r];
+        length2 += dir[r] * dir[r];
+    }
+    const double length = std::sqrt(length2);
+    for (int r = 0; r < 3; ++r) {
+        dir[r] /= length;
+        toPoint[r] = point[r] - view.eye[r];
+        along += toPoint[r] * dir[r];
+    }
+    CamView target = view;
+    for (int r = 0; r < 3; ++r) {
+        target.eye[r] = view.eye[r] + (toPoint[r] - along * dir[r]);
+        target.center[r] = point[r];
+    }
+    return target;
+}
+
+/* Picks what the pixel shows: the nearest surface along its ray between
+ * the near and far planes (what lies outside them is not drawn). */
+void pick(Interaction& in, int x, int y) {
+    double origin[3], direction[3];
+    camGetRay(in.session->window, x, y, origin, direction);
+    CamView view;
+    camGetView(in.session->window, &view);
+    double forward[3], length2 = 0.0, cosine = 0.0;
+    for (int r = 0; r < 3; ++r) {
+        forward[r] = view.center[r] - view.eye[r];
+        length2 += forward[r] * forward[r];
+    }
+    for (int r = 0; r < 3; ++r) {
+        cosine += direction[r] * forward[r] / std::sqrt(length2);
+    }
+    /* The perspective ray starts at the eye, the orthographic one on the
+     * near plane. */
+    const bool perspective = view.projection == 'p';
+    const double nearAlong = perspective ? view.zNear / cosine : 0.0;
+    const double farAlong = (perspective ? view.zFar : view.zFar - view.zNear) / cosine;
+    double start[3];
+    for (int r = 0; r < 3; ++r) {
+        start[r] = origin[r] + nearAlong * direction[r];
+    }
+    RayHit hit;
+    if (in.session->bvhBuilt.valid()) {
+        in.session->bvhBuilt.wait();
+    }
+    if (!(cosine > 0.0) ||
+        !in.session->bvh.nearestHit(start, direction, &hit, farAlong - nearAlong)) {
+        return;
+    }
+    const CamView target = centredOn(view, hit.point);
+    /* camSetView is the judge of what a usable view is: a target it would
+     * refuse (the point on the eye, say) is not flown to. */
+    CamView check;
+    if (camInterpolateView(&view, &target, 1.0, &check) == 1) {
+        startFlight(in, target);
+    }
+}
+
+void storeBookmark(Interaction& in, int slot) {
+    camGetView(in.session->window, &in.bookmarks.views[slot]);
+    in.bookmarks.present[slot] = true;
+    std::string error;
+    if (!writeBookmarks(in.bookmarkFile, in.bookmarks, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+    }
+}
+
+void onMouseButton(GLFWwindow* window, int button, int action, int mods) {
+    Interaction& in = of(window);
+    int cameraButton = 0;
+    switch (button) {
+        case GLFW_MOUSE_BUTTON_LEFT:
+            cameraButton = CAM_BUTTON_LEFT;
+            break;
+        case GLFW_MOUSE_BUTTON_MIDDLE:
+            cameraButton = CAM_BUTTON_MIDDLE;
+            break;
+        case GLFW_MOUSE_BUTTON_RIGHT:
+            cameraButton = CAM_BUTTON_RIGHT;
+            break;
+        default:
+            return;
+    }
+    int x = 0, y = 0;
+    pointer(in, &x, &y);
+    if (action == GLFW_RELEASE) {
+        in.buttonsDown &= ~(1 << button);
+        camPointerUp(window, cameraButton, x, y, cameraMods(mods));
+        changed(in);
+        return;
+    }
+    in.flight.active = false; /* a press takes over from a flight */
+    if (button == GLFW_MOUSE_BUTTON_LEFT) {
+        const double now = glfwGetTime();
+        const bool doubleClick =
+            now - in.lastClickTime <= kDoubleClickSeconds &&
+            std::hypot(x - in.lastClickX, y - in.lastClickY) <= kDoubleClickPixels;
+        in.lastClickTime = doubleClick ? -1.0 : now;
+        in.lastClickX = x;
+        in.lastClickY = y;
+        if (doubleClick) {
+            pick(in, x, y);
+            return;
+        }
+    }
+    in.buttonsDown |= 1 << button;
+    camPointerDown(window, cameraButton, x, y, cameraMods(mods));
+    changed(in);
+}
+
+void onCursor(GLFWwindow* window, double cursorX, double cursorY) {
+    Interaction& in = of(window);
+    in.cursorX = cursorX;
+    in.cursorY = cursorY;
+    in.cursorKnown = true;
+    if (in.buttonsDown == 0) {
+        return;
+    }
+    int x = 0, y = 0;
+    pointer(in, &x, &y);
+    camPointerMove(window, x, y, heldMods(window));
+    changed(in);
+}
+
+void onScroll(GLFWwindow* window, double, double dy) {
+    Interaction& in = of(window);
+    in.flight.active = false;
+    in.wheel += dy;
+    int x = 0, y = 0;
+    pointer(in, &x, &y);
+    for (; in.wheel >= 1.0; in.wheel -= 1.0) {
+        camZoomAt(window, x, y, 1);
+    }
+    for (; in.wheel <= -1.0; in.wheel += 1.0) {
+        camZoomAt(window, x, y, 0);
+    }
+    changed(in);
+}
+
+void onKey(GLFWwindow* window, int key, int, int action, int mods) {
+    Interaction& in = of(window);
+    if (action == GLFW_RELEASE) {
+        return;
+    }
+    const int held = mods & (GLFW_MOD_SHIFT | GLFW_MOD_CONTROL);
+    if (key == GLFW_KEY_ESCAPE && held == 0) {
+        glfwSetWindowShouldClose(window, GLFW_TRUE);
+        return;
+    }
+    if (key >= GLFW_KEY_1 && key <= GLFW_KEY_9 && action == GLFW_PRESS) {
+        const int slot = key - GLFW_KEY_1;
+        if (held == GLFW_MOD_CONTROL) {
+            storeBookmark(in, slot);
+        } else if (held == 0 && in.bookmarks.present[slot]) {
+            startFlight(in, in.bookmarks.views[slot]);
+        }
+        return;
+    }
+    for (const KeyCode& entry : kKeyCodes) {
+        if (entry.key == key && entry.mods == held) {
+            in.flight.active = false;
+            camKey(window, entry.code);
+            changed(in);
+            return;
+        }
+    }
+}
+
+void onCharacter(GLFWwindow* window, unsigned int codepoint) {
+    Interaction& in = of(window);
+    if (codepoint == '+' || codepoint == '-') {
+        in.flight.active = false;
+        camKey(window, codepoint == '+' ? CAM_K_plus : CAM_K_minus);
+        changed(in);
+    }
+}
+
+void onWindowSize(GLFWwindow* window, int width, int height) {
+    camSetViewport(window, width, height);
+    of(window).dirty = true;
+}
+
+void onRefresh(GLFWwindow* window) {
+    of(window).dirty = true;
+}
+
+}  // namespace
+
+int runInteractive(Session& session) {
+    Interaction in;
+    in.session = &session;
+    in.bookmarkFile = bookmarkPath(session.modelPath);
+    std::vector<std::string> messages;
+    in.bookmarks = readBookmarks(in.bookmarkFile, &messages);
+    for (const std::string& message : messages) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+    }
+    GLFWwindow* window = session.window;
+    glfwSetWindowUserPointer(window, &in);
+    glfwSetMouseButtonCallback(window, onMouseButton);
+    glfwSetCursorPosCallback(window, onCursor);
+    glfwSetScrollCallback(window, onScroll);
+    glfwSetKeyCallback(window, onKey);
+    glfwSetCharCallback(window, onCharacter);
+    glfwSetWindowSizeCallback(window, onWindowSize);
+    glfwSetWindowRefreshCallback(window, onRefresh);
+    glfwSwapInterval(1);
+    updateTitle(in);
+    while (!glfwWindowShouldClose(window)) {
+        if (in.flight.active) {
+            glfwPollEvents();
+            if (in.flight.active) {
+                advanceFlight(in);
+            }
+        } else if (!in.dirty) {
+            glfwWaitEvents();
+        } else {
+            glfwPollEvents();
+        }
+        if (in.dirty) {
+            in.dirty = false;
+            int pixelWidth = 0, pixelHeight = 0;
+            glfwGetFramebufferSize(window, &pixelWidth, &pixelHeight);
+            drawView(session, pixelWidth, pixelHeight);
+            glfwSwapBuffers(window);
+        }
+    }
+    glfwSetWindowUserPointer(window, nullptr);
+    return 0;
+}

@@ -1,0 +1,257 @@
+/*
+ * main.cpp: the model viewer's start-up: options, the model, the window and
+ * its GL context, the camera record; then either the interactive window or
+ * one picture written as PNG.
+ *
+ *   model_viewer [--size WxH] [--view "LINE"] [--print-view] [--snapshot OUT.png] FILE
+ *
+ * Relies on GLFW 3 (window, context, input), libepoxy (GL entry points),
+ * assimp (through model.cpp), libpng (through png_file.cpp) and the installed
+ * camera library. Every failure is one line on standard error that names
+ * the file concerned, and exit status 1; a wrong command line gives the
+ * usage and status 2.
+ */
+#include <epoxy/gl.h>
+
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "camera/camera.h"
+#include "png_file.h"
+#include "session.h"
+
+namespace {
+
+constexpr int kDefaultWidth = 1024;
+constexpr int kDefaultHeight = 768;
+/* A side of more than this many pixels is surely a typing error. */
+constexpr int kLargestSide = 16384;
+
+struct Options {
+    std::string modelPath;
+    std::string snapshotPath;
+    std::string viewLine;
+    bool hasView = false;
+    bool printView = false;
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: model_viewer [--size WxH] [--view \"LINE\"] [--print-view] "
+                 "[--snapshot OUT.png] FILE\n");
+}
+
+bool parseSize(const char* text, int* width, int* height) {
+    char* end = nullptr;
+    const long w = std::strtol(text, &end, 10);
+    if (end == text || (*end != 'x' && *end != 'X')) {
+        return false;
+    }
+    const char* rest = end + 1;
+    const long h = std::strtol(rest, &end, 10);
+    if (end == rest || *end != '\0' || w < 1 || h < 1 || w > kLargestSide || h > kLargestSide) {
+        return false;
+    }
+    *width = int(w);
+    *height = int(h);
+    return true;
+}
+
+/* False (after saying why) when the command line is not one we take. */
+bool parseOptions(int argc, char** argv, Options* options) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(arg, "--snapshot") == 0 && hasValue) {
+            options->snapshotPath = argv[++i];
+        } else if (std::strcmp(arg, "--size") == 0 && hasValue) {
+            if (!parseSize(argv[++i], &options->width, &options->height)) {
+                std::fprintf(stderr, "model_viewer: --size %s: not WxH with sides 1 to %d\n",
+                             argv[i], kLargestSide);
+                return false;
+            }
+        } else if (std::strcmp(arg, "--view") == 0 && hasValue) {
+            options->viewLine = argv[++i];
+            options->hasView = true;
+        } else if (std::strcmp(arg, "--print-view") == 0) {
+            options->printView = true;
+        } else if (arg[0] == '-' && arg[1] != '\0') {
+            std::fprintf(stderr, "model_viewer: %s: unknown option or missing value\n", arg);
+            return false;
+        } else if (options->modelPath.empty()) {
+            options->modelPath = arg;
+        } else {
+            std::fprintf(stderr, "model_viewer: %s: one model file only\n", arg);
+            return false;
+        }
+    }
+    if (options->modelPath.empty()) {
+        std::fprintf(stderr, "model_viewer: no model file named\n");
+        return false;
+    }
+    return true;
+}
+
+std::string glfwReason() {
+    const char* description = nullptr;
+    glfwGetError(&description);
+    return description != nullptr ? description : "no reason given";
+}
+
+/* A 3.3 core context, in a visible window with 4x multisampling when the
+ * display offers it, else without. */
+GLFWwindow* openWindow(const Options& options, const std::string& title) {
+    const bool visible = options.snapshotPath.empty();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    glfwWindowHint(GLFW_SAMPLES, visible ? 4 : 0);
+    GLFWwindow* window =
+        glfwCreateWindow(options.width, options.height, title.c_str(), nullptr, nullptr);
+    if (window == nullptr && visible) {
+        glfwWindowHint(GLFW_SAMPLES, 0);
+        window = glfwCreateWindow(options.width, options.height, title.c_str(), nullptr, nullptr);
+    }
+    return window;
+}
+
+std::string baseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int writeSnapshot(const Session& session, const Options& options) {
+    std::string error;
+    OffscreenTarget target;
+    if (!target.create(options.width, options.height, &error)) {
+        std::fprintf(stderr, "%s: %s\n", options.snapshotPath.c_str(), error.c_str());
+        return 1;
+    }
+    target.bind();
+    drawView(session, options.width, options.height);
+    std::vector<std::uint8_t> rgb;
+    target.read(&rgb);
+    if (!writePng(options.snapshotPath, options.width, options.height, rgb, &error)) {
+        std::fprintf(stderr, "%s: %s\n", options.snapshotPath.c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+void printView(void* canvas) {
+    CamView view;
+    camGetView(canvas, &view);
+    char line[CAM_VIEW_TEXT_SIZE];
+    if (camFormatView(&view, line, sizeof line) == 1) {
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+    }
+}
+
+/* Everything after the model is read; the GLFW library is open. */
+int runWithWindow(Session& session, const Options& options) {
+    session.window = openWindow(options, session.modelName);
+    if (session.window == nullptr) {
+        std::fprintf(stderr, "model_viewer: no OpenGL 3.3 core window: %s\n", glfwReason().c_str());
+        return 1;
+    }
+    glfwMakeContextCurrent(session.window);
+    void* canvas = session.window;
+    if (camCreate(canvas) != 1) {
+        std::fprintf(stderr, "model_viewer: out of memory for the camera\n");
+        return 1;
+    }
+    const Model& model = session.model;
+    camSetBox(canvas, model.box[0], model.box[1], model.box[2], model.box[3], model.box[4],
+              model.box[5]);
+    if (options.snapshotPath.empty()) {
+        int width = 0, height = 0;
+        glfwGetWindowSize(session.window, &width, &height);
+        camSetViewport(canvas, width, height);
+    } else {
+        camSetViewport(canvas, options.width, options.height);
+    }
+    camReset(canvas);
+    int status = 0;
+    std::string error;
+    if (options.hasView) {
+        CamView view;
+        if (camParseView(options.viewLine.c_str(), &view) != 1 || camSetView(canvas, &view) != 1) {
+            std::fprintf(stderr, "model_viewer: --view: not a view line\n");
+            status = 1;
+        }
+    }
+    Renderer renderer;
+    session.renderer = &renderer;
+    if (status == 0 && !renderer.init(model, &error)) {
+        std::fprintf(stderr, "%s: %s\n", session.modelPath.c_str(), error.c_str());
+        status = 1;
+    }
+    if (status == 0) {
+        status = options.snapshotPath.empty() ? runInteractive(session)
+                                              : writeSnapshot(session, options);
+    }
+    if (status == 0 && options.printView) {
+        printView(canvas);
+    }
+    camDestroy(canvas);
+    session.renderer = nullptr;
+    return status;
+}
+
+}  // namespace
+
+void drawView(const Session& session, int pixelWidth, int pixelHeight) {
+    void* canvas = session.window;
+    float view[16], projection[16];
+    camGetViewMatrixf(canvas, view);
+    camGetProjectionMatrixf(canvas, CAM_CLIP_MINUS_ONE_TO_ONE, projection);
+    char kind = 'p';
+    camGetProjection(canvas, &kind);
+    session.renderer->draw(view, projection, kind == 'o', pixelWidth, pixelHeight);
+}
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, &options)) {
+        usage();
+        return 2;
+    }
+    Session session;
+    session.modelPath = options.modelPath;
+    session.modelName = baseName(options.modelPath);
+    std::string error;
+    if (!loadModel(options.modelPath, &session.model, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (session.model.skippedVertices > 0) {
+        const std::size_t skipped = session.model.skippedVertices;
+        std::fprintf(stderr, "%s: skipped %zu %s with a non-finite coordinate\n",
+                     options.modelPath.c_str(), skipped, skipped == 1 ? "vertex" : "vertices");
+    }
+    if (options.snapshotPath.empty()) {
+        session.bvhBuilt = std::async(std::launch::async, [&session] {
+            session.bvh.build(session.model.positions.data(), session.model.indices.data(),
+                              session.model.triangleCount());
+        });
+    }
+    if (glfwInit() != GLFW_TRUE) {
+        std::fprintf(stderr, "model_viewer: no display: %s\n", glfwReason().c_str());
+        return 1;
+    }
+    const int status = runWithWindow(session, options);
+    glfwTerminate();
+    return status;
+}

@@ -1,0 +1,421 @@
+/*
+ * model.cpp: reading a model file with assimp into world-space triangle
+ * buffers.
+ *
+ * Relies on assimp (its importer, post-processing and progress callback) and
+ * on allocation_limit.h to bound what a hostile file can make it reserve.
+ * The file is checked before assimp sees it (present, a regular file,
+ * readable, not empty), and what assimp returns is checked again: indices
+ * within their mesh, coordinates finite after the node transforms.
+ */
+#include "model.h"
+
+#include <assimp/material.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <assimp/DefaultLogger.hpp>
+#include <assimp/Importer.hpp>
+#include <assimp/LogStream.hpp>
+#include <assimp/ProgressHandler.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "allocation_limit.h"
+
+namespace {
+
+/* The largest single allocation a file may cause while assimp reads it: a
+ * fixed allowance plus a generous multiple of its size. Compressed formats
+ * expand, but no honest file asks for one block this many times its size. */
+constexpr std::size_t kAllowanceBytes = std::size_t(256) << 20;
+constexpr std::size_t kBytesPerFileByte = 256;
+
+/* Grey for a mesh whose material has no diffuse colour. */
+constexpr float kDefaultGrey = 0.7f;
+
+/* After this long, assimp's progress goes to standard error. */
+constexpr double kProgressAfterSeconds = 0.5;
+
+/* One line of the reading progress on standard error, shown once reading has
+ * taken longer than kProgressAfterSeconds: rewritten in place on a terminal,
+ * a line per tenth otherwise. */
+class ProgressLine : public Assimp::ProgressHandler {
+public:
+    explicit ProgressLine(const std::string& path)
+        : path_(path), start_(std::chrono::steady_clock::now()), terminal_(isatty(2) != 0) {}
+
+    ~ProgressLine() override {
+        if (shown_ && terminal_) {
+            std::fputc('\n', stderr);
+        }
+    }
+
+    bool Update(float fraction) override {
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        if (elapsed < kProgressAfterSeconds || !(fraction >= 0.0f)) {
+            return true;
+        }
+        const int percent = std::min(100, int(fraction * 100.0f));
+        const int step = terminal_ ? percent : percent / 10 * 10;
+        if (step != lastShown_) {
+            lastShown_ = step;
+            shown_ = true;
+            std::fprintf(stderr, terminal_ ? "\r%s: reading, %d%%" : "%s: reading, %d%%\n",
+                         path_.c_str(), step);
+            std::fflush(stderr);
+        }
+        return true;
+    }
+
+private:
+    std::string path_;
+    std::chrono::steady_clock::time_point start_;
+    bool terminal_;
+    bool shown_ = false;
+    int lastShown_ = -1;
+};
+
+std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+/* Keeps the first warning of assimp's log that says it dropped part of the
+ * file for an index out of range: the file is corrupt, and showing what is
+ * left would hide that. */
+class RangeWarnings : public Assimp::LogStream {
+public:
+    explicit RangeWarnings(std::string* first) : first_(first) {}
+
+    void write(const char* message) override {
+        const std::string text = oneLine(message);
+        if (first_->empty() && (text.find("out of range") != std::string::npos ||
+                                text.find("out-of-range") != std::string::npos)) {
+            const std::size_t prefix = text.find(": ");
+            *first_ = prefix == std::string::npos ? text : text.substr(prefix + 2);
+        }
+    }
+
+private:
+    std::string* first_;
+};
+
+/* Assimp's log is one global object: it exists only while a file is read. */
+class LogWatch {
+public:
+    explicit LogWatch(std::string* rangeWarning) {
+        Assimp::DefaultLogger::create("", Assimp::Logger::NORMAL, 0);
+        Assimp::DefaultLogger::get()->attachStream(new RangeWarnings(rangeWarning),
+                                                   Assimp::Logger::Warn | Assimp::Logger::Err);
+    }
+    ~LogWatch() {
+        Assimp::DefaultLogger::kill();
+    }
+    LogWatch(const LogWatch&) = delete;
+    LogWatch& operator=(const LogWatch&) = delete;
+};
+
+/* Column-major 4 x 4 in double: the node transforms are composed in double
+ * so that deep hierarchies lose nothing before the one rounding to float. */
+using Matrix = std::array<double, 16>;
+
+Matrix fromAssimp(const aiMatrix4x4& m) {
+    /* aiMatrix4x4 is row-major: a1..a4 is the first row. */
+    return {m.a1, m.b1, m.c1, m.d1, m.a2, m.b2, m.c2, m.d2,
+            m.a3, m.b3, m.c3, m.d3, m.a4, m.b4, m.c4, m.d4};
+}
+
+Matrix multiply(const Matrix& a, const Matrix& b) {
+    Matrix r{};
+    for (int c = 0; c < 4; ++c) {
+        for (int row = 0; row < 4; ++row) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k) {
+                sum += a[k * 4 + row] * b[c * 4 + k];
+            }
+            r[c * 4 + row] = sum;
+        }
+    }
+    return r;
+}
+
+/* The matrix that carries normals: the cofactors of the upper 3 x 3, which
+ * is its inverse transpose times the determinant; negated when the
+ * determinant is, so that mirrored nodes keep their normals outward. */
+std::array<double, 9> normalMatrix(const Matrix& m) {
+    auto at = [&m](int row, int col) {
+        return m[col * 4 + row];
+    };
+    std::array<double, 9> c{};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const int r1 = (row + 1) % 3, r2 = (row + 2) % 3;
+            const int c1 = (col + 1) % 3, c2 = (col + 2) % 3;
+            c[col * 3 + row] = at(r1, c1) * at(r2, c2) - at(r1, c2) * at(r2, c1);
+        }
+    }
+    const double det = at(0, 0) * c[0] + at(0, 1) * c[3] + at(0, 2) * c[6];
+    if (det < 0.0) {
+        for (double& v : c) {
+            v = -v;
+        }
+    }
+    return c;
+}
+
+std::array<std::uint8_t, 3> diffuseColor(const aiScene* scene, unsigned materialIndex) {
+    float rgb[3] = {kDefaultGrey, kDefaultGrey, kDefaultGrey};
+    aiColor4D color;
+    if (materialIndex < scene->mNumMaterials && scene->mMaterials[materialIndex] != nullptr &&
+        aiGetMaterialColor(scene->mMaterials[materialIndex], AI_MATKEY_COLOR_DIFFUSE, &color) ==
+            aiReturn_SUCCESS &&
+        std::isfinite(color.r) && std::isfinite(color.g) && std::isfinite(color.b)) {
+        rgb[0] = color.r;
+        rgb[1] = color.g;
+        rgb[2] = color.b;
+    }
+    std::array<std::uint8_t, 3> bytes{};
+    for (int i = 0; i < 3; ++i) {
+        bytes[i] = std::uint8_t(std::lround(std::clamp(rgb[i], 0.0f, 1.0f) * 255.0f));
+    }
+    return bytes;
+}
+
+/* False for a triangle without area (two corners the same point, or all
+ * three on a line): it draws nothing and nothing can hit it. */
+bool hasArea(const Model& model, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    const float* p = model.positions.data();
+    double e1[3], e2[3];
+    for (int r = 0; r < 3; ++r) {
+        e1[r] = double(p[3 * b + r]) - double(p[3 * a + r]);
+        e2[r] = double(p[3 * c + r]) - double(p[3 * a + r]);
+    }
+    const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                         e1[0] * e2[1] - e1[1] * e2[0]};
+    return n[0] != 0.0 || n[1] != 0.0 || n[2] != 0.0;
+}
+
+/* Appends one placed instance of a mesh. Vertices whose placed position is
+ * not finite (in double or once rounded to float) are skipped and counted;
+ * triangles that use one are dropped with them. Returns false with *error
+ * when a face refers to a vertex the mesh does not have. */
+bool appendMesh(const aiScene* scene, const aiMesh* mesh, const Matrix& transform, Model* model,
+                std::string* error) {
+    const unsigned vertexCount = mesh->mNumVertices;
+    if (vertexCount != 0 && mesh->mVertices == nullptr) {
+        *error = "a mesh has no vertex positions";
+        return false;
+    }
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+        const aiFace& face = mesh->mFaces[f];
+        for (unsigned i = 0; i < face.mNumIndices; ++i) {
+            if (face.mIndices[i] >= vertexCount) {
+                *error = "face " + std::to_string(f) + " of mesh \"" + mesh->mName.C_Str() +
+                         "\" refers to vertex " + std::to_string(face.mIndices[i]) + " of " +
+                         std::to_string(vertexCount) + " (index out of range)";
+                return false;
+            }
+        }
+    }
+    const std::array<double, 9> nm = normalMatrix(transform);
+    const std::array<std::uint8_t, 3> color = diffuseColor(scene, mesh->mMaterialIndex);
+    constexpr std::uint32_t kSkipped = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> remap(vertexCount, kSkipped);
+    for (unsigned v = 0; v < vertexCount; ++v) {
+        const aiVector3D& p = mesh->mVertices[v];
+        double world[3];
+        float placed[3];
+        bool finite = true;
+        for (int r = 0; r < 3; ++r) {
+            world[r] = transform[r] * p.x + transform[4 + r] * p.y + transform[8 + r] * p.z +
+                       transform[12 + r];
+            placed[r] = float(world[r]);
+            finite = finite && std::isfinite(world[r]) && std::isfinite(placed[r]);
+        }
+        if (!finite) {
+            ++model->skippedVertices;
+            continue;
+        }
+        float normal[3] = {0.0f, 0.0f, 0.0f};
+        if (mesh->mNormals != nullptr) {
+            const aiVector3D& n = mesh->mNormals[v];
+            double w[3];
+            double length2 = 0.0;
+            for (int r = 0; r < 3; ++r) {
+                w[r] = nm[r] * n.x + nm[3 + r] * n.y + nm[6 + r] * n.z;
+                length2 += w[r] * w[r];
+            }
+            if (std::isfinite(length2) && length2 > 0.0) {
+                const double length = std::sqrt(length2);
+                for (int r = 0; r < 3; ++r) {
+                    normal[r] = float(w[r] / length);
+                }
+            }
+        }
+        remap[v] = std::uint32_t(model->positions.size() / 3);
+        model->positions.insert(model->positions.end(), placed, placed + 3);
+        model->normals.insert(model->normals.end(), normal, normal + 3);
+        model->colors.insert(model->colors.end(), color.begin(), color.end());
+        for (int r = 0; r < 3; ++r) {
+            model->box[2 * r] = std::min(model->box[2 * r], double(placed[r]));
+            model->box[2 * r + 1] = std::max(model->box[2 * r + 1], double(placed[r]));
+        }
+    }
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+        const aiFace& face = mesh->mFaces[f];
+        if (face.mNumIndices != 3) {
+            continue; /* points and lines: nothing to shade or pick */
+        }
+        const std::uint32_t a = remap[face.mIndices[0]], b = remap[face.mIndices[1]],
+                            c = remap[face.mIndices[2]];
+        if (a != kSkipped && b != kSkipped && c != kSkipped && hasArea(*model, a, b, c)) {
+            model->indices.insert(model->indices.end(), {a, b, c});
+        }
+    }
+    return true;
+}
+
+/* Walks the node tree without recursion (a file may nest nodes deeply). */
+bool appendScene(const aiScene* scene, Model* model, std::string* error) {
+    struct Pending {
+        const aiNode* node;
+        Matrix parent;
+    };
+    constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::vector<Pending> pending{{scene->mRootNode, kIdentity}};
+    while (!pending.empty()) {
+        const Pending item = pending.back();
+        pending.pop_back();
+        if (item.node == nullptr) {
+            continue;
+        }
+        const Matrix transform = multiply(item.parent, fromAssimp(item.node->mTransformation));
+        for (unsigned i = 0; i < item.node->mNumMeshes; ++i) {
+            const unsigned index = item.node->mMeshes[i];
+            if (index >= scene->mNumMeshes || scene->mMeshes[index] == nullptr) {
+                *error = "a node refers to mesh " + std::to_string(index) + " of " +
+                         std::to_string(scene->mNumMeshes) + " (index out of range)";
+                return false;
+            }
+            if (!appendMesh(scene, scene->mMeshes[index], transform, model, error)) {
+                return false;
+            }
+        }
+        for (unsigned i = 0; i < item.node->mNumChildren; ++i) {
+            pending.push_back({item.node->mChildren[i], transform});
+        }
+    }
+    return true;
+}
+
+/* Checks what assimp would otherwise report vaguely or not at all: a path
+ * that is missing, not a regular file (a FIFO would block the reader),
+ * unreadable or empty. */
+bool checkFile(const std::string& path, std::string* reason, std::size_t* size) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        *reason = "is a directory";
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *reason = "not a regular file";
+        return false;
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    if (info.st_size == 0) {
+        *reason = "empty file";
+        return false;
+    }
+    *size = std::size_t(info.st_size);
+    return true;
+}
+
+}  // namespace
+
+bool loadModel(const std::string& path, Model* model, std::string* error) {
+    *model = Model{};
+    std::string reason;
+    std::size_t fileSize = 0;
+    if (!checkFile(path, &reason, &fileSize)) {
+        *error = path + ": " + reason;
+        return false;
+    }
+    Assimp::Importer importer;
+    importer.SetProgressHandler(new ProgressLine(path)); /* the importer owns it */
+    const aiScene* scene = nullptr;
+    std::string rangeWarning;
+    {
+        LogWatch log(&rangeWarning);
+        const std::size_t limit =
+            fileSize >
+                    (std::numeric_limits<std::size_t>::max() - kAllowanceBytes) / kBytesPerFileByte
+                ? std::numeric_limits<std::size_t>::max()
+                : kAllowanceBytes + fileSize * kBytesPerFileByte;
+        AllocationLimit ceiling(limit);
+        try {
+            scene =
+                importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
+                                            aiProcess_GenSmoothNormals);
+        } catch (const std::bad_alloc&) {
+            /* Raised where assimp does not catch it itself. */
+            *error = path + ": the file asks for more memory than its size can justify";
+            return false;
+        }
+    }
+    if (scene == nullptr) {
+        const std::string why = oneLine(importer.GetErrorString());
+        *error = path + ": " +
+                 (why == "std::bad_alloc"
+                      ? "the file asks for more memory than its size can justify (std::bad_alloc)"
+                      : why);
+        return false;
+    }
+    if (!rangeWarning.empty()) {
+        *error = path + ": " + rangeWarning;
+        return false;
+    }
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int r = 0; r < 3; ++r) {
+        model->box[2 * r] = inf;
+        model->box[2 * r + 1] = -inf;
+    }
+    if (!appendScene(scene, model, &reason)) {
+        *error = path + ": " + reason;
+        return false;
+    }
+    if (model->positions.empty() && model->skippedVertices > 0) {
+        *error = path + ": every vertex has a non-finite coordinate";
+        return false;
+    }
+    if (model->indices.empty()) {
+        *error = path + ": no triangles with area to show";
+        return false;
+    }
+    return true;
+}

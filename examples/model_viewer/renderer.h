@@ -1,0 +1,74 @@
+/*
+ * renderer.h: the model drawn with OpenGL 3.3 core: one vertex and one
+ * fragment shader, a depth buffer, a light at the eye, each vertex in its
+ * material's colour; and an off-screen target for pictures without a window.
+ *
+ * Relies on libepoxy for the GL entry points and on a current 3.3 core
+ * context. Knows nothing of the camera: the caller hands it the matrices.
+ * The mesh is uploaded once by init; a frame allocates nothing.
+ */
+#ifndef MODEL_VIEWER_RENDERER_H
+#define MODEL_VIEWER_RENDERER_H
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model.h"
+
+/* The clear colour, as the bytes a picture holds where nothing is drawn. */
+constexpr std::uint8_t kBackground[3] = {41, 43, 51};
+
+class Renderer {
+public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /* Compiles the shaders and uploads the mesh. False with *error set when
+     * the driver refuses either. */
+    bool init(const Model& model, std::string* error);
+
+    /* One frame into the bound framebuffer, width x height pixels. view and
+     * projection are column-major; orthographic tells where the light comes
+     * from (the eye point, or the viewing direction). */
+    void draw(const float view[16], const float projection[16], bool orthographic, int width,
+              int height) const;
+
+private:
+    GLuint program_ = 0;
+    GLuint vertexArray_ = 0;
+    GLuint buffers_[4] = {0, 0, 0, 0}; /* positions, normals, colours, indices */
+    GLsizei indexCount_ = 0;
+    GLint viewLocation_ = -1;
+    GLint projectionLocation_ = -1;
+    GLint orthographicLocation_ = -1;
+};
+
+/* A multisampled framebuffer of a fixed size, resolved into a plain one to
+ * be read back: pictures without a visible window. */
+class OffscreenTarget {
+public:
+    OffscreenTarget() = default;
+    ~OffscreenTarget();
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+    /* False with *error set when the driver cannot make one of this size. */
+    bool create(int width, int height, std::string* error);
+    void bind() const;
+    /* Resolves the samples and reads the picture: RGB bytes, rows from the
+     * top. */
+    void read(std::vector<std::uint8_t>* rgb) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    GLuint framebuffers_[2] = {0, 0};     /* multisampled, resolved */
+    GLuint renderbuffers_[3] = {0, 0, 0}; /* samples' colour, samples' depth, resolved colour */
+};
+
+#endif

@@ -1,0 +1,255 @@
+/*
+ * parts_test.cpp: the model viewer's loader, picking hierarchy and bookmark
+ * file, in-process (no display). The program as a whole is driven by
+ * viewer_test.cpp.
+ *
+ * Models come from the assimp-testmodels package; small fixtures that show
+ * one fault each are written into a temporary folder.
+ */
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <string>
+
+#include <unistd.h>
+
+#include "bookmarks.h"
+#include "bvh.h"
+#include "model.h"
+#include "ray_reference.h"
+#include "test_models.h"
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/model_viewer_parts.XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TempDir() {
+        std::system(("rm -rf '" + path_ + "'").c_str());
+    }
+    std::string file(const std::string& name, const std::string& text) const {
+        const std::string path = path_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    const std::string& path() const {
+        return path_;
+    }
+
+private:
+    std::string path_;
+};
+
+std::string base64(const std::string& bytes) {
+    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        unsigned v = unsigned(std::uint8_t(bytes[i])) << 16;
+        v |= i + 1 < bytes.size() ? unsigned(std::uint8_t(bytes[i + 1])) << 8 : 0u;
+        v |= i + 2 < bytes.size() ? unsigned(std::uint8_t(bytes[i + 2])) : 0u;
+        out += digits[(v >> 18) & 63];
+        out += digits[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? digits[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? digits[v & 63] : '=';
+    }
+    return out;
+}
+
+/* One triangle (0,0,0) (1,0,0) (0,1,0) in a mesh placed by a child node
+ * (scaled by 2, then moved by 10 along x) under a parent moved by 5 along z. */
+std::string placedTriangleGltf() {
+    const float corners[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const std::string data(reinterpret_cast<const char*>(corners), sizeof corners);
+    return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+ "nodes": [{"translation": [0, 0, 5], "children": [1]},
+           {"translation": [10, 0, 0], "scale": [2, 2, 2], "mesh": 0}],
+ "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+ "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                "min": [0, 0, 0], "max": [1, 1, 0]}],
+ "bufferViews": [{"buffer": 0, "byteLength": 36}],
+ "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,)" +
+           base64(data) + R"("}]})";
+}
+
+TEST(ModelLoader, PlacesMeshesByTheirNodesAndBoxesThePlacedVertices) {
+    TempDir dir;
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(dir.file("placed.gltf", placedTriangleGltf()), &model, &error)) << error;
+    ASSERT_EQ(model.triangleCount(), 1u);
+    const double expected[6] = {10, 12, 0, 2, 5, 5};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(model.box[i], expected[i]) << "box bound " << i;
+    }
+}
+
+TEST(ModelLoader, SkipsNonFiniteVerticesWithTheirTrianglesAndDropsTrianglesWithoutArea) {
+    TempDir dir;
+    /* Vertex 4 is infinite and 5 undefined; the fourth face has no area but
+     * its far vertex still counts for the box. */
+    const std::string obj =
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\nv inf 0 0\nv 0 0 -nan\nv 5 5 5\n"
+        "f 1 2 3\nf 1 2 4\nf 1 5 3\nf 1 1 6\n";
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(dir.file("partly.obj", obj), &model, &error)) << error;
+    EXPECT_EQ(model.triangleCount(), 1u);
+    EXPECT_EQ(model.skippedVertices, 2u);
+    const double expected[6] = {0, 5, 0, 5, 0, 5};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(model.box[i], expected[i]) << "box bound " << i;
+    }
+    for (float v : model.positions) {
+        EXPECT_TRUE(std::isfinite(v));
+    }
+}
+
+struct PickCase {
+    const char* model;
+    bool axisAligned; /* rays along the axes: boxes of no thickness, zero direction parts */
+};
+
+void PrintTo(const PickCase& pick, std::ostream* out) {
+    *out << pick.model;
+}
+
+class BvhPick : public ::testing::TestWithParam<PickCase> {};
+
+TEST_P(BvhPick, FindsTheNearestHitThatTestingEveryTriangleFinds) {
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(testModel(GetParam().model), &model, &error)) << error;
+    Bvh bvh;
+    bvh.build(model.positions.data(), model.indices.data(), model.triangleCount());
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int hits = 0;
+    for (int i = 0; i < 400; ++i) {
+        double origin[3], target[3], dir[3];
+        for (int r = 0; r < 3; ++r) {
+            const double lo = model.box[2 * r], size = model.box[2 * r + 1] - lo;
+            origin[r] = lo + size * (unit(random) * 3.0 - 1.0);
+            target[r] = lo + size * unit(random);
+        }
+        if (GetParam().axisAligned) {
+            const int axis = i % 3;
+            for (int r = 0; r < 3; ++r) {
+                origin[r] = r == axis ? model.box[2 * r] - 1.0 : target[r];
+            }
+        }
+        double length = 0.0;
+        for (int r = 0; r < 3; ++r) {
+            dir[r] = target[r] - origin[r];
+            length += dir[r] * dir[r];
+        }
+        for (double& d : dir) {
+            d /= std::sqrt(length);
+        }
+        double expected = 0.0;
+        const bool expectHit = bruteForceHit(model, origin, dir, &expected);
+        RayHit hit;
+        ASSERT_EQ(bvh.nearestHit(origin, dir, &hit), expectHit) << "ray " << i;
+        if (expectHit) {
+            ++hits;
+            EXPECT_NEAR(hit.distance, expected, 1e-9 * (1.0 + expected)) << "ray " << i;
+            for (int r = 0; r < 3; ++r) {
+                EXPECT_NEAR(hit.point[r], origin[r] + expected * dir[r], 1e-6) << "ray " << i;
+            }
+            /* A limit on the distance (the far plane) cuts the ray short. */
+            EXPECT_FALSE(bvh.nearestHit(origin, dir, &hit, expected * (1 - 1e-6))) << "ray " << i;
+            EXPECT_TRUE(bvh.nearestHit(origin, dir, &hit, expected * (1 + 1e-6))) << "ray " << i;
+        }
+    }
+    EXPECT_GT(hits, 100) << "too few rays hit the model to show anything";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, BvhPick,
+                         ::testing::Values(PickCase{"OFF/Wuson.off", false},
+                                           PickCase{"PLY/cube.ply", true},
+                                           PickCase{"OBJ/spider.obj", true}),
+                         [](const ::testing::TestParamInfo<PickCase>& param) {
+                             std::string name = param.param.model;
+                             name = name.substr(name.find_last_of('/') + 1);
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); },
+                                 '_');
+                             return name;
+                         });
+
+/* A view line the camera library takes: the reset view of a unit box. */
+std::string resetViewLine(char projection) {
+    int canvas = 0;
+    camCreate(&canvas);
+    camSetBox(&canvas, 0, 1, 0, 1, 0, 1);
+    camSetProjection(&canvas, projection);
+    camReset(&canvas);
+    CamView view;
+    camGetView(&canvas, &view);
+    camDestroy(&canvas);
+    char line[CAM_VIEW_TEXT_SIZE];
+    camFormatView(&view, line, sizeof line);
+    return line;
+}
+
+TEST(BookmarkFile, ReadsEachLineAsItsBookmarkAndNamesTheLinesItSkips) {
+    TempDir dir;
+    const std::string p = resetViewLine('p'), o = resetViewLine('o');
+    const std::string path = dir.file("m.views", p + "\n\nnot a view\n" + std::string(2000, 'x') +
+                                                     "\n" + o + "\n\n\n\n\n" + p + "\n");
+    std::vector<std::string> messages;
+    const Bookmarks bookmarks = readBookmarks(path, &messages);
+    const bool present[kBookmarkCount] = {true,  false, false, false, true,
+                                          false, false, false, false};
+    for (int i = 0; i < kBookmarkCount; ++i) {
+        EXPECT_EQ(bookmarks.present[i], present[i]) << "bookmark " << i + 1;
+    }
+    EXPECT_EQ(bookmarks.views[4].projection, 'o');
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].rfind(path + ":3: ", 0), 0u) << messages[0];
+    EXPECT_EQ(messages[1].rfind(path + ":4: ", 0), 0u) << messages[1];
+    EXPECT_EQ(messages[2].rfind(path + ":10: ", 0), 0u) << messages[2];
+}
+
+TEST(BookmarkFile, WritesWhatItReadsBackBitForBitAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    Bookmarks bookmarks;
+    ASSERT_EQ(camParseView(resetViewLine('o').c_str(), &bookmarks.views[2]), 1);
+    bookmarks.present[2] = true;
+    const std::string path = dir.path() + "/m.views";
+    std::string error;
+    ASSERT_TRUE(writeBookmarks(path, bookmarks, &error)) << error;
+    std::vector<std::string> messages;
+    const Bookmarks back = readBookmarks(path, &messages);
+    EXPECT_TRUE(messages.empty());
+    for (int i = 0; i < kBookmarkCount; ++i) {
+        EXPECT_EQ(back.present[i], i == 2) << "bookmark " << i + 1;
+    }
+    EXPECT_TRUE(sameView(back.views[2], bookmarks.views[2]));
+    std::ifstream listing(path);
+    std::string first;
+    std::getline(listing, first);
+    EXPECT_EQ(first, "") << "bookmark 1 is empty, so is line 1";
+    EXPECT_EQ(std::system(("test $(ls -A '" + dir.path() + "' | wc -l) -eq 1").c_str()), 0)
+        << "a temporary file was left beside the bookmarks";
+}
+
+TEST(BookmarkFile, AFailedWriteSaysWhyNamingTheFile) {
+    TempDir dir;
+    Bookmarks bookmarks;
+    std::string error;
+    EXPECT_FALSE(writeBookmarks(dir.path() + "/missing/m.views", bookmarks, &error));
+    EXPECT_NE(error.find(dir.path() + "/missing/m.views: "), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,575 @@
+/*
+ * viewer_test.cpp: the model viewer as its users meet it, built against the
+ * installed camera package (run_viewer_tests.sh builds it and names it in
+ * MODEL_VIEWER) and run on a virtual X server: pictures of real models,
+ * input through XTest, the view it prints, its bookmark file, its errors.
+ *
+ * What the program should show is worked out here with the camera library
+ * of this build (the same code the package installs) and the viewer's own
+ * loader for the scene box: the checks are on pixels and printed views.
+ */
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "camera/camera.h"
+#include "model.h"
+#include "ray_reference.h"
+#include "test_models.h"
+#include "viewer_process.h"
+#include "xdriver.h"
+
+namespace {
+
+constexpr std::uint32_t kBackgroundRgb = 0x292B33; /* the viewer's clear colour */
+
+std::string viewerPath() {
+    const char* path = std::getenv("MODEL_VIEWER");
+    return path != nullptr ? path : "";
+}
+
+class Folder {
+public:
+    Folder() {
+        char pattern[] = "/tmp/model_viewer_test.XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~Folder() {
+        std::system(("rm -rf '" + path_ + "'").c_str());
+    }
+    std::string operator/(const std::string& name) const {
+        return path_ + "/" + name;
+    }
+    const std::string& path() const {
+        return path_;
+    }
+
+private:
+    std::string path_;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+/* The viewer started in `folder` with its standard output and error in
+ * files there.
+ *
+ * Under LeakSanitizer, a run that opens a window ends with blocks that the
+ * X and GL libraries GLFW unloads at exit still hold; unloaded, they cannot
+ * be named in a suppression, so leak checking is off for such runs. Runs
+ * that fail before the display is opened (bad input) keep it. */
+struct Viewer {
+    const Folder& folder;
+    pid_t pid = -1;
+
+    Viewer(const Folder& where, const std::vector<std::string>& args, bool opensDisplay = true)
+        : folder(where) {
+        const std::string leaks =
+            opensDisplay ? "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " : "";
+        std::vector<std::string> command = {"/bin/sh", "-c",
+                                            leaks + "exec \"$0\" \"$@\" >stdout.txt", viewerPath()};
+        command.insert(command.end(), args.begin(), args.end());
+        pid = viewerprocess::start(command, folder.path(), "stderr.txt");
+    }
+    ~Viewer() {
+        viewerprocess::stop(pid);
+    }
+    /* The exit status, or -1 when it did not end within the time. */
+    int wait(double seconds = 30.0) {
+        int status = -1;
+        if (!viewerprocess::waitExit(pid, seconds, &status)) {
+            return -1;
+        }
+        pid = -1;
+        return status;
+    }
+    std::string out() const {
+        return readFile(folder / "stdout.txt");
+    }
+    std::string err() const {
+        return readFile(folder / "stderr.txt");
+    }
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels; /* 0xRRGGBB, rows from the top */
+};
+
+bool readPng(const std::string& path, Picture* picture) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_png(png, info, PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_STRIP_ALPHA, nullptr);
+    const bool rgb = png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB;
+    picture->width = int(png_get_image_width(png, info));
+    picture->height = int(png_get_image_height(png, info));
+    png_bytepp rows = png_get_rows(png, info);
+    picture->pixels.clear();
+    for (int y = 0; rgb && y < picture->height; ++y) {
+        for (int x = 0; x < picture->width; ++x) {
+            const png_bytep p = rows[y] + 3 * x;
+            picture->pixels.push_back(std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return rgb;
+}
+
+/* Types a key with modifiers held, each press a few milliseconds after the
+ * one before: GLFW drops a key press stamped with the same millisecond as
+ * the previous press (its guard against input methods that send presses
+ * twice), and XTest presses sent back to back often share one. */
+void typeKey(const std::string& keysym, const std::vector<std::string>& modifiers = {}) {
+    constexpr useconds_t kGap = 5000;
+    std::vector<std::string> held;
+    for (const std::string& modifier : modifiers) {
+        held.push_back(modifier == "shift" ? "Shift_L" : "Control_L");
+        xdriver::holdKey(held.back(), true);
+        usleep(kGap);
+    }
+    xdriver::holdKey(keysym, true);
+    xdriver::holdKey(keysym, false);
+    for (auto key = held.rbegin(); key != held.rend(); ++key) {
+        xdriver::holdKey(*key, false);
+    }
+    usleep(kGap);
+}
+
+std::string titleOf(const std::string& path, const char* projection) {
+    Model model;
+    std::string error;
+    loadModel(path, &model, &error);
+    return path.substr(path.find_last_of('/') + 1) + " - " + std::to_string(model.triangleCount()) +
+           " triangles - " + projection;
+}
+
+/* A camera record of this process framed as the viewer frames a model at
+ * start-up, for working out where things fall on its canvas. */
+class Canvas {
+public:
+    Canvas(const Model& model, int width, int height) {
+        camCreate(this);
+        camSetBox(this, model.box[0], model.box[1], model.box[2], model.box[3], model.box[4],
+                  model.box[5]);
+        camSetViewport(this, width, height);
+        camReset(this);
+    }
+    ~Canvas() {
+        camDestroy(this);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+};
+
+double largestExtent(const Model& model) {
+    return std::max(
+        {model.box[1] - model.box[0], model.box[3] - model.box[2], model.box[5] - model.box[4]});
+}
+
+class ModelViewer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (viewerPath().empty()) {
+            GTEST_SKIP() << "MODEL_VIEWER names no model_viewer (run through run_viewer_tests.sh)";
+        }
+        ASSERT_TRUE(xdriver::connect()) << "no X display";
+    }
+};
+
+/* ---- The reset picture of models of several formats -------------------- */
+
+class ResetSnapshot : public ModelViewer, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ResetSnapshot, CentresTheModelAndFillsTheViewAsResetFrames) {
+    constexpr int kWidth = 320, kHeight = 240;
+    Folder folder;
+    const std::string path = testModel(GetParam());
+    Viewer viewer(folder,
+                  {"--snapshot", folder / "shot.png", "--size", "320x240", "--print-view", path});
+    ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+    Picture picture;
+    ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+    ASSERT_EQ(picture.width, kWidth);
+    ASSERT_EQ(picture.height, kHeight);
+
+    const std::vector<std::string> lines = linesOf(viewer.out());
+    ASSERT_EQ(lines.size(), 1u) << viewer.out();
+    CamView view;
+    ASSERT_EQ(camParseView(lines[0].c_str(), &view), 1) << lines[0];
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(path, &model, &error)) << error;
+    Canvas canvas(model, kWidth, kHeight);
+    CamView reset;
+    camGetView(&canvas, &reset);
+    EXPECT_TRUE(sameView(view, reset)) << "printed " << lines[0];
+
+    /* Where the scene box falls on the canvas. */
+    double x0 = kWidth, x1 = 0, y0 = kHeight, y1 = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[3] = {model.box[corner & 1], model.box[2 + (corner >> 1 & 1)],
+                             model.box[4 + (corner >> 2 & 1)]};
+        double x = 0, y = 0;
+        ASSERT_EQ(camProject(&canvas, p, &x, &y, nullptr), 1) << "corner " << corner;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    EXPECT_NEAR((x0 + x1) / 2, kWidth / 2.0, 0.02 * kWidth);
+    EXPECT_NEAR((y0 + y1) / 2, kHeight / 2.0, 0.02 * kHeight);
+    /* The reset leaves a margin of 15 % of the box's projected size on each
+     * side of the dimension that decides. */
+    EXPECT_NEAR(std::max((x1 - x0) / kWidth, (y1 - y0) / kHeight), 1 / 1.15, 0.01);
+
+    /* The model drawn is inside that box and spans most of it. */
+    int mx0 = kWidth, mx1 = -1, my0 = kHeight, my1 = -1;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (picture.pixels[std::size_t(y) * kWidth + std::size_t(x)] != kBackgroundRgb) {
+                mx0 = std::min(mx0, x), mx1 = std::max(mx1, x);
+                my0 = std::min(my0, y), my1 = std::max(my1, y);
+            }
+        }
+    }
+    ASSERT_GE(mx1, 0) << "nothing drawn";
+    EXPECT_GE(mx0, x0 - 1);
+    EXPECT_LE(mx1 + 1, x1 + 1);
+    EXPECT_GE(my0, y0 - 1);
+    EXPECT_LE(my1 + 1, y1 + 1);
+    EXPECT_GE(mx1 + 1 - mx0, 0.5 * (x1 - x0));
+    EXPECT_GE(my1 + 1 - my0, 0.5 * (y1 - y0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ResetSnapshot,
+                         ::testing::Values("OFF/Wuson.off", "STL/Spider_binary.stl",
+                                           "OBJ/spider.obj", "Collada/duck.dae",
+                                           "FBX/cubes_with_mirroring_and_pivot.fbx", "3DS/fels.3ds",
+                                           "glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             std::string name = param.param;
+                             name = name.substr(name.find_last_of('/') + 1);
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); },
+                                 '_');
+                             return name;
+                         });
+
+/* ---- The window, driven through XTest ---------------------------------- */
+
+/* A live viewer window of 400 x 300 on one model. */
+class LiveWindow : public ModelViewer {
+protected:
+    static constexpr int kWidth = 400, kHeight = 300;
+
+    void open(const std::string& path, std::vector<std::string> args = {}) {
+        modelPath_ = path;
+        args.insert(args.end(), {"--size", "400x300", "--print-view", path});
+        viewer_ = std::make_unique<Viewer>(folder_, args);
+        window_ = viewerprocess::waitForFirstFrame(titleOf(path, "perspective"), 30.0);
+        ASSERT_NE(window_, 0u) << "no window titled " << titleOf(path, "perspective") << "\n"
+                               << viewer_->err();
+        area_ = xdriver::geometry(window_);
+        ASSERT_EQ(area_.width, kWidth);
+        ASSERT_EQ(area_.height, kHeight);
+    }
+
+    xdriver::Image picture() const {
+        return xdriver::grab(area_);
+    }
+
+    /* Waits until the picture has changed from `before` and then holds
+     * still (a flight has landed). */
+    bool settlesAwayFrom(const xdriver::Image& before) const {
+        xdriver::Image last = before;
+        int still = 0;
+        return xdriver::waitFor(
+            [&] {
+                const xdriver::Image now = picture();
+                still = (now.pixels == last.pixels && now.pixels != before.pixels) ? still + 1 : 0;
+                last = now;
+                usleep(50000);
+                return still >= 4;
+            },
+            10.0);
+    }
+
+    void drag(int fromX, int fromY, int toX, int toY, int button = 1) const {
+        xdriver::movePointer(area_.x + fromX, area_.y + fromY);
+        xdriver::pressButton(button);
+        for (int step = 1; step <= 10; ++step) {
+            xdriver::movePointer(area_.x + fromX + (toX - fromX) * step / 10,
+                                 area_.y + fromY + (toY - fromY) * step / 10);
+        }
+        xdriver::releaseButton(button);
+        xdriver::sync();
+    }
+
+    void doubleClick(int x, int y) const {
+        xdriver::click(area_.x + x, area_.y + y);
+        xdriver::click(area_.x + x, area_.y + y);
+    }
+
+    /* Closes the window as its close button does; returns the view the
+     * viewer printed on the way out. */
+    CamView closeAndReadView() {
+        xdriver::requestClose(window_);
+        EXPECT_EQ(viewer_->wait(), 0) << viewer_->err();
+        const std::vector<std::string> lines = linesOf(viewer_->out());
+        CamView view{};
+        EXPECT_EQ(lines.size(), 1u) << viewer_->out();
+        EXPECT_EQ(camParseView(lines.empty() ? "" : lines[0].c_str(), &view), 1);
+        return view;
+    }
+
+    Folder folder_;
+    std::string modelPath_;
+    std::unique_ptr<Viewer> viewer_;
+    xdriver::WindowId window_ = 0;
+    xdriver::Rect area_;
+};
+
+TEST_F(LiveWindow, ADragThenShiftDGivesBackTheResetPicturePixelForPixel) {
+    open(testModel("OFF/Wuson.off"));
+    const xdriver::Image reset = picture();
+    drag(200, 150, 320, 110);
+    ASSERT_TRUE(settlesAwayFrom(reset)) << "the drag did not turn the view";
+    typeKey("d", {"shift"});
+    EXPECT_TRUE(xdriver::waitFor([&] { return picture().pixels == reset.pixels; }))
+        << "Shift+D did not give back the reset picture";
+}
+
+TEST_F(LiveWindow, KeysTheWheelAndResizingReachTheLibraryAsItsOwnCallsAndTheTitleFollows) {
+    const std::string path = testModel("OFF/Wuson.off");
+    open(path);
+    const xdriver::Image reset = picture();
+    xdriver::click(area_.x + 300, area_.y + 100, 4); /* one wheel notch away from the user */
+    typeKey("Left");
+    typeKey("Left", {"shift"});
+    typeKey("o", {"ctrl"});
+    ASSERT_NE(xdriver::waitForWindow(titleOf(path, "orthographic")), 0u)
+        << "Ctrl+O did not reach the title";
+    typeKey("KP_Subtract");
+    ASSERT_TRUE(settlesAwayFrom(reset));
+    xdriver::resize(window_, 300, 200);
+    ASSERT_TRUE(xdriver::waitFor([&] { return xdriver::geometry(window_).width == 300; }));
+
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(path, &model, &error)) << error;
+    Canvas canvas(model, kWidth, kHeight);
+    camZoomAt(&canvas, 300, 100, 1);
+    camKey(&canvas, CAM_K_LEFT);
+    camKey(&canvas, CAM_K_sLEFT);
+    camKey(&canvas, CAM_K_cO);
+    camKey(&canvas, CAM_K_minus);
+    camSetViewport(&canvas, 300, 200);
+    CamView expected;
+    camGetView(&canvas, &expected);
+    const CamView shown = closeAndReadView();
+    char line[CAM_VIEW_TEXT_SIZE], expectedLine[CAM_VIEW_TEXT_SIZE];
+    camFormatView(&shown, line, sizeof line);
+    camFormatView(&expected, expectedLine, sizeof expectedLine);
+    EXPECT_TRUE(sameView(shown, expected)) << "printed  " << line << "\nexpected " << expectedLine;
+}
+
+TEST_F(LiveWindow, ADoubleClickOnABoxFaceMakesThePointUnderThePointerTheCentre) {
+    const std::string path = testModel("PLY/cube.ply"); /* the unit cube, 0 to 1 */
+    open(path);
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(path, &model, &error)) << error;
+    Canvas canvas(model, kWidth, kHeight);
+    const double onFront[3] = {0.3, 0.6, 1.0}; /* the face the reset view looks at */
+    double x = 0, y = 0;
+    ASSERT_EQ(camProject(&canvas, onFront, &x, &y, nullptr), 1);
+    const xdriver::Image before = picture();
+    doubleClick(int(x), int(y));
+    ASSERT_TRUE(settlesAwayFrom(before)) << "the double click moved nothing";
+    const CamView view = closeAndReadView();
+    EXPECT_NEAR(view.center[2], 1.0, 1e-6 * largestExtent(model)) << "not on the front face";
+    /* Within a pixel of the point aimed at. */
+    const double pixel = (view.winRight - view.winLeft) / kWidth * 2.0;
+    EXPECT_NEAR(view.center[0], onFront[0], pixel);
+    EXPECT_NEAR(view.center[1], onFront[1], pixel);
+}
+
+TEST_F(LiveWindow, ADoubleClickOnACurvedModelCentresOnTheNearestSurfacePoint) {
+    const std::string path = testModel("OFF/Wuson.off");
+    open(path);
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(path, &model, &error)) << error;
+    Canvas canvas(model, kWidth, kHeight);
+    /* Off the centre, on the model's flank. */
+    const int px = kWidth / 2 + 35, py = kHeight / 2 - 20;
+    double origin[3], dir[3], distance = 0;
+    camGetRay(&canvas, px, py, origin, dir);
+    ASSERT_TRUE(bruteForceHit(model, origin, dir, &distance)) << "the pixel misses the model";
+    const xdriver::Image before = picture();
+    doubleClick(px, py);
+    ASSERT_TRUE(settlesAwayFrom(before)) << "the double click moved nothing";
+    const CamView view = closeAndReadView();
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_NEAR(view.center[r], origin[r] + distance * dir[r], 1e-6 * largestExtent(model))
+            << "coordinate " << r;
+    }
+}
+
+TEST_F(LiveWindow, ABookmarkStoredThenRecalledAfterAChangeGivesBackTheStoredView) {
+    /* A copy of the model, so that its bookmark file lands in the folder;
+     * the file it starts with has bookmark 1 and a broken line 2. */
+    const std::string copy = folder_ / "Wuson.off";
+    std::system(("cp '" + testModel("OFF/Wuson.off") + "' '" + copy + "'").c_str());
+    std::ofstream(copy + ".views") << "view nonsense\n"
+                                   << "also not a view\n";
+    open(copy);
+    EXPECT_NE(viewer_->err().find(copy + ".views:1: "), std::string::npos) << viewer_->err();
+    EXPECT_NE(viewer_->err().find(copy + ".views:2: "), std::string::npos) << viewer_->err();
+
+    const xdriver::Image reset = picture();
+    drag(200, 150, 300, 180);
+    ASSERT_TRUE(settlesAwayFrom(reset));
+    typeKey("3", {"ctrl"});
+    ASSERT_TRUE(xdriver::waitFor([&] { return linesOf(readFile(copy + ".views")).size() == 3; }))
+        << "Ctrl+3 wrote no third line";
+    const std::vector<std::string> stored = linesOf(readFile(copy + ".views"));
+    EXPECT_EQ(stored[0], "") << "the broken lines are not kept";
+    CamView bookmark;
+    ASSERT_EQ(camParseView(stored[2].c_str(), &bookmark), 1) << stored[2];
+
+    const xdriver::Image atBookmark = picture();
+    drag(200, 150, 120, 100, 3);
+    typeKey("o", {"ctrl"});
+    ASSERT_TRUE(settlesAwayFrom(atBookmark));
+    typeKey("3");
+    ASSERT_TRUE(xdriver::waitFor([&] { return picture().pixels == atBookmark.pixels; }))
+        << "3 did not fly back to the bookmark's picture";
+    EXPECT_TRUE(sameView(closeAndReadView(), bookmark));
+
+    /* The next run reads the bookmark back from the file. */
+    open(copy);
+    typeKey("3");
+    ASSERT_TRUE(settlesAwayFrom(reset));
+    EXPECT_TRUE(sameView(closeAndReadView(), bookmark));
+}
+
+/* ---- Bad input --------------------------------------------------------- */
+
+struct BadInput {
+    const char* what;
+    const char* file;   /* in the test models, or made in the folder (see below) */
+    const char* reason; /* part of the message after the file's name */
+};
+
+// clang-format off
+const BadInput kBadInputs[] = {
+    {"missing",             "@missing.obj",                                         "No such file"},
+    {"directory",           "@folder",                                              "is a directory"},
+    {"FIFO",                "@fifo.obj",                                            "not a regular file"},
+    {"unreadable",          "@unreadable.obj",                                      "Permission denied"},
+    {"empty",               "invalid/empty.obj",                                    "empty file"},
+    {"assimp's reason",     "invalid/malformed.obj",                                "OBJ: Invalid face index"},
+    {"invalid OFF",         "OFF/invalid.off",                                      "no triangles"},
+    {"points only",         "OBJ/point_cloud.obj",                                  "no triangles"},
+    {"all infinite",        "glTF2/BoxWithInfinites-glTF-Binary/BoxWithInfinites.glb", "non-finite"},
+    {"index out of range",  "glTF2/IndexOutOfRange/IndexOutOfRange.gltf",           "out-of-range"},
+    {"all out of range",    "glTF2/IndexOutOfRange/AllIndicesOutOfRange.gltf",      "no faces"},
+    {"absurd element count", "invalid/OutOfMemory.off",                             "more memory"},
+};
+// clang-format on
+
+TEST_F(ModelViewer, BadInputGivesOneLineNamingTheFileAndStatus1) {
+    for (const BadInput& bad : kBadInputs) {
+        SCOPED_TRACE(bad.what);
+        Folder folder;
+        std::string path = bad.file[0] == '@' ? folder / (bad.file + 1) : testModel(bad.file);
+        if (std::string(bad.file) == "@folder") {
+            path = folder.path();
+        } else if (std::string(bad.file) == "@fifo.obj") {
+            mkfifo(path.c_str(), 0600);
+        } else if (std::string(bad.file) == "@unreadable.obj") {
+            if (geteuid() == 0) {
+                continue; /* root reads every file */
+            }
+            std::ofstream(path) << "v 0 0 0\n";
+            chmod(path.c_str(), 0);
+        }
+        Viewer viewer(folder, {path}, false);
+        EXPECT_EQ(viewer.wait(), 1);
+        const std::vector<std::string> lines = linesOf(viewer.err());
+        ASSERT_EQ(lines.size(), 1u) << viewer.err();
+        EXPECT_EQ(lines[0].rfind(path + ": ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(bad.reason), std::string::npos) << lines[0];
+    }
+}
+
+TEST_F(ModelViewer, PartlyNonFiniteModelsShowTheRestAndCountWhatWasSkipped) {
+    Folder folder;
+    const std::string path = folder / "partly.obj";
+    std::ofstream(path) << "v 0 0 0\nv 1 0 0\nv 0 1 0\nv inf 0 0\nf 1 2 3\nf 1 2 4\n";
+    Viewer viewer(folder, {"--snapshot", folder / "shot.png", "--size", "64x48", path});
+    EXPECT_EQ(viewer.wait(), 0);
+    EXPECT_EQ(viewer.err(), path + ": skipped 1 vertex with a non-finite coordinate\n");
+}
+
+TEST_F(ModelViewer, AViewLineGivenOnTheCommandLineIsTheViewItDrawsAndPrints) {
+    Folder folder;
+    const std::string path = testModel("PLY/cube.ply");
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(path, &model, &error)) << error;
+    Canvas canvas(model, 64, 48);
+    camKey(&canvas, CAM_K_cO);
+    camKey(&canvas, CAM_K_LEFT);
+    CamView turned;
+    camGetView(&canvas, &turned);
+    char line[CAM_VIEW_TEXT_SIZE];
+    ASSERT_EQ(camFormatView(&turned, line, sizeof line), 1);
+    Viewer viewer(folder, {"--snapshot", folder / "shot.png", "--size", "64x48", "--view", line,
+                           "--print-view", path});
+    ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+    EXPECT_EQ(viewer.out(), std::string(line) + "\n");
+
+    Viewer refused(folder, {"--snapshot", folder / "shot.png", "--view", "view 1 2 3", path});
+    EXPECT_EQ(refused.wait(), 1);
+    EXPECT_NE(refused.err().find("--view"), std::string::npos) << refused.err();
+}
+
+}  // namespace

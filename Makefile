@@ -21,7 +21,7 @@ deps:
 	@scripts/install-deps.sh
 
 # Every part, whatever an earlier configure of the same folder turned off.
-ALL_PARTS = -DVIEWER_BUILD_VIEWER=ON -DBUILD_TESTING=ON
+ALL_PARTS = -DVIEWER_BUILD_VIEWER=ON -DVIEWER_BUILD_EXAMPLES=ON -DBUILD_TESTING=ON
 
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(ALL_PARTS) -DVIEWER_BENCH=ON \

@@ -27,8 +27,12 @@ if [[ ${#missing[@]} -gt 0 ]]; then
     $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The toolkit's tests check that case folding ignores a Turkish C locale.
-if ! locale -a 2>/dev/null | grep -qix 'tr_TR.utf8'; then
-    echo "install-deps: making the tr_TR.UTF-8 locale"
-    $sudo localedef -i tr_TR -f UTF-8 tr_TR.UTF-8
-fi
+# The toolkit's tests check that case folding ignores a Turkish C locale, the
+# camera's that views as text ignore a locale whose decimal separator is a
+# comma.
+for name in tr_TR de_DE; do
+    if ! locale -a 2>/dev/null | grep -qix "$name.utf8"; then
+        echo "install-deps: making the $name.UTF-8 locale"
+        $sudo localedef -i "$name" -f UTF-8 "$name.UTF-8"
+    fi
+done

@@ -4,7 +4,8 @@
  * One camera record per canvas. The canvas is an opaque handle: the library
  * only compares it by identity to find the record and never dereferences it.
  * Every operation looks the record up first and does nothing when the canvas
- * has none; getters then write nothing. Only camCreate returns a result.
+ * has none; getters then write nothing. Only camCreate and the entry points
+ * that can refuse their input return a result.
  *
  * Angles are degrees, positions world units, canvas sizes and pointer
  * positions pixels (y from the top edge, as the toolkit reports them).
@@ -21,13 +22,13 @@
  * many steps the other way.
  *
  * Once framed by camReset (or given a view by camSetView), the view is
- * always one glFrustum or glOrtho and
- * gluLookAt take, and a command that would break that is refused in the same
- * way: 0 < zNear < zFar in both projections, with zFar - zNear resolvable
- * against zFar; eye and center apart by more than the rounding of their
- * positions; up not parallel to the line of sight ("resolvable" and "more
- * than rounding": at least 2^-40 of the magnitudes involved). A fresh record
- * has no such view until camReset: its creation values put zNear at 0.
+ * always one glFrustum or glOrtho and gluLookAt take, and a command that
+ * would break that is refused in the same way: 0 < zNear < zFar in both
+ * projections, with zFar - zNear resolvable against zFar; eye and center
+ * apart by more than the rounding of their positions; up not parallel to the
+ * line of sight ("resolvable" and "more than rounding": at least 2^-40 of the
+ * magnitudes involved). A fresh record has no such view until camReset: its
+ * creation values put zNear at 0.
  *
  * What comes back exactly. Each step has an opposite: a key and its
  * opposite key, a dial step and the other sign, a drag step and the drag

@@ -33,19 +33,9 @@ enum : std::int32_t {
     OP_NONE = 11
 };
 
-/* One view: what camSave keeps and camRestore brings back. */
-struct CameraView {
-    char projection;
-    double eye[3];
-    double center[3];
-    double up[3];
-    double winLeft;
-    double winRight;
-    double winBottom;
-    double winTop;
-    double zNear;
-    double zFar;
-};
+/* One view: what camSave keeps and camRestore brings back, the public
+ * CamView. */
+using CameraView = CamView;
 
 /* The camera of one canvas. Triples are x, y, z. The window and zNear/zFar
  * are the projection's six arguments: in the near plane under perspective
@@ -115,6 +105,9 @@ Camera* camFind(void* canvas);
 void camAdjustWindow(Camera* camera, double* left, double* right, double* bottom, double* top);
 /* The record's current view: projection, look-at, window and depth range. */
 CameraView camCurrentView(const Camera& camera);
+/* Puts a view into the record: projection, look-at, window and depth range
+ * (the drag and the window's proportions are the caller's). */
+void camTakeView(Camera* camera, const CameraView& view);
 /* Copies the current view into `saved` (hasSaved is not touched). */
 void camSaveCurrentView(Camera* camera);
 /* A view window with a positive, finite width and height, each large enough

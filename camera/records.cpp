@@ -137,6 +137,19 @@ bool camDepthWasSound(const Camera& camera, const Camera& before, unsigned field
     return camDepthIsSound(depth.zNear, depth.zFar);
 }
 
+void camTakeView(Camera* camera, const CameraView& view) {
+    camera->projection = view.projection;
+    camCopy3(camera->eye, view.eye);
+    camCopy3(camera->center, view.center);
+    camCopy3(camera->up, view.up);
+    camera->winLeft = view.winLeft;
+    camera->winRight = view.winRight;
+    camera->winBottom = view.winBottom;
+    camera->winTop = view.winTop;
+    camera->zNear = view.zNear;
+    camera->zFar = view.zFar;
+}
+
 void camSaveCurrentView(Camera* camera) {
     camera->saved = camCurrentView(*camera);
 }
@@ -350,19 +363,7 @@ void camSave(void* canvas) {
 
 void camRestore(void* canvas) {
     camRun(canvas, CAM_FIELDS_ALL, [](Camera* camera) {
-        const CameraView& saved = camera->saved;
-        camera->projection = saved.projection;
-        for (int i = 0; i < 3; ++i) {
-            camera->eye[i] = saved.eye[i];
-            camera->center[i] = saved.center[i];
-            camera->up[i] = saved.up[i];
-        }
-        camera->winLeft = saved.winLeft;
-        camera->winRight = saved.winRight;
-        camera->winBottom = saved.winBottom;
-        camera->winTop = saved.winTop;
-        camera->zNear = saved.zNear;
-        camera->zFar = saved.zFar;
+        camTakeView(camera, camera->saved);
         camera->operation = OP_NONE;
         camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
                         &camera->winTop);

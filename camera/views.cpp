@@ -15,43 +15,12 @@
 
 #include "camera/internal.h"
 
-namespace {
-
-CameraView toCameraView(const CamView& from) {
-    CameraView to;
-    to.projection = from.projection;
-    camCopy3(to.eye, from.eye);
-    camCopy3(to.center, from.center);
-    camCopy3(to.up, from.up);
-    to.winLeft = from.winLeft;
-    to.winRight = from.winRight;
-    to.winBottom = from.winBottom;
-    to.winTop = from.winTop;
-    to.zNear = from.zNear;
-    to.zFar = from.zFar;
-    return to;
-}
-
-bool isSound(const CamView& view) {
-    return camViewIsSound(toCameraView(view));
-}
-
-}  // namespace
-
 void camGetView(void* canvas, CamView* view) {
     camRun(canvas, CAM_FIELDS_NONE, [view](const Camera* camera) {
         if (view == nullptr) {
             return;
         }
-        camCopy3(view->eye, camera->eye);
-        camCopy3(view->center, camera->center);
-        camCopy3(view->up, camera->up);
-        view->winLeft = camera->winLeft;
-        view->winRight = camera->winRight;
-        view->winBottom = camera->winBottom;
-        view->winTop = camera->winTop;
-        view->zNear = camera->zNear;
-        view->zFar = camera->zFar;
+        *view = camCurrentView(*camera);
         /* The record stores any projection character it is given; a view
          * names the projection it is drawn with, and any but 'p' draws as
          * orthographic. */
@@ -62,22 +31,13 @@ void camGetView(void* canvas, CamView* view) {
 int camSetView(void* canvas, const CamView* view) {
     int taken = 0;
     camRun(canvas, CAM_FIELDS_NONE, [view, &taken](Camera* camera) {
-        if (view == nullptr || !isSound(*view)) {
+        if (view == nullptr || !camViewIsSound(*view)) {
             return;
         }
         /* Taken as given, the window too: the caller chose it (a view read
          * from this canvas has its proportions already), and the next
          * camSetViewport widens it as usual. */
-        camera->projection = view->projection;
-        camCopy3(camera->eye, view->eye);
-        camCopy3(camera->center, view->center);
-        camCopy3(camera->up, view->up);
-        camera->winLeft = view->winLeft;
-        camera->winRight = view->winRight;
-        camera->winBottom = view->winBottom;
-        camera->winTop = view->winTop;
-        camera->zNear = view->zNear;
-        camera->zFar = view->zFar;
+        camTakeView(camera, *view);
         camera->operation = OP_NONE;
         taken = 1;
     });
@@ -242,8 +202,8 @@ double atLeastAgainst(double size, double against) {
 }  // namespace
 
 int camInterpolateView(const CamView* a, const CamView* b, double t, CamView* out) {
-    if (a == nullptr || b == nullptr || out == nullptr || !(t >= 0.0 && t <= 1.0) || !isSound(*a) ||
-        !isSound(*b)) {
+    if (a == nullptr || b == nullptr || out == nullptr || !(t >= 0.0 && t <= 1.0) ||
+        !camViewIsSound(*a) || !camViewIsSound(*b)) {
         return 0;
     }
     if (t == 0.0) {
@@ -298,7 +258,7 @@ int camInterpolateView(const CamView* a, const CamView* b, double t, CamView* ou
     /* Rounding at the ends of the double range (a window whose edges lie
      * near the largest double, a depth range as thin as the rule allows) can
      * still leave the view unsound: the nearer end stands in for it. */
-    if (!isSound(view)) {
+    if (!camViewIsSound(view)) {
         view = t < 0.5 ? *a : *b;
     }
     *out = view;
@@ -347,7 +307,7 @@ int camFormatView(const CamView* view, char* buffer, size_t size) {
     }
     buffer[0] = '\0';
     /* Only a view camParseView takes back is written. */
-    if (view == nullptr || !isSound(*view)) {
+    if (view == nullptr || !camViewIsSound(*view)) {
         return 0;
     }
     char line[CAM_VIEW_TEXT_SIZE];
@@ -415,7 +375,7 @@ int camParseView(const char* text, CamView* view) {
     } else if (end - p == 1 && p[0] == '\n') {
         ++p;
     }
-    if (p != end || !isSound(parsed)) {
+    if (p != end || !camViewIsSound(parsed)) {
         return 0;
     }
     *view = parsed;

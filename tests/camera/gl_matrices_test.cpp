@@ -26,11 +26,19 @@ namespace {
 constexpr int kWidth = 240;
 constexpr int kHeight = 180;
 
-/* A window of its own with a current GL context, closed at the end. */
+/* The display stays open for the life of the process, as a toolkit keeps
+ * it: closing it unloads the GL driver, whose own blocks LeakSanitizer then
+ * reports without a module to name in a suppression. */
+Display* sharedDisplay() {
+    static Display* display = XOpenDisplay(nullptr);
+    return display;
+}
+
+/* A window of its own with a current GL context, destroyed at the end. */
 class GlWindow {
 public:
     GlWindow() {
-        display_ = XOpenDisplay(nullptr);
+        display_ = sharedDisplay();
         if (display_ == nullptr) {
             return;
         }
@@ -68,7 +76,7 @@ public:
         if (window_ != 0) {
             XDestroyWindow(display_, window_);
         }
-        XCloseDisplay(display_);
+        XSync(display_, False);
     }
 
     bool ready() const {

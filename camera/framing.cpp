@@ -23,10 +23,6 @@ constexpr double kWindowFactor = 0.575;
 constexpr double kZoomInFactor = 0.8333333333333334; /* 1 / 1.2 as a double */
 constexpr double kZoomOutFactor = 1.2;
 
-double larger(double a, double b) {
-    return a > b ? a : b;
-}
-
 /* The homogeneous coordinate currentMatrix gives the point, summed in the
  * order mtxTransformPoint uses. */
 double homogeneousW(const double point[3]) {
@@ -84,8 +80,8 @@ int camProjectBox(Camera* camera, const double box[6], double* left, double* rig
     /* The larger reach from the center's image to either side. The two
      * reaches add up to the extent, which is never negative, so the larger
      * one is never negative either, even with the center outside. */
-    const double hx = larger(xmax - cx, cx - xmin);
-    const double hy = larger(ymax - cy, cy - ymin);
+    const double hx = camLarger(xmax - cx, cx - xmin);
+    const double hy = camLarger(ymax - cy, cy - ymin);
     *left = cx - hx;
     *right = cx + hx;
     *bottom = cy - hy;

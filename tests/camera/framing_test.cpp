@@ -11,7 +11,16 @@
 namespace camtest {
 namespace {
 
-using FramingTest = CameraTest;
+class FramingTest : public CameraTest {
+protected:
+    /* A fresh record of the canvas, 100 x 100 pixels, in this projection. */
+    void freshRecord(char projection) {
+        ASSERT_EQ(camCreate(canvas()), 1);
+        camera = camFind(canvas());
+        camSetViewport(canvas(), 100, 100);
+        camSetProjection(canvas(), projection);
+    }
+};
 
 constexpr double kEyeFactor = 2.5980762;
 constexpr double kNearFactor = 1.7320508;
@@ -340,10 +349,7 @@ TEST_F(FramingTest, NoCommandLeavesAWindowThatZoomingOutCannotUndo) {
     for (const auto& c : cases) {
         for (char projection : {'p', 'o'}) {
             SCOPED_TRACE(testing::Message() << c.name << ", projection " << projection);
-            ASSERT_EQ(camCreate(canvas()), 1);
-            camera = camFind(canvas());
-            camSetViewport(canvas(), 100, 100);
-            camSetProjection(canvas(), projection);
+            ASSERT_NO_FATAL_FAILURE(freshRecord(projection));
             camReset(canvas());
             c.commands(canvas());
 
@@ -367,10 +373,7 @@ TEST_F(FramingTest, NoCommandLeavesAWindowThatZoomingOutCannotUndo) {
 TEST_F(FramingTest, ZoomingOutAsFarAsItGoesIsUndoneByAsManyZoomIns) {
     for (char projection : {'p', 'o'}) {
         SCOPED_TRACE(testing::Message() << "projection " << projection);
-        ASSERT_EQ(camCreate(canvas()), 1);
-        camera = camFind(canvas());
-        camSetViewport(canvas(), 100, 100);
-        camSetProjection(canvas(), projection);
+        ASSERT_NO_FATAL_FAILURE(freshRecord(projection));
         camSetBox(canvas(), 0, 1, 0, 2, 0, 3);
         camReset(canvas());
         const Camera start = *camera;
@@ -435,10 +438,7 @@ TEST_F(FramingTest, NoCommandLeavesAViewTheRendererCannotTake) {
     for (const auto& c : cases) {
         for (char projection : {'p', 'o'}) {
             SCOPED_TRACE(testing::Message() << c.name << ", projection " << projection);
-            ASSERT_EQ(camCreate(canvas()), 1);
-            camera = camFind(canvas());
-            camSetViewport(canvas(), 100, 100);
-            camSetProjection(canvas(), projection);
+            ASSERT_NO_FATAL_FAILURE(freshRecord(projection));
             camReset(canvas());
             c.commands(canvas());
             if (const char* why = whyNotDrawable(*camera)) {

@@ -161,7 +161,12 @@ enum {
  * Metal, WebGPU), or from 1 at the near plane to 0 at the far (reversed Z).
  * All three keep y up in clip space: flipping y for Vulkan's framebuffer is
  * the caller's (a negative viewport height, or m[5] negated). */
-enum { CAM_CLIP_MINUS_ONE_TO_ONE = 0, CAM_CLIP_ZERO_TO_ONE = 1, CAM_CLIP_REVERSED_Z = 2 };
+enum {
+    CAM_CLIP_MINUS_ONE_TO_ONE = 0,
+    CAM_CLIP_ZERO_TO_ONE = 1,
+    CAM_CLIP_REVERSED_Z = 2,
+    CAM_CLIP_REVERSED_Z_INFINITE = 3 /* reversed Z with the far plane at infinity */
+};
 
 /* The view matrix gluLookAt builds from the record's eye, center and up,
  * and the projection matrix glFrustum or glOrtho builds (by the record's
@@ -277,6 +282,103 @@ int camInterpolateView(const CamView* a, const CamView* b, double t, CamView* ou
 #define CAM_VIEW_TEXT_SIZE 512
 int camFormatView(const CamView* view, char* buffer, size_t size);
 int camParseView(const char* text, CamView* view);
+
+/* ------------------------------------------------------------------------
+ * Controls: motion from code, orbit styles, limits, inertia, touch, lens,
+ * framing from any side, resizing. Every one is opt-in: with none of these
+ * called, every entry point above behaves as it always has.
+ * ---------------------------------------------------------------------- */
+
+/* The library's version; the package's version is the same. */
+#define CAM_VERSION_MAJOR 1
+#define CAM_VERSION_MINOR 1
+#define CAM_VERSION_PATCH 0
+
+/* Motion by an amount, for trackpads, gamepads, scripts and animation. Each
+ * ends the drag as a key does, keeps the limits and returns 1, or refuses
+ * (0, nothing changed) a non-finite argument or a factor not above zero.
+ * camOrbitBy turns the eye about the center: azimuth (degrees) about the
+ * up direction (the world up in turntable style), elevation about the
+ * camera's right axis. camPanBy moves the view so that a point at the
+ * center's depth moves by (dx, dy) pixels on the canvas, y down.
+ * camDollyBy multiplies the eye's distance to the center by `factor`,
+ * keeping the field of view (window and clip planes scale with the
+ * distance); camDollyAt does the same toward the point under the pixel
+ * position (x, y), which stays under it. camTwistBy turns about the line of
+ * sight (degrees); it does nothing in turntable style. */
+int camOrbitBy(void* canvas, double azimuth, double elevation);
+int camPanBy(void* canvas, double dx, double dy);
+int camDollyBy(void* canvas, double factor);
+int camDollyAt(void* canvas, double x, double y, double factor);
+int camTwistBy(void* canvas, double angle);
+
+/* Orbit styles. Trackball (the default) turns freely; turntable turns about
+ * the world up through the center and about the camera's right axis, keeps
+ * the horizon level and stops the elevation at the limits. The rotate drags
+ * of the scene model, camOrbitBy and touch follow the style. camSetWorldUp
+ * refuses a zero or non-finite vector; the default is +y. */
+enum { CAM_ORBIT_TRACKBALL = 0, CAM_ORBIT_TURNTABLE = 1 };
+int camSetOrbitStyle(void* canvas, int style);
+void camGetOrbitStyle(void* canvas, int* style);
+int camSetWorldUp(void* canvas, const double up[3]);
+void camGetWorldUp(void* canvas, double up[3]);
+
+/* Limits of the eye's distance to the center, of the elevation above the
+ * plane normal to the world up (turntable style), and of the vertical field
+ * of view (perspective), in world units and degrees. A motion that would
+ * cross a limit stops on it. camSetLimits refuses a null pointer, a value
+ * that is not finite (DBL_MAX stands for no upper distance limit), a
+ * minimum above its maximum, or values outside distance >= 0, elevation in
+ * [-90, 90] and field of view in [0, 180]. camSetView and camRestore take
+ * views as they are. */
+typedef struct CamLimits {
+    double minDistance;
+    double maxDistance;
+    double minElevation;
+    double maxElevation;
+    double minFieldOfView;
+    double maxFieldOfView;
+} CamLimits;
+int camSetLimits(void* canvas, const CamLimits* limits);
+void camGetLimits(void* canvas, CamLimits* limits);
+
+/* Inertia and smooth motion. halfLife in seconds, 0 (the default) off;
+ * refuses a negative or non-finite value. camUpdate advances the motion by
+ * dt seconds and returns 1 while the camera still moves, 0 at rest; with
+ * damping off it changes nothing and returns 0. */
+int camSetDamping(void* canvas, double halfLife);
+void camGetDamping(void* canvas, double* halfLife);
+int camUpdate(void* canvas, double dt);
+
+/* Touch, in pixels as the pointer: one finger drags as the left button
+ * does; two pan with their midpoint, zoom about it by the ratio of their
+ * distances and twist by the change of their angle; further fingers are
+ * ignored. Each refuses (0) non-finite coordinates. */
+int camTouchDown(void* canvas, int id, double x, double y);
+int camTouchMove(void* canvas, int id, double x, double y);
+int camTouchUp(void* canvas, int id, double x, double y);
+
+/* The lens. The field of view is vertical, in degrees, in perspective; set,
+ * the window keeps its centre and aspect. camFitClipRange encloses the box
+ * from the current eye with a margin. camSwitchProjection changes to 'p' or
+ * 'o' keeping the size on the canvas of what lies at the center's depth.
+ * Refusals as camSetView refuses. */
+void camGetFieldOfView(void* canvas, double* fovy);
+int camSetFieldOfView(void* canvas, double fovy);
+int camSetClipRange(void* canvas, double zNear, double zFar);
+int camFitClipRange(void* canvas);
+int camSwitchProjection(void* canvas, char projection);
+
+/* camReset's framing of the box, looking along `direction` with `up`;
+ * refuses a zero or non-finite vector, or the two parallel. */
+int camResetFrom(void* canvas, const double direction[3], const double up[3]);
+
+/* What camSetViewport does to the window: widen it to the canvas's
+ * proportions (the default), or keep its height and set its width from the
+ * aspect, both ways. */
+enum { CAM_RESIZE_WIDEN = 0, CAM_RESIZE_KEEP_HEIGHT = 1 };
+int camSetResizePolicy(void* canvas, int policy);
+void camGetResizePolicy(void* canvas, int* policy);
 
 #ifdef __cplusplus
 }

@@ -5,8 +5,10 @@
  * Relies on xform for the rotations. Every camera motion of the library ends
  * in camRotateView or camTranslateView (the dial and key turns in
  * camRotateView's arithmetic, camTurnAbout, done aside and checked before
- * it is stored); the window zoom, window pan and dolly work on the window
- * and the near/far distances instead.
+ * it is stored), but for three drags: the window zoom and window pan work
+ * on the window alone, and the dolly moves the eye alone along the line of
+ * sight, the center staying, with near and far shortened or lengthened by
+ * the same step so that the clip planes stay where they were in the scene.
  */
 #include <cmath>
 

@@ -124,11 +124,14 @@ void camGetFieldOfView(void* canvas, double* fovy) {
     });
 }
 
-int camSetFieldOfView(void* canvas, double fovy) {
-    return changeView(canvas, [fovy](const Camera& camera, CameraView& view) {
-        if (!camIsPerspective(camera.projection) || !(fovy > 0.0 && fovy < 180.0)) {
+int camSetFieldOfView(void* canvas, double asked) {
+    return changeView(canvas, [asked](const Camera& camera, CameraView& view) {
+        if (!camIsPerspective(camera.projection) || !(asked > 0.0 && asked < 180.0)) {
             return false;
         }
+        /* An angle beyond the limits is taken as the limit it crosses. */
+        const double fovy =
+            std::fmin(std::fmax(asked, camera.limits.minFieldOfView), camera.limits.maxFieldOfView);
         const double n = view.zNear;
         const double cx = view.winLeft * 0.5 + view.winRight * 0.5;
         const double cy = view.winBottom * 0.5 + view.winTop * 0.5;

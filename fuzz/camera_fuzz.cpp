@@ -208,6 +208,10 @@ Seen look(void* canvas) {
     camGetModel(canvas, &seen.modes[1]);
     camGetControl(canvas, &seen.modes[2]);
     camGetView(canvas, &seen.view);
+    /* A struct copies its padding (after the projection) as it likes: only
+     * the fields are compared. */
+    const std::size_t fields = offsetof(CamView, projection) + 1;
+    std::memset(reinterpret_cast<char*>(&seen.view) + fields, unwritten, sizeof seen.view - fields);
     return seen;
 }
 
@@ -642,8 +646,8 @@ void resetFrom(Input& in, void* canvas, int index) {
             up[i] = in.number();
         }
     }
-    checkActed(camResetFrom(canvas, in.byte() % 8 ? direction : nullptr, up), canvas, index,
-               before, "camResetFrom");
+    checkActed(camResetFrom(canvas, in.byte() % 8 ? direction : nullptr, up), canvas, index, before,
+               "camResetFrom");
 }
 
 /* The resize policy: set (taken only when known) and read back. */

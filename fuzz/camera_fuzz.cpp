@@ -184,6 +184,8 @@ void ignoreFree(const volatile void*) {}
     std::abort();
 }
 
+bool sameView(const CamView& a, const CamView& b);
+
 /* Everything the getters report of one canvas, marked with a value no
  * getter writes where a getter wrote nothing. */
 struct Seen {
@@ -191,8 +193,11 @@ struct Seen {
     char modes[8]; /* projection, model, control; the rest pads, unwritten */
     CamView view;  /* camGetView's */
 
+    /* Field by field: the padding of a CamView that camGetView copies out
+     * holds whatever its source's padding held. */
     bool operator==(const Seen& other) const {
-        return std::memcmp(this, &other, sizeof *this) == 0;
+        return std::memcmp(values, other.values, sizeof values) == 0 &&
+               std::memcmp(modes, other.modes, sizeof modes) == 0 && sameView(view, other.view);
     }
 };
 

@@ -6,7 +6,6 @@
  * elevation limits and, with them at 90, reaches the pole and leaves it
  * without a spin. What the setters refuse.
  */
-#include <cstdlib>
 #include <random>
 
 #include "controls_fixture.h"
@@ -23,9 +22,7 @@ protected:
 };
 
 TEST_F(OrbitStyleTest, TurntableKeepsTheHorizonLevelAndTheEyeOffThePole) {
-    const char* fromEnvironment = std::getenv("CAMERA_TEST_SEED");
-    const unsigned long long seed =
-        fromEnvironment ? std::strtoull(fromEnvironment, nullptr, 10) : std::random_device{}();
+    const unsigned long long seed = testSeed();
     SCOPED_TRACE(::testing::Message() << "replay with CAMERA_TEST_SEED=" << seed);
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> angle(-200.0, 200.0);

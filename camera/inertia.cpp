@@ -52,7 +52,7 @@ double decayShare(double dt, double halfLife) {
     return -std::expm1(-(dt / halfLife) * kLn2);
 }
 
-double finiteOr0(double x) {
+double finiteOrZero(double x) {
     return std::isfinite(x) ? x : 0.0;
 }
 
@@ -82,7 +82,7 @@ void foldInterval(CamInertia& inertia, double dt) {
     const double keep = std::exp(-dt / kSpeedTime);
     for (int i = 0; i < 3; ++i) {
         const double rate = inertia.moved[i] / dt;
-        inertia.speed[i] = finiteOr0(rate + (inertia.speed[i] - rate) * keep);
+        inertia.speed[i] = finiteOrZero(rate + (inertia.speed[i] - rate) * keep);
         inertia.moved[i] = 0.0;
     }
 }
@@ -100,18 +100,13 @@ bool panShift(const Camera& camera, double dx, double dy, double shift[3]) {
     return std::isfinite(shift[0]) && std::isfinite(shift[1]) && std::isfinite(shift[2]);
 }
 
-double eyeDistance(const Camera& camera) {
-    const double d[3] = {camera.center[0] - camera.eye[0], camera.center[1] - camera.eye[1],
-                         camera.center[2] - camera.eye[2]};
-    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
-
 /* The released gesture's speed becomes the amounts its coast carries out. */
 void startCoast(Camera* camera) {
     CamInertia& inertia = camera->inertia;
     const double span = inertia.halfLife / kLn2;
-    const double go[3] = {finiteOr0(inertia.speed[0] * span), finiteOr0(inertia.speed[1] * span),
-                          finiteOr0(inertia.speed[2] * span)};
+    const double go[3] = {finiteOrZero(inertia.speed[0] * span),
+                          finiteOrZero(inertia.speed[1] * span),
+                          finiteOrZero(inertia.speed[2] * span)};
     if (inertia.gesture == CAM_GESTURE_DRAG) {
         inertia.drag[0] = go[0];
         inertia.drag[1] = go[1];
@@ -183,7 +178,7 @@ void advanceShift(Camera* camera, double share) {
     if (inertia.shift[0] == 0.0 && inertia.shift[1] == 0.0 && inertia.shift[2] == 0.0) {
         return;
     }
-    const double rest = kRestFraction * eyeDistance(*camera);
+    const double rest = kRestFraction * camEyeDistance(*camera);
     const bool atRest = below(inertia.shift[0], rest) && below(inertia.shift[1], rest) &&
                         below(inertia.shift[2], rest);
     double step[3];
@@ -296,9 +291,9 @@ void measure(Camera* camera, double a, double b, double c) {
     if (inertia.gesture == CAM_GESTURE_NONE || inertia.released != 0) {
         return;
     }
-    inertia.moved[0] = finiteOr0(inertia.moved[0] + a);
-    inertia.moved[1] = finiteOr0(inertia.moved[1] + b);
-    inertia.moved[2] = finiteOr0(inertia.moved[2] + c);
+    inertia.moved[0] = finiteOrZero(inertia.moved[0] + a);
+    inertia.moved[1] = finiteOrZero(inertia.moved[1] + b);
+    inertia.moved[2] = finiteOrZero(inertia.moved[2] + c);
 }
 
 /* Degrees that up turned about the line of sight (toward the eye) from
@@ -361,7 +356,7 @@ int camSmoothDolly(Camera* camera, double factor, int atPixel, double x, double 
         return 0;
     }
     CamInertia& inertia = camera->inertia;
-    inertia.dolly = finiteOr0(inertia.dolly + std::log(factor));
+    inertia.dolly = finiteOrZero(inertia.dolly + std::log(factor));
     inertia.dollyAtPixel = atPixel;
     inertia.dollyX = x;
     inertia.dollyY = y;
@@ -370,7 +365,7 @@ int camSmoothDolly(Camera* camera, double factor, int atPixel, double x, double 
 
 void camSmoothZoom(Camera* camera, double factor, int x, int y) {
     CamInertia& inertia = camera->inertia;
-    inertia.zoom = finiteOr0(inertia.zoom + std::log(factor));
+    inertia.zoom = finiteOrZero(inertia.zoom + std::log(factor));
     inertia.zoomX = x;
     inertia.zoomY = y;
 }

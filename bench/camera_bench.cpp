@@ -4,7 +4,8 @@
  * key steps (each followed by its opposite), reset, fit and zoom; the
  * matrices, rays and projected points, the zoom at a pixel and the pointer
  * entry points; the views as values and as text (get, set, interpolate,
- * format, parse); motion by an amount, orbit styles, world up and limits.
+ * format, parse); motion by an amount, orbit styles, world up and limits;
+ * damping, camUpdate with inertia running, and fingers.
  * Every so often the view is framed afresh outside the timed region, so that
  * long runs measure a sane camera and not one drifted to extreme values.
  *
@@ -1089,6 +1090,92 @@ void BM_SetAndGetLimits(benchmark::State& state) {
     camDestroy(kCanvas);
 }
 BENCHMARK(BM_SetAndGetLimits);
+
+/* ---------------------------------------------------------------------------
+ * Damping and fingers.
+ */
+
+/* Setting the half-life and reading it back, as pairs: each call is half. */
+void BM_SetDampingThenGet(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    double halfLife = 0.25;
+    for (auto _ : state) {
+        camSetDamping(kCanvas, halfLife);
+        camGetDamping(kCanvas, &halfLife);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetDampingThenGet);
+
+/* One camUpdate of a frame at 144 Hz with inertia running: a rotate drag's
+ * coast (0), a two-finger pan and twist's (1), a smoothed dolly (2); with a
+ * half-life so long that the motion lasts the whole run. And at rest (3):
+ * what a renderer pays to learn that nothing moves. */
+void BM_Update(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camSetDamping(kCanvas, state.range(0) == 3 ? 0.25 : 1e6);
+    if (state.range(0) == 0) {
+        camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, 0);
+        camPointerMove(kCanvas, kPressX + 40, kPressY - 30, 0);
+        camPointerUp(kCanvas, CAM_BUTTON_LEFT, kPressX + 40, kPressY - 30, 0);
+    } else if (state.range(0) == 1) {
+        camTouchDown(kCanvas, 1, 400, 400);
+        camTouchDown(kCanvas, 2, 600, 400);
+        camTouchMove(kCanvas, 2, 640, 440);
+        camTouchUp(kCanvas, 1, 0, 0);
+        camTouchUp(kCanvas, 2, 0, 0);
+    } else if (state.range(0) == 2) {
+        camDollyAt(kCanvas, 300.5, 200.5, 0.01);
+    }
+    camUpdate(kCanvas, 1.0 / 144);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camUpdate(kCanvas, 1.0 / 144));
+    }
+    if (state.range(0) != 3 && camUpdate(kCanvas, 1.0 / 144) == 0) {
+        state.SkipWithError("the motion came to rest during the run");
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_Update)->DenseRange(0, 3);
+
+/* A finger down and up, as pairs: each call is half the time. */
+void BM_TouchDownThenUp(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    for (auto _ : state) {
+        camTouchDown(kCanvas, 1, kPressX + 0.5, kPressY + 0.5);
+        camTouchUp(kCanvas, 1, kPressX + 0.5, kPressY + 0.5);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_TouchDownThenUp);
+
+/* A finger moving back and forth: one finger's drag step (0), as
+ * BM_PointerMove; with a second finger down, a pan, pinch and twist (1). */
+void BM_TouchMove(benchmark::State& state) {
+    const bool two = state.range(0) == 1;
+    auto press = [two] {
+        frameAfresh('s', 'r');
+        camTouchDown(kCanvas, 1, kPressX + 0.5, kPressY + 0.5);
+        if (two) {
+            camTouchDown(kCanvas, 2, kPressX + 200.5, kPressY + 100.5);
+        }
+    };
+    press();
+    int step = 0;
+    for (auto _ : state) {
+        const bool away = (step & 1) == 0;
+        camTouchMove(kCanvas, 1, away ? kPressX + 40.5 : kPressX + 0.5,
+                     away ? kPressY - 29.5 : kPressY + 0.5);
+        if (++step == kRefreshEvery) {
+            state.PauseTiming();
+            press();
+            step = 0;
+            state.ResumeTiming();
+        }
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_TouchMove)->Arg(0)->Arg(1);
 
 /* ---------------------------------------------------------------------------
  * Registration and the table of ratios.

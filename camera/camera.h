@@ -402,18 +402,55 @@ typedef struct CamLimits {
 int camSetLimits(void* canvas, const CamLimits* limits);
 void camGetLimits(void* canvas, CamLimits* limits);
 
-/* Inertia and smooth motion. halfLife in seconds, 0 (the default) off;
- * refuses a negative or non-finite value. camUpdate advances the motion by
- * dt seconds and returns 1 while the camera still moves, 0 at rest; with
- * damping off it changes nothing and returns 0. */
+/* Inertia and smooth motion. camSetDamping sets the half-life in seconds:
+ * 0 (the default) is off, and turning it off ends any motion still to go;
+ * a negative or non-finite value is refused (0). camGetDamping writes it
+ * (nothing through a null pointer).
+ * With damping on, a rotate, pan or twist drag of the scene model (pointer,
+ * mouse or one finger) and a two-finger pan and twist go on after their
+ * release at the speed they had, slowing by half every half-life until
+ * what remains is below a hundredth of a pixel; a wheel notch (camZoomAt;
+ * camZoomStep, camZoomIn and camZoomOut stay immediate), camDollyBy and
+ * camDollyAt spread their change the same way, aimed at the pixel given
+ * last. Each step keeps the limits and the rollback rule; a step that
+ * changes nothing (a limit reached) ends its motion. A press, a touch, a
+ * view put in place (camReset, camFit, camRestore, camSetView) and
+ * damping off stop all motion at once; keys, dials and the motions by an
+ * amount act beside it.
+ * camUpdate advances the motion by dt seconds and returns 1 while there is
+ * motion still to go, 0 at rest, so a renderer can draw on demand: call it
+ * once a frame, with the time since the previous call, during drags too,
+ * and keep drawing while it returns 1. The decay is integrated in closed
+ * form: the same gesture ends alike at any frame rate. A dt that is zero,
+ * negative or not finite moves nothing (the result still says whether
+ * motion is to go). With damping off camUpdate changes nothing and returns
+ * 0, and every entry point behaves as without damping.
+ * The speed of a drag is measured from the dt of those camUpdate calls,
+ * not from event times: the input entry points carry no time, and the
+ * motion between two frames is what the picture showed. The interval that
+ * holds a release still counts as part of the drag, so a drag held still
+ * before its release carries nothing on, even when no frame was drawn
+ * while it was held. */
 int camSetDamping(void* canvas, double halfLife);
 void camGetDamping(void* canvas, double* halfLife);
 int camUpdate(void* canvas, double dt);
 
-/* Touch, in pixels as the pointer: one finger drags as the left button
- * does; two pan with their midpoint, zoom about it by the ratio of their
- * distances and twist by the change of their angle; further fingers are
- * ignored. Each refuses (0) non-finite coordinates. */
+/* Touch, in pixels as the pointer (x to the right, y down; pixel (i, j)
+ * spans i..i+1, j..j+1), for fingers named by any id. One finger drags as
+ * the left button does, in the pixel it lies in. Two fingers move the
+ * picture as if held at both: it pans with their midpoint, dollies toward
+ * it by the ratio of their distances (camDollyAt's dolly) and twists by the
+ * change of their angle (not in turntable style), so that the point at the
+ * center's depth under the midpoint stays under it. Further fingers are
+ * ignored; lifting one of two goes on with the other as a one-finger drag
+ * from where it is. A touch stops the motion damping carries on; lifting
+ * the last finger lets it coast. The fingers belong to the canvas: canvases
+ * touched at the same time do not disturb each other.
+ * Each returns 1 when it took the event and 0 when it refused it, changing
+ * nothing: non-finite coordinates, a finger down that is already down or a
+ * third one, a move or lift of a finger that is not down (or was ignored),
+ * a canvas without record. The position of a lift is not applied, as a
+ * button release's is not. */
 int camTouchDown(void* canvas, int id, double x, double y);
 int camTouchMove(void* canvas, int id, double x, double y);
 int camTouchUp(void* canvas, int id, double x, double y);

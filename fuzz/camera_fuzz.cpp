@@ -749,13 +749,71 @@ void controls(Input& in, void* canvas, int index, int which) {
     }
 }
 
+/* Damping and fingers: the half-life set and read back, camUpdate by any
+ * time (a frame's, mostly), fingers down, moving and up by a few ids. */
+void gestures(Input& in, void* canvas, int index, int which) {
+    const Seen before = look(canvas);
+    double halfLife = 0.0;
+    camGetDamping(canvas, &halfLife);
+    int acted = 0;
+    bool refusable = true;
+    switch (which) {
+        case 0: {
+            const double wanted = in.byte() % 2 ? in.number() : 0.05 * (in.byte() % 8);
+            acted = camSetDamping(canvas, wanted);
+            double stored = -1.0;
+            camGetDamping(canvas, &stored);
+            if (hasRecord[index] && acted && stored != wanted) {
+                broken("a half-life set is not the one read back", index);
+            }
+            break;
+        }
+        case 1: {
+            const double dt = in.byte() % 2 ? in.number() : 1.0 / (1 + in.byte());
+            acted = camUpdate(canvas, dt);
+            if (acted && !(halfLife > 0.0)) {
+                broken("camUpdate moved on with damping off", index);
+            }
+            if (!(halfLife > 0.0) && !(look(canvas) == before)) {
+                broken("camUpdate changed a view with damping off", index);
+            }
+            refusable = false;
+            break;
+        }
+        default: {
+            const int id = in.byte() % 2 ? in.integer() : in.byte() % 4;
+            const double x = in.byte() % 2 ? in.number() : 8.0 * in.byte();
+            const double y = in.byte() % 2 ? in.number() : 8.0 * in.byte();
+            if (which == 2) {
+                acted = camTouchDown(canvas, id, x, y);
+            } else if (which == 3) {
+                acted = camTouchMove(canvas, id, x, y);
+            } else {
+                acted = camTouchUp(canvas, id, x, y);
+            }
+            break;
+        }
+    }
+    if (acted != 0 && acted != 1) {
+        broken("a damping or touch result is neither 1 nor 0", index);
+    }
+    if (refusable && !acted && !(look(canvas) == before)) {
+        broken("a refused damping or touch call changed the view", index);
+    }
+    if (acted && !hasRecord[index]) {
+        broken("a damping or touch call acted without a record", index);
+    }
+}
+
 /* The call `entry` (which entry point) on canvas `index`, its arguments
  * decoded from the input. */
 constexpr int createEntry = 0;
 constexpr int controlsEntry = 40;
 constexpr int controlsCount = 8;
 constexpr int lensEntry = controlsEntry + controlsCount;
-constexpr int entryCount = lensEntry + 3;
+constexpr int gesturesEntry = lensEntry + 3;
+constexpr int gesturesCount = 5;
+constexpr int entryCount = gesturesEntry + gesturesCount;
 
 void call(Input& in, int index, int entry) {
     void* canvas = canvases[index];
@@ -906,6 +964,13 @@ void call(Input& in, int index, int entry) {
             break;
         case lensEntry + 2:
             resizePolicy(in, canvas, index);
+            break;
+        case gesturesEntry + 0:
+        case gesturesEntry + 1:
+        case gesturesEntry + 2:
+        case gesturesEntry + 3:
+        case gesturesEntry + 4:
+            gestures(in, canvas, index, entry - gesturesEntry);
             break;
         default: {
             /* Any size, enough or not: a line that does not fit leaves "". */

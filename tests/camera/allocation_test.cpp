@@ -206,6 +206,30 @@ void everyCommand(void* canvas) {
     camSetResizePolicy(canvas, 5);
     camGetResizePolicy(canvas, &policy);
     camSetResizePolicy(canvas, CAM_RESIZE_WIDEN);
+    /* Damping and fingers: a coast of each gesture, the smoothed wheel and
+     * dollies, refusals. */
+    double halfLife;
+    camSetDamping(canvas, 0.25);
+    camSetDamping(canvas, -1);
+    camGetDamping(canvas, &halfLife);
+    camPointerDown(canvas, CAM_BUTTON_LEFT, 300, 200, 0);
+    camPointerMove(canvas, 330, 180, 0);
+    camUpdate(canvas, 1.0 / 60);
+    camPointerUp(canvas, CAM_BUTTON_LEFT, 330, 180, 0);
+    camTouchDown(canvas, 1, 300.5, 200.5);
+    camTouchMove(canvas, 1, 340.5, 220.5);
+    camTouchDown(canvas, 2, 500.5, 200.5);
+    camTouchDown(canvas, 3, 10, 10);
+    camTouchMove(canvas, 2, 520.5, 260.5);
+    camUpdate(canvas, 1.0 / 60);
+    camTouchUp(canvas, 1, 0, 0);
+    camTouchUp(canvas, 2, 0, 0);
+    camZoomAt(canvas, 10, 20, 1);
+    camDollyBy(canvas, 2.0);
+    camDollyAt(canvas, 10.5, 20.5, 0.5);
+    while (camUpdate(canvas, 1.0 / 60)) {
+    }
+    camSetDamping(canvas, 0.0);
 }
 
 TEST_F(AllocationTest, OnlyCreatingARecordAllocates) {

@@ -61,10 +61,10 @@ int camSdl2Init(struct SDL_Window* window, void* canvas);
 void camSdl2Shutdown(struct SDL_Window* window);
 
 /* Passes the event on to the camera of the window it concerns. Returns 1
- * when the camera library was called for it (a press, a drag's motion or
- * release, a wheel notch, a camera key, + or -, a resize, a finger), 0 for
- * everything else, which is the program's: other keys, motion without a
- * button, events of windows not driven, a null event. */
+ * when the event was the camera's (a press, a drag's motion or release, the
+ * wheel, a camera key, + or -, a resize, a finger), 0 for everything else,
+ * which is the program's: other keys and text, motion without a button,
+ * events of windows not driven, a null event. */
 int camSdl2ProcessEvent(const union SDL_Event* event);
 
 /* Calls camUpdate with the time since the previous call for this window (0

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs this build's camera package into a temporary prefix and builds
 # against it from outside the tree, as its users do:
-#   1. the install tree holds the two public headers and nothing internal;
+#   1. the install tree holds the two public headers, the window-system
+#      adapters' beside camera.h when they were built, and nothing internal;
 #   2. the FLTK example (examples/) and the C program view_from_c build with
 #      find_package(ViewerCamera);
 #   3. view_from_c builds again with the flags pkg-config gives;
@@ -48,11 +49,19 @@ pc_file=$(find "$prefix" -name viewer-camera.pc)
 export PKG_CONFIG_PATH=${pc_file%/*}
 includedir=$(pkg-config --variable=includedir viewer-camera)
 libdir=$(pkg-config --variable=libdir viewer-camera)
-headers=$(find "$prefix" -name '*.h' | sort)
+# The window-system adapters' headers and libraries are there when this
+# build found their window system.
+headers=$(find "$prefix" -name '*.h' ! -name 'camera_glfw.h' ! -name 'camera_sdl2.h' | sort)
 [[ "$headers" == "$includedir/camera/camera.h"$'\n'"$includedir/xform/xform.h" ]] ||
     fail "installed headers are not exactly camera/camera.h and xform/xform.h:"$'\n'"$headers"
-others=$(find "$prefix" ! -type d -name 'lib*' ! -name 'libviewer-camera.*' ! -name 'libviewer-xform.*')
-[[ -z "$others" ]] || fail "libraries besides the camera and xform installed:"$'\n'"$others"
+adapter_headers=$(find "$prefix" -name 'camera_glfw.h' -o -name 'camera_sdl2.h')
+for header in $adapter_headers; do
+    [[ "$header" == "$includedir/camera/${header##*/}" ]] ||
+        fail "an adapter's header is not beside camera.h: $header"
+done
+others=$(find "$prefix" ! -type d -name 'lib*' ! -name 'libviewer-camera.*' ! -name 'libviewer-xform.*' \
+    ! -name 'libviewer-camera-glfw.*' ! -name 'libviewer-camera-sdl2.*')
+[[ -z "$others" ]] || fail "libraries besides the camera, xform and the adapters installed:"$'\n'"$others"
 
 configure_and_build() {
     local src=$1 bin=$2

@@ -1,6 +1,6 @@
 /*
  * minimal_glfw_test.cpp: the minimal GLFW example as its users meet it,
- * built against the installed package (run_example_test.sh builds it and
+ * built against the installed package (tests/run_example_test.sh builds it and
  * names it in MINIMAL_GLFW) and run on a virtual X server. Everything it
  * does with input goes through the GLFW adapter: a drag turns the box,
  * Shift+D gives the first picture back, the wheel zooms, a taller window

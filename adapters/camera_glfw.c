@@ -11,10 +11,10 @@
 
 #include <GLFW/glfw3.h>
 
-#include <limits.h>
 #include <math.h>
 #include <stddef.h>
 
+#include "adapter_input.h"
 #include "camera/camera.h"
 
 typedef struct Previous {
@@ -43,11 +43,6 @@ typedef struct Slot {
 
 static Slot slots[CAM_GLFW_MAX_WINDOWS];
 
-/* A wheel event of more notches than this is taken as this many: zooming
- * stops at the window's limits long before, and a runaway value must not
- * keep the loop turning. */
-static const double kMostNotchesPerEvent = 64.0;
-
 static Slot* slotOf(GLFWwindow* window) {
     for (int i = 0; window != NULL && i < CAM_GLFW_MAX_WINDOWS; ++i) {
         if (slots[i].window == window) {
@@ -72,23 +67,6 @@ static int heldMods(GLFWwindow* window) {
            (held(window, GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL) ? CAM_MOD_CTRL : 0);
 }
 
-/* A window coordinate as a framebuffer pixel, held within int's range (a
- * drag may leave the window far behind). */
-static int pixel(double coordinate, int pixels, int points) {
-    double scaled = coordinate;
-    if (pixels > 0 && points > 0) {
-        scaled = coordinate * pixels / points;
-    }
-    scaled = floor(scaled);
-    if (scaled != scaled) {
-        return 0;
-    }
-    if (scaled <= INT_MIN) {
-        return INT_MIN;
-    }
-    return scaled >= INT_MAX ? INT_MAX : (int)scaled;
-}
-
 /* Where the pointer was at the event being handled, in framebuffer pixels:
  * the position of the last motion event. Asking the display would give where
  * it is now, which after a slow frame is where a drag ends rather than where
@@ -98,8 +76,8 @@ static void pointer(Slot* slot, int* x, int* y) {
         glfwGetCursorPos(slot->window, &slot->cursorX, &slot->cursorY);
         slot->cursorKnown = 1;
     }
-    *x = pixel(slot->cursorX, slot->pixelWidth, slot->windowWidth);
-    *y = pixel(slot->cursorY, slot->pixelHeight, slot->windowHeight);
+    *x = camAdapterPixel(slot->cursorX, slot->pixelWidth, slot->windowWidth);
+    *y = camAdapterPixel(slot->cursorY, slot->pixelHeight, slot->windowHeight);
 }
 
 static int cameraButton(int glfwButton) {
@@ -210,18 +188,9 @@ void camGlfwScrollCallback(GLFWwindow* window, double dx, double dy) {
     if (slot->previous.scroll != NULL) {
         slot->previous.scroll(window, dx, dy);
     }
-    if (!isfinite(dy)) {
-        return;
-    }
-    slot->wheel = fmax(-kMostNotchesPerEvent, fmin(kMostNotchesPerEvent, slot->wheel + dy));
     int x = 0, y = 0;
     pointer(slot, &x, &y);
-    for (; slot->wheel >= 1.0; slot->wheel -= 1.0) {
-        camZoomAt(slot->canvas, x, y, 1);
-    }
-    for (; slot->wheel <= -1.0; slot->wheel += 1.0) {
-        camZoomAt(slot->canvas, x, y, 0);
-    }
+    camAdapterWheel(slot->canvas, &slot->wheel, dy, x, y);
 }
 
 void camGlfwKeyCallback(GLFWwindow* window, int key, int scancode, int action, int mods) {

@@ -10,10 +10,10 @@
 
 #include <SDL.h>
 
-#include <limits.h>
 #include <math.h>
 #include <stddef.h>
 
+#include "adapter_input.h"
 #include "camera/camera.h"
 
 typedef struct Slot {
@@ -29,11 +29,6 @@ typedef struct Slot {
 } Slot;
 
 static Slot slots[CAM_SDL2_MAX_WINDOWS];
-
-/* A wheel event of more notches than this is taken as this many: zooming
- * stops at the window's limits long before, and a runaway value must not
- * keep the loop turning. */
-static const double kMostNotchesPerEvent = 64.0;
 
 static Slot* slotOf(Uint32 id) {
     for (int i = 0; id != 0 && i < CAM_SDL2_MAX_WINDOWS; ++i) {
@@ -56,23 +51,6 @@ static Slot* slotOfWindow(SDL_Window* window) {
 static int cameraMods(int sdlMods) {
     return ((sdlMods & KMOD_SHIFT) ? CAM_MOD_SHIFT : 0) |
            ((sdlMods & KMOD_CTRL) ? CAM_MOD_CTRL : 0);
-}
-
-/* A window coordinate (or a fraction of the window's side times its
- * points) as a pixel, held within int's range. */
-static int pixel(double coordinate, int pixels, int points) {
-    double scaled = coordinate;
-    if (pixels > 0 && points > 0) {
-        scaled = coordinate * pixels / points;
-    }
-    scaled = floor(scaled);
-    if (scaled != scaled) {
-        return 0;
-    }
-    if (scaled <= INT_MIN) {
-        return INT_MIN;
-    }
-    return scaled >= INT_MAX ? INT_MAX : (int)scaled;
 }
 
 static void readSizes(Slot* slot) {
@@ -149,8 +127,8 @@ static int button(Slot* slot, const SDL_MouseButtonEvent* event) {
     if (event->which == SDL_TOUCH_MOUSEID || camera == 0) {
         return 0;
     }
-    const int x = pixel(event->x, slot->pixelWidth, slot->windowWidth);
-    const int y = pixel(event->y, slot->pixelHeight, slot->windowHeight);
+    const int x = camAdapterPixel(event->x, slot->pixelWidth, slot->windowWidth);
+    const int y = camAdapterPixel(event->y, slot->pixelHeight, slot->windowHeight);
     const int mods = cameraMods(SDL_GetModState());
     slot->cursorX = event->x;
     slot->cursorY = event->y;
@@ -173,8 +151,8 @@ static int motion(Slot* slot, const SDL_MouseMotionEvent* event) {
     if (slot->buttonsDown == 0) {
         return 0;
     }
-    camPointerMove(slot->canvas, pixel(event->x, slot->pixelWidth, slot->windowWidth),
-                   pixel(event->y, slot->pixelHeight, slot->windowHeight),
+    camPointerMove(slot->canvas, camAdapterPixel(event->x, slot->pixelWidth, slot->windowWidth),
+                   camAdapterPixel(event->y, slot->pixelHeight, slot->windowHeight),
                    cameraMods(SDL_GetModState()));
     return 1;
 }
@@ -185,19 +163,13 @@ static int wheel(Slot* slot, const SDL_MouseWheelEvent* event) {
     }
     const double notches =
         event->direction == SDL_MOUSEWHEEL_FLIPPED ? -event->preciseY : event->preciseY;
-    slot->wheel = fmax(-kMostNotchesPerEvent, fmin(kMostNotchesPerEvent, slot->wheel + notches));
 #if SDL_VERSION_ATLEAST(2, 26, 0)
     slot->cursorX = event->mouseX;
     slot->cursorY = event->mouseY;
 #endif
-    const int x = pixel(slot->cursorX, slot->pixelWidth, slot->windowWidth);
-    const int y = pixel(slot->cursorY, slot->pixelHeight, slot->windowHeight);
-    for (; slot->wheel >= 1.0; slot->wheel -= 1.0) {
-        camZoomAt(slot->canvas, x, y, 1);
-    }
-    for (; slot->wheel <= -1.0; slot->wheel += 1.0) {
-        camZoomAt(slot->canvas, x, y, 0);
-    }
+    camAdapterWheel(slot->canvas, &slot->wheel, notches,
+                    camAdapterPixel(slot->cursorX, slot->pixelWidth, slot->windowWidth),
+                    camAdapterPixel(slot->cursorY, slot->pixelHeight, slot->windowHeight));
     return 1;
 }
 

@@ -10,7 +10,9 @@
 #      with add_subdirectory, with every other package the tree could look
 #      for made unfindable;
 #   5. the three builds of view_from_c run headless and print the same finite
-#      view.
+#      view;
+#   6. with the SDL2 adapter installed, sdl2_from_c builds through the
+#      package's sdl2 component and turns a view by a pushed key.
 #
 #   consumer_test.sh SOURCE_DIR BUILD_DIR CMAKE CC CXX VERSION EXAMPLES [FLAGS]
 # EXAMPLES is ON when the examples are to be built too (they need the
@@ -76,6 +78,12 @@ if [[ "$examples" == ON ]]; then
     [[ -x "$work/example/scene_window" ]] || fail "the example built no scene_window"
 fi
 configure_and_build "$source_dir/tests/package/consumer" "$work/c-cmake"
+# The SDL2 adapter, when installed, through the package's sdl2 component.
+if [[ -f "$includedir/camera/camera_sdl2.h" ]]; then
+    [[ -x "$work/c-cmake/sdl2_from_c" ]] || fail "the sdl2 component of the package was not found"
+    LD_LIBRARY_PATH="$libdir" "$work/c-cmake/sdl2_from_c" >"$work/sdl2.out" ||
+        fail "sdl2_from_c: the installed SDL2 adapter did not turn the view: $(cat "$work/sdl2.out")"
+fi
 
 # The tree inside another project looks for no package. Each package it
 # could want is made unfindable; CMake names every such setting that no

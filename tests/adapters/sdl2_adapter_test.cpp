@@ -274,4 +274,31 @@ TEST_F(Sdl2Adapter, AWindowIsDrivenOnceAndFreeAgainAfterShutdown) {
     EXPECT_EQ(camSdl2NewFrame(nullptr), 0);
 }
 
+TEST_F(Sdl2Adapter, EachWindowDrivesItsOwnCanvasUpToTheLimit) {
+    std::vector<SDL_Window*> others;
+    std::vector<int> canvases(CAM_SDL2_MAX_WINDOWS);
+    for (int i = 0; i < CAM_SDL2_MAX_WINDOWS; ++i) {
+        others.push_back(SDL_CreateWindow("other", 0, 0, kWidth, kHeight, 0));
+        ASSERT_NE(others.back(), nullptr) << SDL_GetError();
+        camCreate(&canvases[i]);
+        /* The fixture's window holds one slot already. */
+        EXPECT_EQ(camSdl2Init(others.back(), &canvases[i]), i + 1 < CAM_SDL2_MAX_WINDOWS) << i;
+        frameLikeReference(&canvases[i]);
+    }
+    pump();
+    SDL_Event key = keyDown(SDLK_LEFT, KMOD_NONE);
+    key.key.windowID = SDL_GetWindowID(others[3]);
+    push(key);
+    EXPECT_EQ(pump(), 1);
+    const std::string reset = reference_.view();
+    camKey(&reference_, CAM_K_LEFT);
+    EXPECT_EQ(viewText(&canvases[3]), reference_.view()) << "the window's own canvas did not turn";
+    EXPECT_EQ(viewText(window_), reset) << "another window's canvas turned";
+    for (int i = 0; i < CAM_SDL2_MAX_WINDOWS; ++i) {
+        camSdl2Shutdown(others[i]);
+        camDestroy(&canvases[i]);
+        SDL_DestroyWindow(others[i]);
+    }
+}
+
 }  // namespace

@@ -29,6 +29,15 @@ protected:
             GTEST_SKIP() << "MINIMAL_GLFW names no minimal_glfw (run through run_example_test.sh)";
         }
         ASSERT_TRUE(xdriver::connect()) << "no X display";
+        /* Under LeakSanitizer, a run that opens a window ends with blocks
+         * that the X and GL libraries GLFW unloads at exit still hold;
+         * unloaded, they cannot be named in a suppression, so leak checking
+         * is off for the example's run. */
+        const char* options = std::getenv("ASAN_OPTIONS");
+        const std::string childOptions =
+            (options != nullptr && *options != '\0' ? std::string(options) + ":" : "") +
+            "detect_leaks=0";
+        setenv("ASAN_OPTIONS", childOptions.c_str(), 1);
         pid_ = viewerprocess::start({program}, "/tmp", "");
         window_ = viewerprocess::waitForFirstFrame(kTitle, 30.0);
         ASSERT_NE(window_, 0u) << "no window titled " << kTitle;

@@ -287,6 +287,31 @@ TEST_F(GlfwAdapter, WheelFractionsAddUpAndRunawayValuesAreBounded) {
     }
 }
 
+/* The per-frame hook: with damping on, a released drag coasts on over the
+ * frames camGlfwNewFrame advances, which report the motion until it rests;
+ * with damping off, frames change nothing. */
+TEST_F(GlfwAdapter, NewFrameCarriesADampedDragOnUntilItRests) {
+    const std::string reset = viewText(window_);
+    EXPECT_EQ(camGlfwNewFrame(window_), 0);
+    EXPECT_EQ(viewText(window_), reset) << "a frame moved the camera with damping off";
+
+    ASSERT_EQ(camSetDamping(window_, 0.05), 1);
+    camGlfwCursorPosCallback(window_, 100.0, 120.0);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    for (int step = 1; step <= 5; ++step) {
+        usleep(10000); /* the drag's pace, which the speed is measured from */
+        camGlfwCursorPosCallback(window_, 100.0 + 12.0 * step, 120.0);
+        camGlfwNewFrame(window_);
+    }
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    const std::string released = viewText(window_);
+    ASSERT_NE(released, reset) << "the drag did not turn the view";
+    EXPECT_TRUE(xdriver::waitFor([&] { return camGlfwNewFrame(window_) == 0; }))
+        << "the motion did not come to rest";
+    EXPECT_NE(viewText(window_), released) << "the drag did not coast on after its release";
+    EXPECT_EQ(camGlfwNewFrame(nullptr), 0);
+}
+
 TEST_F(GlfwAdapter, ShutdownGivesTheProgramItsCallbacksBackAndKeepsOnesInstalledSince) {
     glfwSetCharCallback(window_, nullptr); /* the program takes the character over */
     camGlfwShutdown(window_);

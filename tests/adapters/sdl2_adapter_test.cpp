@@ -231,6 +231,30 @@ TEST_F(Sdl2Adapter, FingersAreTouchesAtTheirPixels) {
     EXPECT_EQ(viewText(window_), reference_.view());
 }
 
+/* The per-frame hook: with damping on, a released drag coasts on over the
+ * frames camSdl2NewFrame advances, which report the motion until it rests. */
+TEST_F(Sdl2Adapter, NewFrameCarriesADampedDragOnUntilItRests) {
+    EXPECT_EQ(camSdl2NewFrame(window_), 0);
+    ASSERT_EQ(camSetDamping(window_, 0.05), 1);
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 120));
+    pump();
+    for (int step = 1; step <= 5; ++step) {
+        SDL_Delay(10); /* the drag's pace, which the speed is measured from */
+        push(mouseMotion(100 + 12 * step, 120));
+        pump();
+        camSdl2NewFrame(window_);
+    }
+    push(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 160, 120));
+    pump();
+    const std::string released = viewText(window_);
+    const Uint64 deadline = SDL_GetTicks64() + 5000;
+    while (camSdl2NewFrame(window_) == 1 && SDL_GetTicks64() < deadline) {
+        SDL_Delay(1);
+    }
+    EXPECT_EQ(camSdl2NewFrame(window_), 0) << "the motion did not come to rest";
+    EXPECT_NE(viewText(window_), released) << "the drag did not coast on after its release";
+}
+
 TEST_F(Sdl2Adapter, EventsThatAreNotTheCamerasAreLeftToTheProgram) {
     SDL_Event otherWindow = keyDown(SDLK_LEFT, KMOD_NONE);
     otherWindow.key.windowID += 100;

@@ -258,8 +258,8 @@ typedef struct CamView {
  * another shape is not drawn stretched; a window whose proportions are the
  * canvas's to one part in a million is taken exactly as given, so that a
  * view read from this canvas and set again at the same size comes back bit
- * for bit; a canvas without area, or a widening
- * that would overflow, leaves the window as given. It refuses (0, nothing
+ * for bit; a canvas without area, or a widening that would overflow, leaves
+ * the window as given. It refuses (0, nothing
  * changed) a null view, a field that is not finite, a projection other than
  * 'p' or 'o', a window without a usable size, near not above zero or not
  * resolvably below far (in both projections: near and far are distances in

@@ -48,9 +48,9 @@ void camGetView(void* canvas, CamView* view) {
 
 namespace {
 
-/* Proportions this close to the canvas's are the canvas's: rounding leaves
- * no more after any run of zoom steps, and the difference is far below a
- * pixel on any screen. */
+/* Proportions this close to the canvas's are the canvas's: the rounding of
+ * a window widened to the canvas and zoomed since stays far below this, and
+ * so does any difference a screen could show (a millionth of its pixels). */
 constexpr double kSameProportions = 0x1p-20;
 
 /* The window's height over width matches the canvas's. A canvas without
@@ -77,7 +77,7 @@ int camSetView(void* canvas, const CamView* view) {
         camera->operation = OP_NONE;
         /* A view of another canvas's proportions is widened to this one's,
          * as a restored view is, so that nothing is drawn stretched. One
-         * that has them already (any view read from this canvas) keeps its
+         * that has them already (a view read from this canvas) keeps its
          * window bit for bit: widening would round its edges. */
         if (!hasCanvasProportions(*camera)) {
             camWidenToCanvas(camera);

@@ -83,8 +83,11 @@ void camGetProjection(void* canvas, char* projection);
 void camGetModel(void* canvas, char* model);
 void camGetControl(void* canvas, char* control);
 
-/* The canvas size in pixels; widens the view window to its proportions. A
- * size without area (zero or negative) is stored but leaves the window. */
+/* The canvas size in pixels; widens the view window to its proportions. The
+ * size is always stored: a size without area (zero or negative) leaves the
+ * window, and so does one the window cannot be widened to without
+ * overflowing (the window then stays as it was, usable, and rays, projected
+ * points and drags use the new size). */
 void camSetViewport(void* canvas, int width, int height);
 
 /* The view as the renderer needs it: the window and near/far distances
@@ -217,9 +220,15 @@ int camProject(void* canvas, const double point[3], double* x, double* y, double
 
 /* One zoom step (camZoomStep's factors) about the window point under the
  * centre of pixel (x, y) instead of the window's centre, so that what lies
- * under the pointer stays under it. Zooming in, then out at the same pixel
- * gives the window back but for rounding. Like camZoomStep it ends the drag
- * and leaves a window it would make unusable as it was. */
+ * under the pointer stays under it. A pixel more than the canvas's width
+ * (or height) beyond its edge counts as that far off: the point a pixel far
+ * off names lies so many windows away that the zoom would move the window
+ * by millions of windows. Zooming in, then out at the same pixel (any
+ * pixel) gives each edge back within 1e-12 of the window's size plus
+ * 4.5e-16 (two roundings) of the largest edge's distance from the origin:
+ * a window of size 1 at 1e5 from the origin comes back within 5e-11. Like
+ * camZoomStep it ends the drag and leaves a window it would make unusable
+ * as it was. */
 void camZoomAt(void* canvas, int x, int y, int zoomIn);
 
 /* Pointer input without the toolkit's conventions: each does what
@@ -239,7 +248,15 @@ void camPointerDown(void* canvas, int button, int x, int y, int mods);
 void camPointerMove(void* canvas, int x, int y, int mods);
 void camPointerUp(void* canvas, int button, int x, int y, int mods);
 
-/* A view as a value, named as the record's fields are. */
+/* A view as a value, named as the record's fields are.
+ *
+ * CamView never grows: programs built today declare it, copy it and keep
+ * arrays of it by the size they were compiled with, so a field added here
+ * would have the library write past their variables. Its size and layout
+ * are fixed for every 1.x release (the library checks them when it is
+ * built); what a later version knows about a view beyond these fields comes
+ * in a struct of its own, with entry points of its own, and the text form
+ * changes its keyword ("camview2") rather than its meaning. */
 typedef struct CamView {
     double eye[3];
     double center[3];
@@ -258,8 +275,13 @@ typedef struct CamView {
  * character camSetProjection stored. A fresh record's view has near 0,
  * which camSetView refuses: there is no view until camReset.
  * camSetView takes a view the renderer can draw, as the guarantees at the
- * top say, exactly as given (the window is not widened to the canvas; the
- * next camSetViewport does that), and returns 1. It refuses (0, nothing
+ * top say, and returns 1. Its window is widened to the canvas's proportions
+ * as camRestore widens a saved view, so that a view kept from a canvas of
+ * another shape is not drawn stretched; a window whose proportions are the
+ * canvas's to one part in a million is taken exactly as given, so that a
+ * view read from this canvas and set again at the same size comes back bit
+ * for bit; a canvas without area, or a widening that would overflow, leaves
+ * the window as given. It refuses (0, nothing
  * changed) a null view, a field that is not finite, a projection other than
  * 'p' or 'o', a window without a usable size, near not above zero or not
  * resolvably below far (in both projections: near and far are distances in

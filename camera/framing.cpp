@@ -213,6 +213,16 @@ void zoomView(Camera* camera, int zoomIn) {
  * as the origin by camZoomAt: 2^-40 of the window is far below a pixel. */
 constexpr double kIndistinct = 0x1p-40;
 
+/* How far off the canvas, in canvas widths or heights beyond its edge, a
+ * pixel still has its own point to zoom about; one farther off counts as
+ * that far. A zoom moves the window by a sixth of the way to its point, so
+ * a point a billion windows away would move it by millions of windows; its
+ * edges would be rounded at that distance, and the way back, scaled up by
+ * the same distance, would miss the window by up to many windows. Within
+ * this band the zoom steps undo each other as closely as at the centre,
+ * and a wheel turned over the canvas is always in it. */
+constexpr double kFarthestOff = 1.0;
+
 }  // namespace
 
 /* The window scaled by `factor` about the point under the pixel,
@@ -232,6 +242,8 @@ void camZoomWindowAt(Camera* camera, int x, int y, double factor) {
     double fx;
     double fy;
     camPixelFractions(*camera, x, y, &fx, &fy);
+    fx = std::fmin(std::fmax(fx, -kFarthestOff), 1.0 + kFarthestOff);
+    fy = std::fmin(std::fmax(fy, -kFarthestOff), 1.0 + kFarthestOff);
     const double shrink = 1.0 - camLimitZoom(*camera, factor);
     const double width = camera->winRight - camera->winLeft;
     const double height = camera->winTop - camera->winBottom;

@@ -167,6 +167,9 @@ using namespace camstate;
 /* Records and view state. */
 Camera* camFind(void* canvas);
 void camAdjustWindow(Camera* camera, double* left, double* right, double* bottom, double* top);
+/* camAdjustWindow on the record's own window, where it can: a widening that
+ * would overflow the window leaves it as it was. */
+void camWidenToCanvas(Camera* camera);
 /* The record's current view: projection, look-at, window and depth range. */
 CameraView camCurrentView(const Camera& camera);
 /* Puts a view into the record: projection, look-at, window and depth range

@@ -324,11 +324,20 @@ void camGetLookAt(void* canvas, double* eyeX, double* eyeY, double* eyeZ, double
     });
 }
 
+void camWidenToCanvas(Camera* camera) {
+    camGuard(camera, CAM_FIELDS_WINDOW, [](Camera* c) {
+        camAdjustWindow(c, &c->winLeft, &c->winRight, &c->winBottom, &c->winTop);
+    });
+}
+
+/* The size is taken whatever the window can do: rays, projected points and
+ * the pointer's steps must use the canvas as it is. Only the window's
+ * change (the resize policy's) is under the rollback rule. */
 void camSetViewport(void* canvas, int width, int height) {
-    camRun(canvas, CAM_FIELDS_ALL, [&](Camera* camera) {
+    camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
         camera->width = width;
         camera->height = height;
-        camResizeWindow(camera);
+        camGuard(camera, CAM_FIELDS_WINDOW, [](Camera* c) { camResizeWindow(c); });
     });
 }
 

@@ -10,10 +10,28 @@
  */
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
 #include "camera/internal.h"
+
+namespace {
+
+/* CamView's shape is fixed for good (see camera.h): programs built against
+ * any 1.x header hold views of exactly this size. A field added to it fails
+ * the build here instead of their programs at run time. */
+struct FixedCamView {
+    double numbers[15];
+    char projection;
+};
+static_assert(sizeof(CamView) == sizeof(FixedCamView) &&
+                  alignof(CamView) == alignof(FixedCamView) &&
+                  offsetof(CamView, projection) == offsetof(FixedCamView, projection) &&
+                  offsetof(CamView, zFar) == 14 * sizeof(double),
+              "CamView never grows: new view data goes in a struct of its own");
+
+}  // namespace
 
 void camGetView(void* canvas, CamView* view) {
     camRun(canvas, CAM_FIELDS_NONE, [view](const Camera* camera) {
@@ -28,18 +46,43 @@ void camGetView(void* canvas, CamView* view) {
     });
 }
 
+namespace {
+
+/* Proportions this close to the canvas's are the canvas's: the rounding of
+ * a window widened to the canvas and zoomed since stays far below this, and
+ * so does any difference a screen could show (a millionth of its pixels). */
+constexpr double kSameProportions = 0x1p-20;
+
+/* The window's height over width matches the canvas's. A canvas without
+ * area matches every window (there is nothing to widen to), and a window
+ * whose ratio over- or underflows matches none. */
+bool hasCanvasProportions(const Camera& camera) {
+    if (camera.width <= 0 || camera.height <= 0) {
+        return true;
+    }
+    const double window = (camera.winTop - camera.winBottom) / (camera.winRight - camera.winLeft);
+    const double canvas = static_cast<double>(camera.height) / camera.width;
+    return camMagnitude(window / canvas - 1.0) <= kSameProportions;
+}
+
+}  // namespace
+
 int camSetView(void* canvas, const CamView* view) {
     int taken = 0;
     camRun(canvas, CAM_FIELDS_NONE, [view, &taken](Camera* camera) {
         if (view == nullptr || !camViewIsSound(*view)) {
             return;
         }
-        /* Taken as given, the window too: the caller chose it (a view read
-         * from this canvas has its proportions already), and the next
-         * camSetViewport widens it as usual. */
         camTakeView(camera, *view);
         camera->operation = OP_NONE;
         camStopMotion(camera);
+        /* A view of another canvas's proportions is widened to this one's,
+         * as a restored view is, so that nothing is drawn stretched. One
+         * that has them already (a view read from this canvas) keeps its
+         * window bit for bit: widening would round its edges. */
+        if (!hasCanvasProportions(*camera)) {
+            camWidenToCanvas(camera);
+        }
         taken = 1;
     });
     return taken;

@@ -213,6 +213,10 @@ Seen look(void* canvas) {
     camGetModel(canvas, &seen.modes[1]);
     camGetControl(canvas, &seen.modes[2]);
     camGetView(canvas, &seen.view);
+    /* The bytes after the last field are padding, which a struct copy
+     * leaves as it likes: marked again, so that only fields are compared. */
+    const std::size_t fields = offsetof(CamView, projection) + 1;
+    std::memset(reinterpret_cast<char*>(&seen.view) + fields, unwritten, sizeof(CamView) - fields);
     return seen;
 }
 
@@ -803,6 +807,68 @@ void gestures(Input& in, void* canvas, int index, int which) {
     if (acted && !hasRecord[index]) {
         broken("a damping or touch call acted without a record", index);
     }
+/* The view window as camGetFrustum reports it: left, right, bottom, top. */
+struct Window {
+    double edges[4];
+};
+
+Window windowOf(void* canvas) {
+    Window w = {{0, 0, 0, 0}};
+    camGetFrustum(canvas, &w.edges[0], &w.edges[1], &w.edges[2], &w.edges[3], nullptr, nullptr);
+    return w;
+}
+
+/* A size with area leaves the window either as it was (it could not be
+ * widened without overflowing) or in the canvas's proportions, to the
+ * rounding of edges far from their size. */
+void viewport(void* canvas, int index, int width, int height) {
+    const Window before = windowOf(canvas);
+    camSetViewport(canvas, width, height);
+    const Window after = windowOf(canvas);
+    if (!hasRecord[index] || width <= 0 || height <= 0 ||
+        std::memcmp(&before, &after, sizeof before) == 0) {
+        return;
+    }
+    const double* e = after.edges;
+    const double w = e[1] - e[0];
+    const double h = e[3] - e[2];
+    const double largest = std::fmax(std::fmax(std::fabs(e[0]), std::fabs(e[1])),
+                                     std::fmax(std::fabs(e[2]), std::fabs(e[3])));
+    const double rounding = 0x1p-20 + 0x1p-49 * largest / std::fmin(w, h);
+    if (!(std::fabs((h / w) / (double(height) / width) - 1.0) <= rounding)) {
+        broken("a widened window is not in the canvas's proportions", index);
+    }
+}
+
+/* One zoom at a pixel, or a zoom in and out there, which gives each edge
+ * back within camera.h's figure: 1e-12 of the window's size plus 4.5e-16
+ * of the largest edge's distance from the origin. */
+void zoomAt(Input& in, void* canvas, int index) {
+    const int x = in.integer();
+    const int y = in.integer();
+    if (in.byte() % 2) {
+        camZoomAt(canvas, x, y, in.integer());
+        return;
+    }
+    const Window start = windowOf(canvas);
+    camZoomAt(canvas, x, y, 1);
+    const Window zoomedIn = windowOf(canvas);
+    if (std::memcmp(&start, &zoomedIn, sizeof start) == 0) {
+        return;
+    }
+    camZoomAt(canvas, x, y, 0);
+    const Window back = windowOf(canvas);
+    const double* s = start.edges;
+    double largest = 0;
+    for (double edge : start.edges) {
+        largest = std::fmax(largest, std::fabs(edge));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const double size = i < 2 ? s[1] - s[0] : s[3] - s[2];
+        if (!(std::fabs(back.edges[i] - s[i]) <= 1e-12 * size + 4.5e-16 * largest)) {
+            broken("a zoom in and out at a pixel did not give the window back", index);
+        }
+    }
 }
 
 /* The call `entry` (which entry point) on canvas `index`, its arguments
@@ -848,7 +914,7 @@ void call(Input& in, int index, int entry) {
             break;
         case 6: {
             const int width = in.integer();
-            camSetViewport(canvas, width, in.integer());
+            viewport(canvas, index, width, in.integer());
             break;
         }
         case 7: {
@@ -924,12 +990,9 @@ void call(Input& in, int index, int entry) {
             rayAndPoint(in, canvas, index);
             break;
         case 26:
-        case 27: {
-            const int x = in.integer();
-            const int y = in.integer();
-            camZoomAt(canvas, x, y, in.integer());
+        case 27:
+            zoomAt(in, canvas, index);
             break;
-        }
         case 28:
         case 29:
         case 30:

@@ -11,6 +11,7 @@
 #include <X11/extensions/XTest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -306,6 +307,40 @@ void setResources(const std::string& text) {
     sync();
 }
 
+std::string resources() {
+    if (!connect()) {
+        return {};
+    }
+    const Atom property = XInternAtom(display(), "RESOURCE_MANAGER", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display(), root(), property, 0, 1L << 24, False, XA_STRING, &type,
+                           &format, &count, &after, &data) == Success &&
+        data) {
+        text.assign(reinterpret_cast<const char*>(data), count);
+        XFree(data);
+    }
+    return text;
+}
+
+Rect visiblePart(const Rect& area) {
+    if (!connect()) {
+        return Rect{};
+    }
+    const int screenWidth = DisplayWidth(display(), DefaultScreen(display()));
+    const int screenHeight = DisplayHeight(display(), DefaultScreen(display()));
+    const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
+    const int x1 = std::min(area.x + area.width, screenWidth);
+    const int y1 = std::min(area.y + area.height, screenHeight);
+    if (x1 <= x0 || y1 <= y0) {
+        return Rect{};
+    }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 void move(WindowId window, int x, int y) {
     if (!connect()) {
         return;
@@ -405,6 +440,27 @@ bool writePng(const Image& image, const std::string& path) {
 bool writePng(const Image& image, std::FILE* file) {
     PngImage png(image);
     return png_image_write_to_stdio(&png.png, file, 0, png.rgb.data(), 0, nullptr) != 0;
+}
+
+Image readPng(const std::string& path) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    Image image;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        return image;
+    }
+    png.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return image;
+    }
+    image.width = int(png.width);
+    image.height = int(png.height);
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        image.pixels.push_back(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
+    }
+    return image;
 }
 
 }  // namespace xdriver

@@ -66,6 +66,8 @@ void move(WindowId window, int x, int y);
  * "name: value"; an empty text removes it. Programs read it when they open
  * the display. */
 void setResources(const std::string& text);
+/* The display's resource database as it is now; "" when there is none. */
+std::string resources();
 
 struct Image {
     int width = 0, height = 0;
@@ -77,14 +79,19 @@ struct Image {
     Rect boundsOf(uint32_t rgb) const;
     size_t count(uint32_t rgb) const;
 };
-/* The pixels of a screen rectangle, read from the root window. */
+/* The pixels of a screen rectangle, read from the root window. The
+ * rectangle must lie on the screen (X refuses to read beyond it). */
 Image grab(const Rect& area);
+/* The part of a rectangle that lies on the screen; width 0 when none. */
+Rect visiblePart(const Rect& area);
 
 /* Writes an image as an 8-bit RGB PNG file; false when it cannot. */
 bool writePng(const Image& image, const std::string& path);
 /* Writes it to an open file instead, which stays open; false when it
  * cannot. */
 bool writePng(const Image& image, std::FILE* file);
+/* Reads a PNG file; an empty image when it is not one. */
+Image readPng(const std::string& path);
 
 }  // namespace xdriver
 

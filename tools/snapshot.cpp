@@ -5,13 +5,18 @@
  *   snapshot VIEWER_EXE DATA_DIR OUT.png [DPI]
  *
  * Starts the viewer in DATA_DIR (where it finds quib6.led) on the display
- * named by DISPLAY (with DPI, after setting the display's Xft.dpi to it, as a
- * desktop does for a dense screen), waits for its dialog to show the first frame and to hold
- * still, writes the dialog's pixels to OUT.png and ends the viewer. Exits
- * with status 1, saying why, as soon as it knows the picture cannot be had:
- * no viewer program, an OUT.png it must not replace, a viewer that ends or
- * cannot load its dialog before its window shows, a window that does not
- * come in time. The viewer's standard error is the tool's.
+ * named by DISPLAY, waits for its dialog to show the first frame and to hold
+ * still, writes the dialog's pixels to OUT.png and ends the viewer. With
+ * DPI the viewer alone is given that Xft.dpi, through its own environment
+ * (VIEWER_RESOURCES, which the toolkit reads over the display's resources):
+ * the display's resource database, which every other client reads, is never
+ * touched. A window larger than the screen is saved as far as it shows, and
+ * the tool says so. Exits with status 1, saying why, as soon as it knows
+ * the picture cannot be had: no viewer program, an OUT.png it must not
+ * replace, a viewer that ends or cannot load its dialog before its window
+ * shows, a window that does not come in time. The viewer's standard error
+ * is the tool's. The viewer never outlives the tool: every way out ends it,
+ * an X error or a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) too.
  *
  * OUT.png is never opened as it stands: the picture goes to a new file in
  * the same folder, renamed over OUT.png once complete, so a failed write
@@ -32,6 +37,8 @@
 #include <sstream>
 #include <string>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +49,36 @@ constexpr double firstFrameSeconds = 30.0;
 constexpr double stillSeconds = 10.0;
 /* The viewer run without a display only loads its dialog file. */
 constexpr double loadCheckSeconds = 20.0;
+
+/* The viewer this tool started and has not yet ended; 0 when none. */
+volatile std::sig_atomic_t runningViewer = 0;
+
+void stopViewer() {
+    const pid_t pid = runningViewer;
+    runningViewer = 0;
+    if (pid > 0) {
+        viewerprocess::stop(pid);
+    }
+}
+
+/* A signal that ends the tool ends its viewer first, then the tool as the
+ * signal would have. Only async-signal-safe calls. */
+void endWithViewer(int number) {
+    if (runningViewer > 0) {
+        kill(pid_t(runningViewer), SIGTERM);
+    }
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+}
+
+/* Every exit (fail, the end of main, Xlib's own exit on an X error or a
+ * lost display) and the usual terminating signals end the viewer. */
+void neverLeaveTheViewer() {
+    std::atexit(stopViewer);
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        std::signal(number, endWithViewer);
+    }
+}
 
 [[noreturn]] void fail(const std::string& why) {
     std::fprintf(stderr, "snapshot: %s\n", why.c_str());
@@ -182,7 +219,8 @@ Start awaitWindow(pid_t viewer, xdriver::WindowId* window, int* status) {
             }
             const xdriver::WindowId found = xdriver::findWindow(viewerprocess::viewerTitle);
             if (found && xdriver::isViewable(found) &&
-                viewerprocess::showsPicture(xdriver::grab(xdriver::largestChild(found)))) {
+                viewerprocess::showsPicture(
+                    xdriver::grab(xdriver::visiblePart(xdriver::largestChild(found))))) {
                 *window = found;
                 outcome = Start::Shown;
                 return true;
@@ -223,13 +261,28 @@ std::string loadError(const std::string& viewer, const std::string& dataDir) {
 }
 
 /* The controls beside the canvas can be painted a moment after its first
- * frame: the picture is the first one that two reads in a row agree on. */
+ * frame: the picture is the first one that two reads in a row agree on.
+ * Only what lies on the screen can be read: a window larger than the
+ * screen (a dense DPI on a small one) gives its visible part, and the tool
+ * says so. */
 xdriver::Image stillPicture(xdriver::WindowId window) {
-    xdriver::Image previous = xdriver::grab(xdriver::geometry(window));
+    const xdriver::Rect whole = xdriver::geometry(window);
+    const xdriver::Rect shown = xdriver::visiblePart(whole);
+    if (shown.width == 0) {
+        fail("the viewer's window (" + std::to_string(whole.width) + "x" +
+             std::to_string(whole.height) + ") lies off the screen: no picture to take");
+    }
+    if (shown.width != whole.width || shown.height != whole.height) {
+        std::fprintf(stderr,
+                     "snapshot: the viewer's window (%dx%d) does not fit on the screen; the "
+                     "picture holds the part that shows (%dx%d)\n",
+                     whole.width, whole.height, shown.width, shown.height);
+    }
+    xdriver::Image previous = xdriver::grab(shown);
     xdriver::Image now;
     xdriver::waitFor(
         [&] {
-            now = xdriver::grab(xdriver::geometry(window));
+            now = xdriver::grab(shown);
             const bool still = now.pixels == previous.pixels;
             previous = now;
             return still;
@@ -263,31 +316,36 @@ int main(int argc, char** argv) {
         fail("cannot open the X display (is DISPLAY set?)");
     }
     if (dpi > 0) {
-        xdriver::setResources("Xft.dpi:\t" + std::to_string(dpi) + "\n");
+        const char* own = std::getenv("VIEWER_RESOURCES");
+        const std::string resources =
+            std::string(own ? own : "") + "\nXft.dpi:\t" + std::to_string(dpi) + "\n";
+        setenv("VIEWER_RESOURCES", resources.c_str(), 1);
     }
-    pid_t pid = viewerprocess::start({viewer}, dataDir);
+    neverLeaveTheViewer();
+    const pid_t pid = viewerprocess::start({viewer}, dataDir);
     if (pid < 0) {
         fail("cannot start " + viewer);
     }
+    runningViewer = pid;
     xdriver::WindowId window = 0;
     int status = 0;
     switch (awaitWindow(pid, &window, &status)) {
         case Start::Shown:
             break;
         case Start::Ended:
+            runningViewer = 0;
             fail("the viewer ended with status " + std::to_string(status) +
                  " before its window showed a picture");
         case Start::CannotLoad:
-            viewerprocess::stop(pid);
+            stopViewer();
             fail("the viewer cannot load its dialog from " + dataDir +
                  "/quib6.led:" + loadError(viewer, dataDir));
         case Start::Late:
-            viewerprocess::stop(pid);
             fail(std::string("no window titled \"") + viewerprocess::viewerTitle +
                  "\" showed a picture within " + std::to_string(int(firstFrameSeconds)) + " s");
     }
     xdriver::Image picture = stillPicture(window);
-    viewerprocess::stop(pid);
+    stopViewer();
     savePicture(picture, target, output);
     std::printf("viewer: picture of the window saved to %s\n", output.c_str());
     return 0;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "camera/camera.h"
+#include "model_frame.h"
 #include "png_file.h"
 #include "session.h"
 
@@ -32,6 +33,10 @@ constexpr int kDefaultWidth = 1024;
 constexpr int kDefaultHeight = 768;
 /* A side of more than this many pixels is surely a typing error. */
 constexpr int kLargestSide = 16384;
+/* Why a view has no picture (see model_frame.h). */
+constexpr const char* kNoFloatView =
+    "no picture of this view: it lies too far from the model, or spans too much more than "
+    "it, for single-precision floats";
 
 struct Options {
     std::string modelPath;
@@ -139,7 +144,10 @@ int writeSnapshot(const Session& session, const Options& options) {
         return 1;
     }
     target.bind();
-    drawView(session, options.width, options.height);
+    if (!drawView(session, options.width, options.height)) {
+        std::fprintf(stderr, "%s: %s\n", options.snapshotPath.c_str(), kNoFloatView);
+        return 1;
+    }
     std::vector<std::uint8_t> rgb;
     target.read(&rgb);
     if (!writePng(options.snapshotPath, options.width, options.height, rgb, &error)) {
@@ -187,14 +195,18 @@ int runWithWindow(Session& session, const Options& options) {
     std::string error;
     if (options.hasView) {
         CamView view;
+        float floatView[16], floatProjection[16];
         if (camParseView(options.viewLine.c_str(), &view) != 1 || camSetView(canvas, &view) != 1) {
             std::fprintf(stderr, "model_viewer: --view: not a view line\n");
+            status = 1;
+        } else if (!frameMatrices(canvas, session.frame, floatView, floatProjection)) {
+            std::fprintf(stderr, "model_viewer: --view: %s\n", kNoFloatView);
             status = 1;
         }
     }
     Renderer renderer;
     session.renderer = &renderer;
-    if (status == 0 && !renderer.init(model, &error)) {
+    if (status == 0 && !renderer.init(model, session.frame, &error)) {
         std::fprintf(stderr, "%s: %s\n", session.modelPath.c_str(), error.c_str());
         status = 1;
     }
@@ -212,14 +224,17 @@ int runWithWindow(Session& session, const Options& options) {
 
 }  // namespace
 
-void drawView(const Session& session, int pixelWidth, int pixelHeight) {
+bool drawView(const Session& session, int pixelWidth, int pixelHeight) {
     void* canvas = session.window;
     float view[16], projection[16];
-    camGetViewMatrixf(canvas, view);
-    camGetProjectionMatrixf(canvas, CAM_CLIP_MINUS_ONE_TO_ONE, projection);
+    if (!frameMatrices(canvas, session.frame, view, projection)) {
+        session.renderer->clear(pixelWidth, pixelHeight);
+        return false;
+    }
     char kind = 'p';
     camGetProjection(canvas, &kind);
     session.renderer->draw(view, projection, kind == 'o', pixelWidth, pixelHeight);
+    return true;
 }
 
 int main(int argc, char** argv) {
@@ -236,6 +251,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    session.frame = frameOf(session.model.box);
     if (session.model.skippedVertices > 0) {
         const std::size_t skipped = session.model.skippedVertices;
         std::fprintf(stderr, "%s: skipped %zu %s with a non-finite coordinate\n",

@@ -75,7 +75,7 @@ Renderer::~Renderer() {
     glDeleteProgram(program_);
 }
 
-bool Renderer::init(const Model& model, std::string* error) {
+bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* error) {
     const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader, error);
     if (vertex == 0) {
         return false;
@@ -106,14 +106,14 @@ bool Renderer::init(const Model& model, std::string* error) {
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glGenBuffers(4, buffers_);
+    const std::vector<float> positions = positionsIn(frame, model.positions);
     const struct {
         const void* data;
         GLsizeiptr bytes;
         GLenum type;
         GLboolean normalized;
     } attributes[3] = {
-        {model.positions.data(), GLsizeiptr(model.positions.size() * sizeof(float)), GL_FLOAT,
-         GL_FALSE},
+        {positions.data(), GLsizeiptr(positions.size() * sizeof(float)), GL_FLOAT, GL_FALSE},
         {model.normals.data(), GLsizeiptr(model.normals.size() * sizeof(float)), GL_FLOAT,
          GL_FALSE},
         {model.colors.data(), GLsizeiptr(model.colors.size()), GL_UNSIGNED_BYTE, GL_TRUE},
@@ -138,10 +138,14 @@ bool Renderer::init(const Model& model, std::string* error) {
     return true;
 }
 
-void Renderer::draw(const float view[16], const float projection[16], bool orthographic, int width,
-                    int height) const {
+void Renderer::clear(int width, int height) const {
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::draw(const float view[16], const float projection[16], bool orthographic, int width,
+                    int height) const {
+    clear(width, height);
     glUseProgram(program_);
     glUniformMatrix4fv(viewLocation_, 1, GL_FALSE, view);
     glUniformMatrix4fv(projectionLocation_, 1, GL_FALSE, projection);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model.h"
+#include "model_frame.h"
 
 /* The clear colour, as the bytes a picture holds where nothing is drawn. */
 constexpr std::uint8_t kBackground[3] = {41, 43, 51};
@@ -28,13 +29,18 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /* Compiles the shaders and uploads the mesh. False with *error set when
-     * the driver refuses either. */
-    bool init(const Model& model, std::string* error);
+    /* Compiles the shaders and uploads the mesh, its positions in `frame`.
+     * False with *error set when the driver refuses either. */
+    bool init(const Model& model, const ModelFrame& frame, std::string* error);
+
+    /* Clears the bound framebuffer, width x height pixels, to the
+     * background. */
+    void clear(int width, int height) const;
 
     /* One frame into the bound framebuffer, width x height pixels. view and
-     * projection are column-major; orthographic tells where the light comes
-     * from (the eye point, or the viewing direction). */
+     * projection are column-major, for positions in the frame given to init;
+     * orthographic tells where the light comes from (the eye point, or the
+     * viewing direction). */
     void draw(const float view[16], const float projection[16], bool orthographic, int width,
               int height) const;
 

@@ -13,12 +13,14 @@
 
 #include "bvh.h"
 #include "model.h"
+#include "model_frame.h"
 #include "renderer.h"
 
 struct Session {
     std::string modelPath;
     std::string modelName; /* the file name without its folders, for the title */
     Model model;
+    ModelFrame frame; /* the frame the GPU draws the model in */
     Bvh bvh;
     /* The hierarchy is built on a thread of its own while the window opens
      * and the first frame is drawn; a pick waits for it. */
@@ -28,8 +30,9 @@ struct Session {
 };
 
 /* Draws the camera's current view of the session's model into the bound
- * framebuffer. */
-void drawView(const Session& session, int pixelWidth, int pixelHeight);
+ * framebuffer. False, with only the background drawn, when the view has no
+ * matrices in floats (see model_frame.h). */
+bool drawView(const Session& session, int pixelWidth, int pixelHeight);
 
 /* Runs the window until it is closed. Returns the exit status. */
 int runInteractive(Session& session);

@@ -191,13 +191,13 @@ TEST_F(ViewTest, SetViewRefusesWhatTheRendererCannotTakeAndChangesNothing) {
 }
 
 TEST_F(ViewTest, ViewTakenComesBackBitForBitAndEndsTheDrag) {
-    camSetViewport(canvas(), 640, 480);
+    camSetViewport(canvas(), 700, 800);
     camReset(canvas());
     camMouseButton(canvas(), '1', 1, 50, 50, "  ");
     ASSERT_NE(camera->operation, OP_NONE);
     CamView view = cubeView();
     view.projection = 'o';
-    view.winLeft = -0.3;  // not the canvas's proportions: taken as given
+    view.winLeft = -0.3;  // off centre, in the canvas's proportions: taken as given
     view.up[0] = 1e-300;
     view.eye[0] = -0.0;
     ASSERT_EQ(camSetView(canvas(), &view), 1);

@@ -365,6 +365,153 @@ protected:
     xdriver::Rect area_;
 };
 
+/* ---- Proportions and the range of floats -------------------------------- */
+
+/* The unit square in the plane z = 0, which the reset view faces, and the
+ * same square 2e38 wide about the origin. */
+const char kSquare[] = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3\nf 1 3 4\n";
+const char kHugeSquare[] =
+    "v -1e38 -1e38 0\nv 1e38 -1e38 0\nv 1e38 1e38 0\nv -1e38 1e38 0\nf 1 2 3\nf 1 3 4\n";
+
+/* The rectangle of pixels other than the background (a picture or a
+ * window's image); width 0 when there are none. */
+template <typename Pixels>
+xdriver::Rect drawnArea(const Pixels& picture) {
+    int x0 = picture.width, x1 = -1, y0 = picture.height, y1 = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.pixels[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] !=
+                kBackgroundRgb) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+    }
+    return x1 < 0 ? xdriver::Rect{} : xdriver::Rect{x0, y0, x1 + 1 - x0, y1 + 1 - y0};
+}
+
+std::string viewLineAt(const std::string& modelPath, int width, int height) {
+    Model model;
+    std::string error;
+    EXPECT_TRUE(loadModel(modelPath, &model, &error)) << error;
+    Canvas canvas(model, width, height);
+    CamView view;
+    camGetView(&canvas, &view);
+    char line[CAM_VIEW_TEXT_SIZE];
+    EXPECT_EQ(camFormatView(&view, line, sizeof line), 1);
+    return line;
+}
+
+/* A view kept at one window size and drawn at another still shows the
+ * square square. */
+TEST_F(ModelViewer, AViewFromAnotherWindowSizeIsDrawnUndistorted) {
+    struct Case {
+        int keptWidth, keptHeight;
+        const char* drawnAt;
+    };
+    const Case cases[] = {
+        {200, 200, "400x200"}, {200, 200, "200x400"}, {400, 200, "200x200"}, {200, 400, "300x300"}};
+    Folder folder;
+    const std::string square = folder / "square.obj";
+    std::ofstream(square) << kSquare;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kept at " << c.keptWidth << "x" << c.keptHeight
+                                          << ", drawn at " << c.drawnAt);
+        const std::string line = viewLineAt(square, c.keptWidth, c.keptHeight);
+        Viewer viewer(folder, {"--snapshot", folder / "shot.png", "--size", c.drawnAt, "--view",
+                               line, square});
+        ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+        Picture picture;
+        ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+        const xdriver::Rect drawn = drawnArea(picture);
+        ASSERT_GT(drawn.width, 0) << "nothing drawn";
+        EXPECT_NEAR(drawn.width, drawn.height, 2)
+            << "drawn " << drawn.width << " x " << drawn.height;
+    }
+}
+
+/* Stored in a 400 x 300 window, flown to after a zoom and a resize to
+ * 200 x 300: the square is square. */
+TEST_F(LiveWindow, ABookmarkFlownToAfterAResizeIsDrawnUndistorted) {
+    const std::string square = folder_ / "square.obj";
+    std::ofstream(square) << kSquare;
+    open(square);
+    typeKey("1", {"ctrl"});
+    ASSERT_TRUE(xdriver::waitFor([&] { return !readFile(square + ".views").empty(); }))
+        << "Ctrl+1 stored no bookmark";
+    const xdriver::Image stored = picture();
+    xdriver::click(area_.x + 100, area_.y + 100, 4);
+    ASSERT_TRUE(settlesAwayFrom(stored)) << "the wheel did not zoom";
+    xdriver::resize(window_, 200, 300);
+    ASSERT_TRUE(xdriver::waitFor([&] { return xdriver::geometry(window_).width == 200; }));
+    area_ = xdriver::geometry(window_);
+    const xdriver::Image resized = picture();
+    typeKey("1");
+    ASSERT_TRUE(settlesAwayFrom(resized)) << "1 did not fly to the bookmark";
+    const xdriver::Rect drawn = drawnArea(picture());
+    ASSERT_GT(drawn.width, 0) << "nothing drawn";
+    EXPECT_NEAR(drawn.width, drawn.height, 2) << "drawn " << drawn.width << " x " << drawn.height;
+}
+
+/* A model at the edge of float range is drawn as the same model at unit
+ * size is; a view that floats cannot relate to the model is refused with
+ * one line and status 1, and no picture. */
+TEST_F(ModelViewer, ModelsAndViewsAtTheEdgeOfFloatRangeAreDrawnOrRefused) {
+    Folder folder;
+    const std::string square = folder / "square.obj";
+    const std::string huge = folder / "huge.obj";
+    std::ofstream(square) << kSquare;
+    std::ofstream(huge) << kHugeSquare;
+    Viewer unit(folder, {"--snapshot", folder / "unit.png", "--size", "120x90", square});
+    ASSERT_EQ(unit.wait(), 0) << unit.err();
+    Picture unitPicture;
+    ASSERT_TRUE(readPng(folder / "unit.png", &unitPicture));
+    const xdriver::Rect unitArea = drawnArea(unitPicture);
+    ASSERT_GT(unitArea.width, 0);
+
+    const std::string farEye =
+        "camview1 p 1e300 0.5 10 0.5 0.5 0.5 0 1 0 -0.4 0.4 -0.3 0.3 1.7 "
+        "1e301";
+    const std::string hugeNear = "camview1 o 0 0 1e300 0 0 0 0 1 0 -1 1 -0.75 0.75 1e299 1e300";
+    struct Case {
+        const char* what;
+        std::string model;
+        std::string view; /* empty: the reset view */
+        int status;
+    };
+    const Case cases[] = {
+        {"a model 2e38 wide", huge, "", 0},
+        {"an eye 1e300 away", square, farEye, 1},
+        {"an eye 1e300 away from a model 2e38 wide", huge, farEye, 1},
+        {"near and far 1e300 before a unit model", square, hugeNear, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shot = folder / "shot.png";
+        std::remove(shot.c_str());
+        std::vector<std::string> args = {"--snapshot", shot, "--size", "120x90", c.model};
+        if (!c.view.empty()) {
+            args.insert(args.begin(), {"--view", c.view});
+        }
+        Viewer viewer(folder, args);
+        ASSERT_EQ(viewer.wait(), c.status) << viewer.err();
+        if (c.status != 0) {
+            const std::vector<std::string> lines = linesOf(viewer.err());
+            ASSERT_EQ(lines.size(), 1u) << viewer.err();
+            EXPECT_EQ(lines[0].rfind("model_viewer: --view: ", 0), 0u) << lines[0];
+            EXPECT_NE(access(shot.c_str(), F_OK), 0) << "a picture was written";
+            continue;
+        }
+        Picture picture;
+        ASSERT_TRUE(readPng(shot, &picture));
+        const xdriver::Rect area = drawnArea(picture);
+        EXPECT_EQ(area.x, unitArea.x);
+        EXPECT_EQ(area.y, unitArea.y);
+        EXPECT_EQ(area.width, unitArea.width);
+        EXPECT_EQ(area.height, unitArea.height);
+    }
+}
+
 TEST_F(LiveWindow, ADragThenShiftDGivesBackTheResetPicturePixelForPixel) {
     open(testModel("OFF/Wuson.off"));
     const xdriver::Image reset = picture();

@@ -1,6 +1,6 @@
 /*
  * snapshot_test.cpp: the picture the snapshot tool saves is the viewer's
- * window, pixel for pixel. The PNG is decoded here with libpng on its own,
+ * window, pixel for pixel. The PNG is decoded with libpng's reading side,
  * and a viewer started afterwards on the same display must come to show
  * exactly those pixels, as the X driver reads them.
  *
@@ -13,12 +13,13 @@
 #include "xdriver.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -38,29 +39,6 @@ constexpr double changeSeconds = 10.0;
  * a loaded machine to start the viewer as far as its alarm. */
 constexpr double promptSeconds = 20.0;
 
-/* The PNG file decoded to 0xRRGGBB pixels; an empty image when it is not
- * one. */
-xdriver::Image readPng(const std::string& path) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    xdriver::Image image;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        return image;
-    }
-    png.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return image;
-    }
-    image.width = int(png.width);
-    image.height = int(png.height);
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        image.pixels.push_back(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
-    }
-    return image;
-}
-
 TEST(Snapshot, SavesThePixelsTheViewersWindowShows) {
     ASSERT_TRUE(xdriver::connect()) << "no X display";
     char folder[] = "/tmp/snapshot-test-XXXXXX";
@@ -77,7 +55,7 @@ TEST(Snapshot, SavesThePixelsTheViewersWindowShows) {
     }
     ASSERT_TRUE(ended) << "the snapshot tool did not end";
     ASSERT_EQ(status, 0);
-    const xdriver::Image saved = readPng(picturePath);
+    const xdriver::Image saved = xdriver::readPng(picturePath);
     std::remove(picturePath.c_str());
     rmdir(folder);
     ASSERT_GT(saved.width, 0) << "libpng could not read the saved picture";
@@ -194,7 +172,7 @@ TEST(Snapshot, ReplacesTheFileALinkNamesKeepingTheLinkAndThePermissions) {
     struct stat linkState;
     ASSERT_EQ(lstat(link.c_str(), &linkState), 0);
     EXPECT_TRUE(S_ISLNK(linkState.st_mode)) << "the link was replaced";
-    EXPECT_GT(readPng(file).width, 0) << "the linked file does not hold the picture";
+    EXPECT_GT(xdriver::readPng(file).width, 0) << "the linked file does not hold the picture";
     struct stat fileState;
     ASSERT_EQ(stat(file.c_str(), &fileState), 0);
     EXPECT_EQ(fileState.st_mode & 07777, 0640u);
@@ -281,6 +259,103 @@ TEST(Snapshot, FailsAtOnceSayingWhyAndLeavesTheTargetAsItWas) {
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_rdev, before.st_rdev);
         EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+}
+
+/* The tool run with a DPI leaves the display's resource database exactly
+ * as it found it, all through the run and after, whatever it held; the
+ * viewer alone gets the DPI (its dialog twice as large at 192), over an
+ * Xft.dpi of the display's too. */
+TEST(Snapshot, WithADpiLeavesTheDisplaysResourcesAsTheyWere) {
+    ASSERT_TRUE(xdriver::connect()) << "no X display";
+    Folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const ToolRun plain =
+        runTool(VIEWER_EXE, VIEWER_SOURCE_DIR "/data", folder.file("96.png"), folder, runSeconds);
+    ASSERT_EQ(plain.status, 0) << plain.errors;
+    const int plainWidth = xdriver::readPng(folder.file("96.png")).width;
+    ASSERT_GT(plainWidth, 0);
+
+    const char* const databases[] = {"", "Xft.antialias:\t1\nXcursor.size:\t48\n",
+                                     "Xft.dpi:\t96\nXft.hinting:\t1\n"};
+    for (const char* database : databases) {
+        SCOPED_TRACE(::testing::Message() << "database \"" << database << "\"");
+        xdriver::setResources(database);
+        ASSERT_EQ(xdriver::resources(), database);
+        const std::string picture = folder.file("192.png");
+        const pid_t tool = viewerprocess::start(
+            {SNAPSHOT_EXE, VIEWER_EXE, VIEWER_SOURCE_DIR "/data", picture, "192"}, folder.path());
+        ASSERT_GT(tool, 0);
+        std::string seenDuringTheRun = database;
+        int status = -1;
+        const bool ended = xdriver::waitFor(
+            [&] {
+                const std::string now = xdriver::resources();
+                if (now != database) {
+                    seenDuringTheRun = now;
+                }
+                return viewerprocess::waitExit(tool, 0.0, &status);
+            },
+            runSeconds);
+        if (!ended) {
+            viewerprocess::stop(tool);
+        }
+        ASSERT_TRUE(ended) << "the snapshot tool did not end";
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(seenDuringTheRun, database) << "changed while the tool ran";
+        EXPECT_EQ(xdriver::resources(), database) << "changed after the tool ran";
+        EXPECT_GE(xdriver::readPng(picture).width, plainWidth * 19 / 10)
+            << "the viewer did not get 192 dpi";
+    }
+    xdriver::setResources("");
+}
+
+bool processIsGone(pid_t pid) {
+    if (kill(pid, 0) != 0) {
+        return true;
+    }
+    /* Ended but not yet reaped by its new parent. */
+    std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::string::size_type close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+/* A signal that ends the tool while it waits for the window ends the
+ * viewer too. The viewer here never shows a window: it tells its pid and
+ * waits. */
+TEST(Snapshot, ASignalToTheToolEndsItsViewerToo) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        Folder folder;
+        ASSERT_FALSE(folder.path().empty());
+        const std::string viewer = folder.file("waiting-viewer");
+        std::ofstream(viewer) << "#!/bin/sh\necho $$ > viewer.pid\nexec sleep 600\n";
+        ASSERT_EQ(chmod(viewer.c_str(), 0755), 0);
+        const pid_t tool = viewerprocess::start(
+            {SNAPSHOT_EXE, viewer, folder.path(), folder.file("viewer.png"), "192"}, folder.path());
+        ASSERT_GT(tool, 0);
+        pid_t viewerPid = 0;
+        ASSERT_TRUE(xdriver::waitFor(
+            [&] {
+                viewerPid = std::atoi(readFile(folder.file("viewer.pid")).c_str());
+                return viewerPid > 0;
+            },
+            changeSeconds))
+            << "the viewer did not start";
+        kill(tool, signal);
+        int status = -1;
+        const bool ended = viewerprocess::waitExit(tool, changeSeconds, &status);
+        if (!ended) {
+            viewerprocess::stop(tool);
+        }
+        EXPECT_TRUE(ended) << "the tool outlived the signal";
+        EXPECT_EQ(status, 128 + signal);
+        const bool viewerGone =
+            xdriver::waitFor([&] { return processIsGone(viewerPid); }, changeSeconds);
+        if (!viewerGone) {
+            kill(viewerPid, SIGKILL);
+        }
+        EXPECT_TRUE(viewerGone) << "the viewer outlived the tool";
     }
 }
 

@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 /* Last: Xlib's macros (None, Status, ...) must not meet the core's names. */
@@ -68,10 +70,24 @@ double parseDpi(const char* text) {
     return digits && *c == '\0' ? value : -1;
 }
 
+/* The display's resource database, then this process's own resources from
+ * VIEWER_RESOURCES (same syntax; a later setting wins), so that one program
+ * can be given another Xft.dpi without changing the display's database,
+ * which every other client reads too. */
+std::string processResources() {
+    const char* display = XResourceManagerString(fl_display);
+    std::string text = display ? display : "";
+    if (const char* own = std::getenv("VIEWER_RESOURCES")) {
+        text += '\n';
+        text += own;
+    }
+    return text;
+}
+
 /* The look every dialog and alarm gets: set before any widget is made, as
  * widgets take FL_NORMAL_SIZE when they are created. */
 void setUpLook() {
-    scale = dpiFromResources(XResourceManagerString(fl_display)) / 96.0;
+    scale = dpiFromResources(processResources().c_str()) / 96.0;
     FL_NORMAL_SIZE = scaled(normalFontSize);
     Fl_Tooltip::size(FL_NORMAL_SIZE);
     Fl::scrollbar_size(scaled(scrollbarBreadth));

@@ -63,8 +63,8 @@ bool writableTarget(const std::string& path, std::string* target, std::string* r
     } else {
         struct stat info;
         if (stat(path.c_str(), &info) != 0) {
-            *reason = errno == ENOENT ? "a symbolic link to a file that does not exist"
-                                      : systemReason();
+            *reason =
+                errno == ENOENT ? "a symbolic link to a file that does not exist" : systemReason();
             return false;
         }
         if (S_ISDIR(info.st_mode)) {

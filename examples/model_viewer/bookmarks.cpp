@@ -229,10 +229,10 @@ bool storeBookmark(const std::string& path, int slot, const CamView& view, Bookm
             return false;
         }
         if (!lockWithPatience(locked.get())) {
-            *error = path + ": " +
-                     (errno == EWOULDBLOCK ? "another program holds its lock"
-                                           : std::strerror(errno)) +
-                     notSaved;
+            *error =
+                path + ": " +
+                (errno == EWOULDBLOCK ? "another program holds its lock" : std::strerror(errno)) +
+                notSaved;
             return false;
         }
         struct stat lockedInfo, current;

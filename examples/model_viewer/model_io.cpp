@@ -59,7 +59,7 @@ public:
         return 0;
     }
     aiReturn Seek(std::size_t offset, aiOrigin origin) override {
-        const int whence = origin == aiOrigin_SET ? SEEK_SET
+        const int whence = origin == aiOrigin_SET   ? SEEK_SET
                            : origin == aiOrigin_CUR ? SEEK_CUR
                                                     : SEEK_END;
         /* assimp passes a step back from the end or the current place as
@@ -90,7 +90,9 @@ bool opensForWriting(const char* mode) {
 
 ModelFiles::ModelFiles(const std::string& modelPath, AllocationBudget* budget,
                        std::size_t bytesPerModelByte, std::size_t bytesPerOtherByte)
-    : budget_(budget), bytesPerModelByte_(bytesPerModelByte), bytesPerOtherByte_(bytesPerOtherByte) {
+    : budget_(budget),
+      bytesPerModelByte_(bytesPerModelByte),
+      bytesPerOtherByte_(bytesPerOtherByte) {
     struct stat info;
     if (stat(modelPath.c_str(), &info) == 0) {
         model_ = {info.st_dev, info.st_ino};

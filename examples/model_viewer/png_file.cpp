@@ -24,10 +24,19 @@ void writeBytes(png_structp png, png_bytep bytes, png_size_t size) {
 
 void flushNothing(png_structp) {}
 
+/* libpng's own handler prints its message before it jumps; the caller says
+ * why in its one line instead. */
+void failQuietly(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void warnNowhere(png_structp, png_const_charp) {}
+
 /* Encodes into file; false when libpng gave up (the file's reason() says
  * why when a write failed). */
 bool encode(AtomicFile* file, int width, int height, const std::uint8_t* rgb) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, warnNowhere);
     if (png == nullptr) {
         return false;
     }

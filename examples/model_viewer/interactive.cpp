@@ -229,13 +229,15 @@ void pick(Interaction& in, int x, int y) {
 }
 
 /* The file is the store: what other viewers stored meanwhile comes back
- * with it. */
+ * with it. A bookmark the file would not take still serves this session. */
 void storeCurrentView(Interaction& in, int slot) {
     CamView view;
     camGetView(in.session->window, &view);
     std::string error;
     if (!storeBookmark(in.bookmarkFile, slot, view, &in.bookmarks, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
+        in.bookmarks.views[slot] = view;
+        in.bookmarks.present[slot] = true;
     }
 }
 

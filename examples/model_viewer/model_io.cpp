@@ -35,11 +35,13 @@ public:
         if (size == 0 || count == 0) {
             return 0;
         }
-        const std::size_t asked = count > SIZE_MAX / size ? SIZE_MAX / size * size : size * count;
-        const std::size_t at = Tell();
-        const std::size_t wanted = std::min(asked, at < size_ ? size_ - at : 0);
-        if (files_ != nullptr && !files_->mayRead(path_, wanted)) {
-            return 0;
+        std::size_t wanted = count > SIZE_MAX / size ? SIZE_MAX / size * size : size * count;
+        if (files_ != nullptr) {
+            const std::size_t at = Tell();
+            wanted = std::min(wanted, at < size_ ? size_ - at : 0);
+            if (!files_->mayRead(path_, wanted)) {
+                return 0;
+            }
         }
         char* next = static_cast<char*>(buffer);
         std::size_t done = 0;

@@ -580,6 +580,13 @@ TEST_F(ModelViewer, AViewLineGivenOnTheCommandLineIsTheViewItDrawsAndPrints) {
 
 /* ---- Files the user keeps: pictures ------------------------------------ */
 
+/* A table row's description as a test name. */
+std::string caseName(std::string what) {
+    std::replace_if(
+        what.begin(), what.end(), [](char c) { return !std::isalnum(c); }, '_');
+    return what;
+}
+
 bool isKind(const std::string& path, mode_t kind) {
     struct stat info;
     return lstat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
@@ -694,11 +701,7 @@ TEST_P(SnapshotTarget, IsWrittenWholeOrRefusedAtOnceLeavingWhatWasThere) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, SnapshotTarget, ::testing::ValuesIn(kTargetCases),
                          [](const ::testing::TestParamInfo<TargetCase>& param) {
-                             std::string name = param.param.what;
-                             std::replace_if(
-                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); },
-                                 '_');
-                             return name;
+                             return caseName(param.param.what);
                          });
 
 /* ---- Files a model names ----------------------------------------------- */
@@ -941,11 +944,7 @@ TEST_P(BookmarkStore, ChangesItsOneLineAndKeepsEverythingElseAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BookmarkStore, ::testing::ValuesIn(kBookmarkCases),
                          [](const ::testing::TestParamInfo<BookmarkCase>& param) {
-                             std::string name = param.param.what;
-                             std::replace_if(
-                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); },
-                                 '_');
-                             return name;
+                             return caseName(param.param.what);
                          });
 
 TEST_F(LiveWindow, TwoViewersStoringDifferentBookmarksOfOneModelKeepBoth) {

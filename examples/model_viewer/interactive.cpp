@@ -182,12 +182,16 @@ void pick(Interaction& in, int x, int y) {
     }
 }
 
-void storeBookmark(Interaction& in, int slot) {
-    camGetView(in.session->window, &in.bookmarks.views[slot]);
-    in.bookmarks.present[slot] = true;
+/* The file is the store: what other viewers stored meanwhile comes back
+ * with it. A bookmark the file would not take still serves this session. */
+void storeCurrentView(Interaction& in, int slot) {
+    CamView view;
+    camGetView(in.session->window, &view);
     std::string error;
-    if (!writeBookmarks(in.bookmarkFile, in.bookmarks, &error)) {
+    if (!storeBookmark(in.bookmarkFile, slot, view, &in.bookmarks, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
+        in.bookmarks.views[slot] = view;
+        in.bookmarks.present[slot] = true;
     }
 }
 
@@ -247,7 +251,7 @@ void onKey(GLFWwindow* window, int key, int, int action, int mods) {
     if (key >= GLFW_KEY_1 && key <= GLFW_KEY_9 && action == GLFW_PRESS) {
         const int slot = key - GLFW_KEY_1;
         if (held == GLFW_MOD_CONTROL) {
-            storeBookmark(in, slot);
+            storeCurrentView(in, slot);
         } else if (held == 0 && in.bookmarks.present[slot]) {
             startFlight(in, in.bookmarks.views[slot]);
         }

@@ -8,8 +8,8 @@
  * Relies on GLFW 3 (window, context, input), libepoxy (GL entry points),
  * assimp (through model.cpp), libpng (through png_file.cpp) and the installed
  * camera library. Every failure is one line on standard error that names
- * the file concerned, and exit status 1; a wrong command line gives the
- * usage and status 2.
+ * the file concerned, and exit status 1; a wrong command line (an empty
+ * --snapshot path among them) gives the usage and status 2.
  */
 #include <epoxy/gl.h>
 
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "atomic_file.h"
 #include "camera/camera.h"
 #include "model_frame.h"
 #include "png_file.h"
@@ -77,6 +78,10 @@ bool parseOptions(int argc, char** argv, Options* options) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(arg, "--snapshot") == 0 && hasValue) {
             options->snapshotPath = argv[++i];
+            if (options->snapshotPath.empty()) {
+                std::fprintf(stderr, "model_viewer: --snapshot: the path is empty\n");
+                return false;
+            }
         } else if (std::strcmp(arg, "--size") == 0 && hasValue) {
             if (!parseSize(argv[++i], &options->width, &options->height)) {
                 std::fprintf(stderr, "model_viewer: --size %s: not WxH with sides 1 to %d\n",
@@ -242,6 +247,13 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, &options)) {
         usage();
         return 2;
+    }
+    /* A picture that could never be written is refused before the model is
+     * read; writePng checks again when it writes. */
+    std::string target, reason;
+    if (!options.snapshotPath.empty() && !writableTarget(options.snapshotPath, &target, &reason)) {
+        std::fprintf(stderr, "%s: %s\n", options.snapshotPath.c_str(), reason.c_str());
+        return 1;
     }
     Session session;
     session.modelPath = options.modelPath;

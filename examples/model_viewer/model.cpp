@@ -2,11 +2,14 @@
  * model.cpp: reading a model file with assimp into world-space triangle
  * buffers.
  *
- * Relies on assimp (its importer, post-processing and progress callback) and
- * on allocation_limit.h to bound what a hostile file can make it reserve.
- * The file is checked before assimp sees it (present, a regular file,
- * readable, not empty), and what assimp returns is checked again: indices
- * within their mesh, coordinates finite after the node transforms.
+ * Relies on assimp (its importer, post-processing and progress callback), on
+ * model_io.h for every file assimp opens and on allocation_limit.h to bound
+ * what a hostile file can make it reserve. The file is checked before
+ * assimp sees it (present, a regular file, readable, not empty), and what
+ * assimp returns is checked again: indices within their mesh, coordinates
+ * finite after the node transforms. While assimp reads, its log and the
+ * standard streams some of its parsers write to are kept off the terminal,
+ * so a failure reads as the one line of ours.
  */
 #include "model.h"
 
@@ -25,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <limits>
 #include <new>
 
@@ -33,14 +37,19 @@
 #include <unistd.h>
 
 #include "allocation_limit.h"
+#include "model_io.h"
 
 namespace {
 
-/* The largest single allocation a file may cause while assimp reads it: a
- * fixed allowance plus a generous multiple of its size. Compressed formats
- * expand, but no honest file asks for one block this many times its size. */
+/* The memory the reading of a model may hold at once: a fixed allowance,
+ * plus a generous multiple of the model file's size (compressed formats
+ * expand, but no honest file makes this many times its size), plus a
+ * smaller multiple of each other file it names, counted once however often
+ * it is named: such files (buffers, material libraries) are read as they
+ * are, and what assimp makes of them stays within a few times their size. */
 constexpr std::size_t kAllowanceBytes = std::size_t(256) << 20;
 constexpr std::size_t kBytesPerFileByte = 256;
+constexpr std::size_t kBytesPerReferencedByte = 32;
 
 /* Grey for a mesh whose material has no diffuse colour. */
 constexpr float kDefaultGrey = 0.7f;
@@ -117,19 +126,29 @@ private:
     std::string* first_;
 };
 
-/* Assimp's log is one global object: it exists only while a file is read. */
+/* Assimp's log is one global object: it exists only while a file is read,
+ * with no stream of its own. Some of the parsers inside assimp write to
+ * std::cerr or std::cout directly; those are pointed at no buffer meanwhile
+ * (the writes fail quietly, and giving a buffer back clears the failure). */
 class LogWatch {
 public:
-    explicit LogWatch(std::string* rangeWarning) {
+    explicit LogWatch(std::string* rangeWarning)
+        : cerr_(std::cerr.rdbuf(nullptr)), cout_(std::cout.rdbuf(nullptr)) {
         Assimp::DefaultLogger::create("", Assimp::Logger::NORMAL, 0);
         Assimp::DefaultLogger::get()->attachStream(new RangeWarnings(rangeWarning),
                                                    Assimp::Logger::Warn | Assimp::Logger::Err);
     }
     ~LogWatch() {
         Assimp::DefaultLogger::kill();
+        std::cerr.rdbuf(cerr_);
+        std::cout.rdbuf(cout_);
     }
     LogWatch(const LogWatch&) = delete;
     LogWatch& operator=(const LogWatch&) = delete;
+
+private:
+    std::streambuf* cerr_;
+    std::streambuf* cout_;
 };
 
 /* Column-major 4 x 4 in double: the node transforms are composed in double
@@ -328,7 +347,7 @@ bool appendScene(const aiScene* scene, Model* model, std::string* error) {
 /* Checks what assimp would otherwise report vaguely or not at all: a path
  * that is missing, not a regular file (a FIFO would block the reader),
  * unreadable or empty. */
-bool checkFile(const std::string& path, std::string* reason, std::size_t* size) {
+bool checkFile(const std::string& path, std::string* reason) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
         *reason = std::strerror(errno);
@@ -352,7 +371,6 @@ bool checkFile(const std::string& path, std::string* reason, std::size_t* size) 
         *reason = "empty file";
         return false;
     }
-    *size = std::size_t(info.st_size);
     return true;
 }
 
@@ -361,8 +379,7 @@ bool checkFile(const std::string& path, std::string* reason, std::size_t* size) 
 bool loadModel(const std::string& path, Model* model, std::string* error) {
     *model = Model{};
     std::string reason;
-    std::size_t fileSize = 0;
-    if (!checkFile(path, &reason, &fileSize)) {
+    if (!checkFile(path, &reason)) {
         *error = path + ": " + reason;
         return false;
     }
@@ -370,30 +387,37 @@ bool loadModel(const std::string& path, Model* model, std::string* error) {
     importer.SetProgressHandler(new ProgressLine(path)); /* the importer owns it */
     const aiScene* scene = nullptr;
     std::string rangeWarning;
+    std::string refusal;
     {
         LogWatch log(&rangeWarning);
-        const std::size_t limit =
-            fileSize >
-                    (std::numeric_limits<std::size_t>::max() - kAllowanceBytes) / kBytesPerFileByte
-                ? std::numeric_limits<std::size_t>::max()
-                : kAllowanceBytes + fileSize * kBytesPerFileByte;
-        AllocationLimit ceiling(limit);
+        AllocationBudget budget(kAllowanceBytes);
+        auto* files = new ModelFiles(path, &budget, kBytesPerFileByte, kBytesPerReferencedByte);
+        importer.SetIOHandler(files); /* the importer owns it too */
+        bool outOfMemory = false;
         try {
             scene =
                 importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
                                             aiProcess_GenSmoothNormals);
         } catch (const std::bad_alloc&) {
-            /* Raised where assimp does not catch it itself. */
-            *error = path + ": the file asks for more memory than its size can justify";
+            outOfMemory = true; /* raised where assimp does not catch it itself */
+        }
+        if (scene == nullptr && oneLine(importer.GetErrorString()) == "std::bad_alloc") {
+            outOfMemory = true;
+        }
+        if (outOfMemory) {
+            *error = path + (budget.refused()
+                                 ? ": the file asks for more memory than its size can justify"
+                                 : ": out of memory while reading the file (std::bad_alloc)");
             return false;
         }
+        refusal = files->refusal();
+    }
+    if (!refusal.empty()) {
+        *error = path + ": " + refusal;
+        return false;
     }
     if (scene == nullptr) {
-        const std::string why = oneLine(importer.GetErrorString());
-        *error = path + ": " +
-                 (why == "std::bad_alloc"
-                      ? "the file asks for more memory than its size can justify (std::bad_alloc)"
-                      : why);
+        *error = path + ": " + oneLine(importer.GetErrorString());
         return false;
     }
     if (!rangeWarning.empty()) {

@@ -12,7 +12,11 @@
 
 #include <png.h>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,12 +94,14 @@ struct Viewer {
     const Folder& folder;
     pid_t pid = -1;
 
-    Viewer(const Folder& where, const std::vector<std::string>& args, bool opensDisplay = true)
+    /* shellFirst: shell commands run before the viewer (a ulimit, say). */
+    Viewer(const Folder& where, const std::vector<std::string>& args, bool opensDisplay = true,
+           const std::string& shellFirst = "")
         : folder(where) {
         const std::string leaks =
             opensDisplay ? "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " : "";
-        std::vector<std::string> command = {"/bin/sh", "-c",
-                                            leaks + "exec \"$0\" \"$@\" >stdout.txt", viewerPath()};
+        std::vector<std::string> command = {
+            "/bin/sh", "-c", shellFirst + leaks + "exec \"$0\" \"$@\" >stdout.txt", viewerPath()};
         command.insert(command.end(), args.begin(), args.end());
         pid = viewerprocess::start(command, folder.path(), "stderr.txt");
     }
@@ -617,7 +623,7 @@ TEST_F(LiveWindow, ABookmarkStoredThenRecalledAfterAChangeGivesBackTheStoredView
     ASSERT_TRUE(xdriver::waitFor([&] { return linesOf(readFile(copy + ".views")).size() == 3; }))
         << "Ctrl+3 wrote no third line";
     const std::vector<std::string> stored = linesOf(readFile(copy + ".views"));
-    EXPECT_EQ(stored[0], "") << "the broken lines are not kept";
+    EXPECT_EQ(stored[0], "view nonsense") << "a line it cannot read is kept as it is";
     CamView bookmark;
     ASSERT_EQ(camParseView(stored[2].c_str(), &bookmark), 1) << stored[2];
 
@@ -717,6 +723,410 @@ TEST_F(ModelViewer, AViewLineGivenOnTheCommandLineIsTheViewItDrawsAndPrints) {
     Viewer refused(folder, {"--snapshot", folder / "shot.png", "--view", "view 1 2 3", path});
     EXPECT_EQ(refused.wait(), 1);
     EXPECT_NE(refused.err().find("--view"), std::string::npos) << refused.err();
+}
+
+/* ---- Files the user keeps: pictures ------------------------------------ */
+
+/* A table row's description as a test name. */
+std::string caseName(std::string what) {
+    std::replace_if(
+        what.begin(), what.end(), [](char c) { return !std::isalnum(c); }, '_');
+    return what;
+}
+
+bool isKind(const std::string& path, mode_t kind) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
+}
+
+/* Fills the file system holding folder to its last byte. */
+void fillDisk(const std::string& folder) {
+    const int fd = open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string block(4096, 'x');
+    for (std::size_t size = block.size(); fd >= 0 && size > 0; size /= 2) {
+        while (write(fd, block.data(), size) == ssize_t(size)) {
+        }
+    }
+    close(fd);
+}
+
+struct TargetCase {
+    const char* what;
+    bool needsRoot; /* for mknod or mount */
+    /* Puts what the case needs in folder and returns the --snapshot path;
+     * *mounted names a file system it mounted there. */
+    std::string (*prepare)(const Folder& folder, std::string* mounted);
+    int status;
+    const char* reason; /* part of the message */
+    /* Checks what is left at the target afterwards. */
+    void (*after)(const Folder& folder, const std::string& target);
+};
+
+const std::string kOldPicture = "the picture that was there before";
+
+// clang-format off
+const TargetCase kTargetCases[] = {
+    {"FIFO", false,
+     [](const Folder& f, std::string*) { mkfifo((f / "shot.png").c_str(), 0644); return f / "shot.png"; },
+     1, "not a regular file",
+     [](const Folder&, const std::string& t) { EXPECT_TRUE(isKind(t, S_IFIFO)) << "the FIFO is gone"; }},
+    {"device node, a copy of /dev/full", true,
+     [](const Folder& f, std::string*) {
+         mknod((f / "full").c_str(), S_IFCHR | 0666, makedev(1, 7));
+         return f / "full";
+     },
+     1, "not a regular file",
+     [](const Folder&, const std::string& t) { EXPECT_TRUE(isKind(t, S_IFCHR)) << "the device node is gone"; }},
+    {"existing picture on a full disk", true,
+     [](const Folder& f, std::string* mounted) {
+         mkdir((f / "disk").c_str(), 0755);
+         if (mount("tmpfs", (f / "disk").c_str(), "tmpfs", 0, "size=64k") != 0) {
+             return std::string();
+         }
+         *mounted = f / "disk";
+         std::ofstream(f / "disk/shot.png") << kOldPicture;
+         fillDisk(f / "disk");
+         return f / "disk/shot.png";
+     },
+     1, "No space left on device",
+     [](const Folder& f, const std::string& t) {
+         EXPECT_EQ(readFile(t), kOldPicture) << "the old picture was not kept whole";
+         EXPECT_EQ(std::system(("test $(ls -A '" + f / "disk" + "' | wc -l) -eq 2").c_str()), 0)
+             << "a temporary file was left on the disk";
+     }},
+    {"symbolic link to a picture", false,
+     [](const Folder& f, std::string*) {
+         std::ofstream(f / "real.png") << kOldPicture;
+         symlink("real.png", (f / "shot.png").c_str());
+         return f / "shot.png";
+     },
+     0, "",
+     [](const Folder& f, const std::string& t) {
+         EXPECT_TRUE(isKind(t, S_IFLNK)) << "the link was replaced";
+         Picture picture;
+         EXPECT_TRUE(readPng(f / "real.png", &picture)) << "the file linked to holds no picture";
+     }},
+    {"empty path", false,
+     [](const Folder&, std::string*) { return std::string(); },
+     2, "--snapshot",
+     [](const Folder&, const std::string&) {}},
+};
+// clang-format on
+
+class SnapshotTarget : public ModelViewer, public ::testing::WithParamInterface<TargetCase> {
+protected:
+    void TearDown() override {
+        if (!mounted_.empty()) {
+            umount2(mounted_.c_str(), MNT_DETACH);
+        }
+    }
+    Folder folder_;
+    std::string mounted_;
+};
+
+TEST_P(SnapshotTarget, IsWrittenWholeOrRefusedAtOnceLeavingWhatWasThere) {
+    const TargetCase& target = GetParam();
+    if (target.needsRoot && geteuid() != 0) {
+        GTEST_SKIP() << "needs root (mknod, mount)";
+    }
+    const std::string path = target.prepare(folder_, &mounted_);
+    if (target.needsRoot && path.empty()) {
+        GTEST_SKIP() << "could not mount a small tmpfs here";
+    }
+    Viewer viewer(folder_, {"--snapshot", path, "--size", "64x48", testModel("PLY/cube.ply")},
+                  target.status == 0);
+    ASSERT_EQ(viewer.wait(10.0), target.status) << viewer.err();
+    if (target.status == 1) {
+        const std::vector<std::string> lines = linesOf(viewer.err());
+        ASSERT_EQ(lines.size(), 1u) << viewer.err();
+        EXPECT_EQ(lines[0], path + ": " + target.reason);
+    } else {
+        EXPECT_NE(viewer.err().find(target.reason), std::string::npos) << viewer.err();
+    }
+    target.after(folder_, path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SnapshotTarget, ::testing::ValuesIn(kTargetCases),
+                         [](const ::testing::TestParamInfo<TargetCase>& param) {
+                             return caseName(param.param.what);
+                         });
+
+/* ---- Files a model names ----------------------------------------------- */
+
+/* A glTF with one triangle per buffer, every buffer the file `uri` of
+ * `bytes` bytes (the triangle is its first 36, zeros will do). */
+std::string gltfNaming(const std::string& uri, std::size_t bytes, int buffers) {
+    std::string nodes, meshes, accessors, views, list;
+    for (int i = 0; i < buffers; ++i) {
+        const std::string n = std::to_string(i), comma = i > 0 ? ", " : "";
+        nodes += comma + "{\"mesh\": " + n + "}";
+        meshes += comma + "{\"primitives\": [{\"attributes\": {\"POSITION\": " + n + "}}]}";
+        accessors += comma + "{\"bufferView\": " + n +
+                     ", \"componentType\": 5126, \"count\": 3, \"type\": \"VEC3\", "
+                     "\"min\": [0, 0, 0], \"max\": [0, 0, 0]}";
+        views += comma + "{\"buffer\": " + n + ", \"byteLength\": 36}";
+        list += comma + "{\"byteLength\": " + std::to_string(bytes) + ", \"uri\": \"" + uri + "\"}";
+    }
+    std::string scene;
+    for (int i = 0; i < buffers; ++i) {
+        scene += (i > 0 ? ", " : "") + std::to_string(i);
+    }
+    return "{\"asset\": {\"version\": \"2.0\"}, \"scene\": 0, \"scenes\": [{\"nodes\": [" + scene +
+           "]}], \"nodes\": [" + nodes + "], \"meshes\": [" + meshes + "], \"accessors\": [" +
+           accessors + "], \"bufferViews\": [" + views + "], \"buffers\": [" + list + "]}";
+}
+
+/* What the viewer said apart from its reading progress. */
+std::vector<std::string> messagesOf(const std::string& err) {
+    std::vector<std::string> lines;
+    for (const std::string& line : linesOf(err)) {
+        if (line.find(": reading, ") == std::string::npos) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+struct NamedFileCase {
+    const char* what;
+    /* Writes the model (and what it names) in folder; returns its path. */
+    std::string (*prepare)(const Folder& folder);
+    const char* reason; /* part of the one line */
+};
+
+constexpr std::size_t kLargeFileBytes = std::size_t(200) << 20;
+
+// clang-format off
+const NamedFileCase kNamedFileCases[] = {
+    {"OBJ material library that is a FIFO",
+     [](const Folder& f) {
+         mkfifo((f / "fifo.mtl").c_str(), 0644);
+         std::ofstream(f / "m.obj") << "mtllib fifo.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+         return f / "m.obj";
+     },
+     "fifo.mtl: not a regular file"},
+    {"glTF buffer that is a FIFO",
+     [](const Folder& f) {
+         mkfifo((f / "fifo.bin").c_str(), 0644);
+         std::ofstream(f / "m.gltf") << gltfNaming("fifo.bin", 36, 1);
+         return f / "m.gltf";
+     },
+     "fifo.bin: not a regular file"},
+    {"glTF naming one 200 MiB file 20 times",
+     [](const Folder& f) {
+         std::ofstream(f / "big.bin").close();
+         truncate((f / "big.bin").c_str(), off_t(kLargeFileBytes)); /* sparse: costs no disk */
+         std::ofstream(f / "m.gltf") << gltfNaming("big.bin", kLargeFileBytes, 20);
+         return f / "m.gltf";
+     },
+     "big.bin: read over and over"},
+    {"a parser of assimp that writes to the terminal itself",
+     [](const Folder&) { return testModel("OpenGEX/empty_camera.ogex"); },
+     "no triangles"},
+};
+// clang-format on
+
+TEST_F(ModelViewer, AFileAModelNamesIsOpenedAsTheModelIsAndReadWithinOneBudget) {
+    for (const NamedFileCase& named : kNamedFileCases) {
+        SCOPED_TRACE(named.what);
+        Folder folder;
+        const std::string model = named.prepare(folder);
+        Viewer viewer(folder, {"--snapshot", folder / "shot.png", model}, false);
+        ASSERT_EQ(viewer.wait(60.0), 1) << viewer.err();
+        const std::vector<std::string> lines = messagesOf(viewer.err());
+        ASSERT_EQ(lines.size(), 1u) << viewer.err();
+        EXPECT_EQ(lines[0].rfind(model + ": ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(named.reason), std::string::npos) << lines[0];
+    }
+    /* Every run above has been waited for: the largest of them, in KiB. A
+     * copy of the large file for each naming would be 4000 MiB. */
+    struct rusage usage;
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 2L << 20) << "a reading held more than 2 GiB at once";
+}
+
+TEST_F(ModelViewer, ARealAllocationFailureSaysSoRatherThanBlamingTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    Folder folder;
+    constexpr std::size_t kBytes = std::size_t(1) << 30;
+    std::ofstream(folder / "big.bin").close();
+    truncate((folder / "big.bin").c_str(), off_t(kBytes));
+    std::ofstream(folder / "m.gltf") << gltfNaming("big.bin", kBytes, 1);
+    /* Room for the program, not for the one honest 1 GiB buffer. */
+    Viewer viewer(folder, {"--snapshot", folder / "shot.png", folder / "m.gltf"}, false,
+                  "ulimit -v 150000; ");
+    ASSERT_EQ(viewer.wait(), 1) << viewer.err();
+    const std::vector<std::string> lines = messagesOf(viewer.err());
+    ASSERT_EQ(lines.size(), 1u) << viewer.err();
+    EXPECT_NE(lines[0].find("out of memory"), std::string::npos) << lines[0];
+}
+
+/* ---- Files the user keeps: bookmarks ----------------------------------- */
+
+enum class ViewsFile { plain, link, private0600, fifo };
+
+struct BookmarkCase {
+    const char* what;
+    ViewsFile kind;
+    /* The file before and after Ctrl+key: {o} is a view line (the
+     * orthographic reset), {v} the view stored (the reset), {0} a NUL. */
+    const char* before;
+    char key;
+    const char* after;            /* null: the store is refused and the file left alone */
+    std::vector<int> unreadLines; /* lines named as unread at start-up */
+};
+
+// clang-format off
+const BookmarkCase kBookmarkCases[] = {
+    {"CRLF line ends", ViewsFile::plain,
+     "{o}\r\n\r\n{o}\r\n", '2', "{o}\r\n{v}\r\n{o}\r\n", {}},
+    {"unreadable lines kept in their place", ViewsFile::plain,
+     "not a view\n\n{o} and more\n{o}\n\n\n\n\n\nline ten\n", '2',
+     "not a view\n{v}\n{o} and more\n{o}\n\n\n\n\n\nline ten\n", {1, 3, 10}},
+    {"a NUL byte", ViewsFile::plain,
+     "{o}\nab{0}cd\n{o}\n", '4', "{o}\nab{0}cd\n{o}\n{v}\n", {2}},
+    {"no line end at the end, stored past it", ViewsFile::plain,
+     "{o}", '3', "{o}\n\n{v}\n", {}},
+    {"symbolic link", ViewsFile::link, "{o}\n", '2', "{o}\n{v}\n", {}},
+    {"private file", ViewsFile::private0600, "{o}\n", '1', "{v}\n", {}},
+    {"FIFO", ViewsFile::fifo, "", '1', nullptr, {}},
+};
+// clang-format on
+
+class BookmarkStore : public LiveWindow, public ::testing::WithParamInterface<BookmarkCase> {
+protected:
+    /* The reset view of the model at the window's size, as a line. */
+    static std::string resetLine(const Model& model, bool orthographic) {
+        Canvas canvas(model, kWidth, kHeight);
+        if (orthographic) {
+            camKey(&canvas, CAM_K_cO);
+        }
+        CamView view;
+        camGetView(&canvas, &view);
+        char line[CAM_VIEW_TEXT_SIZE];
+        camFormatView(&view, line, sizeof line);
+        return line;
+    }
+
+    std::string expand(const std::string& text) const {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text.compare(i, 3, "{o}") == 0) {
+                out += orthographic_;
+            } else if (text.compare(i, 3, "{v}") == 0) {
+                out += stored_;
+            } else if (text.compare(i, 3, "{0}") == 0) {
+                out += '\0';
+            } else {
+                out += text[i];
+                continue;
+            }
+            i += 2;
+        }
+        return out;
+    }
+
+    std::string orthographic_, stored_;
+};
+
+TEST_P(BookmarkStore, ChangesItsOneLineAndKeepsEverythingElseAsItWas) {
+    const BookmarkCase& bookmark = GetParam();
+    const std::string copy = folder_ / "cube.ply";
+    std::system(("cp '" + testModel("PLY/cube.ply") + "' '" + copy + "'").c_str());
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(copy, &model, &error)) << error;
+    orthographic_ = resetLine(model, true);
+    stored_ = resetLine(model, false);
+    const std::string views = copy + ".views";
+    const std::string file = bookmark.kind == ViewsFile::link ? folder_ / "kept.views" : views;
+    if (bookmark.kind == ViewsFile::fifo) {
+        mkfifo(views.c_str(), 0644);
+    } else {
+        std::ofstream(file, std::ios::binary) << expand(bookmark.before);
+    }
+    if (bookmark.kind == ViewsFile::link) {
+        symlink("kept.views", views.c_str());
+    }
+    if (bookmark.kind == ViewsFile::private0600) {
+        chmod(file.c_str(), 0600);
+    }
+    open(copy);
+    std::size_t named = 0;
+    for (const std::string& line : linesOf(viewer_->err())) {
+        const bool numbered = line.rfind(views + ":", 0) == 0 && line.size() > views.size() + 1 &&
+                              std::isdigit(static_cast<unsigned char>(line[views.size() + 1]));
+        named += numbered;
+    }
+    EXPECT_EQ(named, bookmark.unreadLines.size()) << viewer_->err();
+    for (int number : bookmark.unreadLines) {
+        EXPECT_NE(viewer_->err().find(views + ":" + std::to_string(number) + ": "),
+                  std::string::npos)
+            << viewer_->err();
+    }
+
+    typeKey(std::string(1, bookmark.key), {"ctrl"});
+    if (bookmark.after == nullptr) {
+        ASSERT_TRUE(xdriver::waitFor([&] {
+            return viewer_->err().find("bookmark not saved") != std::string::npos;
+        })) << viewer_->err();
+        EXPECT_TRUE(isKind(views, S_IFIFO)) << "the FIFO was replaced";
+    } else {
+        const std::string expected = expand(bookmark.after);
+        EXPECT_TRUE(xdriver::waitFor([&] { return readFile(file) == expected; }))
+            << "the file holds\n"
+            << readFile(file);
+    }
+    if (bookmark.kind == ViewsFile::link) {
+        EXPECT_TRUE(isKind(views, S_IFLNK)) << "the link was replaced";
+    }
+    struct stat info;
+    if (bookmark.kind == ViewsFile::private0600 && stat(file.c_str(), &info) == 0) {
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << "the permissions changed";
+    }
+    closeAndReadView();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BookmarkStore, ::testing::ValuesIn(kBookmarkCases),
+                         [](const ::testing::TestParamInfo<BookmarkCase>& param) {
+                             return caseName(param.param.what);
+                         });
+
+TEST_F(LiveWindow, TwoViewersStoringDifferentBookmarksOfOneModelKeepBoth) {
+    const std::string copy = folder_ / "cube.ply";
+    std::system(("cp '" + testModel("PLY/cube.ply") + "' '" + copy + "'").c_str());
+    const std::string views = copy + ".views";
+    open(copy);
+    const xdriver::Rect first = area_;
+    /* The first viewer's title changes, so the second's window is told apart. */
+    typeKey("o", {"ctrl"});
+    ASSERT_NE(xdriver::waitForWindow(titleOf(copy, "orthographic")), 0u);
+
+    Folder secondFolder;
+    Viewer second(secondFolder, {"--size", "400x300", copy});
+    const xdriver::WindowId secondWindow =
+        viewerprocess::waitForFirstFrame(titleOf(copy, "perspective"), 30.0);
+    ASSERT_NE(secondWindow, 0u) << second.err();
+    typeKey("2", {"ctrl"}); /* a new window takes the focus */
+    ASSERT_TRUE(xdriver::waitFor([&] { return linesOf(readFile(views)).size() == 2; }))
+        << "the second viewer stored no bookmark 2";
+    const std::string secondsLine = linesOf(readFile(views))[1];
+    xdriver::requestClose(secondWindow);
+    ASSERT_EQ(second.wait(), 0) << second.err();
+
+    xdriver::movePointer(first.x + kWidth / 2, first.y + kHeight / 2);
+    typeKey("1", {"ctrl"});
+    ASSERT_TRUE(xdriver::waitFor([&] { return readFile(views).front() != '\n'; }))
+        << "the first viewer stored no bookmark 1";
+    const std::vector<std::string> lines = linesOf(readFile(views));
+    ASSERT_EQ(lines.size(), 2u) << readFile(views);
+    EXPECT_EQ(lines[1], secondsLine) << "the first viewer's store lost the second's bookmark";
+    CamView view;
+    EXPECT_EQ(camParseView(lines[0].c_str(), &view), 1) << lines[0];
+    EXPECT_EQ(view.projection, 'o');
+    closeAndReadView();
 }
 
 }  // namespace

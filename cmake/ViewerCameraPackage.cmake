@@ -12,6 +12,9 @@
 # that export only the functions their public header declares; the viewer and
 # the unit tests keep linking the static libraries, whose internal routines
 # the unit tests call.
+#
+# Install components, one Debian package each (cmake/ViewerDebian.cmake):
+# runtime holds the shared libraries, dev everything a program is built with.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -128,11 +131,11 @@ function(viewer_package_library name)
     return()
   endif()
   install(TARGETS ${installed} EXPORT ViewerCameraTargets
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${name})
+  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${name} COMPONENT dev)
 endfunction()
 
 if(NOT VIEWER_INSTALL)
@@ -141,7 +144,8 @@ endif()
 
 install(EXPORT ViewerCameraTargets
   NAMESPACE ViewerCamera::
-  DESTINATION ${VIEWER_PACKAGE_CMAKE_DIR})
+  DESTINATION ${VIEWER_PACKAGE_CMAKE_DIR}
+  COMPONENT dev)
 configure_package_config_file(
   ${PROJECT_SOURCE_DIR}/cmake/ViewerCameraConfig.cmake.in
   ${PROJECT_BINARY_DIR}/ViewerCameraConfig.cmake
@@ -152,7 +156,8 @@ write_basic_package_version_file(
 install(FILES
   ${PROJECT_BINARY_DIR}/ViewerCameraConfig.cmake
   ${PROJECT_BINARY_DIR}/ViewerCameraConfigVersion.cmake
-  DESTINATION ${VIEWER_PACKAGE_CMAKE_DIR})
+  DESTINATION ${VIEWER_PACKAGE_CMAKE_DIR}
+  COMPONENT dev)
 
 # pkg-config. Linking the static libraries needs libm and the C++ runtime.
 set(VIEWER_PC_LIBS "-L\${libdir} -lviewer-camera -lviewer-xform")
@@ -182,5 +187,6 @@ install(CODE "
   set(VIEWER_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
   configure_file(\"${PROJECT_BINARY_DIR}/viewer-camera.pc.in\"
     \"${PROJECT_BINARY_DIR}/viewer-camera.pc\" @ONLY)
-")
-install(FILES ${PROJECT_BINARY_DIR}/viewer-camera.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+" COMPONENT dev)
+install(FILES ${PROJECT_BINARY_DIR}/viewer-camera.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+  COMPONENT dev)

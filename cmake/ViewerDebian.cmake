@@ -8,6 +8,7 @@
 #   python3-viewer-camera        component python: the module and its stub
 # Each carries the copyright file and compressed changelog Debian expects in
 # /usr/share/doc/<package>/; shlibdeps fills in their library dependencies.
+# packaging/debian/ holds those files and the library package's trigger.
 if(NOT VIEWER_INSTALL)
   return()
 endif()
@@ -79,7 +80,13 @@ string(CONCAT about ${about})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${VIEWER_DEB_RUNTIME})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "${summary} - shared libraries\n${about}\n.\nThis package holds the shared libraries.")
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
+# A shlibs file for the packages that link the libraries, and the ldconfig
+# trigger Debian runs the cache update from (CPack's generated postinst and
+# postrm call ldconfig as well).
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/triggers)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${VIEWER_DEB_DEV})
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
@@ -91,11 +98,19 @@ endif()
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME ${VIEWER_DEB_PYTHON})
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_PYTHON_DESCRIPTION "${summary} - Python 3 module\n${about}\n.\nThis package holds the Python 3 module viewer_camera: a Camera class, its\nmatrices as numpy arrays and its views as immutable values.")
+# The module is built for one Python version; numpy it imports at run time.
+# With BUILD_SHARED_LIBS it links the shared libraries built beside it, which
+# dpkg-shlibdeps is shown where to find and the runtime package provides.
 if(VIEWER_PYTHON)
-  set(next_minor ${Python_VERSION_MINOR})
-  math(EXPR next_minor "${next_minor} + 1")
-  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
-    "python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}~), python3 (<< ${Python_VERSION_MAJOR}.${next_minor}), python3-numpy")
+  math(EXPR next_minor "${Python_VERSION_MINOR} + 1")
+  set(depends "python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}~)"
+    "python3 (<< ${Python_VERSION_MAJOR}.${next_minor})" python3-numpy)
+  if(BUILD_SHARED_LIBS)
+    list(APPEND depends "${VIEWER_DEB_RUNTIME} (= ${VIEWER_DEB_VERSION})")
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+      ${PROJECT_BINARY_DIR}/camera ${PROJECT_BINARY_DIR}/xform)
+  endif()
+  list(JOIN depends ", " CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS)
 endif()
 
 include(CPack)

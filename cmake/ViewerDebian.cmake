@@ -3,8 +3,9 @@
 # prefix /usr and Debian's build flags, then runs cpack):
 #   libviewer-camera<SOVERSION>  component runtime: the shared libraries
 #   libviewer-camera-dev         component dev: headers, static libraries, the
-#                                CMake package, viewer-camera.pc; window-system
-#                                adapters join it by installing into dev too
+#                                CMake package, viewer-camera.pc, and every
+#                                install rule without a component (the
+#                                window-system adapters)
 #   python3-viewer-camera        component python: the module and its stub
 # Each carries the copyright file and compressed changelog Debian expects in
 # /usr/share/doc/<package>/; shlibdeps fills in their library dependencies.
@@ -31,6 +32,8 @@ if(BUILD_SHARED_LIBS)
   endforeach()
 endif()
 
+# One package per component group. Whatever is installed without a component
+# (the window-system adapters, say) goes into the development package.
 set(VIEWER_DEB_COMPONENTS dev)
 if(BUILD_SHARED_LIBS)
   list(APPEND VIEWER_DEB_COMPONENTS runtime)
@@ -38,6 +41,17 @@ endif()
 if(VIEWER_PYTHON)
   list(APPEND VIEWER_DEB_COMPONENTS python)
 endif()
+get_cmake_property(installed_components COMPONENTS)
+set(CPACK_COMPONENTS_ALL ${VIEWER_DEB_COMPONENTS})
+foreach(component IN LISTS installed_components)
+  string(TOUPPER ${component} upper)
+  if(component IN_LIST VIEWER_DEB_COMPONENTS)
+    set(CPACK_COMPONENT_${upper}_GROUP ${component})
+  elseif(NOT component MATCHES "^(runtime|python)$")
+    set(CPACK_COMPONENT_${upper}_GROUP dev)
+    list(APPEND CPACK_COMPONENTS_ALL ${component})
+  endif()
+endforeach()
 
 # Debian's changelog is compressed with gzip -9n: no name or time stamp, so
 # the packages build the same every time.
@@ -62,7 +76,6 @@ set(CPACK_PACKAGE_VERSION ${VIEWER_DEB_VERSION})
 set(CPACK_PACKAGE_CONTACT "Seed 73b6c03f maintainers <maintainers@users.noreply.c-seed-73b6c03f.example>")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
-set(CPACK_COMPONENTS_ALL ${VIEWER_DEB_COMPONENTS})
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

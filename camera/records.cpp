@@ -206,6 +206,7 @@ int camCreate(void* canvas) {
     camera->rotAngle = 0.0;
     setVector(camera->rotPivot, 0.5, 0.5, 0.5);
     setVector(camera->translation, 0.0, 0.0, 0.0);
+    camInitControls(camera);
     return 1;
 }
 
@@ -224,8 +225,9 @@ void camDestroy(void* canvas) {
     });
 }
 
-void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, double zmin,
-               double zmax) {
+int camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, double zmin,
+              double zmax) {
+    int taken = 0;
     camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
         /* The box is stored as given, inverted or flat alike, but a box with
          * an infinite or undefined bound is refused: it would spread into
@@ -240,7 +242,9 @@ void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax,
         camera->boxYmax = ymax;
         camera->boxZmin = zmin;
         camera->boxZmax = zmax;
+        taken = 1;
     });
+    return taken;
 }
 
 namespace {
@@ -322,8 +326,7 @@ void camSetViewport(void* canvas, int width, int height) {
     camRun(canvas, CAM_FIELDS_ALL, [&](Camera* camera) {
         camera->width = width;
         camera->height = height;
-        camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
-                        &camera->winTop);
+        camResizeWindow(camera);
     });
 }
 

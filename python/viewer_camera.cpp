@@ -14,7 +14,7 @@
 #include <pybind11/stl.h>
 
 #include <array>
-#include <cmath>
+#include <limits>
 #include <new>
 #include <string>
 #include <tuple>
@@ -120,13 +120,10 @@ public:
 
     /* camSetBox keeps no box it refuses and has no getter: the binding
      * remembers the box it gave, starting from the record's creation box. */
-    void setBox(const std::array<double, 6>& box) {
-        void* c = live();
-        for (double bound : box) {
-            require(std::isfinite(bound), "set_box: a bound that is not finite");
-        }
-        camSetBox(c, box[0], box[1], box[2], box[3], box[4], box[5]);
-        box_ = box;
+    void setBox(const std::array<double, 6>& b) {
+        require(camSetBox(live(), b[0], b[1], b[2], b[3], b[4], b[5]),
+                "set_box: a bound that is not finite");
+        box_ = b;
     }
     py::tuple box() const {
         live();
@@ -306,6 +303,10 @@ void bindConstants(py::module_& m) {
         {"BUTTON_RIGHT", CAM_BUTTON_RIGHT},
         {"MOD_SHIFT", CAM_MOD_SHIFT},
         {"MOD_CTRL", CAM_MOD_CTRL},
+        {"ORBIT_TRACKBALL", CAM_ORBIT_TRACKBALL},
+        {"ORBIT_TURNTABLE", CAM_ORBIT_TURNTABLE},
+        {"RESIZE_WIDEN", CAM_RESIZE_WIDEN},
+        {"RESIZE_KEEP_HEIGHT", CAM_RESIZE_KEEP_HEIGHT},
         {"VERSION_MAJOR", CAM_VERSION_MAJOR},
         {"VERSION_MINOR", CAM_VERSION_MINOR},
         {"VERSION_PATCH", CAM_VERSION_PATCH},
@@ -388,7 +389,14 @@ void bindCamera(py::class_<Camera>& cls) {
 
         .def("save", [](C self) { camSave(self.live()); })
         .def("restore", [](C self) { camRestore(self.live()); })
-        .def("reset", [](C self) { camReset(self.live()); })
+        .def(
+            "reset",
+            [](C self) {
+                require(camReset(self.live()),
+                        "reset: a box inverted on every axis or too small to frame");
+            },
+            "Frames the box; ValueError (the view as it was) for a box inverted on every axis "
+            "or too small for its place.")
         .def("fit", [](C self) { camFit(self.live()); })
         .def("zoom_in", [](C self) { camZoomIn(self.live()); })
         .def("zoom_out", [](C self) { camZoomOut(self.live()); })
@@ -484,6 +492,188 @@ void bindCamera(py::class_<Camera>& cls) {
             "ValueError.");
 }
 
+Vec3 worldUp(const Camera& camera) {
+    Vec3 up{};
+    camGetWorldUp(camera.live(), up.data());
+    return up;
+}
+
+CamLimits makeLimits(double minDistance, double maxDistance, double minElevation,
+                     double maxElevation, double minFieldOfView, double maxFieldOfView) {
+    return CamLimits{minDistance,  maxDistance,    minElevation,
+                     maxElevation, minFieldOfView, maxFieldOfView};
+}
+
+py::tuple limitsFields(const CamLimits& l) {
+    return py::make_tuple(l.minDistance, l.maxDistance, l.minElevation, l.maxElevation,
+                          l.minFieldOfView, l.maxFieldOfView);
+}
+
+void bindLimits(py::module_& m) {
+    const double none = std::numeric_limits<double>::max();
+    py::class_<CamLimits>(m, "CamLimits",
+                          "Limits of the eye's distance to the center, of the elevation "
+                          "(turntable style) and of the vertical field of view, in world units "
+                          "and degrees; the defaults are a fresh record's (DBL_MAX: no upper "
+                          "distance limit).")
+        .def(py::init(&makeLimits), py::arg("min_distance") = 0.0, py::arg("max_distance") = none,
+             py::arg("min_elevation") = -89.9, py::arg("max_elevation") = 89.9,
+             py::arg("min_field_of_view") = 0.0, py::arg("max_field_of_view") = 180.0)
+        .def_readonly("min_distance", &CamLimits::minDistance)
+        .def_readonly("max_distance", &CamLimits::maxDistance)
+        .def_readonly("min_elevation", &CamLimits::minElevation)
+        .def_readonly("max_elevation", &CamLimits::maxElevation)
+        .def_readonly("min_field_of_view", &CamLimits::minFieldOfView)
+        .def_readonly("max_field_of_view", &CamLimits::maxFieldOfView)
+        .def("__eq__",
+             [](const CamLimits& a, const py::object& other) -> py::object {
+                 if (!py::isinstance<CamLimits>(other)) {
+                     return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+                 }
+                 return py::bool_(limitsFields(a).equal(limitsFields(other.cast<CamLimits>())));
+             })
+        .def("__hash__", [](const CamLimits& l) { return py::hash(limitsFields(l)); })
+        .def("__repr__", [](const CamLimits& l) {
+            return "CamLimits(min_distance=" + std::string(py::repr(py::float_(l.minDistance))) +
+                   ", max_distance=" + std::string(py::repr(py::float_(l.maxDistance))) +
+                   ", min_elevation=" + std::string(py::repr(py::float_(l.minElevation))) +
+                   ", max_elevation=" + std::string(py::repr(py::float_(l.maxElevation))) +
+                   ", min_field_of_view=" + std::string(py::repr(py::float_(l.minFieldOfView))) +
+                   ", max_field_of_view=" + std::string(py::repr(py::float_(l.maxFieldOfView))) +
+                   ")";
+        });
+}
+
+/* The controls: motion by an amount, orbit styles and world up, limits, the
+ * lens, framing from any side and the resize policy. */
+void bindControls(py::class_<Camera>& cls) {
+    using C = const Camera&;
+    cls.def(
+           "orbit_by",
+           [](C self, double azimuth, double elevation) {
+               require(camOrbitBy(self.live(), azimuth, elevation),
+                       "orbit_by: an angle that is not finite");
+           },
+           py::arg("azimuth") = 0.0, py::arg("elevation") = 0.0,
+           "Turns the eye about the center by degrees: azimuth about the up direction, "
+           "elevation about the camera's right axis.")
+        .def(
+            "pan_by",
+            [](C self, double dx, double dy) {
+                require(camPanBy(self.live(), dx, dy), "pan_by: an offset that is not finite");
+            },
+            py::arg("dx"), py::arg("dy"),
+            "Moves what lies at the center's depth by (dx, dy) pixels, y down.")
+        .def(
+            "dolly_by",
+            [](C self, double factor) {
+                require(camDollyBy(self.live(), factor),
+                        "dolly_by: a factor not above zero or not finite");
+            },
+            py::arg("factor"), "Multiplies the eye's distance to the center by factor.")
+        .def(
+            "dolly_at",
+            [](C self, double px, double py, double factor) {
+                require(camDollyAt(self.live(), px, py, factor),
+                        "dolly_at: a factor not above zero or a value not finite");
+            },
+            py::arg("x"), py::arg("y"), py::arg("factor"),
+            "dolly_by toward the point under pixel position (x, y), which stays under it.")
+        .def(
+            "twist_by",
+            [](C self, double angle) {
+                require(camTwistBy(self.live(), angle), "twist_by: an angle that is not finite");
+            },
+            py::arg("angle"), "Turns about the line of sight by degrees.")
+        .def_property(
+            "orbit_style",
+            [](C self) {
+                int style = CAM_ORBIT_TRACKBALL;
+                camGetOrbitStyle(self.live(), &style);
+                return style;
+            },
+            [](C self, int style) {
+                require(camSetOrbitStyle(self.live(), style),
+                        "orbit_style: not ORBIT_TRACKBALL or ORBIT_TURNTABLE");
+            },
+            "ORBIT_TRACKBALL (the default) or ORBIT_TURNTABLE.")
+        .def_property(
+            "world_up", [](C self) { return vector3(worldUp(self).data()); },
+            [](C self, const Vec3& up) {
+                require(camSetWorldUp(self.live(), up.data()),
+                        "world_up: a zero vector or one not finite");
+            },
+            "The world's up direction (default +y) as a numpy vector.")
+        .def_property(
+            "limits",
+            [](C self) {
+                CamLimits limits;
+                camGetLimits(self.live(), &limits);
+                return limits;
+            },
+            [](C self, const CamLimits& limits) {
+                require(camSetLimits(self.live(), &limits),
+                        "limits: a value not finite, a minimum above its maximum, or one "
+                        "outside its range");
+            },
+            "The motion limits as a CamLimits value.")
+        .def_property(
+            "field_of_view",
+            [](C self) {
+                double fovy = 0.0;
+                camGetFieldOfView(self.live(), &fovy);
+                return fovy;
+            },
+            [](C self, double fovy) {
+                require(camSetFieldOfView(self.live(), fovy),
+                        "field_of_view: an angle that gives no view the camera can draw");
+            },
+            "The vertical field of view in degrees, in perspective.")
+        .def(
+            "set_clip_range",
+            [](C self, double zNear, double zFar) {
+                require(camSetClipRange(self.live(), zNear, zFar),
+                        "set_clip_range: near and far that give no view the camera can draw");
+            },
+            py::arg("z_near"), py::arg("z_far"))
+        .def(
+            "fit_clip_range",
+            [](C self) {
+                require(camFitClipRange(self.live()),
+                        "fit_clip_range: a range that gives no view the camera can draw");
+            },
+            "Near and far enclosing the box from the current eye, with a margin.")
+        .def(
+            "switch_projection",
+            [](C self, const std::string& p) {
+                require(camSwitchProjection(self.live(), modeCharacter(p, "switch_projection")),
+                        "switch_projection: not 'p' or 'o', or no view the camera can draw");
+            },
+            py::arg("projection"),
+            "Changes to 'p' or 'o' keeping the size on the canvas of what lies at the "
+            "center's depth.")
+        .def(
+            "reset_from",
+            [](C self, const Vec3& direction, const Vec3& up) {
+                require(camResetFrom(self.live(), direction.data(), up.data()),
+                        "reset_from: a zero or non-finite vector, or the two parallel");
+            },
+            py::arg("direction"), py::arg("up"), "Frames the box looking along direction, with up.")
+        .def_property(
+            "resize_policy",
+            [](C self) {
+                int policy = CAM_RESIZE_WIDEN;
+                camGetResizePolicy(self.live(), &policy);
+                return policy;
+            },
+            [](C self, int policy) {
+                require(camSetResizePolicy(self.live(), policy),
+                        "resize_policy: not RESIZE_WIDEN or RESIZE_KEEP_HEIGHT");
+            },
+            "What set_viewport does to the window: RESIZE_WIDEN (the default) or "
+            "RESIZE_KEEP_HEIGHT.");
+}
+
 }  // namespace
 
 PYBIND11_MODULE(viewer_camera, m) {
@@ -496,4 +686,6 @@ PYBIND11_MODULE(viewer_camera, m) {
                               "One camera record, made by the constructor and destroyed by "
                               "close(), a with block or collection.");
     bindCamera(camera);
+    bindLimits(m);
+    bindControls(camera);
 }

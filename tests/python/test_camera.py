@@ -59,6 +59,16 @@ CALLS = [
     ("save and restore", restore_saved, False),
     ("set_viewport", lambda c: c.set_viewport(200, 400), True),
     ("view", lambda c: setattr(c, "view", c.view), False),
+    ("orbit_by", lambda c: c.orbit_by(azimuth=10.0, elevation=-5.0), True),
+    ("pan_by", lambda c: c.pan_by(12.0, -3.5), True),
+    ("dolly_by", lambda c: c.dolly_by(0.5), True),
+    ("dolly_at", lambda c: c.dolly_at(30.5, 40.0, factor=2.0), True),
+    ("twist_by", lambda c: c.twist_by(15.0), True),
+    ("field_of_view", lambda c: setattr(c, "field_of_view", 20.0), True),
+    ("set_clip_range", lambda c: c.set_clip_range(0.5, 50.0), True),
+    ("fit_clip_range", lambda c: (c.set_clip_range(0.5, 50.0), c.fit_clip_range()), True),
+    ("switch_projection", lambda c: c.switch_projection("o"), True),
+    ("reset_from", lambda c: c.reset_from([1.0, 0.0, 0.0], up=[0.0, 0.0, 1.0]), True),
 ]
 
 
@@ -89,6 +99,23 @@ def test_modes_box_and_readings(camera):
     pixel, inside = camera.project(center)
     assert inside and pixel.shape == (3,)
     assert pixel[:2] == pytest.approx([320.0, 240.0])
+
+
+def test_control_settings_read_back(camera):
+    settings = [
+        ("orbit_style", vc.ORBIT_TURNTABLE),
+        ("resize_policy", vc.RESIZE_KEEP_HEIGHT),
+        ("limits", vc.CamLimits(min_distance=1.0, max_distance=9.0, max_elevation=80.0)),
+    ]
+    for name, value in settings:
+        setattr(camera, name, value)
+        assert getattr(camera, name) == value
+    camera.world_up = (0, 0, 2)
+    assert camera.world_up.tolist() == [0.0, 0.0, 1.0]
+    assert vc.Camera().limits == vc.CamLimits()
+    assert repr(camera.limits).startswith("CamLimits(min_distance=1.0, max_distance=9.0")
+    assert camera.field_of_view == pytest.approx(
+        2 * math.degrees(math.atan(camera.view.win_top / camera.view.z_near)))
 
 
 def test_matrices_transform_column_vectors(camera):
@@ -180,15 +207,40 @@ REFUSALS = [
     ("unknown clip convention", lambda c: c.projection_matrix(clip=7), "projection_matrix"),
     ("mode of two characters", lambda c: setattr(c, "model", "ws"), "model"),
     ("empty key", lambda c: c.mouse_button("", True, 1, 1), "button"),
+    ("reset of a box inverted on every axis", lambda c: (c.set_box(1, 0, 1, 0, 1, 0), c.reset()),
+     "reset"),
+    ("orbit by NaN", lambda c: c.orbit_by(NAN, 0.0), "orbit_by"),
+    ("pan by infinity", lambda c: c.pan_by(INF, 0.0), "pan_by"),
+    ("dolly by zero", lambda c: c.dolly_by(0.0), "dolly_by"),
+    ("dolly at by a negative factor", lambda c: c.dolly_at(5, 5, -2.0), "dolly_at"),
+    ("twist by NaN", lambda c: c.twist_by(NAN), "twist_by"),
+    ("unknown orbit style", lambda c: setattr(c, "orbit_style", 7), "orbit_style"),
+    ("zero world up", lambda c: setattr(c, "world_up", (0, 0, 0)), "world_up"),
+    ("limits minimum above maximum", lambda c: setattr(
+        c, "limits", vc.CamLimits(min_distance=5.0, max_distance=1.0)), "limits"),
+    ("elevation limit beyond 90", lambda c: setattr(
+        c, "limits", vc.CamLimits(max_elevation=91.0)), "limits"),
+    ("field of view NaN", lambda c: setattr(c, "field_of_view", NAN), "field_of_view"),
+    ("clip range near beyond far", lambda c: c.set_clip_range(5.0, 1.0), "set_clip_range"),
+    ("switch to projection 'x'", lambda c: c.switch_projection("x"), "switch_projection"),
+    ("reset from parallel vectors", lambda c: c.reset_from((0, 1, 0), (0, 2, 0)), "reset_from"),
+    ("unknown resize policy", lambda c: setattr(c, "resize_policy", 4), "resize_policy"),
 ]
 
 
 @pytest.mark.parametrize("name,call,what", REFUSALS, ids=[r[0] for r in REFUSALS])
 def test_refusals_raise_value_error_and_change_nothing(camera, name, call, what):
-    before = (view_bits(camera.view), camera.box, camera.model)
+    camera.set_box(1, 0, 1, 0, 1, 0)
+
+    def state():
+        return (view_bits(camera.view), camera.model, camera.orbit_style, camera.limits,
+                camera.world_up.tobytes(), camera.resize_policy)
+
+    before = state()
     with pytest.raises(ValueError, match=what):
         call(camera)
-    assert (view_bits(camera.view), camera.box, camera.model) == before
+    assert state() == before
+    assert camera.box == (1, 0, 1, 0, 1, 0)
 
 
 VIEW_REFUSALS = [

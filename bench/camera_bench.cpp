@@ -3,8 +3,8 @@
  * operations (one press, then motions alternating back and forth), dial and
  * key steps (each followed by its opposite), reset, fit and zoom; the
  * matrices, rays and projected points, the zoom at a pixel and the pointer
- * entry points; and the views as values and as text (get, set, interpolate,
- * format, parse).
+ * entry points; the views as values and as text (get, set, interpolate,
+ * format, parse); motion by an amount, orbit styles, world up and limits.
  * Every so often the view is framed afresh outside the timed region, so that
  * long runs measure a sane camera and not one drifted to extreme values.
  *
@@ -852,6 +852,135 @@ void BM_ParseView(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseView);
+
+/* ---------------------------------------------------------------------------
+ * Motion by an amount, orbit styles, world up and limits. Each motion
+ * alternates with its opposite, so the view stays where it started.
+ */
+
+const char* styleLabel(std::int64_t turntable) {
+    return turntable ? "turntable" : "trackball";
+}
+
+void BM_OrbitBy(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camSetOrbitStyle(kCanvas, static_cast<int>(state.range(0)));
+    state.SetLabel(styleLabel(state.range(0)));
+    double sign = 1.0;
+    for (auto _ : state) {
+        camOrbitBy(kCanvas, 3.0 * sign, 2.0 * sign);
+        sign = -sign;
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_OrbitBy)->Arg(CAM_ORBIT_TRACKBALL)->Arg(CAM_ORBIT_TURNTABLE);
+
+void BM_PanBy(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    double sign = 1.0;
+    for (auto _ : state) {
+        camPanBy(kCanvas, 12.0 * sign, -7.0 * sign);
+        sign = -sign;
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_PanBy);
+
+void BM_DollyBy(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    int step = 0;
+    for (auto _ : state) {
+        camDollyBy(kCanvas, (step++ & 1) ? 1.0 / 1.1 : 1.1);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_DollyBy);
+
+void BM_DollyAt(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    int step = 0;
+    for (auto _ : state) {
+        camDollyAt(kCanvas, 200.5, 700.5, (step++ & 1) ? 1.0 / 1.1 : 1.1);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_DollyAt);
+
+void BM_TwistBy(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    double sign = 1.0;
+    for (auto _ : state) {
+        camTwistBy(kCanvas, 5.0 * sign);
+        sign = -sign;
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_TwistBy);
+
+/* A rotate drag step in turntable style, as drag/scene_rotate is in
+ * trackball style. */
+void BM_TurntableDragStep(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camSetOrbitStyle(kCanvas, CAM_ORBIT_TURNTABLE);
+    camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, 0);
+    int step = 0;
+    for (auto _ : state) {
+        const bool away = (step++ & 1) == 0;
+        camPointerMove(kCanvas, away ? kPressX + 40 : kPressX, away ? kPressY - 30 : kPressY, 0);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_TurntableDragStep);
+
+/* The zoom step with field-of-view limits that it never reaches, beside
+ * BM_ZoomStep without: what checking the limits costs. */
+void BM_ZoomStepWithinLimits(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    const CamLimits limits = {0.0, 1e300, -89.9, 89.9, 1.0, 179.0};
+    camSetLimits(kCanvas, &limits);
+    int step = 0;
+    for (auto _ : state) {
+        camZoomStep(kCanvas, step++ & 1);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_ZoomStepWithinLimits);
+
+/* The settings, each set and read back: measured as pairs. */
+void BM_SetAndGetOrbitStyle(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    int style = 0;
+    for (auto _ : state) {
+        camSetOrbitStyle(kCanvas, style ^ 1);
+        camGetOrbitStyle(kCanvas, &style);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetAndGetOrbitStyle);
+
+void BM_SetAndGetWorldUp(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    double up[3] = {0.0, 2.0, 1.0};
+    for (auto _ : state) {
+        camSetWorldUp(kCanvas, up);
+        camGetWorldUp(kCanvas, up);
+        benchmark::DoNotOptimize(up);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetAndGetWorldUp);
+
+void BM_SetAndGetLimits(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    CamLimits limits = {1.0, 100.0, -45.0, 45.0, 10.0, 120.0};
+    for (auto _ : state) {
+        camSetLimits(kCanvas, &limits);
+        camGetLimits(kCanvas, &limits);
+        benchmark::DoNotOptimize(limits);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetAndGetLimits);
 
 /* ---------------------------------------------------------------------------
  * Registration and the table of ratios.

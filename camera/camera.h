@@ -214,12 +214,17 @@ int camProject(void* canvas, const double point[3], double* x, double* y, double
  * and leaves a window it would make unusable as it was. */
 void camZoomAt(void* canvas, int x, int y, int zoomIn);
 
-/* Pointer input without the toolkit's conventions: each does exactly what
+/* Pointer input without the toolkit's conventions: each does what
  * camMouseButton or camMouseMotion does with the equivalent button
  * character ('1', '2', '3') and status string ('S' at 0 for CAM_MOD_SHIFT,
- * 'C' at 1 for CAM_MOD_CTRL). `mods` is a set of CAM_MOD_ bits; other bits
- * are ignored, and so are the mods of a motion, as the drag keeps what its
- * press selected. Another button number selects no drag. */
+ * 'C' at 1 for CAM_MOD_CTRL), but the drag (pressed or not, the last
+ * position) belongs to the canvas: canvases are dragged at the same time,
+ * and each ends as if driven alone. The library-wide drag of the mouse
+ * entry points still follows these calls, as it always has, so that the
+ * two forms stay interchangeable on one canvas. `mods` is a set of CAM_MOD_
+ * bits; other bits are ignored, and so are the mods of a motion, as the
+ * drag keeps what its press selected. Another button number selects no
+ * drag. */
 enum { CAM_BUTTON_LEFT = 1, CAM_BUTTON_MIDDLE = 2, CAM_BUTTON_RIGHT = 3 };
 enum { CAM_MOD_SHIFT = 1, CAM_MOD_CTRL = 2 };
 void camPointerDown(void* canvas, int button, int x, int y, int mods);
@@ -304,28 +309,53 @@ int camParseView(const char* text, CamView* view);
 #define CAM_VERSION_PATCH 0
 
 /* Motion by an amount, for trackpads, gamepads, scripts and animation. Each
- * ends the drag as a key does, keeps the limits and returns 1, or refuses
- * (0, nothing changed) a non-finite argument or a factor not above zero.
- * camOrbitBy turns the eye about the center: azimuth (degrees) about the
- * up direction (the world up in turntable style), elevation about the
- * camera's right axis. camPanBy moves the view so that a point at the
- * center's depth moves by (dx, dy) pixels on the canvas, y down.
+ * ends the drag as a key does, stops on the limits it would cross and
+ * returns 1; it returns 0 and changes nothing (the drag goes on) for a
+ * canvas without a record, a non-finite argument, a factor not above zero,
+ * or a motion whose result the guarantees at the top refuse (one that
+ * overflows, say). Each and its opposite (an orbit by (a, e) and by
+ * (-a, -e), a pan by (dx, dy) and by (-dx, -dy), a dolly by f and by 1/f
+ * at the same pixel, a twist and its negative) give the view back but for
+ * rounding (within 1e-12 of its size) where no limit stopped them.
+ * camOrbitBy turns the eye about the center by degrees: a positive azimuth
+ * counter-clockwise seen from above, about the camera's up (the world up
+ * in turntable style), a positive elevation raising the eye, about the
+ * camera's right axis. In trackball style the two make one turn about the
+ * axis azimuth * up - elevation * right.
+ * camPanBy moves the view so that a point at the center's depth moves by
+ * (dx, dy) pixels on the canvas, y down (a canvas side without area counts
+ * as one pixel).
  * camDollyBy multiplies the eye's distance to the center by `factor`,
- * keeping the field of view (window and clip planes scale with the
- * distance); camDollyAt does the same toward the point under the pixel
- * position (x, y), which stays under it. camTwistBy turns about the line of
- * sight (degrees); it does nothing in turntable style. */
+ * keeping the field of view: the window and the clip planes scale with the
+ * distance (in orthographic projection the window's scaling is the zoom).
+ * A minimum distance of 0 lets the eye pass through the center.
+ * camDollyAt does the same about the point under the canvas position
+ * (x, y) at the center's depth, which stays under it (and with it the
+ * whole ray through it): eye and center both move toward that point. x and
+ * y are as camProject gives them: pixel (i, j) covers i..i+1, j..j+1.
+ * camTwistBy turns the picture counter-clockwise by `angle` degrees about
+ * the line of sight; in turntable style it returns 1 and turns nothing, as
+ * the horizon stays level. */
 int camOrbitBy(void* canvas, double azimuth, double elevation);
 int camPanBy(void* canvas, double dx, double dy);
 int camDollyBy(void* canvas, double factor);
 int camDollyAt(void* canvas, double x, double y, double factor);
 int camTwistBy(void* canvas, double angle);
 
-/* Orbit styles. Trackball (the default) turns freely; turntable turns about
- * the world up through the center and about the camera's right axis, keeps
- * the horizon level and stops the elevation at the limits. The rotate drags
- * of the scene model, camOrbitBy and touch follow the style. camSetWorldUp
- * refuses a zero or non-finite vector; the default is +y. */
+/* Orbit styles. Trackball (the default) turns freely about the view's own
+ * axes, as the drags always have. Turntable turns about the world up
+ * through the center and about the camera's right axis: the rotate drags of
+ * the scene model, its rotation keys and dial steps, camOrbitBy and touch.
+ * It first rolls a tilted or upside-down camera level about its line of
+ * sight (the eye stays), then keeps the camera's up in the plane of the
+ * world up and the line of sight, so the horizon never tilts; it stops the
+ * elevation at the limits (by default 0.1 degree short of either pole) and
+ * does not twist (twist drags, keys and dial steps and camTwistBy do
+ * nothing). The walk and object models turn as in trackball style.
+ * camSetOrbitStyle refuses (0) a style other than the two; camSetWorldUp
+ * refuses a null, zero or non-finite vector and keeps the direction of any
+ * other (the default is +y). Either ends the drag when it acts, as a mode
+ * does; neither moves the view. */
 enum { CAM_ORBIT_TRACKBALL = 0, CAM_ORBIT_TURNTABLE = 1 };
 int camSetOrbitStyle(void* canvas, int style);
 void camGetOrbitStyle(void* canvas, int* style);
@@ -333,13 +363,26 @@ int camSetWorldUp(void* canvas, const double up[3]);
 void camGetWorldUp(void* canvas, double up[3]);
 
 /* Limits of the eye's distance to the center, of the elevation above the
- * plane normal to the world up (turntable style), and of the vertical field
- * of view (perspective), in world units and degrees. A motion that would
- * cross a limit stops on it. camSetLimits refuses a null pointer, a value
- * that is not finite (DBL_MAX stands for no upper distance limit), a
- * minimum above its maximum, or values outside distance >= 0, elevation in
- * [-90, 90] and field of view in [0, 180]. camSetView and camRestore take
- * views as they are. */
+ * plane normal to the world up, and of the vertical field of view, in world
+ * units and degrees. A drag, key or dial step, wheel notch, zoom, orbit,
+ * dolly or touch that would cross a limit stops on it; one that starts
+ * beyond a limit (a view set or restored there: camSetView and camRestore
+ * take views as they are, and camSetLimits does not move the view) moves
+ * freely back toward it and not at all further away. The distance limits
+ * act in both styles (on the dolly drag and camDollyBy, camDollyAt); the
+ * elevation limits in turntable style only; the field-of-view limits in
+ * perspective (on the zooms, which scale the window, and on the dolly drag,
+ * which moves the near plane), the field of view being
+ * 2 atan(window height / 2 near).
+ * The defaults hold nothing any command of the library reaches in
+ * trackball style: distance 0 to DBL_MAX, field of view 0 to 180, and
+ * elevation -89.9 to 89.9 (turntable only). camSetLimits refuses (0,
+ * nothing changed) a canvas without a record, a null pointer, a value that
+ * is not finite (DBL_MAX stands for no upper distance limit), a minimum
+ * above its maximum, or values outside distance >= 0, elevation in
+ * [-90, 90] and field of view in [0, 180]. With the elevation limits at
+ * +-90 the turntable reaches the pole; there, an azimuth turns the view
+ * about its line of sight. */
 typedef struct CamLimits {
     double minDistance;
     double maxDistance;

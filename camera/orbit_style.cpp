@@ -4,8 +4,9 @@
  * the world up through the center and about the camera's right axis, keeps
  * the horizon level and stops the elevation at the record's limits.
  *
- * Relies on camViewFrame and camRotateView of motions.cpp (every turn here
- * is a pending rotation about the center) and on the rollback rule.
+ * Relies on camViewFrame and camTurnAbout of motions.cpp (every turn here
+ * is a pending rotation about the center, as camRotateView makes it) and
+ * on the rollback rule.
  */
 #include <cmath>
 
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr unsigned kTurnFields = CAM_FIELDS_LOOK | CAM_FIELDS_ROTATION;
 
 /* A right vector this close to perpendicular to the world up counts as
@@ -23,13 +25,39 @@ constexpr unsigned kTurnFields = CAM_FIELDS_LOOK | CAM_FIELDS_ROTATION;
  * pole, and rolling by it would spin the view at random. */
 constexpr double kLevelTolerance = 1e-13;
 
+/* Degrees from the pole within which the world up is not used as the
+ * camera's up (the right vector, g x w, is then shorter than 8.7e-4; the default
+ * limits stop twice as far off). */
+constexpr double kNearPole = 0.05;
+
 double dot(const double a[3], const double b[3]) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-/* Turns eye, center and up by `angle` degrees about `axis` through the
- * center. No turn at all for an angle of 0: a turn by 0 still rounds the
- * positions about the pivot. */
+/* The rotation by `angle` degrees about the unit vector k, by rows, with
+ * the degree converted to full precision: xform's rotation converts with
+ * an 11-digit constant, which would leave a limit or a level reached only
+ * to 3e-12 of the angle turned. */
+void rotationAbout(const double k[3], double angle, double r[9]) {
+    const double theta = angle * kRadiansPerDegree;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    const double t = 1.0 - c;
+    r[0] = t * k[0] * k[0] + c;
+    r[1] = t * k[0] * k[1] - s * k[2];
+    r[2] = t * k[0] * k[2] + s * k[1];
+    r[3] = t * k[0] * k[1] + s * k[2];
+    r[4] = t * k[1] * k[1] + c;
+    r[5] = t * k[1] * k[2] - s * k[0];
+    r[6] = t * k[0] * k[2] - s * k[1];
+    r[7] = t * k[1] * k[2] + s * k[0];
+    r[8] = t * k[2] * k[2] + c;
+}
+
+/* Turns eye, center and up by `angle` degrees about the unit vector `axis`
+ * through the center, noting the turn as the pending rotation. No turn at
+ * all for an angle of 0: a turn by 0 still rounds the positions about the
+ * pivot. */
 void turnAboutCenter(Camera* camera, const double axis[3], double angle) {
     if (angle == 0.0) {
         return;
@@ -37,7 +65,14 @@ void turnAboutCenter(Camera* camera, const double axis[3], double angle) {
     camCopy3(camera->rotAxis, axis);
     camera->rotAngle = angle;
     camCopy3(camera->rotPivot, camera->center);
-    camRotateView(camera);
+    double r[9];
+    rotationAbout(axis, angle, r);
+    const double origin[3] = {0.0, 0.0, 0.0};
+    double turned[3];
+    camTurnAbout(r, camera->eye, camera->rotPivot, turned);
+    camCopy3(camera->eye, turned);
+    camTurnAbout(r, camera->up, origin, turned);
+    camCopy3(camera->up, turned);
 }
 
 /* One turn about the axis azimuth * v - elevation * u: a turn and its
@@ -96,6 +131,15 @@ void turntableOrbit(Camera* camera, double azimuth, double elevation) {
      * stopped, so that an orbit and its opposite cancel exactly. */
     const double turn = reached == now + elevation ? elevation : reached - now;
     turnAboutCenter(camera, u, -turn);
+    /* Up is kept as the world up itself, away from the pole: the right
+     * vector, up x w, is then level whatever rounding the line of sight
+     * takes from eye and center (far from the origin beside their distance,
+     * that rounding alone would tilt a true up by 1e-12). Near the pole the
+     * world up is too close to the line of sight to give the right vector,
+     * and the turned true up stays. */
+    if (std::fabs(std::fabs(reached) - 90.0) > kNearPole) {
+        camCopy3(camera->up, g);
+    }
 }
 
 }  // namespace

@@ -184,6 +184,8 @@ void ignoreFree(const volatile void*) {}
     std::abort();
 }
 
+bool sameView(const CamView& a, const CamView& b);
+
 /* Everything the getters report of one canvas, marked with a value no
  * getter writes where a getter wrote nothing. */
 struct Seen {
@@ -191,8 +193,11 @@ struct Seen {
     char modes[8]; /* projection, model, control; the rest pads, unwritten */
     CamView view;  /* camGetView's */
 
+    /* Field by field: the padding of a CamView that camGetView copies out
+     * holds whatever its source's padding held. */
     bool operator==(const Seen& other) const {
-        return std::memcmp(this, &other, sizeof *this) == 0;
+        return std::memcmp(values, other.values, sizeof values) == 0 &&
+               std::memcmp(modes, other.modes, sizeof modes) == 0 && sameView(view, other.view);
     }
 };
 
@@ -574,10 +579,95 @@ void parse(Input& in, void* canvas, int index) {
     }
 }
 
+/* Motion by an amount, orbit styles, world up and limits: each result 1
+ * or 0, 0 for a canvas without a record, and a refusal changes nothing. */
+void controls(Input& in, void* canvas, int index, int which) {
+    const Seen before = look(canvas);
+    int acted = 0;
+    switch (which) {
+        case 0: {
+            const double azimuth = in.number();
+            acted = camOrbitBy(canvas, azimuth, in.number());
+            break;
+        }
+        case 1: {
+            const double dx = in.number();
+            acted = camPanBy(canvas, dx, in.number());
+            break;
+        }
+        case 2:
+            acted = camDollyBy(canvas, in.number());
+            break;
+        case 3: {
+            const double x = in.number();
+            const double y = in.number();
+            acted = camDollyAt(canvas, x, y, in.number());
+            break;
+        }
+        case 4:
+            acted = camTwistBy(canvas, in.number());
+            break;
+        case 5: {
+            const int style = in.byte() % 2 ? in.integer() : in.byte() % 2;
+            acted = camSetOrbitStyle(canvas, style);
+            int stored = -1;
+            camGetOrbitStyle(canvas, &stored);
+            if (hasRecord[index] && (stored < 0 || stored > 1 || (acted && stored != style))) {
+                broken("the orbit style", index);
+            }
+            break;
+        }
+        case 6: {
+            const double up[3] = {in.number(), in.number(), in.number()};
+            acted = camSetWorldUp(canvas, up);
+            double stored[3];
+            std::memset(stored, unwritten, sizeof stored);
+            camGetWorldUp(canvas, stored);
+            const double length =
+                std::sqrt(stored[0] * stored[0] + stored[1] * stored[1] + stored[2] * stored[2]);
+            if (hasRecord[index] ? !(std::fabs(length - 1.0) < 1e-12)
+                                 : !unwrittenBytes(stored, 3)) {
+                broken("the world up", index);
+            }
+            break;
+        }
+        default: {
+            CamLimits limits = {0.0, 1e300, -89.9, 89.9, 0.0, 180.0};
+            camGetLimits(canvas, &limits);
+            double* fields[] = {&limits.minDistance,    &limits.maxDistance,
+                                &limits.minElevation,   &limits.maxElevation,
+                                &limits.minFieldOfView, &limits.maxFieldOfView};
+            const int changes = in.byte() % 4;
+            for (int i = 0; i < changes; ++i) {
+                *fields[in.byte() % 6] = in.number();
+            }
+            acted = camSetLimits(canvas, &limits);
+            CamLimits stored;
+            std::memset(&stored, unwritten, sizeof stored);
+            camGetLimits(canvas, &stored);
+            if (acted && std::memcmp(&stored, &limits, sizeof stored) != 0) {
+                broken("limits set are not the limits read back", index);
+            }
+            break;
+        }
+    }
+    if (acted != 0 && acted != 1) {
+        broken("a control's result is neither 1 nor 0", index);
+    }
+    if (!acted && !(look(canvas) == before)) {
+        broken("a refused control changed the view", index);
+    }
+    if (acted && !hasRecord[index]) {
+        broken("a control acted without a record", index);
+    }
+}
+
 /* The call `entry` (which entry point) on canvas `index`, its arguments
  * decoded from the input. */
 constexpr int createEntry = 0;
-constexpr int entryCount = 40;
+constexpr int controlsEntry = 40;
+constexpr int controlsCount = 8;
+constexpr int entryCount = controlsEntry + controlsCount;
 
 void call(Input& in, int index, int entry) {
     void* canvas = canvases[index];
@@ -707,6 +797,16 @@ void call(Input& in, int index, int entry) {
             break;
         case 35:
             parse(in, canvas, index);
+            break;
+        case controlsEntry + 0:
+        case controlsEntry + 1:
+        case controlsEntry + 2:
+        case controlsEntry + 3:
+        case controlsEntry + 4:
+        case controlsEntry + 5:
+        case controlsEntry + 6:
+        case controlsEntry + 7:
+            controls(in, canvas, index, entry - controlsEntry);
             break;
         default: {
             /* Any size, enough or not: a line that does not fit leaves "". */

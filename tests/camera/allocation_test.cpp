@@ -160,6 +160,30 @@ void everyCommand(void* canvas) {
     camParseView(line, &a);
     camFormatView(&between, line, 8);
     camParseView("camview1 p 1 2 x", &a);
+    /* Motion by an amount, orbit styles, world up and limits. */
+    CamLimits defaults;
+    camGetLimits(canvas, &defaults);
+    const CamLimits limits = defaults;
+    const CamLimits tight = {5.0, 50.0, -30.0, 30.0, 20.0, 60.0};
+    const double up[3] = {0.0, 0.0, 1.0};
+    camSetWorldUp(canvas, up);
+    camGetWorldUp(canvas, d);
+    for (const CamLimits* l : {&limits, &tight}) {
+        camSetLimits(canvas, l);
+        for (int style : {CAM_ORBIT_TRACKBALL, CAM_ORBIT_TURNTABLE}) {
+            int stored;
+            camSetOrbitStyle(canvas, style);
+            camGetOrbitStyle(canvas, &stored);
+            camOrbitBy(canvas, 30.0, 100.0);
+            camPanBy(canvas, 12.5, -3.0);
+            camDollyBy(canvas, 0.01);
+            camDollyBy(canvas, 100.0);
+            camDollyAt(canvas, 20.5, 30.5, 0.5);
+            camTwistBy(canvas, 15.0);
+            camZoomAt(canvas, 10, 20, 1);
+            camKey(canvas, CAM_K_UP);
+        }
+    }
 }
 
 TEST_F(AllocationTest, OnlyCreatingARecordAllocates) {

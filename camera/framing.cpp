@@ -100,6 +100,7 @@ int camProjectedExtents(Camera* camera, double* left, double* right, double* bot
 bool camFrameBox(Camera* camera, const double backward[3], const double up[3]) {
     const Camera before = *camera;
     camera->operation = OP_NONE;
+    camStopMotion(camera);
 
     double e = camera->boxXmax - camera->boxXmin;
     if (!(e > camera->boxYmax - camera->boxYmin)) {
@@ -181,6 +182,7 @@ void fitView(Camera* camera) {
     if (!camProjectedExtents(camera, &left, &right, &bottom, &top)) {
         return;
     }
+    camStopMotion(camera);
     const double mx = (left + right) * 0.5;
     const double my = (bottom + top) * 0.5;
     camera->winLeft = mx - kWindowFactor * (right - left);
@@ -211,7 +213,9 @@ void zoomView(Camera* camera, int zoomIn) {
  * as the origin by camZoomAt: 2^-40 of the window is far below a pixel. */
 constexpr double kIndistinct = 0x1p-40;
 
-/* camZoomAt's command: the window scaled about the point under the pixel,
+}  // namespace
+
+/* The window scaled by `factor` about the point under the pixel,
  * which therefore stays where it is in the window and on the canvas. Each
  * edge moves by its share of the window's size toward or away from that
  * point, so that it is rounded once, at its own magnitude; zooming out at
@@ -224,12 +228,11 @@ constexpr double kIndistinct = 0x1p-40;
  * distance from the origin no zoom could act on it any more. A point the
  * window cannot tell from the origin is therefore taken as the origin,
  * which every zoom-in can come back to (a shift far below a pixel). */
-void zoomViewAt(Camera* camera, int x, int y, int zoomIn) {
-    camera->operation = OP_NONE;
+void camZoomWindowAt(Camera* camera, int x, int y, double factor) {
     double fx;
     double fy;
     camPixelFractions(*camera, x, y, &fx, &fy);
-    const double shrink = 1.0 - camLimitZoom(*camera, zoomIn ? kZoomInFactor : kZoomOutFactor);
+    const double shrink = 1.0 - camLimitZoom(*camera, factor);
     const double width = camera->winRight - camera->winLeft;
     const double height = camera->winTop - camera->winBottom;
     /* From the point to each edge. */
@@ -249,6 +252,19 @@ void zoomViewAt(Camera* camera, int x, int y, int zoomIn) {
     camera->winRight -= toRight * shrink;
     camera->winBottom += toBottom * shrink;
     camera->winTop -= toTop * shrink;
+}
+
+namespace {
+
+/* camZoomAt's command. With damping on, a notch is spread over time. */
+void zoomViewAt(Camera* camera, int x, int y, int zoomIn) {
+    camera->operation = OP_NONE;
+    const double factor = zoomIn ? kZoomInFactor : kZoomOutFactor;
+    if (camDampingOn(*camera)) {
+        camSmoothZoom(camera, factor, x, y);
+        return;
+    }
+    camZoomWindowAt(camera, x, y, factor);
 }
 
 }  // namespace

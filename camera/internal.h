@@ -47,6 +47,49 @@ struct CamDrag {
     int lastY;
 };
 
+/* Inertia and smooth motion of one canvas (inertia.cpp). A gesture's
+ * speed is measured between camUpdate calls; on its release, and for the
+ * smoothed dolly and wheel zoom, each amount still to go is carried out at a
+ * rate that halves every halfLife seconds. */
+enum : std::int32_t {
+    CAM_GESTURE_NONE = 0,  /* nothing carried on: no drag, or one without inertia */
+    CAM_GESTURE_DRAG = 1,  /* a rotate or pan drag: its step (dx, dy) */
+    CAM_GESTURE_TWIST = 2, /* a twist drag: degrees about the line of sight */
+    CAM_GESTURE_TOUCH = 3  /* two fingers: pan in pixels, twist in degrees */
+};
+
+struct CamInertia {
+    double halfLife;            /* seconds; 0 is off */
+    std::int32_t gesture;       /* CAM_GESTURE_ code of the gesture measured */
+    std::int32_t released;      /* 1 from its release to the camUpdate that starts the coast */
+    std::int32_t dragOperation; /* OP_ code of a measured or coasting drag */
+    double moved[3];            /* the gesture's motion since the last camUpdate */
+    double speed[3];            /* its speed per second, filtered */
+    double drag[2];             /* drag step still to go, fractions of the canvas */
+    double twist;               /* degrees still to go about the line of sight */
+    double shift[3];            /* world translation still to go */
+    double dolly;               /* log of the dolly factor still to go */
+    double dollyX;              /* its pixel position, when dollyAtPixel */
+    double dollyY;
+    std::int32_t dollyAtPixel; /* 0: toward the center */
+    std::int32_t zoomX;        /* pixel of the wheel zoom */
+    std::int32_t zoomY;
+    double zoom; /* log of the window zoom factor still to go */
+};
+
+/* Fingers on one canvas (touch.cpp): the first two down are tracked, in the
+ * order they came down; further fingers are ignored. */
+struct CamFinger {
+    std::int32_t id;
+    double x; /* pixels, y from the top edge */
+    double y;
+};
+
+struct CamTouches {
+    std::int32_t count; /* 0, 1 or 2 */
+    CamFinger finger[2];
+};
+
 /* The camera of one canvas. Triples are x, y, z. The window and zNear/zFar
  * are the projection's six arguments: in the near plane under perspective
  * ('p'), in view units otherwise. */
@@ -90,6 +133,8 @@ struct Camera {
     /* What camSetViewport does to the window: CAM_RESIZE_WIDEN or
      * CAM_RESIZE_KEEP_HEIGHT (resize_policy.cpp). */
     std::int32_t resizePolicy = CAM_RESIZE_WIDEN;
+    CamInertia inertia;
+    CamTouches touches;
 };
 
 /* The library's shared state lives in a namespace of its own: variables at
@@ -530,5 +575,43 @@ bool camFrameBox(Camera* camera, const double backward[3], const double up[3]);
 
 /* Fits the window to the canvas size as the record's resize policy says. */
 void camResizeWindow(Camera* camera);
+/* Inertia and smooth motion (inertia.cpp). Damping is on when halfLife is
+ * above zero; every routine below does nothing with it off, so that the
+ * library then behaves exactly as without them. */
+inline bool camDampingOn(const Camera& camera) {
+    return camera.inertia.halfLife > 0.0;
+}
+/* Ends every motion still to go and the gesture measured: a press, a touch,
+ * a view put in place. */
+void camStopMotion(Camera* camera);
+/* A pointer drag of the OP_ code `operation` begins (rotate, pan and twist
+ * drags of the scene model are carried on), or a two-finger gesture. */
+void camBeginDrag(Camera* camera, std::int32_t operation);
+void camBeginTwoFingers(Camera* camera);
+/* A drag step (dx, dy) was applied to the view that was `before`. */
+void camMeasureDragStep(Camera* camera, const CamView& before, double dx, double dy);
+/* Two fingers panned by (dx, dy) pixels and twisted by `degrees`. */
+void camMeasureTwoFingers(Camera* camera, double dx, double dy, double degrees);
+/* The pointer or the last finger went up: the next camUpdate starts the
+ * coast. */
+void camReleaseGesture(Camera* camera);
+/* The dolly and the wheel zoom spread over time: the factor joins what is
+ * still to go, aimed at the center or at the pixel position given last.
+ * camSmoothDolly refuses (0) what camDollyRecord and camDollyAtRecord
+ * refuse. */
+int camSmoothDolly(Camera* camera, double factor, int atPixel, double x, double y);
+void camSmoothZoom(Camera* camera, double factor, int x, int y);
+/* One drag step of the OP_ code `operation` under the rollback rule, as a
+ * pointer motion applies it (mouse.cpp). */
+void camDragStep(Camera* camera, std::int32_t operation, double dx, double dy);
+/* One finger drags as the left button on the canvas's own pointer drag
+ * (mouse.cpp): a press at (x, y), a motion to it, a release. */
+void camFingerPress(Camera* camera, int x, int y);
+void camFingerDrag(Camera* camera, int x, int y);
+void camFingerLift(Camera* camera);
+/* The window scaled by `factor` about the point under pixel (x, y), as
+ * camZoomAt scales it by one notch's factor, held at the field-of-view
+ * limits (framing.cpp). */
+void camZoomWindowAt(Camera* camera, int x, int y, double factor);
 
 #endif

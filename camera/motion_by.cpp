@@ -141,12 +141,19 @@ int camPanBy(void* canvas, double dx, double dy) {
     return runMotion(canvas, [=](Camera* c) { return camPanRecord(c, dx, dy); });
 }
 
+/* With damping on, the dollies are spread over time (inertia.cpp). */
 int camDollyBy(void* canvas, double factor) {
-    return runMotion(canvas, [=](Camera* c) { return camDollyRecord(c, factor); });
+    return runMotion(canvas, [=](Camera* c) {
+        return camDampingOn(*c) ? camSmoothDolly(c, factor, 0, 0.0, 0.0)
+                                : camDollyRecord(c, factor);
+    });
 }
 
 int camDollyAt(void* canvas, double x, double y, double factor) {
-    return runMotion(canvas, [=](Camera* c) { return camDollyAtRecord(c, x, y, factor); });
+    return runMotion(canvas, [=](Camera* c) {
+        return camDampingOn(*c) ? camSmoothDolly(c, factor, 1, x, y)
+                                : camDollyAtRecord(c, x, y, factor);
+    });
 }
 
 int camTwistBy(void* canvas, double angle) {

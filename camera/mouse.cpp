@@ -149,12 +149,28 @@ void camSelectOperation(Camera* camera, int button, int controlDown, int shiftDo
     }
 }
 
-void camApplyDragStep(Camera* camera, const CamDrag& drag, double dx, double dy) {
-    const DragOperation* operation = dragOperation(camera);
+namespace {
+
+void applyStep(Camera* camera, const DragOperation* operation, const CamDrag& drag, double dx,
+               double dy) {
     camUpdateBasis(camera, operation != nullptr ? operation->basis : BASIS_FULL);
     if (operation != nullptr) {
         operation->apply(camera, drag, dx, dy);
     }
+}
+
+}  // namespace
+
+void camApplyDragStep(Camera* camera, const CamDrag& drag, double dx, double dy) {
+    applyStep(camera, dragOperation(camera), drag, dx, dy);
+}
+
+void camDragStep(Camera* camera, std::int32_t operation, double dx, double dy) {
+    if (operation < 0 || operation >= OP_NONE) {
+        return;
+    }
+    const DragOperation* step = &kDragOperations[operation];
+    camGuard(camera, step->fields, [&](Camera* c) { applyStep(c, step, c->pointerDrag, dx, dy); });
 }
 
 void camApplyOperation(Camera* camera, double dx, double dy) {
@@ -186,42 +202,58 @@ void store(CamDrag& drag, int held, int lastX, int lastY) {
     mouseDrag = drag;
 }
 
-/* The one path of a press or release, whichever form the input came in. */
+/* The one path of a press or release, whichever form the input came in. A
+ * press stops the motion damping carries on and measures the new drag; a
+ * release hands it to camUpdate to carry on. */
+void buttonOn(Camera* camera, CamDrag& drag, int button, int pressed, int x, int y, int shiftDown,
+              int controlDown) {
+    const int flippedY = flipY(camera, y);
+    if (pressed != 1) {
+        store(drag, 0, drag.lastX, drag.lastY);
+        camReleaseGesture(camera);
+        return;
+    }
+    camera->operation = OP_NONE;
+    camSelectOperation(camera, button, controlDown, shiftDown);
+    store(drag, 1, x, flippedY);
+    camStopMotion(camera);
+    camBeginDrag(camera, camera->operation);
+}
+
 void pointerButton(void* canvas, DragOf dragOf, int button, int pressed, int x, int y,
                    int shiftDown, int controlDown) {
     camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
-        CamDrag& drag = dragOf(camera);
-        const int flippedY = flipY(camera, y);
-        if (pressed != 1) {
-            store(drag, 0, drag.lastX, drag.lastY);
-            return;
-        }
-        camera->operation = OP_NONE;
-        camSelectOperation(camera, button, controlDown, shiftDown);
-        store(drag, 1, x, flippedY);
+        buttonOn(camera, dragOf(camera), button, pressed, x, y, shiftDown, controlDown);
     });
 }
 
 /* The one path of a drag step. */
+void motionOn(Camera* camera, CamDrag& drag, int x, int y) {
+    if (drag.held == 0 || !hasArea(camera)) {
+        return;
+    }
+    const int flippedY = flipY(camera, y);
+    if (distance(drag.lastX, x) < kDeadZonePixels &&
+        distance(drag.lastY, flippedY) < kDeadZonePixels) {
+        return;
+    }
+    const double dx = static_cast<double>(std::int64_t{x} - drag.lastX) / camera->width;
+    const double dy = static_cast<double>(std::int64_t{flippedY} - drag.lastY) / camera->height;
+    const DragOperation* operation = dragOperation(camera);
+    const bool measured = camDampingOn(*camera);
+    const CamView before = measured ? camCurrentView(*camera) : CamView{};
+    camGuard(camera, operation != nullptr ? operation->fields : CAM_FIELDS_NONE,
+             [&drag, dx, dy](Camera* c) { camApplyDragStep(c, drag, dx, dy); });
+    if (measured) {
+        camMeasureDragStep(camera, before, dx, dy);
+    }
+    /* The drag position moves on even when the rollback drops the step. */
+    store(drag, drag.held, x, flippedY);
+}
+
 void pointerMotion(void* canvas, DragOf dragOf, int x, int y) {
-    camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
-        CamDrag& drag = dragOf(camera);
-        if (drag.held == 0 || !hasArea(camera)) {
-            return;
-        }
-        const int flippedY = flipY(camera, y);
-        if (distance(drag.lastX, x) < kDeadZonePixels &&
-            distance(drag.lastY, flippedY) < kDeadZonePixels) {
-            return;
-        }
-        const double dx = static_cast<double>(std::int64_t{x} - drag.lastX) / camera->width;
-        const double dy = static_cast<double>(std::int64_t{flippedY} - drag.lastY) / camera->height;
-        const DragOperation* operation = dragOperation(camera);
-        camGuard(camera, operation != nullptr ? operation->fields : CAM_FIELDS_NONE,
-                 [&drag, dx, dy](Camera* c) { camApplyDragStep(c, drag, dx, dy); });
-        /* The drag position moves on even when the rollback drops the step. */
-        store(drag, drag.held, x, flippedY);
-    });
+    camRun(canvas, CAM_FIELDS_NONE,
+           [&](Camera* camera) { motionOn(camera, dragOf(camera), x, y); });
 }
 
 /* The button character of a CAM_BUTTON_ number; any other number gives a
@@ -237,6 +269,18 @@ void pointerButtonWithMods(void* canvas, int button, int pressed, int x, int y, 
 }
 
 }  // namespace
+
+void camFingerPress(Camera* camera, int x, int y) {
+    buttonOn(camera, camera->pointerDrag, '1', 1, x, y, 0, 0);
+}
+
+void camFingerDrag(Camera* camera, int x, int y) {
+    motionOn(camera, camera->pointerDrag, x, y);
+}
+
+void camFingerLift(Camera* camera) {
+    buttonOn(camera, camera->pointerDrag, '1', 0, 0, 0, 0, 0);
+}
 
 void camMouseButton(void* canvas, int button, int pressed, int x, int y, const char* status) {
     /* Only the first two characters are read; a shorter string means the

@@ -207,6 +207,8 @@ int camCreate(void* canvas) {
     setVector(camera->rotPivot, 0.5, 0.5, 0.5);
     setVector(camera->translation, 0.0, 0.0, 0.0);
     camInitControls(camera);
+    camera->inertia = CamInertia{};
+    camera->touches = CamTouches{};
     return 1;
 }
 
@@ -368,6 +370,7 @@ void camRestore(void* canvas) {
     camRun(canvas, CAM_FIELDS_ALL, [](Camera* camera) {
         camTakeView(camera, camera->saved);
         camera->operation = OP_NONE;
+        camStopMotion(camera);
         camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
                         &camera->winTop);
     });

@@ -39,6 +39,7 @@ int camSetView(void* canvas, const CamView* view) {
          * camSetViewport widens it as usual. */
         camTakeView(camera, *view);
         camera->operation = OP_NONE;
+        camStopMotion(camera);
         taken = 1;
     });
     return taken;

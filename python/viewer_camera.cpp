@@ -544,8 +544,8 @@ void bindLimits(py::module_& m) {
         });
 }
 
-/* The controls: motion by an amount, orbit styles and world up, limits, the
- * lens, framing from any side and the resize policy. */
+/* The controls: motion by an amount, orbit styles and world up, limits,
+ * inertia, touch, the lens, framing from any side and the resize policy. */
 void bindControls(py::class_<Camera>& cls) {
     using C = const Camera&;
     cls.def(
@@ -617,6 +617,42 @@ void bindControls(py::class_<Camera>& cls) {
                         "outside its range");
             },
             "The motion limits as a CamLimits value.")
+        .def_property(
+            "damping",
+            [](C self) {
+                double halfLife = 0.0;
+                camGetDamping(self.live(), &halfLife);
+                return halfLife;
+            },
+            [](C self, double halfLife) {
+                require(camSetDamping(self.live(), halfLife),
+                        "damping: a half-life negative or not finite");
+            },
+            "Inertia's half-life in seconds; 0 (the default) turns inertia off.")
+        .def(
+            "update", [](C self, double dt) { return camUpdate(self.live(), dt) != 0; },
+            py::arg("dt"), "Advances the motion by dt seconds; True while the camera still moves.")
+        .def(
+            "touch_down",
+            [](C self, int id, double px, double py) {
+                require(camTouchDown(self.live(), id, px, py),
+                        "touch_down: a coordinate that is not finite");
+            },
+            py::arg("id"), py::arg("x"), py::arg("y"))
+        .def(
+            "touch_move",
+            [](C self, int id, double px, double py) {
+                require(camTouchMove(self.live(), id, px, py),
+                        "touch_move: a coordinate that is not finite");
+            },
+            py::arg("id"), py::arg("x"), py::arg("y"))
+        .def(
+            "touch_up",
+            [](C self, int id, double px, double py) {
+                require(camTouchUp(self.live(), id, px, py),
+                        "touch_up: a coordinate that is not finite");
+            },
+            py::arg("id"), py::arg("x"), py::arg("y"))
         .def_property(
             "field_of_view",
             [](C self) {

@@ -112,10 +112,11 @@ class OrbitViewer(pyglet.window.Window):
                         (gl.GLfloat * 4)(0.9, 0.62, 0.25, 1.0))
         self.mesh.draw(gl.GL_TRIANGLES)
 
-    def on_close(self):
+    def close(self):
         pyglet.clock.unschedule(self.tick)
+        self.mesh.delete()
         self.camera.close()
-        super().on_close()
+        super().close()
 
 
 def main(argv):

@@ -43,6 +43,28 @@ def restore_saved(cam):
     cam.restore()
 
 
+def pinch(cam):
+    cam.touch_down(0, 200.0, 200.0)
+    cam.touch_down(1, 300.0, 200.0)
+    cam.touch_move(1, 400.0, 220.0)
+    cam.touch_up(1, 400.0, 220.0)
+    cam.touch_up(0, 200.0, 200.0)
+
+
+def coast(cam):
+    """A drag released while moving coasts on under update() and stops."""
+    cam.damping = 0.1
+    assert cam.damping == 0.1
+    cam.pointer_down(vc.BUTTON_LEFT, 300, 200)
+    cam.update(1 / 60)
+    cam.pointer_move(330, 200)
+    cam.update(1 / 60)
+    cam.pointer_up(vc.BUTTON_LEFT, 330, 200)
+    released = cam.view
+    assert all(cam.update(1 / 60) for _ in range(3)) and cam.view != released
+    assert not all(cam.update(1 / 60) for _ in range(3600)), "still moving after a minute"
+
+
 # Each method once: the call, and whether it moves the view of a freshly
 # framed camera.
 CALLS = [
@@ -69,6 +91,8 @@ CALLS = [
     ("fit_clip_range", lambda c: (c.set_clip_range(0.5, 50.0), c.fit_clip_range()), True),
     ("switch_projection", lambda c: c.switch_projection("o"), True),
     ("reset_from", lambda c: c.reset_from([1.0, 0.0, 0.0], up=[0.0, 0.0, 1.0]), True),
+    ("pinch", pinch, True),
+    ("coast", coast, True),
 ]
 
 
@@ -225,6 +249,10 @@ REFUSALS = [
     ("switch to projection 'x'", lambda c: c.switch_projection("x"), "switch_projection"),
     ("reset from parallel vectors", lambda c: c.reset_from((0, 1, 0), (0, 2, 0)), "reset_from"),
     ("unknown resize policy", lambda c: setattr(c, "resize_policy", 4), "resize_policy"),
+    ("negative damping", lambda c: setattr(c, "damping", -1.0), "damping"),
+    ("touch at NaN", lambda c: c.touch_down(0, NAN, 1.0), "touch_down"),
+    ("touch moved to infinity", lambda c: c.touch_move(0, 1.0, INF), "touch_move"),
+    ("touch lifted at NaN", lambda c: c.touch_up(0, 1.0, NAN), "touch_up"),
 ]
 
 

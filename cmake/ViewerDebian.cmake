@@ -10,7 +10,10 @@
 # Each carries the copyright file and compressed changelog Debian expects in
 # /usr/share/doc/<package>/; shlibdeps fills in their library dependencies.
 # packaging/debian/ holds those files and the library package's trigger.
-if(NOT VIEWER_INSTALL)
+# Only a build configured for them (VIEWER_DEBIAN, as `make deb` does) has
+# these rules: other installs carry no Debian files.
+option(VIEWER_DEBIAN "Add the Debian packages' files and CPack's DEB settings (make deb)" OFF)
+if(NOT VIEWER_INSTALL OR NOT VIEWER_DEBIAN)
   return()
 endif()
 

@@ -15,6 +15,9 @@
 # copy of the package's libraries it builds on. The viewer and the unit
 # tests keep linking the plain static libraries, whose internal routines
 # the unit tests call.
+#
+# Install components, one Debian package each (cmake/ViewerDebian.cmake):
+# runtime holds the shared libraries, dev everything a program is built with.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -206,11 +209,11 @@ function(viewer_package_library name)
     return()
   endif()
   install(TARGETS ${installed} EXPORT ViewerCameraTargets
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${name})
+  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${name} COMPONENT dev)
 endfunction()
 
 if(NOT VIEWER_INSTALL)
@@ -219,7 +222,8 @@ endif()
 
 install(EXPORT ViewerCameraTargets
   NAMESPACE ViewerCamera::
-  DESTINATION ${VIEWER_PACKAGE_CMAKE_DIR})
+  DESTINATION ${VIEWER_PACKAGE_CMAKE_DIR}
+  COMPONENT dev)
 configure_package_config_file(
   ${PROJECT_SOURCE_DIR}/cmake/ViewerCameraConfig.cmake.in
   ${PROJECT_BINARY_DIR}/ViewerCameraConfig.cmake
@@ -230,7 +234,8 @@ write_basic_package_version_file(
 install(FILES
   ${PROJECT_BINARY_DIR}/ViewerCameraConfig.cmake
   ${PROJECT_BINARY_DIR}/ViewerCameraConfigVersion.cmake
-  DESTINATION ${VIEWER_PACKAGE_CMAKE_DIR})
+  DESTINATION ${VIEWER_PACKAGE_CMAKE_DIR}
+  COMPONENT dev)
 
 # pkg-config. Linking the static libraries needs libm and the C++ runtime.
 set(VIEWER_PC_LIBS "-L\${libdir} -lviewer-camera -lviewer-xform")
@@ -260,5 +265,6 @@ install(CODE "
   set(VIEWER_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
   configure_file(\"${PROJECT_BINARY_DIR}/viewer-camera.pc.in\"
     \"${PROJECT_BINARY_DIR}/viewer-camera.pc\" @ONLY)
-")
-install(FILES ${PROJECT_BINARY_DIR}/viewer-camera.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+" COMPONENT dev)
+install(FILES ${PROJECT_BINARY_DIR}/viewer-camera.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+  COMPONENT dev)

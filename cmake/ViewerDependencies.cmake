@@ -7,6 +7,8 @@
 #                        window-system adapters' tests, and the model viewer's
 #                        benchmark with the viewer's support code)
 #   VIEWER_BENCH         Google Benchmark
+#   VIEWER_PYTHON        Debian's own Python 3 with numpy, pybind11; pytest for the
+#                        tests (pyglet for the example's)
 # Their imported targets and variables serve every folder below the top.
 # Whatever is missing stops the configure with one message, a line for each
 # dependency: the Debian package that provides it and the option that does
@@ -105,6 +107,35 @@ if(VIEWER_BENCH AND NOT VIEWER_SANITIZE)
   if(NOT benchmark_FOUND)
     viewer_dependency_missing("Google Benchmark" libbenchmark-dev VIEWER_BENCH)
   endif()
+endif()
+
+# The Python module is built for Debian's /usr/bin/python3 even when another
+# Python comes first on the PATH: that is the one its package serves.
+if(VIEWER_PYTHON)
+  find_program(VIEWER_PYTHON_EXECUTABLE python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  if(VIEWER_PYTHON_EXECUTABLE)
+    set(Python_EXECUTABLE ${VIEWER_PYTHON_EXECUTABLE})
+  endif()
+  find_package(Python 3 QUIET COMPONENTS Interpreter Development.Module)
+  if(NOT Python_Development.Module_FOUND)
+    viewer_dependency_missing("Python 3 headers" python3-dev VIEWER_PYTHON)
+  endif()
+  set(PYBIND11_FINDPYTHON ON)
+  find_package(pybind11 CONFIG QUIET)
+  if(NOT pybind11_FOUND)
+    viewer_dependency_missing("pybind11" "pybind11-dev python3-pybind11" VIEWER_PYTHON)
+  endif()
+  set(python_modules numpy)
+  if(BUILD_TESTING)
+    list(APPEND python_modules pytest pyglet)
+  endif()
+  foreach(module IN LISTS python_modules)
+    execute_process(COMMAND ${Python_EXECUTABLE} -c "import ${module}"
+      RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+    if(NOT status EQUAL 0)
+      viewer_dependency_missing("Python module ${module}" python3-${module} VIEWER_PYTHON)
+    endif()
+  endforeach()
 endif()
 
 if(VIEWER_MISSING_DEPENDENCIES)

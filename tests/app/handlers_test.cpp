@@ -233,6 +233,47 @@ TEST_F(ViewerHandlers, StartUpShowsTheYellowFaceHeadOnAndCentred) {
     EXPECT_NEAR(bottom, picture.height - 1 - top, 2);
 }
 
+/* Each face of the block seen head-on from outside, from a small window
+ * about its middle: the light shines along the line of sight, so a face
+ * whose normal points out toward the viewer shows its colour at full
+ * strength. A normal turned inward leaves it dark, a corner order wound the
+ * wrong way culls it and the background shows instead. Opposite faces
+ * share a colour: x green, y cyan, z yellow. */
+TEST_F(ViewerHandlers, EveryFaceSeenFromItsFrontIsFullyLit) {
+    constexpr uint32_t green = 0x00FF00, cyan = 0x00FFFF;
+    const struct {
+        const char* face;
+        double eye[3], center[3], up[3]; /* the center in the face's middle */
+        uint32_t colour;
+    } cases[] = {
+        {"x = 0", {-4, 1, 1.5}, {0, 1, 1.5}, {0, 1, 0}, green},
+        {"x = 1", {5, 1, 1.5}, {1, 1, 1.5}, {0, 1, 0}, green},
+        {"y = 0", {0.5, -4, 1.5}, {0.5, 0, 1.5}, {0, 0, 1}, cyan},
+        {"y = 2", {0.5, 6, 1.5}, {0.5, 2, 1.5}, {0, 0, 1}, cyan},
+        {"z = 0", {0.5, 1, -4}, {0.5, 1, 0}, {0, 1, 0}, yellow},
+        {"z = 3", {0.5, 1, 7}, {0.5, 1, 3}, {0, 1, 0}, yellow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        CamView view{};
+        for (int i = 0; i < 3; ++i) {
+            view.eye[i] = c.eye[i];
+            view.center[i] = c.center[i];
+            view.up[i] = c.up[i];
+        }
+        view.winLeft = view.winBottom = -0.25;
+        view.winRight = view.winTop = 0.25;
+        view.zNear = 1;
+        view.zFar = 10;
+        for (char projection : {'o', 'p'}) {
+            view.projection = projection;
+            ASSERT_EQ(camSetView(datascreen, &view), 1);
+            drvRedraw(datascreen, 0.0f, 0.0f);
+            EXPECT_EQ(centre(shown()), c.colour) << "projection " << projection;
+        }
+    }
+}
+
 TEST_F(ViewerHandlers, ResizeSetsTheFixedStateAndTellsTheCamera) {
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);

@@ -141,6 +141,16 @@ def results(name):
     return {r["id"]: r for r in map(json.loads, open(path))}
 
 
+def interleave():
+    """Puts each file's first fault before any file's second, and so on, so
+    that a run stopped early has tried every file alike."""
+    path = os.path.join(KEEP, "mutants.json")
+    muts = json.load(open(path))
+    order = {f: i for i, f in enumerate(mutate.FILES)}
+    muts.sort(key=lambda m: (m["rank"], order[m["file"]]))
+    json.dump(muts, open(path, "w"), indent=1)
+
+
 def run():
     use_build(PLAIN_BUILD)
     mutate.RESULTS = "results.jsonl"
@@ -189,6 +199,7 @@ if __name__ == "__main__":
     elif sys.argv[1:] == ["run"]:
         if not os.path.exists(os.path.join(KEEP, "mutants.json")):
             mutate.generate()
+            interleave()
         run()
     else:
         sys.exit(__doc__)

@@ -339,15 +339,16 @@ TEST_F(ViewerHandlers, SelectionListsActOnTheNewItemOnly) {
         ListHandler handler;
         Ihandle** list;
         char (*mode)();
+        int items; /* the list has */
         int item;
         char expected; /* after the state 1 call */
         bool redraws;
     };
     const Case cases[] = {
-        {"model walk", drvSelVisModel, &vismodellist, model, 2, 'w', false},
-        {"model object", drvSelVisModel, &vismodellist, model, 3, 'o', false},
-        {"control translate", drvSelVisControl, &viscontrollist, control, 2, 't', false},
-        {"orthographic", drvSelVisType, &vistypelist, projection, 2, 'o', true},
+        {"model walk", drvSelVisModel, &vismodellist, model, 3, 2, 'w', false},
+        {"model object", drvSelVisModel, &vismodellist, model, 3, 3, 'o', false},
+        {"control translate", drvSelVisControl, &viscontrollist, control, 2, 2, 't', false},
+        {"orthographic", drvSelVisType, &vistypelist, projection, 2, 2, 'o', true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -361,8 +362,10 @@ TEST_F(ViewerHandlers, SelectionListsActOnTheNewItemOnly) {
         EXPECT_FALSE(redrawn());
 
         /* An item the list does not have changes nothing. */
-        EXPECT_EQ(c.handler(*c.list, text, 9, 1), IUP_DEFAULT);
-        EXPECT_EQ(c.mode(), before);
+        for (int missing : {-1, 0, c.items + 1, 9}) {
+            EXPECT_EQ(c.handler(*c.list, text, missing, 1), IUP_DEFAULT);
+            EXPECT_EQ(c.mode(), before) << "item " << missing;
+        }
 
         showSentinel();
         EXPECT_EQ(c.handler(*c.list, text, c.item, 1), IUP_DEFAULT);

@@ -25,9 +25,9 @@ namespace {
 using namespace widgets;
 
 /* Titles: short, long and none; list items of different lengths, one
- * longer than the others, and items all shorter than the narrowest list;
- * boxes of two fixed labels with margins and a gap; frames with a title
- * wider than their child and without one. */
+ * longer than the others, items all shorter than the narrowest list, and no
+ * items; boxes of two fixed labels with margins and a gap; frames with a
+ * title wider than their child and without one. */
 constexpr const char* everyKind = R"(
     shortlabel = label("Go")
     longlabel = label("Framing and turning")
@@ -43,6 +43,8 @@ constexpr const char* everyKind = R"(
     single = list[1="orthographic"](onNothing)
     dropmixed = list[DROPDOWN=YES, 1="walk", 2="perspective and more", 3="o"](onNothing)
     dropnarrow = list[DROPDOWN=YES, 1="x"](onNothing)
+    empty = list(onNothing)
+    dropempty = list[DROPDOWN=YES](onNothing)
     wheelh = dial("HORIZONTAL")
     wheelv = dial("VERTICAL")
     knob = dial("CIRCULAR")
@@ -61,7 +63,7 @@ constexpr const char* everyKind = R"(
     sizes = dialog[TITLE="Sizes"](hbox(
         vbox(shortlabel, longlabel, bare, shortbutton, longbutton, barebutton),
         vbox(shorttoggle, longtoggle, baretoggle, wheelh, wheelv, knob),
-        vbox(mixed, narrow, single, dropmixed, dropnarrow),
+        vbox(mixed, narrow, single, dropmixed, dropnarrow, empty, dropempty),
         vbox(drawing, space, column, row, titled, untitled)))
 )";
 
@@ -192,6 +194,9 @@ TEST(NaturalSize, OfEveryKindFollowsTheFontAndThePaddings) {
         {"single", list(text("orthographic"), 1)},
         {"dropmixed", dropdown(text("perspective and more"))},
         {"dropnarrow", dropdown(text("x"))},
+        /* a list without items keeps one empty row */
+        {"empty", {4 * character + 6 + listBorderWidth + scrollBar, line + listBorder}},
+        {"dropempty", dropdown(0)},
         {"wheelh", {m.px(96), m.px(22)}},
         {"wheelv", {m.px(22), m.px(96)}},
         {"knob", {m.px(40), m.px(40)}},

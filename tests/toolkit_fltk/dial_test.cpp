@@ -55,12 +55,6 @@ constexpr const char* dialsDescription = R"(
     dials = dialog[TITLE="Dials"](hbox[MARGIN=10x10, GAP=12](wheelh, wheelv, knobwide, knobtall, thinh, thinv))
 )";
 
-uint32_t rgbOf(Fl_Color colour) {
-    uchar r, g, b;
-    Fl::get_color(colour, r, g, b);
-    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-}
-
 class Dials : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

@@ -28,12 +28,6 @@ constexpr const char* statesDescription = R"(
     states = dialog[TITLE="States"](vbox[MARGIN=10x10, GAP=10](check, push, idle, rows, choice))
 )";
 
-uint32_t rgbOf(Fl_Color colour) {
-    uchar r, g, b;
-    Fl::get_color(colour, r, g, b);
-    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-}
-
 /* The darkest channel-sum in a picture: text drawn in the foreground colour
  * is black, inactive text is grey. */
 int darkest(const xdriver::Image& image) {

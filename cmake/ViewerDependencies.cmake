@@ -3,7 +3,7 @@
 #   VIEWER_BUILD_VIEWER  FLTK 1.3, OpenGL and GLU, X11 and XTest, libpng
 #   BUILD_TESTING        GoogleTest and GoogleMock, pkg-config (the package test),
 #                        glm (the matrices are checked against it)
-#   VIEWER_BUILD_EXAMPLES  GLFW 3, libepoxy, assimp (the model viewer's tests and
+#   VIEWER_BUILD_EXAMPLES  GLFW 3, libepoxy, assimp, stb (the model viewer's tests and
 #                        benchmark, with the viewer's support code)
 #   VIEWER_BENCH         Google Benchmark
 # Their imported targets and variables serve every folder below the top.
@@ -90,6 +90,12 @@ if(VIEWER_BUILD_EXAMPLES)
   endif()
   if(NOT TARGET PkgConfig::EPOXY)
     viewer_dependency_missing("libepoxy" "libepoxy-dev pkg-config" VIEWER_BUILD_EXAMPLES)
+  endif()
+  if(PKG_CONFIG_FOUND)
+    pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
+  endif()
+  if(NOT TARGET PkgConfig::STB)
+    viewer_dependency_missing("stb" "libstb-dev pkg-config" VIEWER_BUILD_EXAMPLES)
   endif()
 endif()
 

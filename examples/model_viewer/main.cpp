@@ -241,6 +241,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: skipped %zu %s with a non-finite coordinate\n",
                      options.modelPath.c_str(), skipped, skipped == 1 ? "vertex" : "vertices");
     }
+    for (const std::string& warning : session.model.warnings) {
+        std::fprintf(stderr, "%s: %s\n", options.modelPath.c_str(), warning.c_str());
+    }
     if (options.snapshotPath.empty()) {
         session.bvhBuilt = std::async(std::launch::async, [&session] {
             session.bvh.build(session.model.positions.data(), session.model.indices.data(),

@@ -3,7 +3,8 @@
  * its GL context, the camera record; then either the interactive window or
  * one picture written as PNG.
  *
- *   model_viewer [--size WxH] [--view "LINE"] [--print-view] [--snapshot OUT.png] FILE
+ *   model_viewer [--size WxH] [--up AXIS] [--view "LINE"] [--print-view]
+ *                [--snapshot OUT.png] [-v] [--help] FILE...
  *
  * Relies on GLFW 3 (window, context, input), libepoxy (GL entry points),
  * assimp (through model.cpp), libpng (through png_file.cpp) and the installed
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "camera/camera.h"
+#include "help.h"
 #include "png_file.h"
 #include "session.h"
 
@@ -34,19 +36,36 @@ constexpr int kDefaultHeight = 768;
 constexpr int kLargestSide = 16384;
 
 struct Options {
-    std::string modelPath;
+    std::vector<std::string> modelPaths;
     std::string snapshotPath;
     std::string viewLine;
     bool hasView = false;
     bool printView = false;
+    bool verbose = false;
+    bool help = false;
+    UpAxis up; /* axis -1: the file's own */
     int width = kDefaultWidth;
     int height = kDefaultHeight;
 };
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: model_viewer [--size WxH] [--view \"LINE\"] [--print-view] "
-                 "[--snapshot OUT.png] FILE\n");
+    std::fputs(kUsageLine, stderr);
+    std::fputs("(model_viewer --help lists the options and keys)\n", stderr);
+}
+
+/* "+x", "-y", "z" and the like. */
+bool parseUp(const char* text, UpAxis* up) {
+    int sign = 1;
+    if (*text == '+' || *text == '-') {
+        sign = *text == '-' ? -1 : 1;
+        ++text;
+    }
+    if (text[0] < 'x' || text[0] > 'z' || text[1] != '\0') {
+        return false;
+    }
+    up->axis = text[0] - 'x';
+    up->sign = sign;
+    return true;
 }
 
 bool parseSize(const char* text, int* width, int* height) {
@@ -83,17 +102,25 @@ bool parseOptions(int argc, char** argv, Options* options) {
             options->hasView = true;
         } else if (std::strcmp(arg, "--print-view") == 0) {
             options->printView = true;
+        } else if (std::strcmp(arg, "--up") == 0 && hasValue) {
+            if (!parseUp(argv[++i], &options->up)) {
+                std::fprintf(stderr, "model_viewer: --up %s: not one of +x -x +y -y +z -z\n",
+                             argv[i]);
+                return false;
+            }
+        } else if (std::strcmp(arg, "-v") == 0) {
+            options->verbose = true;
+        } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            options->help = true;
+            return true;
         } else if (arg[0] == '-' && arg[1] != '\0') {
             std::fprintf(stderr, "model_viewer: %s: unknown option or missing value\n", arg);
             return false;
-        } else if (options->modelPath.empty()) {
-            options->modelPath = arg;
         } else {
-            std::fprintf(stderr, "model_viewer: %s: one model file only\n", arg);
-            return false;
+            options->modelPaths.push_back(arg);
         }
     }
-    if (options->modelPath.empty()) {
+    if (options->modelPaths.empty()) {
         std::fprintf(stderr, "model_viewer: no model file named\n");
         return false;
     }
@@ -172,9 +199,6 @@ int runWithWindow(Session& session, const Options& options) {
         std::fprintf(stderr, "model_viewer: out of memory for the camera\n");
         return 1;
     }
-    const Model& model = session.model;
-    camSetBox(canvas, model.box[0], model.box[1], model.box[2], model.box[3], model.box[4],
-              model.box[5]);
     if (options.snapshotPath.empty()) {
         int width = 0, height = 0;
         glfwGetWindowSize(session.window, &width, &height);
@@ -182,21 +206,23 @@ int runWithWindow(Session& session, const Options& options) {
     } else {
         camSetViewport(canvas, options.width, options.height);
     }
-    camReset(canvas);
     int status = 0;
     std::string error;
-    if (options.hasView) {
+    Renderer renderer;
+    Overlay overlay;
+    session.renderer = &renderer;
+    session.overlay = &overlay;
+    if (!renderer.init(session.model, &error) || !overlay.init(&error)) {
+        std::fprintf(stderr, "%s: %s\n", session.modelPath.c_str(), error.c_str());
+        status = 1;
+    }
+    showModel(session);
+    if (status == 0 && options.hasView) {
         CamView view;
         if (camParseView(options.viewLine.c_str(), &view) != 1 || camSetView(canvas, &view) != 1) {
             std::fprintf(stderr, "model_viewer: --view: not a view line\n");
             status = 1;
         }
-    }
-    Renderer renderer;
-    session.renderer = &renderer;
-    if (status == 0 && !renderer.init(model, &error)) {
-        std::fprintf(stderr, "%s: %s\n", session.modelPath.c_str(), error.c_str());
-        status = 1;
     }
     if (status == 0) {
         status = options.snapshotPath.empty() ? runInteractive(session)
@@ -207,6 +233,7 @@ int runWithWindow(Session& session, const Options& options) {
     }
     camDestroy(canvas);
     session.renderer = nullptr;
+    session.overlay = nullptr;
     return status;
 }
 
@@ -220,6 +247,14 @@ void drawView(const Session& session, int pixelWidth, int pixelHeight) {
     char kind = 'p';
     camGetProjection(canvas, &kind);
     session.renderer->draw(view, projection, kind == 'o', pixelWidth, pixelHeight);
+    if (session.showGrid) {
+        session.overlay->drawGrid(view, projection);
+    }
+    if (session.showAxes) {
+        float scale = 1.0f;
+        glfwGetWindowContentScale(session.window, &scale, nullptr);
+        session.overlay->drawAxes(view, pixelWidth, pixelHeight, scale);
+    }
 }
 
 int main(int argc, char** argv) {
@@ -228,21 +263,20 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    if (options.help) {
+        std::printf("%s\n%s\n%s", kUsageLine, kOptionsText, kKeysText);
+        return 0;
+    }
     Session session;
-    session.modelPath = options.modelPath;
-    session.modelName = baseName(options.modelPath);
+    session.files = options.modelPaths;
+    session.upGiven = options.up;
+    session.verbose = options.verbose;
+    session.modelPath = session.files.front();
+    session.modelName = baseName(session.modelPath);
     std::string error;
-    if (!loadModel(options.modelPath, &session.model, &error)) {
+    if (!readModel(session, session.modelPath, &session.model, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
-    }
-    if (session.model.skippedVertices > 0) {
-        const std::size_t skipped = session.model.skippedVertices;
-        std::fprintf(stderr, "%s: skipped %zu %s with a non-finite coordinate\n",
-                     options.modelPath.c_str(), skipped, skipped == 1 ? "vertex" : "vertices");
-    }
-    for (const std::string& warning : session.model.warnings) {
-        std::fprintf(stderr, "%s: %s\n", options.modelPath.c_str(), warning.c_str());
     }
     if (options.snapshotPath.empty()) {
         session.bvhBuilt = std::async(std::launch::async, [&session] {

@@ -326,6 +326,14 @@ bool appendMesh(const aiScene* scene, const aiMesh* mesh, const Matrix& transfor
             remap[v] = next;
         }
     }
+    if (mesh->mNumFaces == 0) {
+        /* A point cloud: vertices and no faces. */
+        for (const std::uint32_t index : remap) {
+            if (index != kSkipped) {
+                model->pointIndices.push_back(index);
+            }
+        }
+    }
     const std::uint32_t firstIndex = std::uint32_t(model->indices.size());
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
         const aiFace& face = mesh->mFaces[f];
@@ -424,9 +432,23 @@ bool checkFile(const std::string& path, std::string* reason, std::size_t* size) 
     return true;
 }
 
+/* The up axis assimp read from the file's own metadata, where it has one. */
+UpAxis fileUpAxis(const aiScene* scene) {
+    UpAxis up;
+    int axis = -1, sign = 1;
+    if (scene->mMetaData != nullptr && scene->mMetaData->Get("UpAxis", axis) && axis >= 0 &&
+        axis <= 2) {
+        up.axis = axis;
+        if (scene->mMetaData->Get("UpAxisSign", sign)) {
+            up.sign = sign < 0 ? -1 : 1;
+        }
+    }
+    return up;
+}
+
 }  // namespace
 
-bool loadModel(const std::string& path, Model* model, std::string* error) {
+bool loadModel(const std::string& path, Model* model, std::string* error, bool progress) {
     *model = Model{};
     std::string reason;
     std::size_t fileSize = 0;
@@ -435,7 +457,9 @@ bool loadModel(const std::string& path, Model* model, std::string* error) {
         return false;
     }
     Assimp::Importer importer;
-    importer.SetProgressHandler(new ProgressLine(path)); /* the importer owns it */
+    if (progress) {
+        importer.SetProgressHandler(new ProgressLine(path)); /* the importer owns it */
+    }
     const aiScene* scene = nullptr;
     std::string rangeWarning;
     {
@@ -465,7 +489,10 @@ bool loadModel(const std::string& path, Model* model, std::string* error) {
         return false;
     }
     if (!rangeWarning.empty()) {
-        *error = path + ": " + rangeWarning;
+        /* assimp goes on without the faces it names; this viewer refuses the
+         * file instead, and says so rather than what assimp did. */
+        const std::size_t dropped = rangeWarning.find(" Those faces were dropped");
+        *error = path + ": not shown, the file is corrupt: " + rangeWarning.substr(0, dropped);
         return false;
     }
     const double inf = std::numeric_limits<double>::infinity();
@@ -478,6 +505,7 @@ bool loadModel(const std::string& path, Model* model, std::string* error) {
         *error = path + ": " + reason;
         return false;
     }
+    model->fileUp = fileUpAxis(scene);
     model->textures = std::move(textures.images());
     model->warnings = std::move(textures.warnings());
     if (model->positions.empty() && model->skippedVertices > 0) {

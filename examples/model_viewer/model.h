@@ -15,6 +15,13 @@
 
 #include "textures.h"
 
+/* An axis of the model's coordinates: 0 x, 1 y, 2 z, or -1 for none known;
+ * sign -1 where the axis points the other way. */
+struct UpAxis {
+    int axis = -1;
+    int sign = 1;
+};
+
 /* A run of triangles drawn with one texture. */
 struct SurfacePart {
     std::uint32_t firstIndex; /* into Model::indices */
@@ -37,6 +44,7 @@ struct Model {
     /* One line per texture left out, naming it. */
     std::vector<std::string> warnings;
     double box[6] = {0, 0, 0, 0, 0, 0}; /* xmin, xmax, ymin, ymax, zmin, zmax */
+    UpAxis fileUp;                      /* the up axis the file says it has, if any */
     std::size_t skippedVertices = 0;    /* vertices dropped for a non-finite coordinate */
 
     std::size_t triangleCount() const {
@@ -49,9 +57,9 @@ struct Model {
 
 /* Reads path into *model: triangles, lines and points, colours and
  * textures. On failure returns false with *error set to one line that names
- * the file and says why; a model with nothing to draw is a failure. While
- * assimp reads a file for more than half a second, a progress line (percent)
- * goes to standard error. */
-bool loadModel(const std::string& path, Model* model, std::string* error);
+ * the file and says why; a model with nothing to draw is a failure. With
+ * `progress`, once assimp has read a file for more than half a second, a
+ * progress line (percent) goes to standard error. */
+bool loadModel(const std::string& path, Model* model, std::string* error, bool progress = false);
 
 #endif

@@ -4,6 +4,7 @@
 #   scripts/install-deps.sh            packages for building, running and testing,
 #                                      the examples and the matrix checks included
 #   scripts/install-deps.sh --fuzz     adds the clang toolchain for the fuzz target
+#   scripts/install-deps.sh --bench    adds f3d, the model viewer's yardstick in `make bench`
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libfltk1.3-dev libgl-dev libglu1-mesa-dev libx11-dev
@@ -12,6 +13,9 @@ packages=(cmake make g++ pkg-config libfltk1.3-dev libgl-dev libglu1-mesa-dev li
           libstb-dev)
 if [[ "${1:-}" == "--fuzz" ]]; then
     packages+=(clang libclang-rt-14-dev)
+fi
+if [[ "${1:-}" == "--bench" ]]; then
+    packages+=(f3d)
 fi
 
 missing=()

@@ -225,8 +225,7 @@ bool hasArea(const Model& model, std::uint32_t a, std::uint32_t b, std::uint32_t
  * texture coordinates. False (and counted) when its placed position is not
  * finite, in double or once rounded to float. */
 bool appendVertex(const aiMesh* mesh, unsigned v, const Matrix& transform,
-                  const std::array<double, 9>& nm, const std::array<float, 3>& base,
-                  Model* model) {
+                  const std::array<double, 9>& nm, const std::array<float, 3>& base, Model* model) {
     const aiVector3D& p = mesh->mVertices[v];
     double world[3];
     float placed[3];
@@ -313,9 +312,9 @@ bool appendMesh(const aiScene* scene, const aiMesh* mesh, const Matrix& transfor
     /* A mirroring transform turns the winding over with the normals: two
      * corners change places so that front faces stay front faces. */
     const bool mirrored = determinant3(transform) < 0.0;
-    const aiMaterial* material =
-        mesh->mMaterialIndex < scene->mNumMaterials ? scene->mMaterials[mesh->mMaterialIndex]
-                                                    : nullptr;
+    const aiMaterial* material = mesh->mMaterialIndex < scene->mNumMaterials
+                                     ? scene->mMaterials[mesh->mMaterialIndex]
+                                     : nullptr;
     const int texture = mesh->mTextureCoords[0] != nullptr ? textures->indexFor(material) : -1;
     const std::array<float, 3> base = diffuseColor(scene, mesh->mMaterialIndex, texture >= 0);
     constexpr std::uint32_t kSkipped = std::numeric_limits<std::uint32_t>::max();

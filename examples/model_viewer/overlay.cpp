@@ -103,7 +103,8 @@ bool Overlay::init(std::string* error) {
     glBindVertexArray(0);
     /* The marker's three axes, unit long from the origin. */
     std::vector<Vertex> axes;
-    const unsigned char colors[3][4] = {{230, 70, 60, 255}, {90, 200, 80, 255}, {80, 130, 240, 255}};
+    const unsigned char colors[3][4] = {
+        {230, 70, 60, 255}, {90, 200, 80, 255}, {80, 130, 240, 255}};
     for (int axis = 0; axis < 3; ++axis) {
         Vertex from{{0.0f, 0.0f, 0.0f}, {colors[axis][0], colors[axis][1], colors[axis][2], 255}};
         Vertex to = from;

@@ -122,8 +122,8 @@ GLuint uploadTexture(const Image& image, GLint largestSide) {
         scaled.width = std::max(1, int(image.width * scale));
         scaled.height = std::max(1, int(image.height * scale));
         scaled.rgba.resize(std::size_t(scaled.width) * std::size_t(scaled.height) * 4);
-        stbir_resize_uint8_srgb(image.rgba.data(), image.width, image.height, 0,
-                                scaled.rgba.data(), scaled.width, scaled.height, 0, 4, 3, 0);
+        stbir_resize_uint8_srgb(image.rgba.data(), image.width, image.height, 0, scaled.rgba.data(),
+                                scaled.width, scaled.height, 0, 4, 3, 0);
         source = &scaled;
     }
     GLuint texture = 0;
@@ -244,9 +244,9 @@ void Renderer::drawSurfaces() const {
         const bool textured = part.texture >= 0 && std::size_t(part.texture) < textures_.size();
         glUniform1i(texturedLocation_, textured ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, textured ? textures_[std::size_t(part.texture)] : 0);
-        glDrawElements(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(std::uintptr_t(part.firstIndex) *
-                                                     sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(std::uintptr_t(part.firstIndex) * sizeof(std::uint32_t)));
     }
     glUniform1i(texturedLocation_, 0);
 }

@@ -196,8 +196,7 @@ int TextureSet::decodeEmbedded(const std::string& name) {
     } else {
         reason = "no data, or more pixels than a texture may have here";
     }
-    warnings_.push_back("embedded texture " + oneLine(name) + ": " + reason +
-                        "; drawn without it");
+    warnings_.push_back("embedded texture " + oneLine(name) + ": " + reason + "; drawn without it");
     return -1;
 }
 

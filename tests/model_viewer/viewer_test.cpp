@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -507,7 +508,6 @@ const BadInput kBadInputs[] = {
     {"empty",               "invalid/empty.obj",                                    "empty file"},
     {"assimp's reason",     "invalid/malformed.obj",                                "OBJ: Invalid face index"},
     {"invalid OFF",         "OFF/invalid.off",                                      "no triangles"},
-    {"points only",         "OBJ/point_cloud.obj",                                  "no triangles"},
     {"all infinite",        "glTF2/BoxWithInfinites-glTF-Binary/BoxWithInfinites.glb", "non-finite"},
     {"index out of range",  "glTF2/IndexOutOfRange/IndexOutOfRange.gltf",           "out-of-range"},
     {"all out of range",    "glTF2/IndexOutOfRange/AllIndicesOutOfRange.gltf",      "no faces"},
@@ -570,6 +570,239 @@ TEST_F(ModelViewer, AViewLineGivenOnTheCommandLineIsTheViewItDrawsAndPrints) {
     Viewer refused(folder, {"--snapshot", folder / "shot.png", "--view", "view 1 2 3", path});
     EXPECT_EQ(refused.wait(), 1);
     EXPECT_NE(refused.err().find("--view"), std::string::npos) << refused.err();
+}
+
+/* ---- What the file holds ------------------------------------------------ */
+
+/* Hue in degrees and saturation (0 to 1) of a 0xRRGGBB pixel. */
+void hueAndSaturation(std::uint32_t rgb, double* hue, double* saturation) {
+    const double r = (rgb >> 16 & 255) / 255.0, g = (rgb >> 8 & 255) / 255.0,
+                 b = (rgb & 255) / 255.0;
+    const double high = std::max({r, g, b}), low = std::min({r, g, b});
+    const double range = high - low;
+    *saturation = high > 0.0 ? range / high : 0.0;
+    if (range <= 0.0) {
+        *hue = 0.0;
+    } else if (high == r) {
+        *hue = std::fmod(60.0 * (g - b) / range + 360.0, 360.0);
+    } else if (high == g) {
+        *hue = 60.0 * (b - r) / range + 120.0;
+    } else {
+        *hue = 60.0 * (r - g) / range + 240.0;
+    }
+}
+
+/* The share of the model's pixels in the middle third of the picture that
+ * carry a colour (saturation above 0.35), and how many 30-degree hue bands
+ * those cover with at least 2 % of the model's pixels each. */
+struct Colours {
+    double colouredShare = 0.0;
+    int hueBands = 0;
+};
+
+Colours coloursOf(const Picture& picture) {
+    int model = 0, coloured = 0;
+    int bands[12] = {0};
+    for (int y = picture.height / 3; y < 2 * picture.height / 3; ++y) {
+        for (int x = picture.width / 3; x < 2 * picture.width / 3; ++x) {
+            const std::uint32_t p = picture.pixels[std::size_t(y) * picture.width + x];
+            if (p == kBackgroundRgb) {
+                continue;
+            }
+            ++model;
+            double hue = 0, saturation = 0;
+            hueAndSaturation(p, &hue, &saturation);
+            if (saturation > 0.35) {
+                ++coloured;
+                ++bands[int(hue / 30.0) % 12];
+            }
+        }
+    }
+    Colours colours;
+    colours.colouredShare = model > 0 ? double(coloured) / model : 0.0;
+    for (const int band : bands) {
+        colours.hueBands += model > 0 && band >= 0.02 * model ? 1 : 0;
+    }
+    return colours;
+}
+
+struct Holding {
+    const char* file;
+    double leastColouredShare;
+    int leastHueBands;
+};
+
+// clang-format off
+const Holding kHoldings[] = {
+    {"glTF2/BoxTextured-glTF/BoxTextured.gltf",          0.3, 1},  /* a texture from a file */
+    {"glTF2/BoxTextured-glTF-Binary/BoxTextured.glb",    0.3, 1},  /* embedded in the file */
+    {"Collada/duck.dae",                                 0.6, 1},  /* the yellow duck */
+    {"OBJ/cube_with_vertexcolors.obj",                   0.6, 3},  /* vertex colours */
+};
+// clang-format on
+
+TEST_F(ModelViewer, TexturesAndVertexColoursReachThePicture) {
+    for (const Holding& holding : kHoldings) {
+        SCOPED_TRACE(holding.file);
+        Folder folder;
+        Viewer viewer(folder, {"--snapshot", folder / "shot.png", "--size", "320x240",
+                               testModel(holding.file)});
+        ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+        EXPECT_EQ(viewer.err(), "");
+        Picture picture;
+        ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+        const Colours colours = coloursOf(picture);
+        EXPECT_GE(colours.colouredShare, holding.leastColouredShare) << "drawn grey";
+        EXPECT_GE(colours.hueBands, holding.leastHueBands);
+    }
+}
+
+int modelPixels(const Picture& picture) {
+    return int(std::count_if(picture.pixels.begin(), picture.pixels.end(),
+                             [](std::uint32_t p) { return p != kBackgroundRgb; }));
+}
+
+TEST_F(ModelViewer, PointCloudsAreDrawnAsPoints) {
+    for (const char* file : {"PLY/pond.0.ply", "OBJ/point_cloud.obj"}) {
+        SCOPED_TRACE(file);
+        Folder folder;
+        Viewer viewer(folder,
+                      {"--snapshot", folder / "shot.png", "--size", "320x240", testModel(file)});
+        ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+        Picture picture;
+        ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+        EXPECT_GT(modelPixels(picture), 0) << "no point drawn";
+    }
+}
+
+/* The picture's extent of the model: width and height in pixels. */
+void extentOf(const Picture& picture, int* width, int* height) {
+    int x0 = picture.width, x1 = -1, y0 = picture.height, y1 = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.pixels[std::size_t(y) * picture.width + x] != kBackgroundRgb) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+    }
+    *width = x1 - x0 + 1;
+    *height = y1 - y0 + 1;
+}
+
+TEST_F(ModelViewer, TheUpAxisStandsATallModelUpright) {
+    /* A post four times as tall along z as it is wide. */
+    Folder folder;
+    const std::string path = folder / "post.obj";
+    std::ofstream(path) << "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                           "v 0 0 4\nv 1 0 4\nv 1 1 4\nv 0 1 4\n"
+                           "f 1 3 2\nf 1 4 3\nf 5 6 7\nf 5 7 8\nf 1 2 6\nf 1 6 5\n"
+                           "f 2 3 7\nf 2 7 6\nf 3 4 8\nf 3 8 7\nf 4 1 5\nf 4 5 8\n";
+    struct Case {
+        const char* up;
+        bool upright;
+    };
+    for (const Case& c : {Case{"+z", true}, Case{"-z", true}, Case{"+y", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.up);
+        std::vector<std::string> args = {"--snapshot", folder / "shot.png", "--size", "300x300"};
+        if (*c.up != '\0') {
+            args.insert(args.end(), {"--up", c.up});
+        }
+        args.push_back(path);
+        Viewer viewer(folder, args);
+        ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+        Picture picture;
+        ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+        int width = 0, height = 0;
+        extentOf(picture, &width, &height);
+        EXPECT_EQ(height > 1.5 * width, c.upright) << width << " x " << height;
+    }
+    Viewer refused(folder, {"--up", "up", path}, false);
+    EXPECT_EQ(refused.wait(), 2);
+    EXPECT_NE(refused.err().find("--up up"), std::string::npos) << refused.err();
+}
+
+TEST_F(ModelViewer, HelpNamesEveryOptionAndKey) {
+    Folder folder;
+    Viewer viewer(folder, {"--help"}, false);
+    ASSERT_EQ(viewer.wait(), 0);
+    const std::string help = viewer.out();
+    for (const char* name : {"--size",    "--up",       "--view",    "--print-view", "--snapshot",
+                             "-v",        "--help",     "Left drag", "Shift+Left",   "Right drag",
+                             "Ctrl+Left", "Ctrl+Right", "Wheel",     "Double click", "H, F1",
+                             "N",         "E  G  X",    "T",         "Shift+D",      "Shift+F",
+                             "Ctrl+O",    "Ctrl+P",     "+ -",       "Arrows",       "W A S D",
+                             "PageDown",  "PageUp",     "P, F12",    "1-9",          "Ctrl+1-9",
+                             "Esc"}) {
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+    }
+    EXPECT_EQ(viewer.err(), "");
+}
+
+/* A PNG header claiming side x side pixels, and no pixels: enough for a
+ * reader that checks the size before it decodes. */
+std::string pngHeaderOnly(std::uint32_t side) {
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16 & 255), char(v >> 8 & 255), char(v & 255)};
+    };
+    std::string ihdr = "IHDR" + be32(side) + be32(side) + std::string("\x08\x06\0\0\0", 5);
+    const std::uint32_t crc =
+        std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(ihdr.data()), uInt(ihdr.size())));
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(crc) + be32(0) + "IEND" +
+           be32(0xAE426082u);
+}
+
+struct BadTexture {
+    const char* what;
+    const char* name; /* as the material names it */
+};
+
+// clang-format off
+const BadTexture kBadTextures[] = {
+    {"missing",              "missing.png"},
+    {"a directory",          "folder"},
+    {"a FIFO",               "fifo.png"},
+    {"a device",             "/dev/zero"},
+    {"outside the folder",   "@outside"},
+    {"16k x 16k",            "huge.png"},
+    {"not an image",         "words.png"},
+};
+// clang-format on
+
+TEST_F(ModelViewer, ATextureThatCannotBeUsedIsLeftOutWithOneWarning) {
+    for (const BadTexture& bad : kBadTextures) {
+        SCOPED_TRACE(bad.what);
+        Folder folder, elsewhere;
+        std::string name = bad.name;
+        if (name == "@outside") {
+            name = elsewhere / "picture.png";
+            std::system(("cp '" + testModel("glTF2/BoxTextured-glTF/CesiumLogoFlat.png") + "' '" +
+                         name + "'")
+                            .c_str());
+        }
+        mkdir((folder / "folder").c_str(), 0700);
+        mkfifo((folder / "fifo.png").c_str(), 0600);
+        std::ofstream(folder / "huge.png") << pngHeaderOnly(16384);
+        std::ofstream(folder / "words.png") << "not a picture\n";
+        std::ofstream(folder / "square.mtl")
+            << "newmtl red\nKd 0.8 0.1 0.1\nmap_Kd " << name << "\n";
+        const std::string model = folder / "square.obj";
+        std::ofstream(model) << "mtllib square.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                                "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl red\n"
+                                "f 1/1 2/2 3/3\nf 1/1 3/3 4/4\n";
+        Viewer viewer(folder, {"--snapshot", folder / "shot.png", "--size", "160x120", model});
+        ASSERT_EQ(viewer.wait(5.0), 0) << viewer.err();
+        const std::vector<std::string> lines = linesOf(viewer.err());
+        ASSERT_EQ(lines.size(), 1u) << viewer.err();
+        EXPECT_NE(lines[0].find("texture"), std::string::npos) << lines[0];
+        const std::string shortName = name.substr(name.find_last_of('/') + 1);
+        EXPECT_NE(lines[0].find(shortName), std::string::npos) << lines[0];
+        /* Drawn in the material's red. */
+        Picture picture;
+        ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+        const std::uint32_t centre = picture.pixels[std::size_t(60) * 160 + 80];
+        EXPECT_GT(centre >> 16 & 255, 2 * (centre >> 8 & 255)) << std::hex << centre;
+    }
 }
 
 }  // namespace

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "camera/camera.h"
+#include "commands.h"
 #include "help.h"
-#include "png_file.h"
 #include "session.h"
 
 namespace {
@@ -160,16 +160,7 @@ std::string baseName(const std::string& path) {
 
 int writeSnapshot(const Session& session, const Options& options) {
     std::string error;
-    OffscreenTarget target;
-    if (!target.create(options.width, options.height, &error)) {
-        std::fprintf(stderr, "%s: %s\n", options.snapshotPath.c_str(), error.c_str());
-        return 1;
-    }
-    target.bind();
-    drawView(session, options.width, options.height);
-    std::vector<std::uint8_t> rgb;
-    target.read(&rgb);
-    if (!writePng(options.snapshotPath, options.width, options.height, rgb, &error)) {
+    if (!writePicture(session, options.width, options.height, options.snapshotPath, &error)) {
         std::fprintf(stderr, "%s: %s\n", options.snapshotPath.c_str(), error.c_str());
         return 1;
     }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -235,6 +236,23 @@ bool Renderer::init(const Model& model, std::string* error) {
     glEnable(GL_DEPTH_TEST);
     glClearColor(kBackground[0] / 255.0f, kBackground[1] / 255.0f, kBackground[2] / 255.0f, 1.0f);
     return true;
+}
+
+void Renderer::swap(Renderer& other) noexcept {
+    std::swap(program_, other.program_);
+    std::swap(vertexArray_, other.vertexArray_);
+    std::swap(buffers_, other.buffers_);
+    textures_.swap(other.textures_);
+    parts_.swap(other.parts_);
+    std::swap(indexCount_, other.indexCount_);
+    std::swap(lineIndexCount_, other.lineIndexCount_);
+    std::swap(pointIndexCount_, other.pointIndexCount_);
+    std::swap(edges_, other.edges_);
+    std::swap(viewLocation_, other.viewLocation_);
+    std::swap(projectionLocation_, other.projectionLocation_);
+    std::swap(orthographicLocation_, other.orthographicLocation_);
+    std::swap(texturedLocation_, other.texturedLocation_);
+    std::swap(kindLocation_, other.kindLocation_);
 }
 
 void Renderer::drawSurfaces() const {

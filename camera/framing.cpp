@@ -200,7 +200,7 @@ void zoomView(Camera* camera, int zoomIn) {
     const double my = (camera->winBottom + camera->winTop) * 0.5;
     double hw = (camera->winRight - camera->winLeft) * 0.5;
     double hh = (camera->winTop - camera->winBottom) * 0.5;
-    const double factor = zoomIn ? kZoomInFactor : kZoomOutFactor;
+    const double factor = camLimitZoom(*camera, zoomIn ? kZoomInFactor : kZoomOutFactor);
     hw *= factor;
     hh *= factor;
     camera->winLeft = mx - hw;
@@ -231,7 +231,7 @@ void zoomViewAt(Camera* camera, int x, int y, int zoomIn) {
     double fx;
     double fy;
     camPixelFractions(*camera, x, y, &fx, &fy);
-    const double shrink = 1.0 - (zoomIn ? kZoomInFactor : kZoomOutFactor);
+    const double shrink = 1.0 - camLimitZoom(*camera, zoomIn ? kZoomInFactor : kZoomOutFactor);
     const double width = camera->winRight - camera->winLeft;
     const double height = camera->winTop - camera->winBottom;
     /* From the point to each edge. */

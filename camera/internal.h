@@ -37,6 +37,16 @@ enum : std::int32_t {
  * CamView. */
 using CameraView = CamView;
 
+/* A pointer drag: 1 between a press and a release, and the pixel position
+ * (y from the bottom row) of the press or of the last applied step. The
+ * mouse entry points keep one for the whole library, the pointer entry
+ * points one in each record. */
+struct CamDrag {
+    int held;
+    int lastX;
+    int lastY;
+};
+
 /* The camera of one canvas. Triples are x, y, z. The window and zNear/zFar
  * are the projection's six arguments: in the near plane under perspective
  * ('p'), in view units otherwise. */
@@ -72,6 +82,11 @@ struct Camera {
     double rotAngle; /* degrees */
     double rotPivot[3];
     double translation[3];
+    /* Controls (see camInitControls for their values in a fresh record). */
+    std::int32_t orbitStyle; /* CAM_ORBIT_TRACKBALL or CAM_ORBIT_TURNTABLE */
+    double worldUp[3];       /* unit length */
+    CamLimits limits;
+    CamDrag pointerDrag; /* the drag of camPointerDown, camPointerMove, camPointerUp */
 };
 
 /* The library's shared state lives in a namespace of its own: variables at
@@ -91,11 +106,12 @@ extern double basisU[3];
 extern double basisV[3];
 extern double basisW[3];
 
-/* Drag state, shared by all canvases: 1 between a press and a release, and
- * the pixel position (y from the bottom row) of the press or last step. */
-extern int dragging;
-extern int dragLastX;
-extern int dragLastY;
+/* The drag of camMouseButton and camMouseMotion, shared by all canvases,
+ * and its fields under their own names. */
+extern CamDrag mouseDrag;
+extern int& dragging;
+extern int& dragLastX;
+extern int& dragLastY;
 
 }  // namespace camstate
 using namespace camstate;
@@ -308,7 +324,7 @@ bool camDepthWasSound(const Camera& camera, const Camera& before, unsigned field
  * the parts the groups `fields` can break are checked: the look after a
  * change of eye, center or up, the depth range after one of near and far.
  * (A record is unsound before its first reset: its creation near is 0.) */
-inline void camKeepSound(Camera* camera, const Camera& before, unsigned fields) {
+inline bool camKeepSound(Camera* camera, const Camera& before, unsigned fields) {
     if (camFieldsAreFinite(*camera, fields) &&
         (!(fields & CAM_FIELDS_WINDOW) || !camWindowChanged(*camera, before) ||
          camWindowIsUsable(camera->winLeft, camera->winRight, camera->winBottom, camera->winTop)) &&
@@ -316,23 +332,24 @@ inline void camKeepSound(Camera* camera, const Camera& before, unsigned fields) 
          !camLookWasSound(*camera, before, fields)) &&
         (!(fields & CAM_FIELDS_DEPTH) || camDepthIsSound(camera->zNear, camera->zFar) ||
          !camDepthWasSound(*camera, before, fields))) {
-        return;
+        return true;
     }
     camRollBack(camera, before, fields);
+    return false;
 }
 
 /* Runs a command that may change `fields` of the record under the rollback
- * rule. */
+ * rule; false when the rule put them back. */
 template <typename Command>
-void camGuard(Camera* camera, unsigned fields, Command&& command) {
+bool camGuard(Camera* camera, unsigned fields, Command&& command) {
     if (fields == CAM_FIELDS_NONE) {
         command(camera);
-        return;
+        return true;
     }
     Camera before; /* only the groups of `fields` are filled */
     camCopyFields(&before, *camera, fields);
     command(camera);
-    camKeepSound(camera, before, fields);
+    return camKeepSound(camera, before, fields);
 }
 
 /* The guard of every entry point: finds the record of the canvas (a canvas
@@ -388,9 +405,15 @@ void camWalkAdvance(Camera* camera, double dx, double dy);
 void camPixelFractions(const Camera& camera, int x, int y, double* fx, double* fy);
 void camPixelToWindow(const Camera& camera, int x, int y, double* wx, double* wy);
 
-/* Mouse drags. */
+/* The twists read the pointer position the step starts from: the forms
+ * above from the mouse drag, these from the drag they are given. */
+void camSceneTwistFrom(Camera* camera, const CamDrag& drag, double dx, double dy);
+void camWalkTwistFrom(Camera* camera, const CamDrag& drag, double dx, double dy);
+
+/* Mouse drags. camApplyOperation is camApplyDragStep of the mouse drag. */
 void camSelectOperation(Camera* camera, int button, int controlDown, int shiftDown);
 void camApplyOperation(Camera* camera, double dx, double dy);
+void camApplyDragStep(Camera* camera, const CamDrag& drag, double dx, double dy);
 
 /* Step operations of the dials and keys: rotations take +-1.0 (degrees),
  * translations +-0.02 (of the window's smaller side). */
@@ -412,5 +435,74 @@ void camWalkTranslateW(Camera* camera, double amount);
 void camObjectTranslateX(Camera* camera, double amount);
 void camObjectTranslateY(Camera* camera, double amount);
 void camObjectTranslateZ(Camera* camera, double amount);
+
+/* ------------------------------------------------------------------------
+ * Controls: orbit styles, world up, limits and motion by an amount.
+ * ---------------------------------------------------------------------- */
+
+/* Limits that hold nothing the Parts' commands could reach: any distance
+ * (a minimum of 0 lets the eye pass through the center, as the dolly drag
+ * always could), any field of view, and an elevation that stops 0.1 degree
+ * short of either pole, which acts in turntable style only. */
+constexpr CamLimits kDefaultLimits = {0.0,  std::numeric_limits<double>::max(), -89.9, 89.9, 0.0,
+                                      180.0};
+
+/* The eye's distance to the center, without overflow in the squares. */
+inline double camEyeDistance(const Camera& camera) {
+    return std::hypot(
+        std::hypot(camera.center[0] - camera.eye[0], camera.center[1] - camera.eye[1]),
+        camera.center[2] - camera.eye[2]);
+}
+
+/* Pixels across a canvas side: one for a side without area (not yet sized,
+ * minimised), which then stands for the whole window. */
+inline double camPixelsAcross(std::int32_t size) {
+    return size > 0 ? static_cast<double>(size) : 1.0;
+}
+
+/* A fresh record's controls: trackball, world up +y, kDefaultLimits, no
+ * pointer drag. */
+void camInitControls(Camera* camera);
+
+/* Where a motion from `from` toward `to` stops within [low, high]: at `to`
+ * when that lies within; on the bound it would cross; where it is when it
+ * is already beyond the bound it moves away from (a view set or restored
+ * outside the limits is taken as it is, and no motion jumps it back). */
+inline double camClampMotion(double from, double to, double low, double high) {
+    if (to > from && to > high) {
+        return from > high ? from : high;
+    }
+    if (to < from && to < low) {
+        return from < low ? from : low;
+    }
+    return to;
+}
+
+/* The factor a zoom may scale the view window by under the field-of-view
+ * limits (perspective only): `scale` itself, exactly, unless it would
+ * cross a limit. */
+double camLimitZoom(const Camera& camera, double scale);
+/* The step toward the center the dolly drag may take (eye, near and far
+ * move by it, the window stays) under the distance and field-of-view
+ * limits: `step` itself, exactly, unless it would cross a limit. */
+double camLimitDollyStep(const Camera& camera, double step);
+/* The factor the eye's distance to the center may be multiplied by under
+ * the distance limits: `factor` itself, exactly, unless it would cross a
+ * limit. */
+double camLimitDistanceFactor(const Camera& camera, double factor);
+
+/* Motion by an amount, on the record: what camOrbitBy, camPanBy,
+ * camDollyBy, camDollyAt and camTwistBy do after the lookup, for the
+ * library's own gestures. Each follows the record's orbit style, keeps its
+ * limits and the rollback rule, and returns 1, or 0 when it refused its
+ * arguments (not finite, a factor not above zero) or the rollback rule put
+ * the view back; 0 means nothing changed. They do not end a drag: the
+ * caller decides. Angles in degrees, pixels y down (x and y of camDollyAt
+ * as camProject gives them: pixel (i, j) spans i..i+1, j..j+1). */
+int camOrbitRecord(Camera* camera, double azimuth, double elevation);
+int camPanRecord(Camera* camera, double dx, double dy);
+int camDollyRecord(Camera* camera, double factor);
+int camDollyAtRecord(Camera* camera, double x, double y, double factor);
+int camTwistRecord(Camera* camera, double angle);
 
 #endif

@@ -28,12 +28,6 @@ double dot3(const double a[3], const double b[3]) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-/* A canvas without area (not yet sized, minimised) is taken as one pixel
- * wide or high: the pixel then stands for the whole window. */
-double pixelsAcross(std::int32_t size) {
-    return size > 0 ? static_cast<double>(size) : 1.0;
-}
-
 /* The six numbers of the record's projection, column-major, for `clip`:
  * glFrustum's or glOrtho's matrix, its depth row remapped. False for an
  * unknown clip convention. */
@@ -152,8 +146,8 @@ void getView(void* canvas, Real out[16], double largest) {
 }  // namespace
 
 void camPixelFractions(const Camera& camera, int x, int y, double* fx, double* fy) {
-    *fx = (x + 0.5) / pixelsAcross(camera.width);
-    *fy = (y + 0.5) / pixelsAcross(camera.height);
+    *fx = (x + 0.5) / camPixelsAcross(camera.width);
+    *fy = (y + 0.5) / camPixelsAcross(camera.height);
 }
 
 void camPixelToWindow(const Camera& camera, int x, int y, double* wx, double* wy) {
@@ -246,9 +240,9 @@ int camProject(void* canvas, const double point[3], double* x, double* y, double
             sy = n * (sy / ahead);
             d = (f / (f - n)) * (1.0 - n / ahead);
         }
-        const double px = pixelsAcross(camera->width) *
+        const double px = camPixelsAcross(camera->width) *
                           ((sx - camera->winLeft) / (camera->winRight - camera->winLeft));
-        const double py = pixelsAcross(camera->height) *
+        const double py = camPixelsAcross(camera->height) *
                           ((camera->winTop - sy) / (camera->winTop - camera->winBottom));
         if (x != nullptr) {
             *x = held(px);

@@ -206,6 +206,7 @@ int camCreate(void* canvas) {
     camera->rotAngle = 0.0;
     setVector(camera->rotPivot, 0.5, 0.5, 0.5);
     setVector(camera->translation, 0.0, 0.0, 0.0);
+    camInitControls(camera);
     return 1;
 }
 

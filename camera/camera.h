@@ -5,7 +5,10 @@
  * only compares it by identity to find the record and never dereferences it.
  * Every operation looks the record up first and does nothing when the canvas
  * has none; getters then write nothing. Only camCreate and the entry points
- * that can refuse their input return a result.
+ * that can refuse their input return a result: 1 when they acted, 0 when
+ * they refused and changed nothing (a caller may ignore it). The commands
+ * that return nothing take any input; what the rule below undoes in them is
+ * the rounding's doing, not the input's.
  *
  * Angles are degrees, positions world units, canvas sizes and pointer
  * positions pixels (y from the top edge, as the toolkit reports them).
@@ -63,9 +66,10 @@ int camCreate(void* canvas);
 void camDestroy(void* canvas);
 
 /* The scene box, stored as given (inverted or flat boxes too); a box with a
- * non-finite bound is refused. Does not re-frame the view (call camReset). */
-void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, double zmin,
-               double zmax);
+ * non-finite bound is refused (0, the box as it was). Does not re-frame the
+ * view (call camReset). */
+int camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, double zmin,
+              double zmax);
 
 /* Modes: projection 'p' perspective, 'o' orthographic; model 's' scene,
  * 'w' walk, 'o' object; control 'r' rotate, 't' translate. The getters
@@ -93,10 +97,15 @@ void camGetLookAt(void* canvas, double* eyeX, double* eyeY, double* eyeZ, double
 void camSave(void* canvas);
 void camRestore(void* canvas);
 
-/* Framing. camReset of a box inverted on every axis (each maximum below its
- * minimum) is refused: it would put near and far behind the eye. A box
- * inverted on some axes only is framed by its largest extent, as given. */
-void camReset(void* canvas);
+/* Framing. camReset returns 1, or 0 when it refuses a box whose framing
+ * camSetView would refuse (the record then as it was, a fresh one too, but
+ * for the drag, which a reset ends either way): a box inverted on every axis (each
+ * maximum below its minimum) would put near and far behind the eye, and a
+ * box whose largest extent cannot be told apart from its position (x 0 to
+ * 1e-300 at z 5) would put the eye on the center. A box inverted on some
+ * axes only is framed by its largest extent, as given; a point, as the
+ * unit cube about it. */
+int camReset(void* canvas);
 void camFit(void* canvas);
 void camZoomIn(void* canvas);
 void camZoomOut(void* canvas);

@@ -97,10 +97,8 @@ int camProjectedExtents(Camera* camera, double* left, double* right, double* bot
     return camProjectBox(camera, box, left, right, bottom, top);
 }
 
-namespace {
-
-/* camReset's command. */
-void resetView(Camera* camera) {
+bool camFrameBox(Camera* camera, const double backward[3], const double up[3]) {
+    const Camera before = *camera;
     camera->operation = OP_NONE;
 
     double e = camera->boxXmax - camera->boxXmin;
@@ -129,28 +127,9 @@ void resetView(Camera* camera) {
     camera->center[1] = (camera->boxYmin + camera->boxYmax) * 0.5;
     camera->center[2] = (camera->boxZmin + camera->boxZmax) * 0.5;
     const double d = kEyeDistanceFactor * e;
-    const double* c = camera->center;
-    if (camera->upAxis == 'x') {
-        camera->eye[0] = c[0];
-        camera->eye[1] = c[1] + d;
-        camera->eye[2] = c[2];
-        camera->up[0] = 1.0;
-        camera->up[1] = 0.0;
-        camera->up[2] = 0.0;
-    } else if (camera->upAxis == 'y') {
-        camera->eye[0] = c[0];
-        camera->eye[1] = c[1];
-        camera->eye[2] = c[2] + d;
-        camera->up[0] = 0.0;
-        camera->up[1] = 1.0;
-        camera->up[2] = 0.0;
-    } else {
-        camera->eye[0] = c[0] + d;
-        camera->eye[1] = c[1];
-        camera->eye[2] = c[2];
-        camera->up[0] = 0.0;
-        camera->up[1] = 0.0;
-        camera->up[2] = 1.0;
+    for (int i = 0; i < 3; ++i) {
+        camera->eye[i] = camera->center[i] + d * backward[i];
+        camera->up[i] = up[i];
     }
     camera->zNear = kNearFactor * e;
     camera->zFar = kFarFactor * e;
@@ -168,9 +147,28 @@ void resetView(Camera* camera) {
         camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
                         &camera->winTop);
     }
+    /* The framed view must be drawable whatever the record held before: a
+     * fresh record, whose near of 0 the rollback rule does not trust, would
+     * otherwise keep the near and far behind the eye that a box inverted on
+     * every axis gives. */
+    if (!camViewIsSound(camDrawnView(*camera))) {
+        *camera = before;
+        return false;
+    }
     if (camera->hasSaved == 0) {
         camSaveCurrentView(camera);
     }
+    return true;
+}
+
+namespace {
+
+/* camReset's sides: the eye on the positive side of the axis after the up
+ * axis (y for an x up, z for y, x for z), the up axis turned up. */
+bool resetView(Camera* camera) {
+    constexpr double kAxes[3][3] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
+    const int upAxis = camera->upAxis == 'x' ? 0 : camera->upAxis == 'y' ? 1 : 2;
+    return camFrameBox(camera, kAxes[(upAxis + 1) % 3], kAxes[upAxis]);
 }
 
 /* camFit's command. */
@@ -255,8 +253,15 @@ void zoomViewAt(Camera* camera, int x, int y, int zoomIn) {
 
 }  // namespace
 
-void camReset(void* canvas) {
-    camRun(canvas, CAM_FIELDS_ALL, resetView);
+int camReset(void* canvas) {
+    int framed = 0;
+    /* camFrameBox keeps the whole record itself. */
+    camRun(canvas, CAM_FIELDS_NONE, [&framed](Camera* camera) {
+        /* Refused or not, a reset ends the drag. */
+        camera->operation = OP_NONE;
+        framed = resetView(camera);
+    });
+    return framed;
 }
 
 void camFit(void* canvas) {

@@ -87,6 +87,9 @@ struct Camera {
     double worldUp[3];       /* unit length */
     CamLimits limits;
     CamDrag pointerDrag; /* the drag of camPointerDown, camPointerMove, camPointerUp */
+    /* What camSetViewport does to the window: CAM_RESIZE_WIDEN or
+     * CAM_RESIZE_KEEP_HEIGHT (resize_policy.cpp). */
+    std::int32_t resizePolicy = CAM_RESIZE_WIDEN;
 };
 
 /* The library's shared state lives in a namespace of its own: variables at
@@ -504,5 +507,28 @@ int camPanRecord(Camera* camera, double dx, double dy);
 int camDollyRecord(Camera* camera, double factor);
 int camDollyAtRecord(Camera* camera, double x, double y, double factor);
 int camTwistRecord(Camera* camera, double angle);
+/* The lens, framing and resizing. The record stores any projection
+ * character it is given; 'p' draws in perspective and every other character
+ * orthographically, in the matrices, rays and framing alike. */
+inline bool camIsPerspective(char projection) {
+    return projection == 'p';
+}
+
+/* The record's view as it is drawn, its projection 'p' or 'o': what the
+ * rule's judge camViewIsSound takes. */
+inline CameraView camDrawnView(const Camera& camera) {
+    CameraView view = camCurrentView(camera);
+    view.projection = camIsPerspective(camera.projection) ? 'p' : 'o';
+    return view;
+}
+
+/* camReset's framing of the box with the eye on the side `backward` points
+ * to from the center (a unit vector) and `up` as the camera's up. Returns
+ * true, the drag ended, when the framed view is one camSetView takes, and
+ * otherwise puts the whole record back as it was and returns false. */
+bool camFrameBox(Camera* camera, const double backward[3], const double up[3]);
+
+/* Fits the window to the canvas size as the record's resize policy says. */
+void camResizeWindow(Camera* camera);
 
 #endif

@@ -33,7 +33,7 @@ double dot3(const double a[3], const double b[3]) {
  * unknown clip convention. */
 bool projectionMatrix(const Camera& camera, int clip, double m[16]) {
     if (clip != CAM_CLIP_MINUS_ONE_TO_ONE && clip != CAM_CLIP_ZERO_TO_ONE &&
-        clip != CAM_CLIP_REVERSED_Z) {
+        clip != CAM_CLIP_REVERSED_Z && clip != CAM_CLIP_REVERSED_Z_INFINITE) {
         return false;
     }
     const double l = camera.winLeft;
@@ -45,7 +45,7 @@ bool projectionMatrix(const Camera& camera, int clip, double m[16]) {
     for (int i = 0; i < 16; ++i) {
         m[i] = 0.0;
     }
-    if (camera.projection == 'o') {
+    if (!camIsPerspective(camera.projection)) {
         m[0] = 2.0 / (r - l);
         m[5] = 2.0 / (t - b);
         m[12] = -(r + l) / (r - l);
@@ -58,6 +58,8 @@ bool projectionMatrix(const Camera& camera, int clip, double m[16]) {
             m[10] = -1.0 / (f - n);
             m[14] = -n / (f - n);
         } else {
+            /* An orthographic depth cannot reach infinity: with the far
+             * plane at infinity asked for, it stays where the record has it. */
             m[10] = 1.0 / (f - n);
             m[14] = f / (f - n);
         }
@@ -75,9 +77,13 @@ bool projectionMatrix(const Camera& camera, int clip, double m[16]) {
     } else if (clip == CAM_CLIP_ZERO_TO_ONE) {
         m[10] = f / (n - f);
         m[14] = -(f * n) / (f - n);
-    } else {
+    } else if (clip == CAM_CLIP_REVERSED_Z) {
         m[10] = n / (f - n);
         m[14] = f * n / (f - n);
+    } else {
+        /* The reversed depth's limit as far goes to infinity: near over the
+         * distance in front of the eye, 1 at the near plane, 0 at infinity. */
+        m[14] = n;
     }
     return true;
 }
@@ -93,15 +99,16 @@ bool allFinite(const Real m[16]) {
 }
 
 /* The projection refuses, besides an unknown clip convention, a record
- * whose numbers have no finite matrix in the caller's type: near equal to
- * far, or sizes beyond its range (floats end near 3.4e38). Nothing is
- * written then. */
+ * without a depth range (a fresh one, whose near of 0 makes the perspective
+ * matrix singular; near equal to far) and one whose numbers have no finite
+ * matrix in the caller's type (sizes beyond its range: floats end near
+ * 3.4e38). Nothing is written then. */
 template <typename Real>
 int getProjection(void* canvas, int clip, Real out[16]) {
     int taken = 0;
     camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) {
         double m[16];
-        if (!projectionMatrix(*camera, clip, m)) {
+        if (!camDepthIsSound(camera->zNear, camera->zFar) || !projectionMatrix(*camera, clip, m)) {
             return;
         }
         Real converted[16];
@@ -184,7 +191,7 @@ void camGetRay(void* canvas, int x, int y, double origin[3], double direction[3]
         double wy;
         camPixelToWindow(*camera, x, y, &wx, &wy);
         const double n = camera->zNear;
-        if (camera->projection == 'o') {
+        if (!camIsPerspective(camera->projection)) {
             for (int i = 0; i < 3; ++i) {
                 origin[i] = held(camera->eye[i] + (held(wx * u[i] + wy * v[i]) - n * w[i]));
                 direction[i] = -w[i];
@@ -221,7 +228,7 @@ int camProject(void* canvas, const double point[3], double* x, double* y, double
         double ahead = -dot3(w, offset);
         const double n = camera->zNear;
         const double f = camera->zFar;
-        const bool orthographic = camera->projection == 'o';
+        const bool orthographic = !camIsPerspective(camera->projection);
         inside = ahead >= n && ahead <= f && (orthographic || ahead > 0.0) ? 1 : 0;
         double d;
         if (orthographic) {

@@ -225,8 +225,9 @@ void camDestroy(void* canvas) {
     });
 }
 
-void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, double zmin,
-               double zmax) {
+int camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, double zmin,
+              double zmax) {
+    int taken = 0;
     camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
         /* The box is stored as given, inverted or flat alike, but a box with
          * an infinite or undefined bound is refused: it would spread into
@@ -241,7 +242,9 @@ void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax,
         camera->boxYmax = ymax;
         camera->boxZmin = zmin;
         camera->boxZmax = zmax;
+        taken = 1;
     });
+    return taken;
 }
 
 namespace {
@@ -323,8 +326,7 @@ void camSetViewport(void* canvas, int width, int height) {
     camRun(canvas, CAM_FIELDS_ALL, [&](Camera* camera) {
         camera->width = width;
         camera->height = height;
-        camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
-                        &camera->winTop);
+        camResizeWindow(camera);
     });
 }
 

@@ -108,7 +108,10 @@ constexpr ModeKey kModeKeys[] = {
      }},
     {CAM_K_plus, camZoomIn},
     {CAM_K_minus, camZoomOut},
-    {CAM_K_D, camReset},
+    {CAM_K_D,
+     [](void* canvas) {
+         camReset(canvas);
+     }},
     {CAM_K_F, camFit},
     {CAM_K_O,
      [](void* canvas) {

@@ -3,7 +3,8 @@
 #   VIEWER_BUILD_VIEWER  FLTK 1.3, OpenGL and GLU, X11 and XTest, libpng
 #   BUILD_TESTING        GoogleTest and GoogleMock, pkg-config (the package test),
 #                        glm (the matrices are checked against it)
-#   VIEWER_BUILD_EXAMPLES  GLFW 3, libepoxy, assimp, stb (the model viewer's tests and
+#   VIEWER_BUILD_EXAMPLES  GLFW 3, libepoxy, assimp, stb, SDL2 (the examples' and the
+#                        window-system adapters' tests, the model viewer's
 #                        benchmark, with the viewer's support code)
 #   VIEWER_BENCH         Google Benchmark
 # Their imported targets and variables serve every folder below the top.
@@ -96,6 +97,11 @@ if(VIEWER_BUILD_EXAMPLES)
   endif()
   if(NOT TARGET PkgConfig::STB)
     viewer_dependency_missing("stb" "libstb-dev pkg-config" VIEWER_BUILD_EXAMPLES)
+  endif()
+  # The SDL2 adapter is tested with the examples.
+  find_package(SDL2 2.0.18 CONFIG QUIET)
+  if(NOT TARGET SDL2::SDL2)
+    viewer_dependency_missing("SDL2" libsdl2-dev VIEWER_BUILD_EXAMPLES)
   endif()
 endif()
 

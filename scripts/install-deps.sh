@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config libfltk1.3-dev libgl-dev libglu1-mesa-dev libx11-dev
           libxtst-dev libpng-dev xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev clang-format
           locales libglfw3-dev libepoxy-dev libassimp-dev assimp-testmodels assimp-utils libglm-dev
-          libstb-dev)
+          libsdl2-dev libstb-dev)
 if [[ "${1:-}" == "--fuzz" ]]; then
     packages+=(clang libclang-rt-14-dev)
 fi

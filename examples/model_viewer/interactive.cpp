@@ -2,13 +2,14 @@
  * interactive.cpp: the viewer's window: input to the camera library,
  * picking, bookmarks and the flights between views.
  *
- * Every change of view goes through the camera library: pointer through
- * camPointerDown/Move/Up with modifier bits, the wheel through camZoomAt at
- * the pointer, keys through camKey, flights through camInterpolateView and
- * camSetView. The pointer and the camera's canvas size are in window
- * coordinates, the GL viewport in framebuffer pixels (they differ on HiDPI
- * screens). Events are drained before each frame, so a burst of pointer
- * motion costs one frame, not one per event; a frame allocates nothing.
+ * Every change of view goes through the camera library. The GLFW adapter
+ * hands it the pointer, the wheel, the camera's keys and the framebuffer
+ * size; the window's own callbacks, which the adapter calls first, keep
+ * what is the viewer's: double-click picks, bookmarks, Esc, ending a flight
+ * when the user takes over, and asking for a frame. Flights go through
+ * camInterpolateView and camSetView. Events are drained before each frame,
+ * so a burst of pointer motion costs one frame, not one per event; a frame
+ * allocates nothing.
  */
 #include <GLFW/glfw3.h>
 
@@ -19,6 +20,7 @@
 
 #include "bookmarks.h"
 #include "camera/camera.h"
+#include "camera/camera_glfw.h"
 #include "session.h"
 
 namespace {
@@ -29,42 +31,6 @@ constexpr double kFlightSeconds = 0.4;
  * click (GLFW does not report them). */
 constexpr double kDoubleClickSeconds = 0.5;
 constexpr double kDoubleClickPixels = 4.0;
-
-/* Keys that reach camKey: the GLFW key with exactly these modifiers (Shift,
- * Ctrl) gives the library's code. '+' and '-' come through the character
- * callback instead, since their keys differ between layouts. */
-struct KeyCode {
-    int key;
-    int mods;
-    int code;
-};
-// clang-format off
-constexpr KeyCode kKeyCodes[] = {
-    {GLFW_KEY_UP,    0,                  CAM_K_UP},
-    {GLFW_KEY_LEFT,  0,                  CAM_K_LEFT},
-    {GLFW_KEY_RIGHT, 0,                  CAM_K_RIGHT},
-    {GLFW_KEY_DOWN,  0,                  CAM_K_DOWN},
-    {GLFW_KEY_UP,    GLFW_MOD_CONTROL,   CAM_K_cUP},
-    {GLFW_KEY_DOWN,  GLFW_MOD_CONTROL,   CAM_K_cDOWN},
-    {GLFW_KEY_UP,    GLFW_MOD_SHIFT,     CAM_K_sUP},
-    {GLFW_KEY_LEFT,  GLFW_MOD_SHIFT,     CAM_K_sLEFT},
-    {GLFW_KEY_RIGHT, GLFW_MOD_SHIFT,     CAM_K_sRIGHT},
-    {GLFW_KEY_DOWN,  GLFW_MOD_SHIFT,     CAM_K_sDOWN},
-    {GLFW_KEY_O,     GLFW_MOD_CONTROL,   CAM_K_cO},
-    {GLFW_KEY_P,     GLFW_MOD_CONTROL,   CAM_K_cP},
-    {GLFW_KEY_D,     GLFW_MOD_SHIFT,     CAM_K_D},
-    {GLFW_KEY_F,     GLFW_MOD_SHIFT,     CAM_K_F},
-    {GLFW_KEY_S,     GLFW_MOD_SHIFT,     CAM_K_S},
-    {GLFW_KEY_W,     GLFW_MOD_SHIFT,     CAM_K_W},
-    {GLFW_KEY_O,     GLFW_MOD_SHIFT,     CAM_K_O},
-    {GLFW_KEY_R,     GLFW_MOD_SHIFT,     CAM_K_R},
-    {GLFW_KEY_T,     GLFW_MOD_SHIFT,     CAM_K_T},
-    {GLFW_KEY_W,     0,                  CAM_K_w},
-    {GLFW_KEY_A,     0,                  CAM_K_a},
-    {GLFW_KEY_S,     0,                  CAM_K_s},
-    {GLFW_KEY_D,     0,                  CAM_K_d},
-};
-// clang-format on
 
 struct Flight {
     bool active = false;
@@ -83,7 +49,6 @@ struct Interaction {
     bool cursorKnown = false;
     double lastClickTime = -1.0;
     double lastClickX = 0.0, lastClickY = 0.0;
-    double wheel = 0.0; /* notches not yet acted on (smooth wheels send fractions) */
     char titleProjection = 0;
     bool dirty = true;
 };
@@ -92,31 +57,21 @@ Interaction& of(GLFWwindow* window) {
     return *static_cast<Interaction*>(glfwGetWindowUserPointer(window));
 }
 
-int cameraMods(int glfwMods) {
-    return ((glfwMods & GLFW_MOD_SHIFT) ? CAM_MOD_SHIFT : 0) |
-           ((glfwMods & GLFW_MOD_CONTROL) ? CAM_MOD_CTRL : 0);
-}
-
-/* The modifiers held now, for motion events (which carry none). */
-int heldMods(GLFWwindow* window) {
-    auto held = [window](int a, int b) {
-        return glfwGetKey(window, a) == GLFW_PRESS || glfwGetKey(window, b) == GLFW_PRESS;
-    };
-    return (held(GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT) ? CAM_MOD_SHIFT : 0) |
-           (held(GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL) ? CAM_MOD_CTRL : 0);
-}
-
-/* Where the pointer was at the event being handled: the position of the
- * last motion event. Asking the display (glfwGetCursorPos) would give where
- * the pointer is now, which, when the events queue up behind a slow frame,
- * is where a drag ends rather than where it started. */
+/* Where the pointer was at the event being handled, in the canvas's
+ * framebuffer pixels: the position of the last motion event. Asking the
+ * display (glfwGetCursorPos) would give where the pointer is now, which,
+ * when the events queue up behind a slow frame, is where a click ended
+ * rather than where it was. */
 void pointer(const Interaction& in, int* x, int* y) {
     double px = in.cursorX, py = in.cursorY;
     if (!in.cursorKnown) {
         glfwGetCursorPos(in.session->window, &px, &py);
     }
-    *x = int(std::floor(px));
-    *y = int(std::floor(py));
+    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+    glfwGetWindowSize(in.session->window, &width, &height);
+    glfwGetFramebufferSize(in.session->window, &pixelWidth, &pixelHeight);
+    *x = int(std::floor(width > 0 ? px * pixelWidth / width : px));
+    *y = int(std::floor(height > 0 ? py * pixelHeight / height : py));
 }
 
 void updateTitle(Interaction& in) {
@@ -134,7 +89,6 @@ void updateTitle(Interaction& in) {
 
 void changed(Interaction& in) {
     in.dirty = true;
-    updateTitle(in);
 }
 
 void startFlight(Interaction& in, const CamView& to) {
@@ -237,32 +191,20 @@ void storeBookmark(Interaction& in, int slot) {
     }
 }
 
-void onMouseButton(GLFWwindow* window, int button, int action, int mods) {
+/* The window's own callbacks. The adapter calls each before it hands the
+ * event to the camera, and the frame asked for here is drawn after both. */
+void onMouseButton(GLFWwindow* window, int button, int action, int) {
     Interaction& in = of(window);
-    int cameraButton = 0;
-    switch (button) {
-        case GLFW_MOUSE_BUTTON_LEFT:
-            cameraButton = CAM_BUTTON_LEFT;
-            break;
-        case GLFW_MOUSE_BUTTON_MIDDLE:
-            cameraButton = CAM_BUTTON_MIDDLE;
-            break;
-        case GLFW_MOUSE_BUTTON_RIGHT:
-            cameraButton = CAM_BUTTON_RIGHT;
-            break;
-        default:
-            return;
-    }
-    int x = 0, y = 0;
-    pointer(in, &x, &y);
+    changed(in);
     if (action == GLFW_RELEASE) {
         in.buttonsDown &= ~(1 << button);
-        camPointerUp(window, cameraButton, x, y, cameraMods(mods));
-        changed(in);
         return;
     }
     in.flight.active = false; /* a press takes over from a flight */
+    in.buttonsDown |= 1 << button;
     if (button == GLFW_MOUSE_BUTTON_LEFT) {
+        int x = 0, y = 0;
+        pointer(in, &x, &y);
         const double now = glfwGetTime();
         const bool doubleClick =
             now - in.lastClickTime <= kDoubleClickSeconds &&
@@ -272,12 +214,8 @@ void onMouseButton(GLFWwindow* window, int button, int action, int mods) {
         in.lastClickY = y;
         if (doubleClick) {
             pick(in, x, y);
-            return;
         }
     }
-    in.buttonsDown |= 1 << button;
-    camPointerDown(window, cameraButton, x, y, cameraMods(mods));
-    changed(in);
 }
 
 void onCursor(GLFWwindow* window, double cursorX, double cursorY) {
@@ -285,27 +223,14 @@ void onCursor(GLFWwindow* window, double cursorX, double cursorY) {
     in.cursorX = cursorX;
     in.cursorY = cursorY;
     in.cursorKnown = true;
-    if (in.buttonsDown == 0) {
-        return;
+    if (in.buttonsDown != 0) {
+        changed(in);
     }
-    int x = 0, y = 0;
-    pointer(in, &x, &y);
-    camPointerMove(window, x, y, heldMods(window));
-    changed(in);
 }
 
-void onScroll(GLFWwindow* window, double, double dy) {
+void onScroll(GLFWwindow* window, double, double) {
     Interaction& in = of(window);
     in.flight.active = false;
-    in.wheel += dy;
-    int x = 0, y = 0;
-    pointer(in, &x, &y);
-    for (; in.wheel >= 1.0; in.wheel -= 1.0) {
-        camZoomAt(window, x, y, 1);
-    }
-    for (; in.wheel <= -1.0; in.wheel += 1.0) {
-        camZoomAt(window, x, y, 0);
-    }
     changed(in);
 }
 
@@ -328,13 +253,9 @@ void onKey(GLFWwindow* window, int key, int, int action, int mods) {
         }
         return;
     }
-    for (const KeyCode& entry : kKeyCodes) {
-        if (entry.key == key && entry.mods == held) {
-            in.flight.active = false;
-            camKey(window, entry.code);
-            changed(in);
-            return;
-        }
+    if (camGlfwKeyCode(key, mods) != 0) {
+        in.flight.active = false;
+        changed(in);
     }
 }
 
@@ -342,13 +263,11 @@ void onCharacter(GLFWwindow* window, unsigned int codepoint) {
     Interaction& in = of(window);
     if (codepoint == '+' || codepoint == '-') {
         in.flight.active = false;
-        camKey(window, codepoint == '+' ? CAM_K_plus : CAM_K_minus);
         changed(in);
     }
 }
 
-void onWindowSize(GLFWwindow* window, int width, int height) {
-    camSetViewport(window, width, height);
+void onWindowSize(GLFWwindow* window, int, int) {
     of(window).dirty = true;
 }
 
@@ -376,6 +295,7 @@ int runInteractive(Session& session) {
     glfwSetCharCallback(window, onCharacter);
     glfwSetWindowSizeCallback(window, onWindowSize);
     glfwSetWindowRefreshCallback(window, onRefresh);
+    camGlfwInit(window, window, 1);
     glfwSwapInterval(1);
     updateTitle(in);
     while (!glfwWindowShouldClose(window)) {
@@ -391,12 +311,14 @@ int runInteractive(Session& session) {
         }
         if (in.dirty) {
             in.dirty = false;
+            updateTitle(in);
             int pixelWidth = 0, pixelHeight = 0;
             glfwGetFramebufferSize(window, &pixelWidth, &pixelHeight);
             drawView(session, pixelWidth, pixelHeight);
             glfwSwapBuffers(window);
         }
     }
+    camGlfwShutdown(window);
     glfwSetWindowUserPointer(window, nullptr);
     return 0;
 }

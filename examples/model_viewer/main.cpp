@@ -192,7 +192,7 @@ int runWithWindow(Session& session, const Options& options) {
     }
     if (options.snapshotPath.empty()) {
         int width = 0, height = 0;
-        glfwGetWindowSize(session.window, &width, &height);
+        glfwGetFramebufferSize(session.window, &width, &height);
         camSetViewport(canvas, width, height);
     } else {
         camSetViewport(canvas, options.width, options.height);

@@ -20,7 +20,9 @@ constexpr const char* kOptionsText =
     "  -v                  say what is read, and how far, on standard error\n"
     "  --help              print this and exit\n";
 
-/* Also the text of the overlay: short lines, in the order a user needs them. */
+/* Also the text of the overlay: short lines, in the order a user needs them.
+ * Within the first column words are one space apart: two or more spaces end
+ * it (the overlay sets the columns apart). */
 constexpr const char* kKeysText =
     "Mouse\n"
     "  Left drag            orbit (turntable about the up axis)\n"
@@ -31,18 +33,18 @@ constexpr const char* kKeysText =
     "  Wheel                zoom at the pointer\n"
     "  Double click         make the point the centre of rotation\n"
     "Keys\n"
-    "  H, F1                show or hide these keys\n"
+    "  H, F1               show or hide these keys\n"
     "  N                    show or hide the file's figures\n"
-    "  E  G  X              edges, ground grid, axes marker\n"
+    "  E, G, X             edges, ground grid, axes marker\n"
     "  T                    trackball or turntable orbit\n"
-    "  Shift+D  Shift+F     start view, fit the model\n"
-    "  Ctrl+O  Ctrl+P       orthographic, perspective\n"
-    "  + -                  zoom in, out\n"
-    "  Arrows, Shift/Ctrl+Arrows, W A S D   step the camera\n"
-    "  Shift+S W O  Shift+R T   scene, walk, object model; rotate, translate\n"
-    "  PageDown  PageUp     next, previous file\n"
+    "  Shift+D, Shift+F    start view, fit the model\n"
+    "  Ctrl+O, Ctrl+P      orthographic, perspective\n"
+    "  +, -                zoom in, out\n"
+    "  Arrows, Shift+Arrows, Ctrl+Arrows, W A S D  step the camera\n"
+    "  Shift+S W O, Shift+R T  scene, walk, object model; rotate, translate\n"
+    "  PageDown, PageUp    next, previous file\n"
     "  P, F12               write a picture NAME-N.png here\n"
-    "  1-9  Ctrl+1-9        fly to, store a bookmark\n"
+    "  1-9, Ctrl+1-9       fly to, store a bookmark\n"
     "  Esc                  quit\n";
 
 #endif

@@ -42,8 +42,10 @@ constexpr double kGridMargin = 1.5;
  * the screen's scale. */
 constexpr int kAxesSide = 90;
 constexpr int kAxesMargin = 8;
-/* The text panel's padding around the text, in the font's pixels. */
+/* The text panel's padding around the text, and the distance between its
+ * lines, in the font's pixels. */
 constexpr int kPanelPadding = 6;
+constexpr int kLineHeight = 12;
 
 GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
@@ -195,34 +197,95 @@ void Overlay::drawAxes(const float view[16], int width, int height, float scale)
     glViewport(0, 0, width, height);
 }
 
+namespace {
+
+/* A line of the panel: what stands left of its first gap of two or more
+ * spaces (after the indent) makes the first column, the rest the second;
+ * the font's letters differ in width, so spaces cannot line them up. */
+struct PanelLine {
+    std::string left;
+    std::string right;
+};
+
+std::vector<PanelLine> panelLines(const std::string& text) {
+    std::vector<PanelLine> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string line = text.substr(start, end - start);
+        const std::size_t indent = line.find_first_not_of(' ');
+        const std::size_t gap =
+            indent == std::string::npos ? std::string::npos : line.find("  ", indent);
+        const std::size_t second =
+            gap == std::string::npos ? std::string::npos : line.find_first_not_of(' ', gap);
+        if (second == std::string::npos) {
+            lines.push_back({line, ""});
+        } else {
+            lines.push_back({line.substr(0, gap), line.substr(second)});
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+int textWidth(const std::string& text) {
+    std::vector<char> line(text.begin(), text.end());
+    line.push_back('\0');
+    return stb_easy_font_width(line.data());
+}
+
+}  // namespace
+
 void Overlay::setText(const std::string& text, float scale) {
     if (text == shownText_ && scale == textScale_) {
         return;
     }
     shownText_ = text;
     textScale_ = scale;
-    std::vector<char> line(text.begin(), text.end());
-    line.push_back('\0');
-    /* stb_easy_font writes quads of four 16-byte vertices; a letter takes
-     * at most a few dozen. */
-    std::vector<Vertex> quads(line.size() * 64 + 64);
-    unsigned char white[4] = {235, 235, 240, 255};
-    const int count = stb_easy_font_print(float(kPanelPadding), float(kPanelPadding), line.data(),
-                                          white, quads.data(), int(quads.size() * sizeof(Vertex)));
+    const std::vector<PanelLine> lines = panelLines(text);
+    int leftWidth = 0;
+    for (const PanelLine& line : lines) {
+        if (!line.right.empty()) {
+            leftWidth = std::max(leftWidth, textWidth(line.left));
+        }
+    }
+    const int column = leftWidth + 2 * kPanelPadding;
+    int widest = 0;
     std::vector<Vertex> triangles;
-    triangles.reserve(std::size_t(count) * 6);
-    for (int q = 0; q < count; ++q) {
-        const Vertex* v = &quads[std::size_t(q) * 4];
-        for (int corner : {0, 1, 2, 0, 2, 3}) {
-            Vertex scaled = v[corner];
-            scaled.position[0] *= scale;
-            scaled.position[1] *= scale;
-            triangles.push_back(scaled);
+    std::vector<Vertex> quads;
+    unsigned char white[4] = {235, 235, 240, 255};
+    auto print = [&](const std::string& piece, int x, int y) {
+        std::vector<char> chars(piece.begin(), piece.end());
+        chars.push_back('\0');
+        /* stb_easy_font writes quads of four 16-byte vertices; a letter
+         * takes at most a few dozen. */
+        quads.resize(chars.size() * 64 + 64);
+        const int count = stb_easy_font_print(float(x), float(y), chars.data(), white, quads.data(),
+                                              int(quads.size() * sizeof(Vertex)));
+        for (int q = 0; q < count; ++q) {
+            const Vertex* v = &quads[std::size_t(q) * 4];
+            for (int corner : {0, 1, 2, 0, 2, 3}) {
+                Vertex scaled = v[corner];
+                scaled.position[0] *= scale;
+                scaled.position[1] *= scale;
+                triangles.push_back(scaled);
+            }
+        }
+        widest = std::max(widest, x + textWidth(piece));
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int y = kPanelPadding + int(i) * kLineHeight;
+        print(lines[i].left, kPanelPadding, y);
+        if (!lines[i].right.empty()) {
+            print(lines[i].right, kPanelPadding + column, y);
         }
     }
     fill(&text_, triangles);
-    textWidth_ = int((stb_easy_font_width(line.data()) + 2 * kPanelPadding) * scale);
-    textHeight_ = int((stb_easy_font_height(line.data()) + 2 * kPanelPadding) * scale);
+    textWidth_ = int((widest + kPanelPadding) * scale);
+    textHeight_ = int((int(lines.size()) * kLineHeight + 2 * kPanelPadding) * scale);
     const float w = float(textWidth_), h = float(textHeight_);
     const unsigned char shade[4] = {12, 13, 18, 200};
     const float corners[6][2] = {{0, 0}, {w, 0}, {w, h}, {0, 0}, {w, h}, {0, h}};

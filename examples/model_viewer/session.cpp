@@ -1,46 +1,15 @@
 /*
- * session.cpp: the model shown and how it is first seen.
- *
- * The start view is a three-quarter view about the model's up axis, the way
- * a turntable shows an object: from its front, a little to its right and
- * above, so that a cube shows three faces and an animal its side.
+ * session.cpp: the model shown and how it is first seen (start_view.h).
  */
 #include "session.h"
 
 #include <cstdio>
 
 #include "camera/camera.h"
-
-namespace {
-
-/* Where the start view's eye lies from the model, in the model's own
- * right, up and front directions (about 32 degrees round from the front and
- * 24 degrees up). */
-constexpr double kStartRight = 1.0;
-constexpr double kStartUp = 0.8;
-constexpr double kStartFront = 1.6;
-
-void unitAxis(int axis, int sign, double v[3]) {
-    v[0] = v[1] = v[2] = 0.0;
-    v[axis] = sign;
-}
-
-void cross(const double a[3], const double b[3], double out[3]) {
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-}  // namespace
+#include "start_view.h"
 
 UpAxis sessionUp(const Session& session) {
-    if (session.upGiven.axis >= 0) {
-        return session.upGiven;
-    }
-    if (session.model.fileUp.axis >= 0) {
-        return session.model.fileUp;
-    }
-    return UpAxis{1, 1};
+    return chosenUp(session.upGiven, session.model.fileUp);
 }
 
 bool readModel(const Session& session, const std::string& path, Model* model, std::string* error) {
@@ -67,17 +36,8 @@ bool readModel(const Session& session, const std::string& path, Model* model, st
 }
 
 void startView(const Session& session) {
-    const UpAxis up = sessionUp(session);
-    double upward[3], right[3], front[3];
-    unitAxis(up.axis, up.sign, upward);
-    /* Right is +x, or +y where x is the up axis; front completes the
-     * right-handed frame (+z when y is up, -y when z is up). */
-    unitAxis(up.axis == 0 ? 1 : 0, 1, right);
-    cross(right, upward, front);
-    double direction[3];
-    for (int r = 0; r < 3; ++r) {
-        direction[r] = -(kStartRight * right[r] + kStartUp * upward[r] + kStartFront * front[r]);
-    }
+    double direction[3], upward[3];
+    startDirection(sessionUp(session), direction, upward);
     camResetFrom(session.window, direction, upward);
 }
 
@@ -87,8 +47,8 @@ void showModel(Session& session) {
     camSetBox(canvas, model.box[0], model.box[1], model.box[2], model.box[3], model.box[4],
               model.box[5]);
     const UpAxis up = sessionUp(session);
-    double upward[3];
-    unitAxis(up.axis, up.sign, upward);
+    double direction[3], upward[3];
+    startDirection(up, direction, upward);
     camSetWorldUp(canvas, upward);
     camSetOrbitStyle(canvas, CAM_ORBIT_TURNTABLE);
     if (session.overlay != nullptr) {

@@ -31,6 +31,7 @@
 #include "camera/camera.h"
 #include "model.h"
 #include "ray_reference.h"
+#include "start_view.h"
 #include "test_models.h"
 #include "viewer_process.h"
 #include "xdriver.h"
@@ -184,15 +185,20 @@ std::string titleOf(const std::string& path, const char* projection) {
 }
 
 /* A camera record of this process framed as the viewer frames a model at
- * start-up, for working out where things fall on its canvas. */
+ * start-up (its start view, a turntable about the up axis), for working out
+ * where things fall on its canvas. */
 class Canvas {
 public:
-    Canvas(const Model& model, int width, int height) {
+    Canvas(const Model& model, int width, int height, UpAxis given = UpAxis{}) {
         camCreate(this);
         camSetBox(this, model.box[0], model.box[1], model.box[2], model.box[3], model.box[4],
                   model.box[5]);
         camSetViewport(this, width, height);
-        camReset(this);
+        double direction[3], up[3];
+        startDirection(chosenUp(given, model.fileUp), direction, up);
+        camSetWorldUp(this, up);
+        camSetOrbitStyle(this, CAM_ORBIT_TURNTABLE);
+        camResetFrom(this, direction, up);
     }
     ~Canvas() {
         camDestroy(this);
@@ -299,9 +305,13 @@ class LiveWindow : public ModelViewer {
 protected:
     static constexpr int kWidth = 400, kHeight = 300;
 
-    void open(const std::string& path, std::vector<std::string> args = {}) {
+    /* Opens the window on `path`, the files `more` after it on the command
+     * line. */
+    void open(const std::string& path, std::vector<std::string> args = {},
+              const std::vector<std::string>& more = {}) {
         modelPath_ = path;
         args.insert(args.end(), {"--size", "400x300", "--print-view", path});
+        args.insert(args.end(), more.begin(), more.end());
         viewer_ = std::make_unique<Viewer>(folder_, args);
         window_ = viewerprocess::waitForFirstFrame(titleOf(path, "perspective"), 30.0);
         ASSERT_NE(window_, 0u) << "no window titled " << titleOf(path, "perspective") << "\n"
@@ -398,7 +408,7 @@ TEST_F(LiveWindow, KeysTheWheelAndResizingReachTheLibraryAsItsOwnCallsAndTheTitl
     camZoomAt(&canvas, 300, 100, 1);
     camKey(&canvas, CAM_K_LEFT);
     camKey(&canvas, CAM_K_sLEFT);
-    camKey(&canvas, CAM_K_cO);
+    camSwitchProjection(&canvas, 'o');
     camKey(&canvas, CAM_K_minus);
     camSetViewport(&canvas, 300, 200);
     CamView expected;
@@ -489,6 +499,55 @@ TEST_F(LiveWindow, ABookmarkStoredThenRecalledAfterAChangeGivesBackTheStoredView
     typeKey("3");
     ASSERT_TRUE(settlesAwayFrom(reset));
     EXPECT_TRUE(sameView(closeAndReadView(), bookmark));
+}
+
+TEST_F(LiveWindow, EachOverlayKeyChangesThePictureAndTheSameKeyTakesItBack) {
+    open(testModel("Collada/duck.dae"));
+    const xdriver::Image start = picture();
+    for (const char* key : {"h", "F1", "n", "e", "g", "x"}) {
+        SCOPED_TRACE(key);
+        typeKey(key);
+        ASSERT_TRUE(settlesAwayFrom(start)) << "the key changed nothing";
+        typeKey(key);
+        EXPECT_TRUE(xdriver::waitFor([&] { return picture().pixels == start.pixels; }))
+            << "pressed again, the key did not give back the picture";
+    }
+}
+
+TEST_F(LiveWindow, PageDownOpensTheNextFileAndPageUpTheOneBefore) {
+    const std::string first = testModel("OFF/Wuson.off");
+    const std::string second = testModel("PLY/cube.ply");
+    open(first, {}, {second});
+    typeKey("Next");
+    EXPECT_NE(xdriver::waitForWindow(titleOf(second, "perspective")), 0u)
+        << "PageDown did not open " << second;
+    typeKey("Prior");
+    EXPECT_NE(xdriver::waitForWindow(titleOf(first, "perspective")), 0u)
+        << "PageUp did not open " << first;
+}
+
+TEST_F(LiveWindow, PWritesThePictureSnapshotWouldDrawOfTheSameView) {
+    open(testModel("Collada/duck.dae"));
+    const xdriver::Image start = picture();
+    drag(200, 150, 260, 120);
+    ASSERT_TRUE(settlesAwayFrom(start));
+    typeKey("p");
+    const std::string written = folder_ / "duck-1.png";
+    ASSERT_TRUE(xdriver::waitFor([&] {
+        struct stat info;
+        return stat(written.c_str(), &info) == 0 && info.st_size > 0;
+    })) << "P wrote no duck-1.png";
+    const CamView view = closeAndReadView();
+    char line[CAM_VIEW_TEXT_SIZE];
+    ASSERT_EQ(camFormatView(&view, line, sizeof line), 1);
+    Viewer snapshot(folder_, {"--snapshot", folder_ / "snapshot.png", "--size", "400x300", "--view",
+                              line, testModel("Collada/duck.dae")});
+    ASSERT_EQ(snapshot.wait(), 0) << snapshot.err();
+    Picture fromKey, fromSnapshot;
+    ASSERT_TRUE(readPng(written, &fromKey));
+    ASSERT_TRUE(readPng(folder_ / "snapshot.png", &fromSnapshot));
+    EXPECT_EQ(fromKey.width, fromSnapshot.width);
+    EXPECT_TRUE(fromKey.pixels == fromSnapshot.pixels) << "P's picture is not --snapshot's";
 }
 
 /* ---- Bad input --------------------------------------------------------- */

@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
             continue;
         }
         std::vector<double> viewerSeconds, f3dSeconds, viewerMiB, f3dMiB;
-        bool bothOpen = true;
-        for (int round = 0; round < kRounds && bothOpen; ++round) {
+        bool viewerOpens = true, f3dOpens = true;
+        for (int round = 0; round < kRounds && viewerOpens && f3dOpens; ++round) {
             const std::vector<std::string> viewer = {self,         "--viewer", "--size", kSize,
                                                      "--snapshot", viewerPng,  path};
             const std::vector<std::string> f3d = {"f3d", "--output=" + f3dPng, kF3dResolution,
@@ -158,14 +158,18 @@ int main(int argc, char** argv) {
             const Run b = round % 2 == 0 ? measure(f3d) : measure(viewer);
             const Run& v = round % 2 == 0 ? a : b;
             const Run& f = round % 2 == 0 ? b : a;
-            bothOpen = v.seconds >= 0.0 && f.seconds >= 0.0;
+            viewerOpens = v.seconds >= 0.0;
+            f3dOpens = f.seconds >= 0.0;
             viewerSeconds.push_back(v.seconds);
             f3dSeconds.push_back(f.seconds);
             viewerMiB.push_back(v.peakMiB);
             f3dMiB.push_back(f.peakMiB);
         }
-        if (!bothOpen) {
-            std::printf("%-52s one of the two could not open it\n", file);
+        if (!viewerOpens || !f3dOpens) {
+            std::printf("%-52s %s could not open it\n", file,
+                        !viewerOpens && !f3dOpens ? "neither"
+                        : !viewerOpens            ? "the viewer"
+                                                  : "f3d");
             continue;
         }
         const double vs = median(viewerSeconds), fs = median(f3dSeconds);

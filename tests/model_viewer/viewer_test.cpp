@@ -92,12 +92,15 @@ struct Viewer {
     const Folder& folder;
     pid_t pid = -1;
 
-    Viewer(const Folder& where, const std::vector<std::string>& args, bool opensDisplay = true)
+    /* `environment`: assignments (NAME=value, space-separated) for the
+     * viewer's environment. */
+    Viewer(const Folder& where, const std::vector<std::string>& args, bool opensDisplay = true,
+           const std::string& environment = "")
         : folder(where) {
         const std::string leaks =
             opensDisplay ? "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " : "";
-        std::vector<std::string> command = {"/bin/sh", "-c",
-                                            leaks + "exec \"$0\" \"$@\" >stdout.txt", viewerPath()};
+        std::vector<std::string> command = {
+            "/bin/sh", "-c", leaks + environment + " exec \"$0\" \"$@\" >stdout.txt", viewerPath()};
         command.insert(command.end(), args.begin(), args.end());
         pid = viewerprocess::start(command, folder.path(), "stderr.txt");
     }
@@ -317,11 +320,11 @@ protected:
     /* Opens the window on `path`, the files `more` after it on the command
      * line. */
     void open(const std::string& path, std::vector<std::string> args = {},
-              const std::vector<std::string>& more = {}) {
+              const std::vector<std::string>& more = {}, const std::string& environment = "") {
         modelPath_ = path;
         args.insert(args.end(), {"--size", "400x300", "--print-view", path});
         args.insert(args.end(), more.begin(), more.end());
-        viewer_ = std::make_unique<Viewer>(folder_, args);
+        viewer_ = std::make_unique<Viewer>(folder_, args, true, environment);
         window_ = viewerprocess::waitForFirstFrame(titleOf(path, "perspective"), 30.0);
         ASSERT_NE(window_, 0u) << "no window titled " << titleOf(path, "perspective") << "\n"
                                << viewer_->err();
@@ -533,6 +536,36 @@ TEST_F(LiveWindow, PageDownOpensTheNextFileAndPageUpTheOneBefore) {
     typeKey("Prior");
     EXPECT_NE(xdriver::waitForWindow(titleOf(first, "perspective")), 0u)
         << "PageUp did not open " << first;
+}
+
+TEST_F(LiveWindow, AFileThatFailsToOpenIsNamedAndTheModelShownStays) {
+    const std::string good = testModel("PLY/cube.ply");
+    const std::string bad = folder_ / "broken.obj";
+    std::ofstream(bad) << "f 1 2 3\n";
+    open(good, {}, {bad});
+    const xdriver::Image before = picture();
+    typeKey("Next");
+    ASSERT_TRUE(settlesAwayFrom(before)) << "the window said nothing";
+    EXPECT_NE(viewer_->err().find(bad + ": "), std::string::npos) << viewer_->err();
+    EXPECT_NE(xdriver::waitForWindow(titleOf(good, "perspective")), 0u) << "the model changed";
+}
+
+TEST_F(LiveWindow, BookmarksOfAModelInASystemFolderGoToTheStateFolder) {
+    const std::string model = testModel("PLY/cube.ply");
+    open(model, {}, {}, "XDG_STATE_HOME='" + (folder_ / "state") + "'");
+    typeKey("1", {"ctrl"});
+    char* absolute = realpath(model.c_str(), nullptr);
+    std::string name = absolute;
+    std::free(absolute);
+    for (std::size_t slash = name.find('/'); slash != std::string::npos;
+         slash = name.find('/', slash)) {
+        name.replace(slash, 1, "%2F");
+    }
+    const std::string stored = folder_ / ("state/model_viewer/" + name + ".views");
+    EXPECT_TRUE(xdriver::waitFor([&] { return linesOf(readFile(stored)).size() == 1; }))
+        << "no bookmark in " << stored;
+    struct stat info;
+    EXPECT_NE(stat((model + ".views").c_str(), &info), 0) << "written beside a system file";
 }
 
 TEST_F(LiveWindow, PWritesThePictureSnapshotWouldDrawOfTheSameView) {

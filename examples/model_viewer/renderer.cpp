@@ -247,7 +247,6 @@ void Renderer::swap(Renderer& other) noexcept {
     std::swap(indexCount_, other.indexCount_);
     std::swap(lineIndexCount_, other.lineIndexCount_);
     std::swap(pointIndexCount_, other.pointIndexCount_);
-    std::swap(edges_, other.edges_);
     std::swap(viewLocation_, other.viewLocation_);
     std::swap(projectionLocation_, other.projectionLocation_);
     std::swap(orthographicLocation_, other.orthographicLocation_);

@@ -40,8 +40,9 @@ public:
     void draw(const float view[16], const float projection[16], bool orthographic, int width,
               int height) const;
 
-    /* Trades everything, the GL objects included, with another renderer of
-     * the same context: how a newly opened model replaces the one shown. */
+    /* Trades the model's GL objects with another renderer of the same
+     * context, how a newly opened model replaces the one shown; whether the
+     * edges are shown stays. */
     void swap(Renderer& other) noexcept;
 
     /* Draws the triangles' edges over the shaded surfaces, or not. */

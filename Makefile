@@ -65,6 +65,7 @@ sanitize: deps
 	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@scripts/install-deps.sh --bench
 	@for b in $(BUILD)/bench/*_bench; do $$b; done
 
 # Builds only what it measures. The frame measurement shows the viewer and

@@ -3,8 +3,8 @@
 #   VIEWER_BUILD_VIEWER  FLTK 1.3, OpenGL and GLU, X11 and XTest, libpng
 #   BUILD_TESTING        GoogleTest and GoogleMock, pkg-config (the package test),
 #                        glm (the matrices are checked against it)
-#   VIEWER_BUILD_EXAMPLES  GLFW 3, libepoxy, assimp, SDL2 (the examples, their tests and the
-#                        window-system adapters' tests, and the model viewer's
+#   VIEWER_BUILD_EXAMPLES  GLFW 3, libepoxy, assimp, stb, SDL2 (the examples, their tests and
+#                        the window-system adapters' tests, and the model viewer's
 #                        benchmark with the viewer's support code)
 #   VIEWER_BENCH         Google Benchmark
 #   VIEWER_PYTHON        Debian's own Python 3 with numpy, pybind11; pytest for the
@@ -94,6 +94,12 @@ if(VIEWER_BUILD_EXAMPLES)
   endif()
   if(NOT TARGET PkgConfig::EPOXY)
     viewer_dependency_missing("libepoxy" "libepoxy-dev pkg-config" VIEWER_BUILD_EXAMPLES)
+  endif()
+  if(PKG_CONFIG_FOUND)
+    pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
+  endif()
+  if(NOT TARGET PkgConfig::STB)
+    viewer_dependency_missing("stb" "libstb-dev pkg-config" VIEWER_BUILD_EXAMPLES)
   endif()
   # The SDL2 adapter is tested with the examples.
   find_package(SDL2 2.0.18 CONFIG QUIET)

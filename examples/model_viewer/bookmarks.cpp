@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -178,8 +179,76 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 
 }  // namespace
 
+namespace {
+
+/* Folders of the system's own files: a model there is the system's, even
+ * to root, who could write beside it. */
+bool inSystemFolder(const std::string& path) {
+    static const char* const kSystem[] = {"/usr/", "/opt/",  "/etc/", "/var/",  "/boot/",
+                                          "/srv/", "/snap/", "/bin/", "/sbin/", "/lib"};
+    for (const char* prefix : kSystem) {
+        if (path.compare(0, std::strlen(prefix), prefix) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/* The model's absolute path as one file name: '%' and '/' written as %25
+ * and %2F, so that two models never share a name. */
+std::string escapedName(const std::string& absolute) {
+    std::string name;
+    for (const char c : absolute) {
+        if (c == '%') {
+            name += "%25";
+        } else if (c == '/') {
+            name += "%2F";
+        } else {
+            name += c;
+        }
+    }
+    return name;
+}
+
+std::string stateFolder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') {
+        return std::string(state) + "/model_viewer";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr && home[0] == '/' ? home : "/tmp") +
+           "/.local/state/model_viewer";
+}
+
+}  // namespace
+
 std::string bookmarkPath(const std::string& modelPath) {
-    return modelPath + ".views";
+    char* resolved = realpath(modelPath.c_str(), nullptr);
+    const std::string absolute = resolved != nullptr ? resolved : modelPath;
+    std::free(resolved);
+    const std::size_t slash = absolute.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : absolute.substr(0, slash + 1);
+    if (!inSystemFolder(absolute) && access(folder.c_str(), W_OK) == 0) {
+        return modelPath + ".views";
+    }
+    return stateFolder() + "/" + escapedName(absolute) + ".views";
+}
+
+bool makeBookmarkFolder(const std::string& bookmarkFile, std::string* error) {
+    const std::size_t slash = bookmarkFile.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) {
+        return true;
+    }
+    /* Each missing folder of the path in turn, private to the user. */
+    for (std::size_t end = bookmarkFile.find('/', 1); end != std::string::npos && end <= slash;
+         end = bookmarkFile.find('/', end + 1)) {
+        const std::string folder = bookmarkFile.substr(0, end);
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            *error = folder + ": " + std::strerror(errno) + "; bookmark not stored";
+            return false;
+        }
+    }
+    return true;
 }
 
 Bookmarks readBookmarks(const std::string& path, std::vector<std::string>* messages) {

@@ -1,5 +1,6 @@
 /*
- * bookmarks.h: nine stored views beside the model, in FILE.views.
+ * bookmarks.h: nine stored views of a model, in FILE.views beside it, or
+ * under $XDG_STATE_HOME where its folder is not the user's to write in.
  *
  * Line k of the file holds bookmark k as one camFormatView line; an empty
  * line is an empty bookmark. Lines end in LF or CRLF. A line this version
@@ -24,8 +25,15 @@ struct Bookmarks {
     std::array<bool, kBookmarkCount> present{};
 };
 
-/* The bookmark file of a model: its path with ".views" appended. */
+/* The bookmark file of a model: its path with ".views" appended, where its
+ * folder is writable and not one of the system's (/usr, /opt, /etc, /var,
+ * ...); else a file in $XDG_STATE_HOME/model_viewer (by default
+ * ~/.local/state/model_viewer) named after the model's absolute path. */
 std::string bookmarkPath(const std::string& modelPath);
+
+/* Makes the folders above a bookmark file that are missing (mode 0700).
+ * False with *error set (one line, naming the folder) when it could not. */
+bool makeBookmarkFolder(const std::string& bookmarkFile, std::string* error);
 
 /* Reads the file when there is one. A line that is not a view leaves its
  * bookmark empty and adds a message naming the file and the line; so does

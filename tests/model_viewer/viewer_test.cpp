@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -34,6 +35,7 @@
 #include "camera/camera.h"
 #include "model.h"
 #include "ray_reference.h"
+#include "start_view.h"
 #include "test_models.h"
 #include "viewer_process.h"
 #include "xdriver.h"
@@ -189,15 +191,20 @@ std::string titleOf(const std::string& path, const char* projection) {
 }
 
 /* A camera record of this process framed as the viewer frames a model at
- * start-up, for working out where things fall on its canvas. */
+ * start-up (its start view, a turntable about the up axis), for working out
+ * where things fall on its canvas. */
 class Canvas {
 public:
-    Canvas(const Model& model, int width, int height) {
+    Canvas(const Model& model, int width, int height, UpAxis given = UpAxis{}) {
         camCreate(this);
         camSetBox(this, model.box[0], model.box[1], model.box[2], model.box[3], model.box[4],
                   model.box[5]);
         camSetViewport(this, width, height);
-        camReset(this);
+        double direction[3], up[3];
+        startDirection(chosenUp(given, model.fileUp), direction, up);
+        camSetWorldUp(this, up);
+        camSetOrbitStyle(this, CAM_ORBIT_TURNTABLE);
+        camResetFrom(this, direction, up);
     }
     ~Canvas() {
         camDestroy(this);
@@ -225,7 +232,7 @@ protected:
 
 class ResetSnapshot : public ModelViewer, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(ResetSnapshot, CentresTheModelAndFillsTheViewAsResetFrames) {
+TEST_P(ResetSnapshot, CentresTheModelAndFillsTheViewFromThreeQuarters) {
     constexpr int kWidth = 320, kHeight = 240;
     Folder folder;
     const std::string path = testModel(GetParam());
@@ -249,7 +256,16 @@ TEST_P(ResetSnapshot, CentresTheModelAndFillsTheViewAsResetFrames) {
     camGetView(&canvas, &reset);
     EXPECT_TRUE(sameView(view, reset)) << "printed " << lines[0];
 
-    /* Where the scene box falls on the canvas. */
+    /* Where the scene box falls on the canvas: its centre on the canvas's,
+     * every corner inside, and the larger side of its extent filling most
+     * of the canvas (camReset's margin of 15 % is measured head-on; seen
+     * from three quarters, the box's corners reach less far). */
+    const double centre[3] = {(model.box[0] + model.box[1]) / 2, (model.box[2] + model.box[3]) / 2,
+                              (model.box[4] + model.box[5]) / 2};
+    double cx = 0, cy = 0;
+    ASSERT_EQ(camProject(&canvas, centre, &cx, &cy, nullptr), 1);
+    EXPECT_NEAR(cx, kWidth / 2.0, 0.5);
+    EXPECT_NEAR(cy, kHeight / 2.0, 0.5);
     double x0 = kWidth, x1 = 0, y0 = kHeight, y1 = 0;
     for (int corner = 0; corner < 8; ++corner) {
         const double p[3] = {model.box[corner & 1], model.box[2 + (corner >> 1 & 1)],
@@ -258,11 +274,11 @@ TEST_P(ResetSnapshot, CentresTheModelAndFillsTheViewAsResetFrames) {
         ASSERT_EQ(camProject(&canvas, p, &x, &y, nullptr), 1) << "corner " << corner;
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
-    EXPECT_NEAR((x0 + x1) / 2, kWidth / 2.0, 0.02 * kWidth);
-    EXPECT_NEAR((y0 + y1) / 2, kHeight / 2.0, 0.02 * kHeight);
-    /* The reset leaves a margin of 15 % of the box's projected size on each
-     * side of the dimension that decides. */
-    EXPECT_NEAR(std::max((x1 - x0) / kWidth, (y1 - y0) / kHeight), 1 / 1.15, 0.01);
+    EXPECT_GE(x0, 0.0);
+    EXPECT_LE(x1, kWidth);
+    EXPECT_GE(y0, 0.0);
+    EXPECT_LE(y1, kHeight);
+    EXPECT_GE(std::max((x1 - x0) / kWidth, (y1 - y0) / kHeight), 0.7);
 
     /* The model drawn is inside that box and spans most of it. */
     int mx0 = kWidth, mx1 = -1, my0 = kHeight, my1 = -1;
@@ -304,10 +320,14 @@ class LiveWindow : public ModelViewer {
 protected:
     static constexpr int kWidth = 400, kHeight = 300;
 
-    void open(const std::string& path, std::vector<std::string> args = {}) {
+    /* Opens the window on `path`, the files `more` after it on the command
+     * line. */
+    void open(const std::string& path, std::vector<std::string> args = {},
+              const std::vector<std::string>& more = {}, const std::string& shellFirst = "") {
         modelPath_ = path;
         args.insert(args.end(), {"--size", "400x300", "--print-view", path});
-        viewer_ = std::make_unique<Viewer>(folder_, args);
+        args.insert(args.end(), more.begin(), more.end());
+        viewer_ = std::make_unique<Viewer>(folder_, args, true, shellFirst);
         window_ = viewerprocess::waitForFirstFrame(titleOf(path, "perspective"), 30.0);
         ASSERT_NE(window_, 0u) << "no window titled " << titleOf(path, "perspective") << "\n"
                                << viewer_->err();
@@ -550,7 +570,7 @@ TEST_F(LiveWindow, KeysTheWheelAndResizingReachTheLibraryAsItsOwnCallsAndTheTitl
     camZoomAt(&canvas, 300, 100, 1);
     camKey(&canvas, CAM_K_LEFT);
     camKey(&canvas, CAM_K_sLEFT);
-    camKey(&canvas, CAM_K_cO);
+    camSwitchProjection(&canvas, 'o');
     camKey(&canvas, CAM_K_minus);
     camSetViewport(&canvas, 300, 200);
     CamView expected;
@@ -643,6 +663,85 @@ TEST_F(LiveWindow, ABookmarkStoredThenRecalledAfterAChangeGivesBackTheStoredView
     EXPECT_TRUE(sameView(closeAndReadView(), bookmark));
 }
 
+TEST_F(LiveWindow, EachOverlayKeyChangesThePictureAndTheSameKeyTakesItBack) {
+    open(testModel("Collada/duck.dae"));
+    const xdriver::Image start = picture();
+    for (const char* key : {"h", "F1", "n", "e", "g", "x"}) {
+        SCOPED_TRACE(key);
+        typeKey(key);
+        ASSERT_TRUE(settlesAwayFrom(start)) << "the key changed nothing";
+        typeKey(key);
+        EXPECT_TRUE(xdriver::waitFor([&] { return picture().pixels == start.pixels; }))
+            << "pressed again, the key did not give back the picture";
+    }
+}
+
+TEST_F(LiveWindow, PageDownOpensTheNextFileAndPageUpTheOneBefore) {
+    const std::string first = testModel("OFF/Wuson.off");
+    const std::string second = testModel("PLY/cube.ply");
+    open(first, {}, {second});
+    typeKey("Next");
+    EXPECT_NE(xdriver::waitForWindow(titleOf(second, "perspective")), 0u)
+        << "PageDown did not open " << second;
+    typeKey("Prior");
+    EXPECT_NE(xdriver::waitForWindow(titleOf(first, "perspective")), 0u)
+        << "PageUp did not open " << first;
+}
+
+TEST_F(LiveWindow, AFileThatFailsToOpenIsNamedAndTheModelShownStays) {
+    const std::string good = testModel("PLY/cube.ply");
+    const std::string bad = folder_ / "broken.obj";
+    std::ofstream(bad) << "f 1 2 3\n";
+    open(good, {}, {bad});
+    const xdriver::Image before = picture();
+    typeKey("Next");
+    ASSERT_TRUE(settlesAwayFrom(before)) << "the window said nothing";
+    EXPECT_NE(viewer_->err().find(bad + ": "), std::string::npos) << viewer_->err();
+    EXPECT_NE(xdriver::waitForWindow(titleOf(good, "perspective")), 0u) << "the model changed";
+}
+
+TEST_F(LiveWindow, BookmarksOfAModelInASystemFolderGoToTheStateFolder) {
+    const std::string model = testModel("PLY/cube.ply");
+    open(model, {}, {}, "export XDG_STATE_HOME='" + (folder_ / "state") + "'; ");
+    typeKey("1", {"ctrl"});
+    char* absolute = realpath(model.c_str(), nullptr);
+    std::string name = absolute;
+    std::free(absolute);
+    for (std::size_t slash = name.find('/'); slash != std::string::npos;
+         slash = name.find('/', slash)) {
+        name.replace(slash, 1, "%2F");
+    }
+    const std::string stored = folder_ / ("state/model_viewer/" + name + ".views");
+    EXPECT_TRUE(xdriver::waitFor([&] { return linesOf(readFile(stored)).size() == 1; }))
+        << "no bookmark in " << stored;
+    struct stat info;
+    EXPECT_NE(stat((model + ".views").c_str(), &info), 0) << "written beside a system file";
+}
+
+TEST_F(LiveWindow, PWritesThePictureSnapshotWouldDrawOfTheSameView) {
+    open(testModel("Collada/duck.dae"));
+    const xdriver::Image start = picture();
+    drag(200, 150, 260, 120);
+    ASSERT_TRUE(settlesAwayFrom(start));
+    typeKey("p");
+    const std::string written = folder_ / "duck-1.png";
+    ASSERT_TRUE(xdriver::waitFor([&] {
+        struct stat info;
+        return stat(written.c_str(), &info) == 0 && info.st_size > 0;
+    })) << "P wrote no duck-1.png";
+    const CamView view = closeAndReadView();
+    char line[CAM_VIEW_TEXT_SIZE];
+    ASSERT_EQ(camFormatView(&view, line, sizeof line), 1);
+    Viewer snapshot(folder_, {"--snapshot", folder_ / "snapshot.png", "--size", "400x300", "--view",
+                              line, testModel("Collada/duck.dae")});
+    ASSERT_EQ(snapshot.wait(), 0) << snapshot.err();
+    Picture fromKey, fromSnapshot;
+    ASSERT_TRUE(readPng(written, &fromKey));
+    ASSERT_TRUE(readPng(folder_ / "snapshot.png", &fromSnapshot));
+    EXPECT_EQ(fromKey.width, fromSnapshot.width);
+    EXPECT_TRUE(fromKey.pixels == fromSnapshot.pixels) << "P's picture is not --snapshot's";
+}
+
 /* ---- Bad input --------------------------------------------------------- */
 
 struct BadInput {
@@ -659,8 +758,6 @@ const BadInput kBadInputs[] = {
     {"unreadable",          "@unreadable.obj",                                      "Permission denied"},
     {"empty",               "invalid/empty.obj",                                    "empty file"},
     {"assimp's reason",     "invalid/malformed.obj",                                "OBJ: Invalid face index"},
-    {"invalid OFF",         "OFF/invalid.off",                                      "no triangles"},
-    {"points only",         "OBJ/point_cloud.obj",                                  "no triangles"},
     {"all infinite",        "glTF2/BoxWithInfinites-glTF-Binary/BoxWithInfinites.glb", "non-finite"},
     {"index out of range",  "glTF2/IndexOutOfRange/IndexOutOfRange.gltf",           "out-of-range"},
     {"all out of range",    "glTF2/IndexOutOfRange/AllIndicesOutOfRange.gltf",      "no faces"},
@@ -1127,6 +1224,237 @@ TEST_F(LiveWindow, TwoViewersStoringDifferentBookmarksOfOneModelKeepBoth) {
     EXPECT_EQ(camParseView(lines[0].c_str(), &view), 1) << lines[0];
     EXPECT_EQ(view.projection, 'o');
     closeAndReadView();
+/* ---- What the file holds ------------------------------------------------ */
+
+/* Hue in degrees and saturation (0 to 1) of a 0xRRGGBB pixel. */
+void hueAndSaturation(std::uint32_t rgb, double* hue, double* saturation) {
+    const double r = (rgb >> 16 & 255) / 255.0, g = (rgb >> 8 & 255) / 255.0,
+                 b = (rgb & 255) / 255.0;
+    const double high = std::max({r, g, b}), low = std::min({r, g, b});
+    const double range = high - low;
+    *saturation = high > 0.0 ? range / high : 0.0;
+    if (range <= 0.0) {
+        *hue = 0.0;
+    } else if (high == r) {
+        *hue = std::fmod(60.0 * (g - b) / range + 360.0, 360.0);
+    } else if (high == g) {
+        *hue = 60.0 * (b - r) / range + 120.0;
+    } else {
+        *hue = 60.0 * (r - g) / range + 240.0;
+    }
+}
+
+/* The share of the model's pixels in the middle third of the picture that
+ * carry a colour (saturation above 0.35), and how many 30-degree hue bands
+ * those cover with at least 2 % of the model's pixels each. */
+struct Colours {
+    double colouredShare = 0.0;
+    int hueBands = 0;
+};
+
+Colours coloursOf(const Picture& picture) {
+    int model = 0, coloured = 0;
+    int bands[12] = {0};
+    for (int y = picture.height / 3; y < 2 * picture.height / 3; ++y) {
+        for (int x = picture.width / 3; x < 2 * picture.width / 3; ++x) {
+            const std::uint32_t p = picture.pixels[std::size_t(y) * picture.width + x];
+            if (p == kBackgroundRgb) {
+                continue;
+            }
+            ++model;
+            double hue = 0, saturation = 0;
+            hueAndSaturation(p, &hue, &saturation);
+            if (saturation > 0.35) {
+                ++coloured;
+                ++bands[int(hue / 30.0) % 12];
+            }
+        }
+    }
+    Colours colours;
+    colours.colouredShare = model > 0 ? double(coloured) / model : 0.0;
+    for (const int band : bands) {
+        colours.hueBands += model > 0 && band >= 0.02 * model ? 1 : 0;
+    }
+    return colours;
+}
+
+struct Holding {
+    const char* file;
+    double leastColouredShare;
+    int leastHueBands;
+};
+
+// clang-format off
+const Holding kHoldings[] = {
+    {"glTF2/BoxTextured-glTF/BoxTextured.gltf",          0.3, 1},  /* a texture from a file */
+    {"glTF2/BoxTextured-glTF-Binary/BoxTextured.glb",    0.3, 1},  /* embedded in the file */
+    {"Collada/duck.dae",                                 0.6, 1},  /* the yellow duck */
+    {"OBJ/cube_with_vertexcolors.obj",                   0.6, 3},  /* vertex colours */
+};
+// clang-format on
+
+TEST_F(ModelViewer, TexturesAndVertexColoursReachThePicture) {
+    for (const Holding& holding : kHoldings) {
+        SCOPED_TRACE(holding.file);
+        Folder folder;
+        Viewer viewer(folder, {"--snapshot", folder / "shot.png", "--size", "320x240",
+                               testModel(holding.file)});
+        ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+        EXPECT_EQ(viewer.err(), "");
+        Picture picture;
+        ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+        const Colours colours = coloursOf(picture);
+        EXPECT_GE(colours.colouredShare, holding.leastColouredShare) << "drawn grey";
+        EXPECT_GE(colours.hueBands, holding.leastHueBands);
+    }
+}
+
+int modelPixels(const Picture& picture) {
+    return int(std::count_if(picture.pixels.begin(), picture.pixels.end(),
+                             [](std::uint32_t p) { return p != kBackgroundRgb; }));
+}
+
+TEST_F(ModelViewer, PointCloudsAreDrawnAsPoints) {
+    for (const char* file : {"PLY/pond.0.ply", "OBJ/point_cloud.obj"}) {
+        SCOPED_TRACE(file);
+        Folder folder;
+        Viewer viewer(folder,
+                      {"--snapshot", folder / "shot.png", "--size", "320x240", testModel(file)});
+        ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+        Picture picture;
+        ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+        EXPECT_GT(modelPixels(picture), 0) << "no point drawn";
+    }
+}
+
+/* The picture's extent of the model: width and height in pixels. */
+void extentOf(const Picture& picture, int* width, int* height) {
+    int x0 = picture.width, x1 = -1, y0 = picture.height, y1 = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.pixels[std::size_t(y) * picture.width + x] != kBackgroundRgb) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+    }
+    *width = x1 - x0 + 1;
+    *height = y1 - y0 + 1;
+}
+
+TEST_F(ModelViewer, TheUpAxisStandsATallModelUpright) {
+    /* A post four times as tall along z as it is wide. */
+    Folder folder;
+    const std::string path = folder / "post.obj";
+    std::ofstream(path) << "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                           "v 0 0 4\nv 1 0 4\nv 1 1 4\nv 0 1 4\n"
+                           "f 1 3 2\nf 1 4 3\nf 5 6 7\nf 5 7 8\nf 1 2 6\nf 1 6 5\n"
+                           "f 2 3 7\nf 2 7 6\nf 3 4 8\nf 3 8 7\nf 4 1 5\nf 4 5 8\n";
+    struct Case {
+        const char* up;
+        bool upright;
+    };
+    for (const Case& c : {Case{"+z", true}, Case{"-z", true}, Case{"+y", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.up);
+        std::vector<std::string> args = {"--snapshot", folder / "shot.png", "--size", "300x300"};
+        if (*c.up != '\0') {
+            args.insert(args.end(), {"--up", c.up});
+        }
+        args.push_back(path);
+        Viewer viewer(folder, args);
+        ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+        Picture picture;
+        ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+        int width = 0, height = 0;
+        extentOf(picture, &width, &height);
+        EXPECT_EQ(height > 1.5 * width, c.upright) << width << " x " << height;
+    }
+    Viewer refused(folder, {"--up", "up", path}, false);
+    EXPECT_EQ(refused.wait(), 2);
+    EXPECT_NE(refused.err().find("--up up"), std::string::npos) << refused.err();
+}
+
+TEST_F(ModelViewer, HelpNamesEveryOptionAndKey) {
+    Folder folder;
+    Viewer viewer(folder, {"--help"}, false);
+    ASSERT_EQ(viewer.wait(), 0);
+    const std::string help = viewer.out();
+    for (const char* name : {"--size",    "--up",       "--view",    "--print-view", "--snapshot",
+                             "-v",        "--help",     "Left drag", "Shift+Left",   "Right drag",
+                             "Ctrl+Left", "Ctrl+Right", "Wheel",     "Double click", "H, F1",
+                             "N",         "E, G, X",    "T",         "Shift+D",      "Shift+F",
+                             "Ctrl+O",    "Ctrl+P",     "+, -",      "Arrows",       "W A S D",
+                             "PageDown",  "PageUp",     "P, F12",    "1-9",          "Ctrl+1-9",
+                             "Esc"}) {
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+    }
+    EXPECT_EQ(viewer.err(), "");
+}
+
+/* A PNG header claiming side x side pixels, and no pixels: enough for a
+ * reader that checks the size before it decodes. */
+std::string pngHeaderOnly(std::uint32_t side) {
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16 & 255), char(v >> 8 & 255), char(v & 255)};
+    };
+    std::string ihdr = "IHDR" + be32(side) + be32(side) + std::string("\x08\x06\0\0\0", 5);
+    const std::uint32_t crc =
+        std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(ihdr.data()), uInt(ihdr.size())));
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(crc) + be32(0) + "IEND" +
+           be32(0xAE426082u);
+}
+
+struct BadTexture {
+    const char* what;
+    const char* name; /* as the material names it */
+};
+
+// clang-format off
+const BadTexture kBadTextures[] = {
+    {"missing",              "missing.png"},
+    {"a directory",          "folder"},
+    {"a FIFO",               "fifo.png"},
+    {"a device",             "/dev/zero"},
+    {"outside the folder",   "@outside"},
+    {"16k x 16k",            "huge.png"},
+    {"not an image",         "words.png"},
+};
+// clang-format on
+
+TEST_F(ModelViewer, ATextureThatCannotBeUsedIsLeftOutWithOneWarning) {
+    for (const BadTexture& bad : kBadTextures) {
+        SCOPED_TRACE(bad.what);
+        Folder folder, elsewhere;
+        std::string name = bad.name;
+        if (name == "@outside") {
+            name = elsewhere / "picture.png";
+            std::system(("cp '" + testModel("glTF2/BoxTextured-glTF/CesiumLogoFlat.png") + "' '" +
+                         name + "'")
+                            .c_str());
+        }
+        mkdir((folder / "folder").c_str(), 0700);
+        mkfifo((folder / "fifo.png").c_str(), 0600);
+        std::ofstream(folder / "huge.png") << pngHeaderOnly(16384);
+        std::ofstream(folder / "words.png") << "not a picture\n";
+        std::ofstream(folder / "square.mtl")
+            << "newmtl red\nKd 0.8 0.1 0.1\nmap_Kd " << name << "\n";
+        const std::string model = folder / "square.obj";
+        std::ofstream(model) << "mtllib square.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                                "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl red\n"
+                                "f 1/1 2/2 3/3\nf 1/1 3/3 4/4\n";
+        Viewer viewer(folder, {"--snapshot", folder / "shot.png", "--size", "160x120", model});
+        ASSERT_EQ(viewer.wait(5.0), 0) << viewer.err();
+        const std::vector<std::string> lines = linesOf(viewer.err());
+        ASSERT_EQ(lines.size(), 1u) << viewer.err();
+        EXPECT_NE(lines[0].find("texture"), std::string::npos) << lines[0];
+        const std::string shortName = name.substr(name.find_last_of('/') + 1);
+        EXPECT_NE(lines[0].find(shortName), std::string::npos) << lines[0];
+        /* Drawn in the material's red. */
+        Picture picture;
+        ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+        const std::uint32_t centre = picture.pixels[std::size_t(60) * 160 + 80];
+        EXPECT_GT(centre >> 16 & 255, 2 * (centre >> 8 & 255)) << std::hex << centre;
+    }
 }
 
 }  // namespace

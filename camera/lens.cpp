@@ -36,7 +36,7 @@ int changeView(void* canvas, Change&& change) {
             return;
         }
         CameraView drawn = view;
-        drawn.projection = camIsPerspective(view.projection) ? 'p' : 'o';
+        drawn.projection = camDrawnProjection(view.projection);
         if (!camViewIsSound(drawn)) {
             return;
         }

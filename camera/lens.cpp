@@ -18,8 +18,10 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 /* camFitClipRange leaves this share of the farthest corner's depth (or of
  * the box's depth range, when larger) between the box and either plane,
- * and keeps near at or above this share of far: a 24-bit depth buffer
- * still tells apart what lies 1e-4 of far behind the near plane. */
+ * and keeps near at or above this share of far (with the eye inside the
+ * box, near would otherwise reach 0): a perspective depth buffer's
+ * precision falls with far / near, and at 1e4 a 24-bit one still resolves
+ * the scene. */
 constexpr double kClipMargin = 0.01;
 constexpr double kLeastNearOfFar = 1e-4;
 
@@ -36,7 +38,7 @@ int changeView(void* canvas, Change&& change) {
             return;
         }
         CameraView drawn = view;
-        drawn.projection = camIsPerspective(view.projection) ? 'p' : 'o';
+        drawn.projection = camDrawnProjection(view.projection);
         if (!camViewIsSound(drawn)) {
             return;
         }

@@ -15,8 +15,6 @@
 namespace camtest {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kHalfLife = 0.25;
 
 using InertiaTest = GestureTest;

@@ -14,10 +14,6 @@
 namespace camtest {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kPi = 3.14159265358979323846;
-
 using TouchTest = GestureTest;
 
 /* Where the camera shows a world point, in canvas pixels. */

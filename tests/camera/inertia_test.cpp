@@ -330,6 +330,25 @@ TEST_F(InertiaTest, APressATouchOrAViewPutInPlaceStopsTheMotionAtOnce) {
     }
 }
 
+TEST_F(InertiaTest, AMotionThatReachesALimitStopsOnItAndComesToRest) {
+    camSetDamping(canvas(), kHalfLife);
+    const double d0 = distanceOf(viewOf(canvas()));
+    CamLimits limits;
+    camGetLimits(canvas(), &limits);
+    limits.maxDistance = 1.5 * d0;
+    ASSERT_EQ(camSetLimits(canvas(), &limits), 1);
+    ASSERT_EQ(camDollyBy(canvas(), 100.0), 1);
+    /* Half the logarithm of 100 in one half-life is far past 1.5: the
+     * dolly stops on the limit well before it and, changing nothing more,
+     * is at rest. */
+    int updates = 0;
+    while (camUpdate(canvas(), kHalfLife / 10) == 1 && updates < 100) {
+        ++updates;
+    }
+    EXPECT_LT(updates, 10);
+    EXPECT_NEAR(distanceOf(viewOf(canvas())) / d0, 1.5, 1e-12);
+}
+
 TEST_F(InertiaTest, ADragHeldStillBeforeItsReleaseCarriesNothingOn) {
     camSetDamping(canvas(), kHalfLife);
     camPointerDown(canvas(), CAM_BUTTON_LEFT, 200, 300, 0);

@@ -70,13 +70,6 @@ bool sameView(const CamView& a, const Camera& b) {
            a.zNear == b.zNear && a.zFar == b.zFar;
 }
 
-void clearMeasure(CamInertia& inertia) {
-    for (int i = 0; i < 3; ++i) {
-        inertia.moved[i] = 0.0;
-        inertia.speed[i] = 0.0;
-    }
-}
-
 /* The gesture's rate over the last dt seconds, into the filtered speed. */
 void foldInterval(CamInertia& inertia, double dt) {
     const double keep = std::exp(-dt / kSpeedTime);
@@ -126,7 +119,6 @@ void startCoast(Camera* camera) {
     }
     inertia.gesture = CAM_GESTURE_NONE;
     inertia.released = 0;
-    clearMeasure(inertia);
 }
 
 /* One channel's step: `share` of what remains, or all of it once the rest
@@ -271,12 +263,15 @@ void beginGesture(Camera* camera, std::int32_t gesture, std::int32_t operation) 
     inertia.gesture = gesture;
     inertia.dragOperation = operation;
     inertia.released = 0;
-    clearMeasure(inertia);
+    for (int i = 0; i < 3; ++i) {
+        inertia.moved[i] = 0.0;
+        inertia.speed[i] = 0.0;
+    }
 }
 
 void measure(Camera* camera, double a, double b, double c) {
     CamInertia& inertia = camera->inertia;
-    if (inertia.gesture == CAM_GESTURE_NONE || inertia.released != 0) {
+    if (inertia.gesture == CAM_GESTURE_NONE) {
         return;
     }
     inertia.moved[0] = finiteOrZero(inertia.moved[0] + a);

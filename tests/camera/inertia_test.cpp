@@ -242,24 +242,19 @@ TEST_F(InertiaTest, TheCoastGoesOnTheWayTheGestureWent) {
     const struct {
         const char* name;
         std::function<void(void*, CamView*)> run;
+        double frame; /* seconds between the drag's frames */
     } drags[] = {
-        {"rotate drag",
-         [](void* c, CamView* v) {
-             steadyDrag(c, CAM_BUTTON_LEFT, 1.0 / 60, v);
-         }},
+        {"rotate drag", [](void* c, CamView* v) { steadyDrag(c, CAM_BUTTON_LEFT, 1.0 / 60, v); },
+         1.0 / 60},
         {"pan drag",
          [](void* c, CamView* v) {
              camSetControl(c, 't');
              steadyDrag(c, CAM_BUTTON_LEFT, 1.0 / 60, v);
-         }},
-        {"twist drag",
-         [](void* c, CamView* v) {
-             steadyDrag(c, CAM_BUTTON_RIGHT, 1.0 / 60, v);
-         }},
-        {"two fingers",
-         [](void* c, CamView* v) {
-             twoFingerTurn(c, v);
-         }},
+         },
+         1.0 / 60},
+        {"twist drag", [](void* c, CamView* v) { steadyDrag(c, CAM_BUTTON_RIGHT, 1.0 / 60, v); },
+         1.0 / 60},
+        {"two fingers", [](void* c, CamView* v) { twoFingerTurn(c, v); }, 1.0 / 240},
     };
     for (const auto& drag : drags) {
         ASSERT_EQ(camCreate(canvas()), 1);
@@ -269,8 +264,14 @@ TEST_F(InertiaTest, TheCoastGoesOnTheWayTheGestureWent) {
         drag.run(canvas(), &beforeLast);
         const CamView released = viewOf(canvas());
         ASSERT_EQ(camUpdate(canvas(), 1.0 / 60), 1) << drag.name;
-        EXPECT_GT(cosineOfMoves(beforeLast, released, released, viewOf(canvas())), 0.9)
-            << drag.name;
+        const CamView coasted = viewOf(canvas());
+        EXPECT_GT(cosineOfMoves(beforeLast, released, released, coasted), 0.9) << drag.name;
+        /* At about the drag's own pace: the coast's first frame moves the
+         * view about as fast as the drag's last frame did. */
+        const double pace = (viewDifference(coasted, released) / (1.0 / 60)) /
+                            (viewDifference(released, beforeLast) / drag.frame);
+        EXPECT_GT(pace, 0.5) << drag.name;
+        EXPECT_LT(pace, 1.5) << drag.name;
     }
 }
 

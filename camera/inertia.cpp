@@ -70,13 +70,6 @@ bool sameView(const CamView& a, const Camera& b) {
            a.zNear == b.zNear && a.zFar == b.zFar;
 }
 
-void clearMeasure(CamInertia& inertia) {
-    for (int i = 0; i < 3; ++i) {
-        inertia.moved[i] = 0.0;
-        inertia.speed[i] = 0.0;
-    }
-}
-
 /* The gesture's rate over the last dt seconds, into the filtered speed. */
 void foldInterval(CamInertia& inertia, double dt) {
     const double keep = std::exp(-dt / kSpeedTime);
@@ -126,7 +119,6 @@ void startCoast(Camera* camera) {
     }
     inertia.gesture = CAM_GESTURE_NONE;
     inertia.released = 0;
-    clearMeasure(inertia);
 }
 
 /* One channel's step: `share` of what remains, or all of it once the rest
@@ -162,14 +154,15 @@ void advanceDrag(Camera* camera, double share) {
     }
 }
 
-void advanceTwist(Camera* camera, double share) {
-    CamInertia& inertia = camera->inertia;
-    if (inertia.twist == 0.0) {
+/* A channel of one amount: `share` of it, or the rest, through `apply`. */
+template <typename Apply>
+void advanceAmount(Camera* camera, double* remaining, double rest, double share, Apply&& apply) {
+    if (*remaining == 0.0) {
         return;
     }
-    const double angle = takeShare(&inertia.twist, share, below(inertia.twist, kRestDegrees));
-    if (!stepChanges(camera, [=](Camera* c) { camTwistRecord(c, angle); })) {
-        inertia.twist = 0.0;
+    const double step = takeShare(remaining, share, below(*remaining, rest));
+    if (!stepChanges(camera, [&](Camera* c) { apply(c, step); })) {
+        *remaining = 0.0;
     }
 }
 
@@ -198,40 +191,26 @@ void advanceShift(Camera* camera, double share) {
     }
 }
 
+/* The dolly and the zoom go by logarithmic steps: the factors of any run
+ * of steps multiply to the same whole. */
 void advanceDolly(Camera* camera, double share) {
     CamInertia& inertia = camera->inertia;
-    if (inertia.dolly == 0.0) {
-        return;
-    }
-    const double step = takeShare(&inertia.dolly, share, below(inertia.dolly, kRestFraction));
-    const double factor = std::exp(step);
-    const bool changed = stepChanges(camera, [&](Camera* c) {
+    advanceAmount(camera, &inertia.dolly, kRestFraction, share, [&](Camera* c, double step) {
         if (inertia.dollyAtPixel) {
-            camDollyAtRecord(c, inertia.dollyX, inertia.dollyY, factor);
+            camDollyAtRecord(c, inertia.dollyX, inertia.dollyY, std::exp(step));
         } else {
-            camDollyRecord(c, factor);
+            camDollyRecord(c, std::exp(step));
         }
     });
-    if (!changed) {
-        inertia.dolly = 0.0;
-    }
 }
 
 void advanceZoom(Camera* camera, double share) {
     CamInertia& inertia = camera->inertia;
-    if (inertia.zoom == 0.0) {
-        return;
-    }
-    const double step = takeShare(&inertia.zoom, share, below(inertia.zoom, kRestFraction));
-    const double factor = std::exp(step);
-    const bool changed = stepChanges(camera, [&](Camera* c) {
+    advanceAmount(camera, &inertia.zoom, kRestFraction, share, [&](Camera* c, double step) {
         camGuard(c, CAM_FIELDS_WINDOW, [&](Camera* zoomed) {
-            camZoomWindowAt(zoomed, inertia.zoomX, inertia.zoomY, factor);
+            camZoomWindowAt(zoomed, inertia.zoomX, inertia.zoomY, std::exp(step));
         });
     });
-    if (!changed) {
-        inertia.zoom = 0.0;
-    }
 }
 
 bool stillToGo(const CamInertia& inertia) {
@@ -256,7 +235,8 @@ bool advance(Camera* camera, double dt) {
         } else {
             const double share = decayShare(dt, inertia.halfLife);
             advanceDrag(camera, share);
-            advanceTwist(camera, share);
+            advanceAmount(camera, &inertia.twist, kRestDegrees, share,
+                          [](Camera* c, double angle) { camTwistRecord(c, angle); });
             advanceShift(camera, share);
             advanceDolly(camera, share);
             advanceZoom(camera, share);
@@ -283,12 +263,15 @@ void beginGesture(Camera* camera, std::int32_t gesture, std::int32_t operation) 
     inertia.gesture = gesture;
     inertia.dragOperation = operation;
     inertia.released = 0;
-    clearMeasure(inertia);
+    for (int i = 0; i < 3; ++i) {
+        inertia.moved[i] = 0.0;
+        inertia.speed[i] = 0.0;
+    }
 }
 
 void measure(Camera* camera, double a, double b, double c) {
     CamInertia& inertia = camera->inertia;
-    if (inertia.gesture == CAM_GESTURE_NONE || inertia.released != 0) {
+    if (inertia.gesture == CAM_GESTURE_NONE) {
         return;
     }
     inertia.moved[0] = finiteOrZero(inertia.moved[0] + a);

@@ -94,9 +94,9 @@ void moveTwoFingers(Camera* camera, const FingerPair& from, const FingerPair& to
         }
     }
     camPanRecord(camera, to.midX - x, to.midY - y);
-    if (from.distance > 0.0 && to.distance > 0.0) {
-        camDollyAtRecord(camera, to.midX, to.midY, from.distance / to.distance);
-    }
+    /* Fingers that meet give a factor of 0 or no number, which the dolly
+     * refuses. */
+    camDollyAtRecord(camera, to.midX, to.midY, from.distance / to.distance);
     camMeasureTwoFingers(camera, to.midX - from.midX, to.midY - from.midY, twist);
 }
 

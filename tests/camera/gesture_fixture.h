@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "camera_fixture.h"
+#include "controls_fixture.h"
 
 namespace camtest {
 

@@ -15,8 +15,6 @@
 namespace camtest {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kHalfLife = 0.25;
 
 using InertiaTest = GestureTest;
@@ -244,24 +242,19 @@ TEST_F(InertiaTest, TheCoastGoesOnTheWayTheGestureWent) {
     const struct {
         const char* name;
         std::function<void(void*, CamView*)> run;
+        double frame; /* seconds between the drag's frames */
     } drags[] = {
-        {"rotate drag",
-         [](void* c, CamView* v) {
-             steadyDrag(c, CAM_BUTTON_LEFT, 1.0 / 60, v);
-         }},
+        {"rotate drag", [](void* c, CamView* v) { steadyDrag(c, CAM_BUTTON_LEFT, 1.0 / 60, v); },
+         1.0 / 60},
         {"pan drag",
          [](void* c, CamView* v) {
              camSetControl(c, 't');
              steadyDrag(c, CAM_BUTTON_LEFT, 1.0 / 60, v);
-         }},
-        {"twist drag",
-         [](void* c, CamView* v) {
-             steadyDrag(c, CAM_BUTTON_RIGHT, 1.0 / 60, v);
-         }},
-        {"two fingers",
-         [](void* c, CamView* v) {
-             twoFingerTurn(c, v);
-         }},
+         },
+         1.0 / 60},
+        {"twist drag", [](void* c, CamView* v) { steadyDrag(c, CAM_BUTTON_RIGHT, 1.0 / 60, v); },
+         1.0 / 60},
+        {"two fingers", [](void* c, CamView* v) { twoFingerTurn(c, v); }, 1.0 / 240},
     };
     for (const auto& drag : drags) {
         ASSERT_EQ(camCreate(canvas()), 1);
@@ -271,8 +264,14 @@ TEST_F(InertiaTest, TheCoastGoesOnTheWayTheGestureWent) {
         drag.run(canvas(), &beforeLast);
         const CamView released = viewOf(canvas());
         ASSERT_EQ(camUpdate(canvas(), 1.0 / 60), 1) << drag.name;
-        EXPECT_GT(cosineOfMoves(beforeLast, released, released, viewOf(canvas())), 0.9)
-            << drag.name;
+        const CamView coasted = viewOf(canvas());
+        EXPECT_GT(cosineOfMoves(beforeLast, released, released, coasted), 0.9) << drag.name;
+        /* At about the drag's own pace: the coast's first frame moves the
+         * view about as fast as the drag's last frame did. */
+        const double pace = (viewDifference(coasted, released) / (1.0 / 60)) /
+                            (viewDifference(released, beforeLast) / drag.frame);
+        EXPECT_GT(pace, 0.5) << drag.name;
+        EXPECT_LT(pace, 1.5) << drag.name;
     }
 }
 
@@ -330,6 +329,25 @@ TEST_F(InertiaTest, APressATouchOrAViewPutInPlaceStopsTheMotionAtOnce) {
         EXPECT_EQ(camUpdate(canvas(), 1.0 / 60), 0) << stop.name;
         EXPECT_EQ(viewDifference(viewOf(canvas()), stopped), 0.0) << stop.name;
     }
+}
+
+TEST_F(InertiaTest, AMotionThatReachesALimitStopsOnItAndComesToRest) {
+    camSetDamping(canvas(), kHalfLife);
+    const double d0 = distanceOf(viewOf(canvas()));
+    CamLimits limits;
+    camGetLimits(canvas(), &limits);
+    limits.maxDistance = 1.5 * d0;
+    ASSERT_EQ(camSetLimits(canvas(), &limits), 1);
+    ASSERT_EQ(camDollyBy(canvas(), 100.0), 1);
+    /* Half the logarithm of 100 in one half-life is far past 1.5: the
+     * dolly stops on the limit well before it and, changing nothing more,
+     * is at rest. */
+    int updates = 0;
+    while (camUpdate(canvas(), kHalfLife / 10) == 1 && updates < 100) {
+        ++updates;
+    }
+    EXPECT_LT(updates, 10);
+    EXPECT_NEAR(distanceOf(viewOf(canvas())) / d0, 1.5, 1e-12);
 }
 
 TEST_F(InertiaTest, ADragHeldStillBeforeItsReleaseCarriesNothingOn) {

@@ -14,10 +14,6 @@
 namespace camtest {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kPi = 3.14159265358979323846;
-
 using TouchTest = GestureTest;
 
 /* Where the camera shows a world point, in canvas pixels. */
@@ -143,6 +139,7 @@ const TwoFingerMove kMoves[] = {
      {400 - 100 * std::cos(0.5), 300 - 100 * std::sin(0.5), 400 + 100 * std::cos(0.5),
       300 + 100 * std::sin(0.5)}},
     {"pan, pinch and twist off the centre", {80, 520, 180, 470}, {200, 100, 420, 250.5}},
+    {"twist across half a turn", {500, 300, 300, 310}, {500, 310, 300, 300}},
 };
 
 void moveTwoFingers(void* canvas, const TwoFingerMove& move, int steps) {
@@ -195,7 +192,9 @@ TEST_F(TouchTest, TwoFingersKeepThePointUnderTheirMidpointUnderIt) {
                 const Vec3 up1 = unit(toVec(end.up) - dot(toVec(end.up), sight) * sight);
                 const double turned = std::atan2(dot(cross(up0, up1), sight), dot(up0, up1));
                 const double expected =
-                    style == CAM_ORBIT_TURNTABLE ? 0.0 : angleOf(move.to) - angleOf(move.from);
+                    style == CAM_ORBIT_TURNTABLE
+                        ? 0.0
+                        : std::remainder(angleOf(move.to) - angleOf(move.from), 2 * kPi);
                 EXPECT_NEAR(turned, -expected, 1e-9) << name;
             }
         }
@@ -239,6 +238,50 @@ TEST_F(TouchTest, LiftingOneOfTwoGoesOnWithTheOtherWithoutAJump) {
         EXPECT_EQ(viewDifference(viewOf(canvas()), viewOf(otherCanvas())), 0.0) << lifted;
         EXPECT_GT(viewDifference(viewOf(canvas()), atLift), 0.0) << lifted;
     }
+}
+
+TEST_F(TouchTest, FingersOnACanvasWithoutAreaAreTakenAndMoveNothing) {
+    camSetViewport(canvas(), 0, 0);
+    const CamView before = viewOf(canvas());
+    EXPECT_EQ(camTouchDown(canvas(), 1, 10, 10), 1);
+    EXPECT_EQ(camTouchMove(canvas(), 1, 40, 30), 1);
+    EXPECT_EQ(camTouchDown(canvas(), 2, 90, 10), 1);
+    EXPECT_EQ(camTouchMove(canvas(), 2, 120, 60), 1);
+    EXPECT_EQ(camTouchMove(canvas(), 1, 0, 0), 1);
+    EXPECT_EQ(viewDifference(viewOf(canvas()), before), 0.0);
+}
+
+TEST_F(TouchTest, AfterAFingerIsLiftedFromTwoTheOtherCoastsAsItsOwnDrag) {
+    /* Two fingers panning fast, one lifted, the other dragging slowly: the
+     * coast is that of the slow drag alone, as the same drag by the pointer
+     * from the same view coasts. */
+    for (void* c : {canvas(), otherCanvas()}) {
+        camSetDamping(c, 0.25);
+    }
+    camTouchDown(canvas(), 1, 300, 300);
+    camTouchDown(canvas(), 2, 500, 300);
+    for (int k = 1; k <= 10; ++k) {
+        camTouchMove(canvas(), 1, 300 + 30 * k, 300);
+        camTouchMove(canvas(), 2, 500 + 30 * k, 300);
+        camUpdate(canvas(), 1.0 / 60);
+    }
+    camTouchUp(canvas(), 1, 0, 0);
+    const CamView atLift = viewOf(canvas());
+    camSetView(otherCanvas(), &atLift);
+    camPointerDown(otherCanvas(), CAM_BUTTON_LEFT, 800, 300, 0);
+    for (int k = 1; k <= 10; ++k) {
+        camTouchMove(canvas(), 2, 800.5 - 5 * k, 300.5 + 4 * k);
+        camPointerMove(otherCanvas(), 800 - 5 * k, 300 + 4 * k, 0);
+        if (k == 10) {
+            camTouchUp(canvas(), 2, 0, 0);
+            camPointerUp(otherCanvas(), CAM_BUTTON_LEFT, 750, 340, 0);
+        }
+        camUpdate(canvas(), 1.0 / 60);
+        camUpdate(otherCanvas(), 1.0 / 60);
+    }
+    EXPECT_GT(settle(canvas(), 1.0 / 60), 1);
+    settle(otherCanvas(), 1.0 / 60);
+    EXPECT_EQ(viewDifference(viewOf(canvas()), viewOf(otherCanvas())), 0.0);
 }
 
 /* One event of a script: a finger down, moving or up, or an update. */

@@ -28,7 +28,9 @@ run() {
     fi
 }
 
-run "$cmake" --install "$build_dir" --prefix "$work/prefix"
+# Installs from one build folder write files in it (the pkg-config file):
+# tests that install at the same time take turns.
+run flock "$build_dir/install.lock" "$cmake" --install "$build_dir" --prefix "$work/prefix"
 run "$cmake" -S "$source_dir/$example" -B "$work/build" \
     -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
     -DCMAKE_C_FLAGS="$warnings $flags" -DCMAKE_CXX_FLAGS="$warnings $flags" \

@@ -47,7 +47,9 @@ run() {
     fi
 }
 
-run "$cmake" --install "$build_dir" --prefix "$prefix"
+# Installs from one build folder write files in it (the pkg-config file):
+# tests that install at the same time take turns.
+run flock "$build_dir/install.lock" "$cmake" --install "$build_dir" --prefix "$prefix"
 
 pc_file=$(find "$prefix" -name viewer-camera.pc)
 [[ -n "$pc_file" ]] || fail "no viewer-camera.pc in the install tree"

@@ -9,13 +9,16 @@
 #   make fuzz      the fuzz targets, each for FUZZ_SECONDS: the description-file
 #                  loader, the camera's view parser, and the camera library
 #                  through its public interface
+#   make deb       the Debian packages of the camera library and its Python
+#                  module, in $(BUILD)-deb, checked by building against them
+#                  and by lintian
 
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 120
 SNAPSHOT   ?= $(CURDIR)/viewer.png
 
-.PHONY: run test sanitize bench measure fuzz deps configure build format-check clean
+.PHONY: run test sanitize bench measure fuzz deb deps configure build format-check clean
 
 deps:
 	@scripts/install-deps.sh
@@ -62,6 +65,7 @@ sanitize: deps
 	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@scripts/install-deps.sh --bench
 	@for b in $(BUILD)/bench/*_bench; do $$b; done
 
 # Builds only what it measures. The frame measurement shows the viewer and
@@ -84,5 +88,8 @@ fuzz:
 	$(BUILD)-fuzz/fuzz/camera_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 \
 	    fuzz/camera-corpus-work fuzz/camera-corpus
 
+deb: deps
+	@scripts/build-deb.sh $(BUILD)-deb
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-deb

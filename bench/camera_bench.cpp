@@ -3,8 +3,9 @@
  * operations (one press, then motions alternating back and forth), dial and
  * key steps (each followed by its opposite), reset, fit and zoom; the
  * matrices, rays and projected points, the zoom at a pixel and the pointer
- * entry points; and the views as values and as text (get, set, interpolate,
- * format, parse).
+ * entry points; the views as values and as text (get, set, interpolate,
+ * format, parse); motion by an amount, orbit styles, world up and limits;
+ * damping, camUpdate with inertia running, and fingers.
  * Every so often the view is framed afresh outside the timed region, so that
  * long runs measure a sane camera and not one drifted to extreme values.
  *
@@ -675,7 +676,7 @@ template <typename Real, int (*get)(void*, int, Real*)>
 void projectionMatrix(benchmark::State& state) {
     frameAfresh('s', 'r');
     camSetProjection(kCanvas, state.range(1) ? 'p' : 'o');
-    const char* clips[] = {"-1..1", "0..1", "reversed"};
+    const char* clips[] = {"-1..1", "0..1", "reversed", "reversed, infinite"};
     state.SetLabel(std::string(clips[state.range(0)]) + ", " + projectionLabel(state.range(1)));
     Real m[16];
     for (auto _ : state) {
@@ -688,12 +689,12 @@ void projectionMatrix(benchmark::State& state) {
 void BM_ProjectionMatrix(benchmark::State& state) {
     projectionMatrix<double, camGetProjectionMatrix>(state);
 }
-BENCHMARK(BM_ProjectionMatrix)->ArgsProduct({{0, 1, 2}, {0, 1}});
+BENCHMARK(BM_ProjectionMatrix)->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
 
 void BM_ProjectionMatrixf(benchmark::State& state) {
     projectionMatrix<float, camGetProjectionMatrixf>(state);
 }
-BENCHMARK(BM_ProjectionMatrixf)->ArgsProduct({{0, 1, 2}, {0, 1}});
+BENCHMARK(BM_ProjectionMatrixf)->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
 
 void BM_GetRay(benchmark::State& state) {
     frameAfresh('s', 'r');
@@ -770,6 +771,114 @@ void BM_PointerMove(benchmark::State& state) {
     camDestroy(kCanvas);
 }
 BENCHMARK(BM_PointerMove);
+
+/* ---------------------------------------------------------------------------
+ * The lens, framing from any side and the resize policy. The setters
+ * alternate between two values, so that every call acts.
+ */
+
+void BM_GetFieldOfView(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    double fovy;
+    for (auto _ : state) {
+        camGetFieldOfView(kCanvas, &fovy);
+        benchmark::DoNotOptimize(fovy);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_GetFieldOfView);
+
+void BM_SetFieldOfView(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    int step = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camSetFieldOfView(kCanvas, (step++ & 1) ? 30.0 : 60.0));
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetFieldOfView);
+
+void BM_SetClipRange(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camSetProjection(kCanvas, state.range(0) ? 'p' : 'o');
+    state.SetLabel(projectionLabel(state.range(0)));
+    int step = 0;
+    for (auto _ : state) {
+        const bool near = (step++ & 1) != 0;
+        benchmark::DoNotOptimize(camSetClipRange(kCanvas, near ? 0.5 : 2.0, near ? 50.0 : 20.0));
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetClipRange)->Arg(0)->Arg(1);
+
+void BM_FitClipRange(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camSetProjection(kCanvas, state.range(0) ? 'p' : 'o');
+    state.SetLabel(projectionLabel(state.range(0)));
+    camIncrement(kCanvas, 'x', '+');
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camFitClipRange(kCanvas));
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_FitClipRange)->Arg(0)->Arg(1);
+
+void BM_SwitchProjection(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    int step = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camSwitchProjection(kCanvas, (step++ & 1) ? 'p' : 'o'));
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SwitchProjection);
+
+void BM_ResetFrom(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    const double directions[2][3] = {{-1.0, -1.0, -1.0}, {0.3, -2.0, 5.0}};
+    const double up[3] = {0.0, 1.0, 0.0};
+    int step = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camResetFrom(kCanvas, directions[step++ & 1], up));
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_ResetFrom);
+
+void BM_ResizePolicy(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    int step = 0;
+    int policy;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camSetResizePolicy(kCanvas, step++ & 1));
+        camGetResizePolicy(kCanvas, &policy);
+        benchmark::DoNotOptimize(policy);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_ResizePolicy);
+
+/* camSetViewport between two shapes, widening (which grows the window
+ * until it is refreshed) or keeping the height. */
+void BM_Viewport(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camSetResizePolicy(kCanvas, static_cast<int>(state.range(0)));
+    state.SetLabel(state.range(0) == CAM_RESIZE_KEEP_HEIGHT ? "keep height" : "widen");
+    int step = 0;
+    for (auto _ : state) {
+        const bool wide = (step & 1) != 0;
+        camSetViewport(kCanvas, wide ? 1600 : 900, wide ? 900 : 1600);
+        if (++step == kRefreshEvery) {
+            state.PauseTiming();
+            frameAfresh('s', 'r');
+            camSetResizePolicy(kCanvas, static_cast<int>(state.range(0)));
+            step = 0;
+            state.ResumeTiming();
+        }
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_Viewport)->Arg(CAM_RESIZE_WIDEN)->Arg(CAM_RESIZE_KEEP_HEIGHT);
 
 /* ---------------------------------------------------------------------------
  * Views as values and as text.
@@ -852,6 +961,221 @@ void BM_ParseView(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseView);
+
+/* ---------------------------------------------------------------------------
+ * Motion by an amount, orbit styles, world up and limits. Each motion
+ * alternates with its opposite, so the view stays where it started.
+ */
+
+const char* styleLabel(std::int64_t turntable) {
+    return turntable ? "turntable" : "trackball";
+}
+
+void BM_OrbitBy(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camSetOrbitStyle(kCanvas, static_cast<int>(state.range(0)));
+    state.SetLabel(styleLabel(state.range(0)));
+    double sign = 1.0;
+    for (auto _ : state) {
+        camOrbitBy(kCanvas, 3.0 * sign, 2.0 * sign);
+        sign = -sign;
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_OrbitBy)->Arg(CAM_ORBIT_TRACKBALL)->Arg(CAM_ORBIT_TURNTABLE);
+
+void BM_PanBy(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    double sign = 1.0;
+    for (auto _ : state) {
+        camPanBy(kCanvas, 12.0 * sign, -7.0 * sign);
+        sign = -sign;
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_PanBy);
+
+void BM_DollyBy(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    int step = 0;
+    for (auto _ : state) {
+        camDollyBy(kCanvas, (step++ & 1) ? 1.0 / 1.1 : 1.1);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_DollyBy);
+
+void BM_DollyAt(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    int step = 0;
+    for (auto _ : state) {
+        camDollyAt(kCanvas, 200.5, 700.5, (step++ & 1) ? 1.0 / 1.1 : 1.1);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_DollyAt);
+
+void BM_TwistBy(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    double sign = 1.0;
+    for (auto _ : state) {
+        camTwistBy(kCanvas, 5.0 * sign);
+        sign = -sign;
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_TwistBy);
+
+/* A rotate drag step in turntable style, as drag/scene_rotate is in
+ * trackball style. */
+void BM_TurntableDragStep(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camSetOrbitStyle(kCanvas, CAM_ORBIT_TURNTABLE);
+    camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, 0);
+    int step = 0;
+    for (auto _ : state) {
+        const bool away = (step++ & 1) == 0;
+        camPointerMove(kCanvas, away ? kPressX + 40 : kPressX, away ? kPressY - 30 : kPressY, 0);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_TurntableDragStep);
+
+/* The zoom step with field-of-view limits that it never reaches, beside
+ * BM_ZoomStep without: what checking the limits costs. */
+void BM_ZoomStepWithinLimits(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    const CamLimits limits = {0.0, 1e300, -89.9, 89.9, 1.0, 179.0};
+    camSetLimits(kCanvas, &limits);
+    int step = 0;
+    for (auto _ : state) {
+        camZoomStep(kCanvas, step++ & 1);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_ZoomStepWithinLimits);
+
+/* The settings, each set and read back: measured as pairs. */
+void BM_SetAndGetOrbitStyle(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    int style = 0;
+    for (auto _ : state) {
+        camSetOrbitStyle(kCanvas, style ^ 1);
+        camGetOrbitStyle(kCanvas, &style);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetAndGetOrbitStyle);
+
+void BM_SetAndGetWorldUp(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    double up[3] = {0.0, 2.0, 1.0};
+    for (auto _ : state) {
+        camSetWorldUp(kCanvas, up);
+        camGetWorldUp(kCanvas, up);
+        benchmark::DoNotOptimize(up);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetAndGetWorldUp);
+
+void BM_SetAndGetLimits(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    CamLimits limits = {1.0, 100.0, -45.0, 45.0, 10.0, 120.0};
+    for (auto _ : state) {
+        camSetLimits(kCanvas, &limits);
+        camGetLimits(kCanvas, &limits);
+        benchmark::DoNotOptimize(limits);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetAndGetLimits);
+
+/* ---------------------------------------------------------------------------
+ * Damping and fingers.
+ */
+
+/* Setting the half-life and reading it back, as pairs: each call is half. */
+void BM_SetDampingThenGet(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    double halfLife = 0.25;
+    for (auto _ : state) {
+        camSetDamping(kCanvas, halfLife);
+        camGetDamping(kCanvas, &halfLife);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetDampingThenGet);
+
+/* One camUpdate of a frame at 144 Hz with inertia running: a rotate drag's
+ * coast (0), a two-finger pan and twist's (1), a smoothed dolly (2); with a
+ * half-life so long that the motion lasts the whole run. And at rest (3):
+ * what a renderer pays to learn that nothing moves. */
+void BM_Update(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camSetDamping(kCanvas, state.range(0) == 3 ? 0.25 : 1e6);
+    if (state.range(0) == 0) {
+        camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, 0);
+        camPointerMove(kCanvas, kPressX + 40, kPressY - 30, 0);
+        camPointerUp(kCanvas, CAM_BUTTON_LEFT, kPressX + 40, kPressY - 30, 0);
+    } else if (state.range(0) == 1) {
+        camTouchDown(kCanvas, 1, 400, 400);
+        camTouchDown(kCanvas, 2, 600, 400);
+        camTouchMove(kCanvas, 2, 640, 440);
+        camTouchUp(kCanvas, 1, 0, 0);
+        camTouchUp(kCanvas, 2, 0, 0);
+    } else if (state.range(0) == 2) {
+        camDollyAt(kCanvas, 300.5, 200.5, 0.01);
+    }
+    camUpdate(kCanvas, 1.0 / 144);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camUpdate(kCanvas, 1.0 / 144));
+    }
+    if (state.range(0) != 3 && camUpdate(kCanvas, 1.0 / 144) == 0) {
+        state.SkipWithError("the motion came to rest during the run");
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_Update)->DenseRange(0, 3);
+
+/* A finger down and up, as pairs: each call is half the time. */
+void BM_TouchDownThenUp(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    for (auto _ : state) {
+        camTouchDown(kCanvas, 1, kPressX + 0.5, kPressY + 0.5);
+        camTouchUp(kCanvas, 1, kPressX + 0.5, kPressY + 0.5);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_TouchDownThenUp);
+
+/* A finger moving back and forth: one finger's drag step (0), as
+ * BM_PointerMove; with a second finger down, a pan, pinch and twist (1). */
+void BM_TouchMove(benchmark::State& state) {
+    const bool two = state.range(0) == 1;
+    auto press = [two] {
+        frameAfresh('s', 'r');
+        camTouchDown(kCanvas, 1, kPressX + 0.5, kPressY + 0.5);
+        if (two) {
+            camTouchDown(kCanvas, 2, kPressX + 200.5, kPressY + 100.5);
+        }
+    };
+    press();
+    int step = 0;
+    for (auto _ : state) {
+        const bool away = (step & 1) == 0;
+        camTouchMove(kCanvas, 1, away ? kPressX + 40.5 : kPressX + 0.5,
+                     away ? kPressY - 29.5 : kPressY + 0.5);
+        if (++step == kRefreshEvery) {
+            state.PauseTiming();
+            press();
+            step = 0;
+            state.ResumeTiming();
+        }
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_TouchMove)->Arg(0)->Arg(1);
 
 /* ---------------------------------------------------------------------------
  * Registration and the table of ratios.

@@ -5,7 +5,10 @@
  * only compares it by identity to find the record and never dereferences it.
  * Every operation looks the record up first and does nothing when the canvas
  * has none; getters then write nothing. Only camCreate and the entry points
- * that can refuse their input return a result.
+ * that can refuse their input return a result: 1 when they acted, 0 when
+ * they refused and changed nothing (a caller may ignore it). The commands
+ * that return nothing take any input; what the rule below undoes in them is
+ * the rounding's doing, not the input's.
  *
  * Angles are degrees, positions world units, canvas sizes and pointer
  * positions pixels (y from the top edge, as the toolkit reports them).
@@ -63,13 +66,16 @@ int camCreate(void* canvas);
 void camDestroy(void* canvas);
 
 /* The scene box, stored as given (inverted or flat boxes too); a box with a
- * non-finite bound is refused. Does not re-frame the view (call camReset). */
-void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, double zmin,
-               double zmax);
+ * non-finite bound is refused (0, the box as it was). Does not re-frame the
+ * view (call camReset). */
+int camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, double zmin,
+              double zmax);
 
 /* Modes: projection 'p' perspective, 'o' orthographic; model 's' scene,
- * 'w' walk, 'o' object; control 'r' rotate, 't' translate. The getters
- * write nothing through a null pointer. */
+ * 'w' walk, 'o' object; control 'r' rotate, 't' translate. The setters
+ * store any character; a projection other than 'p' is drawn orthographic
+ * everywhere (matrices, rays, projected points, views, framing). The
+ * getters write nothing through a null pointer. */
 void camSetProjection(void* canvas, char projection);
 void camSetModel(void* canvas, char model);
 void camSetControl(void* canvas, char control);
@@ -96,10 +102,15 @@ void camGetLookAt(void* canvas, double* eyeX, double* eyeY, double* eyeZ, double
 void camSave(void* canvas);
 void camRestore(void* canvas);
 
-/* Framing. camReset of a box inverted on every axis (each maximum below its
- * minimum) is refused: it would put near and far behind the eye. A box
- * inverted on some axes only is framed by its largest extent, as given. */
-void camReset(void* canvas);
+/* Framing. camReset returns 1, or 0 when it refuses a box whose framing
+ * camSetView would refuse (the record then as it was, a fresh one too, but
+ * for the drag, which a reset ends either way): a box inverted on every axis (each
+ * maximum below its minimum) would put near and far behind the eye, and a
+ * box whose largest extent cannot be told apart from its position (x 0 to
+ * 1e-300 at z 5) would put the eye on the center. A box inverted on some
+ * axes only is framed by its largest extent, as given; a point, as the
+ * unit cube about it. */
+int camReset(void* canvas);
 void camFit(void* canvas);
 void camZoomIn(void* canvas);
 void camZoomOut(void* canvas);
@@ -161,9 +172,14 @@ enum {
 
 /* Clip-space conventions of the projection matrix. Depth runs from -1 at
  * the near plane to 1 at the far (OpenGL), from 0 to 1 (Vulkan, Direct3D,
- * Metal, WebGPU), or from 1 at the near plane to 0 at the far (reversed Z).
- * All three keep y up in clip space: flipping y for Vulkan's framebuffer is
- * the caller's (a negative viewport height, or m[5] negated). */
+ * Metal, WebGPU), from 1 at the near plane to 0 at the far (reversed Z), or
+ * from 1 at the near plane toward 0 at infinity (reversed Z with the far
+ * plane at infinity: depth near / distance, for a floating-point depth
+ * buffer cleared to 0 with a GREATER test; in orthographic projection, whose
+ * depth cannot reach infinity, the record's far plane stays and the matrix
+ * is the reversed-Z one). All keep y up in clip space: flipping y for
+ * Vulkan's framebuffer is the caller's (a negative viewport height, or m[5]
+ * negated). */
 enum {
     CAM_CLIP_MINUS_ONE_TO_ONE = 0,
     CAM_CLIP_ZERO_TO_ONE = 1,
@@ -174,8 +190,9 @@ enum {
 /* The view matrix gluLookAt builds from the record's eye, center and up,
  * and the projection matrix glFrustum or glOrtho builds (by the record's
  * projection) from its window, near and far, remapped to `clip`. The
- * projection refuses an unknown clip convention, and a record whose numbers
- * have no finite matrix in the caller's type (near equal to far, or sizes
+ * projection refuses an unknown clip convention, a record without a view
+ * (a fresh one: its near of 0 makes the perspective matrix singular), and a
+ * record whose numbers have no finite matrix in the caller's type (sizes
  * beyond its range: floats end near 3.4e38). The view matrix is always
  * written: where gluLookAt has no answer (eye on center, up along the line
  * of sight) it takes the frame the motions use, and a translation beyond
@@ -214,12 +231,17 @@ int camProject(void* canvas, const double point[3], double* x, double* y, double
  * as it was. */
 void camZoomAt(void* canvas, int x, int y, int zoomIn);
 
-/* Pointer input without the toolkit's conventions: each does exactly what
+/* Pointer input without the toolkit's conventions: each does what
  * camMouseButton or camMouseMotion does with the equivalent button
  * character ('1', '2', '3') and status string ('S' at 0 for CAM_MOD_SHIFT,
- * 'C' at 1 for CAM_MOD_CTRL). `mods` is a set of CAM_MOD_ bits; other bits
- * are ignored, and so are the mods of a motion, as the drag keeps what its
- * press selected. Another button number selects no drag. */
+ * 'C' at 1 for CAM_MOD_CTRL), but the drag (pressed or not, the last
+ * position) belongs to the canvas: canvases are dragged at the same time,
+ * and each ends as if driven alone. The library-wide drag of the mouse
+ * entry points still follows these calls, as it always has, so that the
+ * two forms stay interchangeable on one canvas. `mods` is a set of CAM_MOD_
+ * bits; other bits are ignored, and so are the mods of a motion, as the
+ * drag keeps what its press selected. Another button number selects no
+ * drag. */
 enum { CAM_BUTTON_LEFT = 1, CAM_BUTTON_MIDDLE = 2, CAM_BUTTON_RIGHT = 3 };
 enum { CAM_MOD_SHIFT = 1, CAM_MOD_CTRL = 2 };
 void camPointerDown(void* canvas, int button, int x, int y, int mods);
@@ -317,28 +339,53 @@ int camParseView(const char* text, CamView* view);
 #define CAM_VERSION_PATCH 0
 
 /* Motion by an amount, for trackpads, gamepads, scripts and animation. Each
- * ends the drag as a key does, keeps the limits and returns 1, or refuses
- * (0, nothing changed) a non-finite argument or a factor not above zero.
- * camOrbitBy turns the eye about the center: azimuth (degrees) about the
- * up direction (the world up in turntable style), elevation about the
- * camera's right axis. camPanBy moves the view so that a point at the
- * center's depth moves by (dx, dy) pixels on the canvas, y down.
+ * ends the drag as a key does, stops on the limits it would cross and
+ * returns 1; it returns 0 and changes nothing (the drag goes on) for a
+ * canvas without a record, a non-finite argument, a factor not above zero,
+ * or a motion whose result the guarantees at the top refuse (one that
+ * overflows, say). Each and its opposite (an orbit by (a, e) and by
+ * (-a, -e), a pan by (dx, dy) and by (-dx, -dy), a dolly by f and by 1/f
+ * at the same pixel, a twist and its negative) give the view back but for
+ * rounding (within 1e-12 of its size) where no limit stopped them.
+ * camOrbitBy turns the eye about the center by degrees: a positive azimuth
+ * counter-clockwise seen from above, about the camera's up (the world up
+ * in turntable style), a positive elevation raising the eye, about the
+ * camera's right axis. In trackball style the two make one turn about the
+ * axis azimuth * up - elevation * right.
+ * camPanBy moves the view so that a point at the center's depth moves by
+ * (dx, dy) pixels on the canvas, y down (a canvas side without area counts
+ * as one pixel).
  * camDollyBy multiplies the eye's distance to the center by `factor`,
- * keeping the field of view (window and clip planes scale with the
- * distance); camDollyAt does the same toward the point under the pixel
- * position (x, y), which stays under it. camTwistBy turns about the line of
- * sight (degrees); it does nothing in turntable style. */
+ * keeping the field of view: the window and the clip planes scale with the
+ * distance (in orthographic projection the window's scaling is the zoom).
+ * A minimum distance of 0 lets the eye pass through the center.
+ * camDollyAt does the same about the point under the canvas position
+ * (x, y) at the center's depth, which stays under it (and with it the
+ * whole ray through it): eye and center both move toward that point. x and
+ * y are as camProject gives them: pixel (i, j) covers i..i+1, j..j+1.
+ * camTwistBy turns the picture counter-clockwise by `angle` degrees about
+ * the line of sight; in turntable style it returns 1 and turns nothing, as
+ * the horizon stays level. */
 int camOrbitBy(void* canvas, double azimuth, double elevation);
 int camPanBy(void* canvas, double dx, double dy);
 int camDollyBy(void* canvas, double factor);
 int camDollyAt(void* canvas, double x, double y, double factor);
 int camTwistBy(void* canvas, double angle);
 
-/* Orbit styles. Trackball (the default) turns freely; turntable turns about
- * the world up through the center and about the camera's right axis, keeps
- * the horizon level and stops the elevation at the limits. The rotate drags
- * of the scene model, camOrbitBy and touch follow the style. camSetWorldUp
- * refuses a zero or non-finite vector; the default is +y. */
+/* Orbit styles. Trackball (the default) turns freely about the view's own
+ * axes, as the drags always have. Turntable turns about the world up
+ * through the center and about the camera's right axis: the rotate drags of
+ * the scene model, its rotation keys and dial steps, camOrbitBy and touch.
+ * It first rolls a tilted or upside-down camera level about its line of
+ * sight (the eye stays), then keeps the camera's up in the plane of the
+ * world up and the line of sight, so the horizon never tilts; it stops the
+ * elevation at the limits (by default 0.1 degree short of either pole) and
+ * does not twist (twist drags, keys and dial steps and camTwistBy do
+ * nothing). The walk and object models turn as in trackball style.
+ * camSetOrbitStyle refuses (0) a style other than the two; camSetWorldUp
+ * refuses a null, zero or non-finite vector and keeps the direction of any
+ * other (the default is +y). Either ends the drag when it acts, as a mode
+ * does; neither moves the view. */
 enum { CAM_ORBIT_TRACKBALL = 0, CAM_ORBIT_TURNTABLE = 1 };
 int camSetOrbitStyle(void* canvas, int style);
 void camGetOrbitStyle(void* canvas, int* style);
@@ -346,13 +393,26 @@ int camSetWorldUp(void* canvas, const double up[3]);
 void camGetWorldUp(void* canvas, double up[3]);
 
 /* Limits of the eye's distance to the center, of the elevation above the
- * plane normal to the world up (turntable style), and of the vertical field
- * of view (perspective), in world units and degrees. A motion that would
- * cross a limit stops on it. camSetLimits refuses a null pointer, a value
- * that is not finite (DBL_MAX stands for no upper distance limit), a
- * minimum above its maximum, or values outside distance >= 0, elevation in
- * [-90, 90] and field of view in [0, 180]. camSetView and camRestore take
- * views as they are. */
+ * plane normal to the world up, and of the vertical field of view, in world
+ * units and degrees. A drag, key or dial step, wheel notch, zoom, orbit,
+ * dolly or touch that would cross a limit stops on it; one that starts
+ * beyond a limit (a view set or restored there: camSetView and camRestore
+ * take views as they are, and camSetLimits does not move the view) moves
+ * freely back toward it and not at all further away. The distance limits
+ * act in both styles (on the dolly drag and camDollyBy, camDollyAt); the
+ * elevation limits in turntable style only; the field-of-view limits in
+ * perspective (on the zooms, which scale the window, and on the dolly drag,
+ * which moves the near plane), the field of view being
+ * 2 atan(window height / 2 near).
+ * The defaults hold nothing any command of the library reaches in
+ * trackball style: distance 0 to DBL_MAX, field of view 0 to 180, and
+ * elevation -89.9 to 89.9 (turntable only). camSetLimits refuses (0,
+ * nothing changed) a canvas without a record, a null pointer, a value that
+ * is not finite (DBL_MAX stands for no upper distance limit), a minimum
+ * above its maximum, or values outside distance >= 0, elevation in
+ * [-90, 90] and field of view in [0, 180]. With the elevation limits at
+ * +-90 the turntable reaches the pole; there, an azimuth turns the view
+ * about its line of sight. */
 typedef struct CamLimits {
     double minDistance;
     double maxDistance;
@@ -364,40 +424,109 @@ typedef struct CamLimits {
 int camSetLimits(void* canvas, const CamLimits* limits);
 void camGetLimits(void* canvas, CamLimits* limits);
 
-/* Inertia and smooth motion. halfLife in seconds, 0 (the default) off;
- * refuses a negative or non-finite value. camUpdate advances the motion by
- * dt seconds and returns 1 while the camera still moves, 0 at rest; with
- * damping off it changes nothing and returns 0. */
+/* Inertia and smooth motion. camSetDamping sets the half-life in seconds:
+ * 0 (the default) is off, and turning it off ends any motion still to go;
+ * a negative or non-finite value is refused (0). camGetDamping writes it
+ * (nothing through a null pointer).
+ * With damping on, a rotate, pan or twist drag of the scene model (pointer,
+ * mouse or one finger) and a two-finger pan and twist go on after their
+ * release at the speed they had, slowing by half every half-life until
+ * what remains is below a hundredth of a pixel; a wheel notch (camZoomAt;
+ * camZoomStep, camZoomIn and camZoomOut stay immediate), camDollyBy and
+ * camDollyAt spread their change the same way, aimed at the pixel given
+ * last. Each step keeps the limits and the rollback rule; a step that
+ * changes nothing (a limit reached) ends its motion. A press, a touch, a
+ * view put in place (camReset, camFit, camRestore, camSetView) and
+ * damping off stop all motion at once; keys, dials and the motions by an
+ * amount act beside it.
+ * camUpdate advances the motion by dt seconds and returns 1 while there is
+ * motion still to go, 0 at rest, so a renderer can draw on demand: call it
+ * once a frame, with the time since the previous call, during drags too,
+ * and keep drawing while it returns 1. The decay is integrated in closed
+ * form: the same gesture ends alike at any frame rate. A dt that is zero,
+ * negative or not finite moves nothing (the result still says whether
+ * motion is to go). With damping off camUpdate changes nothing and returns
+ * 0, and every entry point behaves as without damping.
+ * The speed of a drag is measured from the dt of those camUpdate calls,
+ * not from event times: the input entry points carry no time, and the
+ * motion between two frames is what the picture showed. The interval that
+ * holds a release still counts as part of the drag, so a drag held still
+ * before its release carries nothing on, even when no frame was drawn
+ * while it was held. */
 int camSetDamping(void* canvas, double halfLife);
 void camGetDamping(void* canvas, double* halfLife);
 int camUpdate(void* canvas, double dt);
 
-/* Touch, in pixels as the pointer: one finger drags as the left button
- * does; two pan with their midpoint, zoom about it by the ratio of their
- * distances and twist by the change of their angle; further fingers are
- * ignored. Each refuses (0) non-finite coordinates. */
+/* Touch, in pixels as the pointer (x to the right, y down; pixel (i, j)
+ * spans i..i+1, j..j+1), for fingers named by any id. One finger drags as
+ * the left button does, in the pixel it lies in. Two fingers move the
+ * picture as if held at both: it pans with their midpoint, dollies toward
+ * it by the ratio of their distances (camDollyAt's dolly) and twists by the
+ * change of their angle (not in turntable style), so that the point at the
+ * center's depth under the midpoint stays under it. Further fingers are
+ * ignored; lifting one of two goes on with the other as a one-finger drag
+ * from where it is. A touch stops the motion damping carries on; lifting
+ * the last finger lets it coast. The fingers belong to the canvas: canvases
+ * touched at the same time do not disturb each other.
+ * Each returns 1 when it took the event and 0 when it refused it, changing
+ * nothing: non-finite coordinates, a finger down that is already down or a
+ * third one, a move or lift of a finger that is not down (or was ignored),
+ * a canvas without record. The position of a lift is not applied, as a
+ * button release's is not. */
 int camTouchDown(void* canvas, int id, double x, double y);
 int camTouchMove(void* canvas, int id, double x, double y);
 int camTouchUp(void* canvas, int id, double x, double y);
 
-/* The lens. The field of view is vertical, in degrees, in perspective; set,
- * the window keeps its centre and aspect. camFitClipRange encloses the box
- * from the current eye with a margin. camSwitchProjection changes to 'p' or
- * 'o' keeping the size on the canvas of what lies at the center's depth.
- * Refusals as camSetView refuses. */
+/* The lens. Each setter returns 1 and ends the drag, or refuses (0, nothing
+ * changed) an argument it cannot take and a result camSetView would refuse
+ * (a record without a view among them: a fresh one, before camReset).
+ * camGetFieldOfView writes the vertical angle the window spans from the
+ * eye, in degrees, (0, 180) (for an orthographic view, the angle the same
+ * numbers would span in perspective). camSetFieldOfView sets it in
+ * perspective, scaling the window about its centre, its aspect kept (off
+ * the line of sight, the angle between the window's top and bottom edges
+ * is the one set); it refuses an angle outside (0, 180) or not finite, and
+ * orthographic projection, which has none; an angle beyond the
+ * field-of-view limits is taken as the limit. camSetClipRange sets near and
+ * far (0 < near < far, resolvably apart) and keeps the picture: in
+ * perspective the window, which lies in the near plane, scales with near.
+ * camFitClipRange sets them as camSetClipRange would around the box from
+ * the current eye: 1 % of the farthest corner's depth (or of the box's
+ * depth, when larger) between the box and each plane, near no smaller
+ * than 1e-4 of far (so with the eye inside the box near is that, above 0,
+ * and what lies behind the eye is not held); it refuses a box wholly
+ * behind the eye. camSwitchProjection changes to 'p' or 'o' (it refuses
+ * any other character) keeping the size and place on the canvas of what
+ * lies at the center's depth: the window scales by the eye's distance to
+ * the center over near, or back (camSetProjection keeps the window's
+ * numbers instead, and the picture jumps). Switching to the projection the
+ * view has changes nothing and returns 1. */
 void camGetFieldOfView(void* canvas, double* fovy);
 int camSetFieldOfView(void* canvas, double fovy);
 int camSetClipRange(void* canvas, double zNear, double zFar);
 int camFitClipRange(void* canvas);
 int camSwitchProjection(void* canvas, char projection);
 
-/* camReset's framing of the box, looking along `direction` with `up`;
- * refuses a zero or non-finite vector, or the two parallel. */
+/* camReset's framing of the box, looking along `direction` with `up`
+ * (neither need be of unit length; up need not be square to the direction,
+ * only off it): the center at the box's centre, the eye back along the
+ * direction at camReset's distance, near and far and the window as camReset
+ * makes them, the saved view refreshed as camReset does until the first
+ * camSave. Returns 1 and ends the drag; refuses (0, nothing changed) a null,
+ * zero or non-finite vector, the two parallel (either way, or resolvably
+ * less than rounding apart), and a box camReset refuses. camReset itself
+ * keeps its own side of the box. */
 int camResetFrom(void* canvas, const double direction[3], const double up[3]);
 
 /* What camSetViewport does to the window: widen it to the canvas's
- * proportions (the default), or keep its height and set its width from the
- * aspect, both ways. */
+ * proportions (the default; a run of resizes between two shapes then only
+ * grows it), or keep its height and centre and set its width from the
+ * canvas's aspect, either way (the vertical field of view stays, and any
+ * run of resizes leaves the window as it was but for rounding). A canvas
+ * without area leaves the window under either. camSetResizePolicy refuses
+ * (0) any other value; it acts from the next camSetViewport on and does not
+ * end a drag. Framing and camRestore widen, whatever the policy, so that
+ * the box and the saved view stay whole. */
 enum { CAM_RESIZE_WIDEN = 0, CAM_RESIZE_KEEP_HEIGHT = 1 };
 int camSetResizePolicy(void* canvas, int policy);
 void camGetResizePolicy(void* canvas, int* policy);

@@ -97,11 +97,10 @@ int camProjectedExtents(Camera* camera, double* left, double* right, double* bot
     return camProjectBox(camera, box, left, right, bottom, top);
 }
 
-namespace {
-
-/* camReset's command. */
-void resetView(Camera* camera) {
+bool camFrameBox(Camera* camera, const double backward[3], const double up[3]) {
+    const Camera before = *camera;
     camera->operation = OP_NONE;
+    camStopMotion(camera);
 
     double e = camera->boxXmax - camera->boxXmin;
     if (!(e > camera->boxYmax - camera->boxYmin)) {
@@ -129,28 +128,9 @@ void resetView(Camera* camera) {
     camera->center[1] = (camera->boxYmin + camera->boxYmax) * 0.5;
     camera->center[2] = (camera->boxZmin + camera->boxZmax) * 0.5;
     const double d = kEyeDistanceFactor * e;
-    const double* c = camera->center;
-    if (camera->upAxis == 'x') {
-        camera->eye[0] = c[0];
-        camera->eye[1] = c[1] + d;
-        camera->eye[2] = c[2];
-        camera->up[0] = 1.0;
-        camera->up[1] = 0.0;
-        camera->up[2] = 0.0;
-    } else if (camera->upAxis == 'y') {
-        camera->eye[0] = c[0];
-        camera->eye[1] = c[1];
-        camera->eye[2] = c[2] + d;
-        camera->up[0] = 0.0;
-        camera->up[1] = 1.0;
-        camera->up[2] = 0.0;
-    } else {
-        camera->eye[0] = c[0] + d;
-        camera->eye[1] = c[1];
-        camera->eye[2] = c[2];
-        camera->up[0] = 0.0;
-        camera->up[1] = 0.0;
-        camera->up[2] = 1.0;
+    for (int i = 0; i < 3; ++i) {
+        camera->eye[i] = camera->center[i] + d * backward[i];
+        camera->up[i] = up[i];
     }
     camera->zNear = kNearFactor * e;
     camera->zFar = kFarFactor * e;
@@ -168,9 +148,28 @@ void resetView(Camera* camera) {
         camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
                         &camera->winTop);
     }
+    /* The framed view must be drawable whatever the record held before: a
+     * fresh record, whose near of 0 the rollback rule does not trust, would
+     * otherwise keep the near and far behind the eye that a box inverted on
+     * every axis gives. */
+    if (!camViewIsSound(camDrawnView(*camera))) {
+        *camera = before;
+        return false;
+    }
     if (camera->hasSaved == 0) {
         camSaveCurrentView(camera);
     }
+    return true;
+}
+
+namespace {
+
+/* camReset's sides: the eye on the positive side of the axis after the up
+ * axis (y for an x up, z for y, x for z), the up axis turned up. */
+bool resetView(Camera* camera) {
+    constexpr double kAxes[3][3] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
+    const int upAxis = camera->upAxis == 'x' ? 0 : camera->upAxis == 'y' ? 1 : 2;
+    return camFrameBox(camera, kAxes[(upAxis + 1) % 3], kAxes[upAxis]);
 }
 
 /* camFit's command. */
@@ -183,6 +182,7 @@ void fitView(Camera* camera) {
     if (!camProjectedExtents(camera, &left, &right, &bottom, &top)) {
         return;
     }
+    camStopMotion(camera);
     const double mx = (left + right) * 0.5;
     const double my = (bottom + top) * 0.5;
     camera->winLeft = mx - kWindowFactor * (right - left);
@@ -200,7 +200,7 @@ void zoomView(Camera* camera, int zoomIn) {
     const double my = (camera->winBottom + camera->winTop) * 0.5;
     double hw = (camera->winRight - camera->winLeft) * 0.5;
     double hh = (camera->winTop - camera->winBottom) * 0.5;
-    const double factor = zoomIn ? kZoomInFactor : kZoomOutFactor;
+    const double factor = camLimitZoom(*camera, zoomIn ? kZoomInFactor : kZoomOutFactor);
     hw *= factor;
     hh *= factor;
     camera->winLeft = mx - hw;
@@ -223,7 +223,9 @@ constexpr double kIndistinct = 0x1p-40;
  * and a wheel turned over the canvas is always in it. */
 constexpr double kFarthestOff = 1.0;
 
-/* camZoomAt's command: the window scaled about the point under the pixel,
+}  // namespace
+
+/* The window scaled by `factor` about the point under the pixel,
  * which therefore stays where it is in the window and on the canvas. Each
  * edge moves by its share of the window's size toward or away from that
  * point, so that it is rounded once, at its own magnitude; zooming out at
@@ -236,14 +238,13 @@ constexpr double kFarthestOff = 1.0;
  * distance from the origin no zoom could act on it any more. A point the
  * window cannot tell from the origin is therefore taken as the origin,
  * which every zoom-in can come back to (a shift far below a pixel). */
-void zoomViewAt(Camera* camera, int x, int y, int zoomIn) {
-    camera->operation = OP_NONE;
+void camZoomWindowAt(Camera* camera, int x, int y, double factor) {
     double fx;
     double fy;
     camPixelFractions(*camera, x, y, &fx, &fy);
     fx = std::fmin(std::fmax(fx, -kFarthestOff), 1.0 + kFarthestOff);
     fy = std::fmin(std::fmax(fy, -kFarthestOff), 1.0 + kFarthestOff);
-    const double shrink = 1.0 - (zoomIn ? kZoomInFactor : kZoomOutFactor);
+    const double shrink = 1.0 - camLimitZoom(*camera, factor);
     const double width = camera->winRight - camera->winLeft;
     const double height = camera->winTop - camera->winBottom;
     /* From the point to each edge. */
@@ -265,10 +266,30 @@ void zoomViewAt(Camera* camera, int x, int y, int zoomIn) {
     camera->winTop -= toTop * shrink;
 }
 
+namespace {
+
+/* camZoomAt's command. With damping on, a notch is spread over time. */
+void zoomViewAt(Camera* camera, int x, int y, int zoomIn) {
+    camera->operation = OP_NONE;
+    const double factor = zoomIn ? kZoomInFactor : kZoomOutFactor;
+    if (camDampingOn(*camera)) {
+        camSmoothZoom(camera, factor, x, y);
+        return;
+    }
+    camZoomWindowAt(camera, x, y, factor);
+}
+
 }  // namespace
 
-void camReset(void* canvas) {
-    camRun(canvas, CAM_FIELDS_ALL, resetView);
+int camReset(void* canvas) {
+    int framed = 0;
+    /* camFrameBox keeps the whole record itself. */
+    camRun(canvas, CAM_FIELDS_NONE, [&framed](Camera* camera) {
+        /* Refused or not, a reset ends the drag. */
+        camera->operation = OP_NONE;
+        framed = resetView(camera);
+    });
+    return framed;
 }
 
 void camFit(void* canvas) {

@@ -37,6 +37,59 @@ enum : std::int32_t {
  * CamView. */
 using CameraView = CamView;
 
+/* A pointer drag: 1 between a press and a release, and the pixel position
+ * (y from the bottom row) of the press or of the last applied step. The
+ * mouse entry points keep one for the whole library, the pointer entry
+ * points one in each record. */
+struct CamDrag {
+    int held;
+    int lastX;
+    int lastY;
+};
+
+/* Inertia and smooth motion of one canvas (inertia.cpp). A gesture's
+ * speed is measured between camUpdate calls; on its release, and for the
+ * smoothed dolly and wheel zoom, each amount still to go is carried out at a
+ * rate that halves every halfLife seconds. */
+enum : std::int32_t {
+    CAM_GESTURE_NONE = 0,  /* nothing carried on: no drag, or one without inertia */
+    CAM_GESTURE_DRAG = 1,  /* a rotate or pan drag: its step (dx, dy) */
+    CAM_GESTURE_TWIST = 2, /* a twist drag: degrees about the line of sight */
+    CAM_GESTURE_TOUCH = 3  /* two fingers: pan in pixels, twist in degrees */
+};
+
+struct CamInertia {
+    double halfLife;            /* seconds; 0 is off */
+    std::int32_t gesture;       /* CAM_GESTURE_ code of the gesture measured */
+    std::int32_t released;      /* 1 from its release to the camUpdate that starts the coast */
+    std::int32_t dragOperation; /* OP_ code of a measured or coasting drag */
+    double moved[3];            /* the gesture's motion since the last camUpdate */
+    double speed[3];            /* its speed per second, filtered */
+    double drag[2];             /* drag step still to go, fractions of the canvas */
+    double twist;               /* degrees still to go about the line of sight */
+    double shift[3];            /* world translation still to go */
+    double dolly;               /* log of the dolly factor still to go */
+    double dollyX;              /* its pixel position, when dollyAtPixel */
+    double dollyY;
+    std::int32_t dollyAtPixel; /* 0: toward the center */
+    std::int32_t zoomX;        /* pixel of the wheel zoom */
+    std::int32_t zoomY;
+    double zoom; /* log of the window zoom factor still to go */
+};
+
+/* Fingers on one canvas (touch.cpp): the first two down are tracked, in the
+ * order they came down; further fingers are ignored. */
+struct CamFinger {
+    std::int32_t id;
+    double x; /* pixels, y from the top edge */
+    double y;
+};
+
+struct CamTouches {
+    std::int32_t count; /* 0, 1 or 2 */
+    CamFinger finger[2];
+};
+
 /* The camera of one canvas. Triples are x, y, z. The window and zNear/zFar
  * are the projection's six arguments: in the near plane under perspective
  * ('p'), in view units otherwise. */
@@ -72,6 +125,16 @@ struct Camera {
     double rotAngle; /* degrees */
     double rotPivot[3];
     double translation[3];
+    /* Controls (see camInitControls for their values in a fresh record). */
+    std::int32_t orbitStyle; /* CAM_ORBIT_TRACKBALL or CAM_ORBIT_TURNTABLE */
+    double worldUp[3];       /* unit length */
+    CamLimits limits;
+    CamDrag pointerDrag; /* the drag of camPointerDown, camPointerMove, camPointerUp */
+    /* What camSetViewport does to the window: CAM_RESIZE_WIDEN or
+     * CAM_RESIZE_KEEP_HEIGHT (resize_policy.cpp). */
+    std::int32_t resizePolicy = CAM_RESIZE_WIDEN;
+    CamInertia inertia;
+    CamTouches touches;
 };
 
 /* The library's shared state lives in a namespace of its own: variables at
@@ -91,11 +154,12 @@ extern double basisU[3];
 extern double basisV[3];
 extern double basisW[3];
 
-/* Drag state, shared by all canvases: 1 between a press and a release, and
- * the pixel position (y from the bottom row) of the press or last step. */
-extern int dragging;
-extern int dragLastX;
-extern int dragLastY;
+/* The drag of camMouseButton and camMouseMotion, shared by all canvases,
+ * and its fields under their own names. */
+extern CamDrag mouseDrag;
+extern int& dragging;
+extern int& dragLastX;
+extern int& dragLastY;
 
 }  // namespace camstate
 using namespace camstate;
@@ -311,7 +375,7 @@ bool camDepthWasSound(const Camera& camera, const Camera& before, unsigned field
  * the parts the groups `fields` can break are checked: the look after a
  * change of eye, center or up, the depth range after one of near and far.
  * (A record is unsound before its first reset: its creation near is 0.) */
-inline void camKeepSound(Camera* camera, const Camera& before, unsigned fields) {
+inline bool camKeepSound(Camera* camera, const Camera& before, unsigned fields) {
     if (camFieldsAreFinite(*camera, fields) &&
         (!(fields & CAM_FIELDS_WINDOW) || !camWindowChanged(*camera, before) ||
          camWindowIsUsable(camera->winLeft, camera->winRight, camera->winBottom, camera->winTop)) &&
@@ -319,23 +383,24 @@ inline void camKeepSound(Camera* camera, const Camera& before, unsigned fields) 
          !camLookWasSound(*camera, before, fields)) &&
         (!(fields & CAM_FIELDS_DEPTH) || camDepthIsSound(camera->zNear, camera->zFar) ||
          !camDepthWasSound(*camera, before, fields))) {
-        return;
+        return true;
     }
     camRollBack(camera, before, fields);
+    return false;
 }
 
 /* Runs a command that may change `fields` of the record under the rollback
- * rule. */
+ * rule; false when the rule put them back. */
 template <typename Command>
-void camGuard(Camera* camera, unsigned fields, Command&& command) {
+bool camGuard(Camera* camera, unsigned fields, Command&& command) {
     if (fields == CAM_FIELDS_NONE) {
         command(camera);
-        return;
+        return true;
     }
     Camera before; /* only the groups of `fields` are filled */
     camCopyFields(&before, *camera, fields);
     command(camera);
-    camKeepSound(camera, before, fields);
+    return camKeepSound(camera, before, fields);
 }
 
 /* The guard of every entry point: finds the record of the canvas (a canvas
@@ -391,9 +456,15 @@ void camWalkAdvance(Camera* camera, double dx, double dy);
 void camPixelFractions(const Camera& camera, int x, int y, double* fx, double* fy);
 void camPixelToWindow(const Camera& camera, int x, int y, double* wx, double* wy);
 
-/* Mouse drags. */
+/* The twists read the pointer position the step starts from: the forms
+ * above from the mouse drag, these from the drag they are given. */
+void camSceneTwistFrom(Camera* camera, const CamDrag& drag, double dx, double dy);
+void camWalkTwistFrom(Camera* camera, const CamDrag& drag, double dx, double dy);
+
+/* Mouse drags. camApplyOperation is camApplyDragStep of the mouse drag. */
 void camSelectOperation(Camera* camera, int button, int controlDown, int shiftDown);
 void camApplyOperation(Camera* camera, double dx, double dy);
+void camApplyDragStep(Camera* camera, const CamDrag& drag, double dx, double dy);
 
 /* Step operations of the dials and keys: rotations take +-1.0 (degrees),
  * translations +-0.02 (of the window's smaller side). */
@@ -415,5 +486,135 @@ void camWalkTranslateW(Camera* camera, double amount);
 void camObjectTranslateX(Camera* camera, double amount);
 void camObjectTranslateY(Camera* camera, double amount);
 void camObjectTranslateZ(Camera* camera, double amount);
+
+/* ------------------------------------------------------------------------
+ * Controls: orbit styles, world up, limits and motion by an amount.
+ * ---------------------------------------------------------------------- */
+
+/* Limits that hold nothing the Parts' commands could reach: any distance
+ * (a minimum of 0 lets the eye pass through the center, as the dolly drag
+ * always could), any field of view, and an elevation that stops 0.1 degree
+ * short of either pole, which acts in turntable style only. */
+constexpr CamLimits kDefaultLimits = {0.0,  std::numeric_limits<double>::max(), -89.9, 89.9, 0.0,
+                                      180.0};
+
+/* The eye's distance to the center, without overflow in the squares. */
+inline double camEyeDistance(const Camera& camera) {
+    return std::hypot(
+        std::hypot(camera.center[0] - camera.eye[0], camera.center[1] - camera.eye[1]),
+        camera.center[2] - camera.eye[2]);
+}
+
+/* Pixels across a canvas side: one for a side without area (not yet sized,
+ * minimised), which then stands for the whole window. */
+inline double camPixelsAcross(std::int32_t size) {
+    return size > 0 ? static_cast<double>(size) : 1.0;
+}
+
+/* A fresh record's controls: trackball, world up +y, kDefaultLimits, no
+ * pointer drag. */
+void camInitControls(Camera* camera);
+
+/* Where a motion from `from` toward `to` stops within [low, high]: at `to`
+ * when that lies within; on the bound it would cross; where it is when it
+ * is already beyond the bound it moves away from (a view set or restored
+ * outside the limits is taken as it is, and no motion jumps it back). */
+inline double camClampMotion(double from, double to, double low, double high) {
+    if (to > from && to > high) {
+        return from > high ? from : high;
+    }
+    if (to < from && to < low) {
+        return from < low ? from : low;
+    }
+    return to;
+}
+
+/* The factor a zoom may scale the view window by under the field-of-view
+ * limits (perspective only): `scale` itself, exactly, unless it would
+ * cross a limit. */
+double camLimitZoom(const Camera& camera, double scale);
+/* The step toward the center the dolly drag may take (eye, near and far
+ * move by it, the window stays) under the distance and field-of-view
+ * limits: `step` itself, exactly, unless it would cross a limit. */
+double camLimitDollyStep(const Camera& camera, double step);
+/* The factor the eye's distance to the center may be multiplied by under
+ * the distance limits: `factor` itself, exactly, unless it would cross a
+ * limit. */
+double camLimitDistanceFactor(const Camera& camera, double factor);
+
+/* Motion by an amount, on the record: what camOrbitBy, camPanBy,
+ * camDollyBy, camDollyAt and camTwistBy do after the lookup, for the
+ * library's own gestures. Each follows the record's orbit style, keeps its
+ * limits and the rollback rule, and returns 1, or 0 when it refused its
+ * arguments (not finite, a factor not above zero) or the rollback rule put
+ * the view back; 0 means nothing changed. They do not end a drag: the
+ * caller decides. Angles in degrees, pixels y down (x and y of camDollyAt
+ * as camProject gives them: pixel (i, j) spans i..i+1, j..j+1). */
+int camOrbitRecord(Camera* camera, double azimuth, double elevation);
+int camPanRecord(Camera* camera, double dx, double dy);
+int camDollyRecord(Camera* camera, double factor);
+int camDollyAtRecord(Camera* camera, double x, double y, double factor);
+int camTwistRecord(Camera* camera, double angle);
+/* The lens, framing and resizing. The record stores any projection
+ * character it is given; 'p' draws in perspective and every other character
+ * orthographically, in the matrices, rays and framing alike. */
+inline bool camIsPerspective(char projection) {
+    return projection == 'p';
+}
+
+/* The record's view as it is drawn, its projection 'p' or 'o': what the
+ * rule's judge camViewIsSound takes. */
+inline CameraView camDrawnView(const Camera& camera) {
+    CameraView view = camCurrentView(camera);
+    view.projection = camIsPerspective(camera.projection) ? 'p' : 'o';
+    return view;
+}
+
+/* camReset's framing of the box with the eye on the side `backward` points
+ * to from the center (a unit vector) and `up` as the camera's up. Returns
+ * true, the drag ended, when the framed view is one camSetView takes, and
+ * otherwise puts the whole record back as it was and returns false. */
+bool camFrameBox(Camera* camera, const double backward[3], const double up[3]);
+
+/* Fits the window to the canvas size as the record's resize policy says. */
+void camResizeWindow(Camera* camera);
+/* Inertia and smooth motion (inertia.cpp). Damping is on when halfLife is
+ * above zero; every routine below does nothing with it off, so that the
+ * library then behaves exactly as without them. */
+inline bool camDampingOn(const Camera& camera) {
+    return camera.inertia.halfLife > 0.0;
+}
+/* Ends every motion still to go and the gesture measured: a press, a touch,
+ * a view put in place. */
+void camStopMotion(Camera* camera);
+/* A pointer drag of the OP_ code `operation` begins (rotate, pan and twist
+ * drags of the scene model are carried on), or a two-finger gesture. */
+void camBeginDrag(Camera* camera, std::int32_t operation);
+void camBeginTwoFingers(Camera* camera);
+/* A drag step (dx, dy) was applied to the view that was `before`. */
+void camMeasureDragStep(Camera* camera, const CamView& before, double dx, double dy);
+/* Two fingers panned by (dx, dy) pixels and twisted by `degrees`. */
+void camMeasureTwoFingers(Camera* camera, double dx, double dy, double degrees);
+/* The pointer or the last finger went up: the next camUpdate starts the
+ * coast. */
+void camReleaseGesture(Camera* camera);
+/* The dolly and the wheel zoom spread over time: the factor joins what is
+ * still to go, aimed at the center or at the pixel position given last.
+ * camSmoothDolly refuses (0) what camDollyRecord and camDollyAtRecord
+ * refuse. */
+int camSmoothDolly(Camera* camera, double factor, int atPixel, double x, double y);
+void camSmoothZoom(Camera* camera, double factor, int x, int y);
+/* One drag step of the OP_ code `operation` under the rollback rule, as a
+ * pointer motion applies it (mouse.cpp). */
+void camDragStep(Camera* camera, std::int32_t operation, double dx, double dy);
+/* One finger drags as the left button on the canvas's own pointer drag
+ * (mouse.cpp): a press at (x, y), a motion to it, a release. */
+void camFingerPress(Camera* camera, int x, int y);
+void camFingerDrag(Camera* camera, int x, int y);
+void camFingerLift(Camera* camera);
+/* The window scaled by `factor` about the point under pixel (x, y), as
+ * camZoomAt scales it by one notch's factor, held at the field-of-view
+ * limits (framing.cpp). */
+void camZoomWindowAt(Camera* camera, int x, int y, double factor);
 
 #endif

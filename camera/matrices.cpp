@@ -28,18 +28,12 @@ double dot3(const double a[3], const double b[3]) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-/* A canvas without area (not yet sized, minimised) is taken as one pixel
- * wide or high: the pixel then stands for the whole window. */
-double pixelsAcross(std::int32_t size) {
-    return size > 0 ? static_cast<double>(size) : 1.0;
-}
-
 /* The six numbers of the record's projection, column-major, for `clip`:
  * glFrustum's or glOrtho's matrix, its depth row remapped. False for an
  * unknown clip convention. */
 bool projectionMatrix(const Camera& camera, int clip, double m[16]) {
     if (clip != CAM_CLIP_MINUS_ONE_TO_ONE && clip != CAM_CLIP_ZERO_TO_ONE &&
-        clip != CAM_CLIP_REVERSED_Z) {
+        clip != CAM_CLIP_REVERSED_Z && clip != CAM_CLIP_REVERSED_Z_INFINITE) {
         return false;
     }
     const double l = camera.winLeft;
@@ -51,7 +45,7 @@ bool projectionMatrix(const Camera& camera, int clip, double m[16]) {
     for (int i = 0; i < 16; ++i) {
         m[i] = 0.0;
     }
-    if (camera.projection == 'o') {
+    if (!camIsPerspective(camera.projection)) {
         m[0] = 2.0 / (r - l);
         m[5] = 2.0 / (t - b);
         m[12] = -(r + l) / (r - l);
@@ -64,6 +58,8 @@ bool projectionMatrix(const Camera& camera, int clip, double m[16]) {
             m[10] = -1.0 / (f - n);
             m[14] = -n / (f - n);
         } else {
+            /* An orthographic depth cannot reach infinity: with the far
+             * plane at infinity asked for, it stays where the record has it. */
             m[10] = 1.0 / (f - n);
             m[14] = f / (f - n);
         }
@@ -81,9 +77,13 @@ bool projectionMatrix(const Camera& camera, int clip, double m[16]) {
     } else if (clip == CAM_CLIP_ZERO_TO_ONE) {
         m[10] = f / (n - f);
         m[14] = -(f * n) / (f - n);
-    } else {
+    } else if (clip == CAM_CLIP_REVERSED_Z) {
         m[10] = n / (f - n);
         m[14] = f * n / (f - n);
+    } else {
+        /* The reversed depth's limit as far goes to infinity: near over the
+         * distance in front of the eye, 1 at the near plane, 0 at infinity. */
+        m[14] = n;
     }
     return true;
 }
@@ -99,15 +99,16 @@ bool allFinite(const Real m[16]) {
 }
 
 /* The projection refuses, besides an unknown clip convention, a record
- * whose numbers have no finite matrix in the caller's type: near equal to
- * far, or sizes beyond its range (floats end near 3.4e38). Nothing is
- * written then. */
+ * without a depth range (a fresh one, whose near of 0 makes the perspective
+ * matrix singular; near equal to far) and one whose numbers have no finite
+ * matrix in the caller's type (sizes beyond its range: floats end near
+ * 3.4e38). Nothing is written then. */
 template <typename Real>
 int getProjection(void* canvas, int clip, Real out[16]) {
     int taken = 0;
     camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) {
         double m[16];
-        if (!projectionMatrix(*camera, clip, m)) {
+        if (!camDepthIsSound(camera->zNear, camera->zFar) || !projectionMatrix(*camera, clip, m)) {
             return;
         }
         Real converted[16];
@@ -152,8 +153,8 @@ void getView(void* canvas, Real out[16], double largest) {
 }  // namespace
 
 void camPixelFractions(const Camera& camera, int x, int y, double* fx, double* fy) {
-    *fx = (x + 0.5) / pixelsAcross(camera.width);
-    *fy = (y + 0.5) / pixelsAcross(camera.height);
+    *fx = (x + 0.5) / camPixelsAcross(camera.width);
+    *fy = (y + 0.5) / camPixelsAcross(camera.height);
 }
 
 void camPixelToWindow(const Camera& camera, int x, int y, double* wx, double* wy) {
@@ -190,7 +191,7 @@ void camGetRay(void* canvas, int x, int y, double origin[3], double direction[3]
         double wy;
         camPixelToWindow(*camera, x, y, &wx, &wy);
         const double n = camera->zNear;
-        if (camera->projection == 'o') {
+        if (!camIsPerspective(camera->projection)) {
             for (int i = 0; i < 3; ++i) {
                 origin[i] = held(camera->eye[i] + (held(wx * u[i] + wy * v[i]) - n * w[i]));
                 direction[i] = -w[i];
@@ -227,7 +228,7 @@ int camProject(void* canvas, const double point[3], double* x, double* y, double
         double ahead = -dot3(w, offset);
         const double n = camera->zNear;
         const double f = camera->zFar;
-        const bool orthographic = camera->projection == 'o';
+        const bool orthographic = !camIsPerspective(camera->projection);
         inside = ahead >= n && ahead <= f && (orthographic || ahead > 0.0) ? 1 : 0;
         double d;
         if (orthographic) {
@@ -246,9 +247,9 @@ int camProject(void* canvas, const double point[3], double* x, double* y, double
             sy = n * (sy / ahead);
             d = (f / (f - n)) * (1.0 - n / ahead);
         }
-        const double px = pixelsAcross(camera->width) *
+        const double px = camPixelsAcross(camera->width) *
                           ((sx - camera->winLeft) / (camera->winRight - camera->winLeft));
-        const double py = pixelsAcross(camera->height) *
+        const double py = camPixelsAcross(camera->height) *
                           ((camera->winTop - sy) / (camera->winTop - camera->winBottom));
         if (x != nullptr) {
             *x = held(px);

@@ -5,8 +5,10 @@
  * Relies on xform for the rotations. Every camera motion of the library ends
  * in camRotateView or camTranslateView (the dial and key turns in
  * camRotateView's arithmetic, camTurnAbout, done aside and checked before
- * it is stored); the window zoom, window pan and dolly work on the window
- * and the near/far distances instead.
+ * it is stored), but for three drags: the window zoom and window pan work
+ * on the window alone, and the dolly moves the eye alone along the line of
+ * sight, the center staying, with near and far shortened or lengthened by
+ * the same step so that the clip planes stay where they were in the scene.
  */
 #include <cmath>
 
@@ -49,14 +51,14 @@ void anyPerpendicular(const double w[3], double out[3]) {
 }
 
 /* Angle in radians that the pointer sweeps about the canvas centre during
- * the current drag step. */
-double sweptAngle(const Camera* camera, double dx, double dy) {
-    const double x1 = camera->width * dx + dragLastX;
-    const double y1 = camera->height * dy + dragLastY;
+ * the current drag step, from the drag's last position. */
+double sweptAngle(const Camera* camera, const CamDrag& drag, double dx, double dy) {
+    const double x1 = camera->width * dx + drag.lastX;
+    const double y1 = camera->height * dy + drag.lastY;
     const double cx = camera->width * 0.5;
     const double cy = camera->height * 0.5;
     const double a1 = std::atan2(y1 - cy, x1 - cx);
-    const double a0 = std::atan2(dragLastY - cy, dragLastX - cx);
+    const double a0 = std::atan2(drag.lastY - cy, drag.lastX - cx);
     return a1 - a0;
 }
 
@@ -208,9 +210,13 @@ void camZoomWindow(Camera* camera, double dx, double /*dy*/) {
     /* A step of a whole canvas width or more to the left (possible when the
      * pointer leaves the canvas during a drag) has no meaningful scale: the
      * divisor would be zero or turn the window inside out. It is skipped. */
-    const double s = dx + 1.0;
+    double s = dx + 1.0;
     if (!(s > 0.0)) {
         return;
+    }
+    const double allowed = camLimitZoom(*camera, 1.0 / s);
+    if (allowed != 1.0 / s) {
+        s = 1.0 / allowed;
     }
     const double cx = (camera->winLeft + camera->winRight) * 0.5;
     const double cy = (camera->winBottom + camera->winTop) * 0.5;
@@ -232,7 +238,7 @@ void camPanWindow(Camera* camera, double dx, double dy) {
 }
 
 void camDolly(Camera* camera, double dx, double /*dy*/) {
-    const double step = (camera->winRight - camera->winLeft) * dx;
+    const double step = camLimitDollyStep(*camera, (camera->winRight - camera->winLeft) * dx);
     /* The strict test keeps zNear above zero: the eye never reaches the near
      * plane's position. */
     if (!(step < camera->zNear)) {
@@ -246,6 +252,10 @@ void camDolly(Camera* camera, double dx, double /*dy*/) {
 }
 
 void camSceneRotate(Camera* camera, double dx, double dy) {
+    if (camera->orbitStyle == CAM_ORBIT_TURNTABLE) {
+        camOrbitRecord(camera, -kDegreesPerDrag * dx, -kDegreesPerDrag * dy);
+        return;
+    }
     const double pivot[3] = {camera->center[0], camera->center[1], camera->center[2]};
     rotateAboutView(camera, dx, dy, pivot);
 }
@@ -255,17 +265,29 @@ void camWalkRotate(Camera* camera, double dx, double dy) {
     rotateAboutView(camera, dx, dy, pivot);
 }
 
-void camSceneTwist(Camera* camera, double dx, double dy) {
+void camSceneTwistFrom(Camera* camera, const CamDrag& drag, double dx, double dy) {
     /* The picture turns with the pointer. The swept angle is not reduced to
      * half a turn: a step across the negative x half-axis differs by a full
-     * turn, which is the same rotation. */
+     * turn, which is the same rotation. A turntable keeps the horizon
+     * level: it does not twist. */
+    if (camera->orbitStyle == CAM_ORBIT_TURNTABLE) {
+        return;
+    }
     const double pivot[3] = {camera->center[0], camera->center[1], camera->center[2]};
-    twistAboutSight(camera, -sweptAngle(camera, dx, dy) * kDegreesPerRadian, pivot);
+    twistAboutSight(camera, -sweptAngle(camera, drag, dx, dy) * kDegreesPerRadian, pivot);
+}
+
+void camWalkTwistFrom(Camera* camera, const CamDrag& drag, double dx, double dy) {
+    const double pivot[3] = {camera->eye[0], camera->eye[1], camera->eye[2]};
+    twistAboutSight(camera, +sweptAngle(camera, drag, dx, dy) * kDegreesPerRadian, pivot);
+}
+
+void camSceneTwist(Camera* camera, double dx, double dy) {
+    camSceneTwistFrom(camera, mouseDrag, dx, dy);
 }
 
 void camWalkTwist(Camera* camera, double dx, double dy) {
-    const double pivot[3] = {camera->eye[0], camera->eye[1], camera->eye[2]};
-    twistAboutSight(camera, +sweptAngle(camera, dx, dy) * kDegreesPerRadian, pivot);
+    camWalkTwistFrom(camera, mouseDrag, dx, dy);
 }
 
 void camScenePan(Camera* camera, double dx, double dy) {

@@ -3,10 +3,12 @@
  * button, Shift and Control, model and control; each motion past a 4-pixel
  * dead zone becomes one drag step in fractions of the canvas size.
  *
- * Relies on the drag operations and camUpdateFrame of motions.cpp. The drag
- * state is module-level: one drag at a time across all canvases. The
- * toolkit's form (button characters, status strings) and the plain form
- * (CAM_BUTTON_ numbers, CAM_MOD_ bits) share one path.
+ * Relies on the drag operations and camUpdateFrame of motions.cpp. The
+ * toolkit's form (button characters, status strings) keeps one drag for the
+ * whole library, as the viewer has always had it; the plain form
+ * (CAM_BUTTON_ numbers, CAM_MOD_ bits) keeps the drag of each canvas in its
+ * record, so that canvases are dragged at the same time. Both share one
+ * path, given the drag it works on.
  */
 #include <cstdint>
 #include <limits>
@@ -15,9 +17,10 @@
 
 namespace camstate {
 
-int dragging = 0;
-int dragLastX = 0;
-int dragLastY = 0;
+CamDrag mouseDrag = {0, 0, 0};
+int& dragging = mouseDrag.held;
+int& dragLastX = mouseDrag.lastX;
+int& dragLastY = mouseDrag.lastY;
 
 }  // namespace camstate
 
@@ -59,28 +62,35 @@ constexpr OperationRule kOperationRules[] = {
 
 /* What each drag operation calls, the part of the view basis it uses, and
  * the fields it may change, for the rollback rule. */
+using DragStep = void (*)(Camera* camera, const CamDrag& drag, double dx, double dy);
 struct DragOperation {
-    void (*apply)(Camera* camera, double dx, double dy);
+    DragStep apply;
     BasisNeed basis;
     unsigned fields;
 };
+
+/* The operations that need no pointer position, in the table's form. */
+template <void (*operation)(Camera*, double, double)>
+void withoutPosition(Camera* camera, const CamDrag& /*drag*/, double dx, double dy) {
+    operation(camera, dx, dy);
+}
 
 constexpr unsigned kTurnFields = CAM_FIELDS_LOOK | CAM_FIELDS_ROTATION;
 constexpr unsigned kMoveFields = CAM_FIELDS_PLACE | CAM_FIELDS_TRANSLATION;
 
 /* Indexed by operation code. */
 constexpr DragOperation kDragOperations[OP_NONE] = {
-    {camZoomWindow, BASIS_NONE, CAM_FIELDS_WINDOW},
-    {camPanWindow, BASIS_NONE, CAM_FIELDS_WINDOW},
-    {camDolly, BASIS_SIGHT, CAM_FIELDS_PLACE | CAM_FIELDS_DEPTH},
-    {camSceneRotate, BASIS_FULL, kTurnFields},
-    {camSceneTwist, BASIS_SIGHT, kTurnFields},
-    {camScenePan, BASIS_FULL, kMoveFields},
-    {camSceneAdvance, BASIS_SIGHT, kMoveFields},
-    {camWalkRotate, BASIS_FULL, kTurnFields},
-    {camWalkTwist, BASIS_SIGHT, kTurnFields},
-    {camWalkPan, BASIS_FULL, kMoveFields},
-    {camWalkAdvance, BASIS_SIGHT, kMoveFields},
+    {withoutPosition<camZoomWindow>, BASIS_NONE, CAM_FIELDS_WINDOW},
+    {withoutPosition<camPanWindow>, BASIS_NONE, CAM_FIELDS_WINDOW},
+    {withoutPosition<camDolly>, BASIS_SIGHT, CAM_FIELDS_PLACE | CAM_FIELDS_DEPTH},
+    {withoutPosition<camSceneRotate>, BASIS_FULL, kTurnFields},
+    {camSceneTwistFrom, BASIS_SIGHT, kTurnFields},
+    {withoutPosition<camScenePan>, BASIS_FULL, kMoveFields},
+    {withoutPosition<camSceneAdvance>, BASIS_SIGHT, kMoveFields},
+    {withoutPosition<camWalkRotate>, BASIS_FULL, kTurnFields},
+    {camWalkTwistFrom, BASIS_SIGHT, kTurnFields},
+    {withoutPosition<camWalkPan>, BASIS_FULL, kMoveFields},
+    {withoutPosition<camWalkAdvance>, BASIS_SIGHT, kMoveFields},
 };
 
 const DragOperation* dragOperation(const Camera* camera) {
@@ -139,56 +149,111 @@ void camSelectOperation(Camera* camera, int button, int controlDown, int shiftDo
     }
 }
 
-void camApplyOperation(Camera* camera, double dx, double dy) {
-    const DragOperation* operation = dragOperation(camera);
+namespace {
+
+void applyStep(Camera* camera, const DragOperation* operation, const CamDrag& drag, double dx,
+               double dy) {
     camUpdateBasis(camera, operation != nullptr ? operation->basis : BASIS_FULL);
     if (operation != nullptr) {
-        operation->apply(camera, dx, dy);
+        operation->apply(camera, drag, dx, dy);
     }
+}
+
+}  // namespace
+
+void camApplyDragStep(Camera* camera, const CamDrag& drag, double dx, double dy) {
+    applyStep(camera, dragOperation(camera), drag, dx, dy);
+}
+
+void camDragStep(Camera* camera, std::int32_t operation, double dx, double dy) {
+    if (operation < 0 || operation >= OP_NONE) {
+        return;
+    }
+    const DragOperation* step = &kDragOperations[operation];
+    camGuard(camera, step->fields, [&](Camera* c) { applyStep(c, step, c->pointerDrag, dx, dy); });
+}
+
+void camApplyOperation(Camera* camera, double dx, double dy) {
+    camApplyDragStep(camera, mouseDrag, dx, dy);
 }
 
 namespace {
 
-/* The one path of a press or release, whichever form the input came in. */
-void pointerButton(void* canvas, int button, int pressed, int x, int y, int shiftDown,
-                   int controlDown) {
+/* Which drag an input works on: the library's one mouse drag, or the drag
+ * in the canvas's own record. */
+using DragOf = CamDrag& (*)(Camera* camera);
+
+CamDrag& sharedDrag(Camera* /*camera*/) {
+    return mouseDrag;
+}
+
+CamDrag& recordDrag(Camera* camera) {
+    return camera->pointerDrag;
+}
+
+/* Each change to a drag is copied into the shared one too: the pointer
+ * form leaves the shared drag as the mouse form would, as it always has,
+ * so the two stay interchangeable on one canvas. Only the mouse form reads
+ * the shared drag, so other canvases cannot disturb a pointer drag. */
+void store(CamDrag& drag, int held, int lastX, int lastY) {
+    drag.held = held;
+    drag.lastX = lastX;
+    drag.lastY = lastY;
+    mouseDrag = drag;
+}
+
+/* The one path of a press or release, whichever form the input came in. A
+ * press stops the motion damping carries on and measures the new drag; a
+ * release hands it to camUpdate to carry on. */
+void buttonOn(Camera* camera, CamDrag& drag, int button, int pressed, int x, int y, int shiftDown,
+              int controlDown) {
+    const int flippedY = flipY(camera, y);
+    if (pressed != 1) {
+        store(drag, 0, drag.lastX, drag.lastY);
+        camReleaseGesture(camera);
+        return;
+    }
+    camera->operation = OP_NONE;
+    camSelectOperation(camera, button, controlDown, shiftDown);
+    store(drag, 1, x, flippedY);
+    camStopMotion(camera);
+    camBeginDrag(camera, camera->operation);
+}
+
+void pointerButton(void* canvas, DragOf dragOf, int button, int pressed, int x, int y,
+                   int shiftDown, int controlDown) {
     camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
-        const int flippedY = flipY(camera, y);
-        if (pressed != 1) {
-            dragging = 0;
-            return;
-        }
-        dragging = 1;
-        camera->operation = OP_NONE;
-        camSelectOperation(camera, button, controlDown, shiftDown);
-        dragLastX = x;
-        dragLastY = flippedY;
+        buttonOn(camera, dragOf(camera), button, pressed, x, y, shiftDown, controlDown);
     });
 }
 
 /* The one path of a drag step. */
-void pointerMotion(void* canvas, int x, int y) {
-    if (dragging == 0) {
+void motionOn(Camera* camera, CamDrag& drag, int x, int y) {
+    if (drag.held == 0 || !hasArea(camera)) {
         return;
     }
-    camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
-        if (!hasArea(camera)) {
-            return;
-        }
-        const int flippedY = flipY(camera, y);
-        if (distance(dragLastX, x) < kDeadZonePixels &&
-            distance(dragLastY, flippedY) < kDeadZonePixels) {
-            return;
-        }
-        const double dx = static_cast<double>(std::int64_t{x} - dragLastX) / camera->width;
-        const double dy = static_cast<double>(std::int64_t{flippedY} - dragLastY) / camera->height;
-        const DragOperation* operation = dragOperation(camera);
-        camGuard(camera, operation != nullptr ? operation->fields : CAM_FIELDS_NONE,
-                 [dx, dy](Camera* c) { camApplyOperation(c, dx, dy); });
-        /* The drag position moves on even when the rollback drops the step. */
-        dragLastX = x;
-        dragLastY = flippedY;
-    });
+    const int flippedY = flipY(camera, y);
+    if (distance(drag.lastX, x) < kDeadZonePixels &&
+        distance(drag.lastY, flippedY) < kDeadZonePixels) {
+        return;
+    }
+    const double dx = static_cast<double>(std::int64_t{x} - drag.lastX) / camera->width;
+    const double dy = static_cast<double>(std::int64_t{flippedY} - drag.lastY) / camera->height;
+    const DragOperation* operation = dragOperation(camera);
+    const bool measured = camDampingOn(*camera);
+    const CamView before = measured ? camCurrentView(*camera) : CamView{};
+    camGuard(camera, operation != nullptr ? operation->fields : CAM_FIELDS_NONE,
+             [&drag, dx, dy](Camera* c) { camApplyDragStep(c, drag, dx, dy); });
+    if (measured) {
+        camMeasureDragStep(camera, before, dx, dy);
+    }
+    /* The drag position moves on even when the rollback drops the step. */
+    store(drag, drag.held, x, flippedY);
+}
+
+void pointerMotion(void* canvas, DragOf dragOf, int x, int y) {
+    camRun(canvas, CAM_FIELDS_NONE,
+           [&](Camera* camera) { motionOn(camera, dragOf(camera), x, y); });
 }
 
 /* The button character of a CAM_BUTTON_ number; any other number gives a
@@ -198,7 +263,24 @@ int buttonCharacter(int button) {
     return button >= CAM_BUTTON_LEFT && button <= CAM_BUTTON_RIGHT ? '0' + button : 0;
 }
 
+void pointerButtonWithMods(void* canvas, int button, int pressed, int x, int y, int mods) {
+    pointerButton(canvas, recordDrag, buttonCharacter(button), pressed, x, y,
+                  (mods & CAM_MOD_SHIFT) != 0, (mods & CAM_MOD_CTRL) != 0);
+}
+
 }  // namespace
+
+void camFingerPress(Camera* camera, int x, int y) {
+    buttonOn(camera, camera->pointerDrag, '1', 1, x, y, 0, 0);
+}
+
+void camFingerDrag(Camera* camera, int x, int y) {
+    motionOn(camera, camera->pointerDrag, x, y);
+}
+
+void camFingerLift(Camera* camera) {
+    buttonOn(camera, camera->pointerDrag, '1', 0, 0, 0, 0, 0);
+}
 
 void camMouseButton(void* canvas, int button, int pressed, int x, int y, const char* status) {
     /* Only the first two characters are read; a shorter string means the
@@ -206,23 +288,21 @@ void camMouseButton(void* canvas, int button, int pressed, int x, int y, const c
     const char* keys = status != nullptr ? status : "";
     const int shiftDown = keys[0] == 'S';
     const int controlDown = keys[0] != '\0' && keys[1] == 'C';
-    pointerButton(canvas, button, pressed, x, y, shiftDown, controlDown);
+    pointerButton(canvas, sharedDrag, button, pressed, x, y, shiftDown, controlDown);
 }
 
 void camMouseMotion(void* canvas, int x, int y, const char* /*status*/) {
-    pointerMotion(canvas, x, y);
+    pointerMotion(canvas, sharedDrag, x, y);
 }
 
 void camPointerDown(void* canvas, int button, int x, int y, int mods) {
-    pointerButton(canvas, buttonCharacter(button), 1, x, y, (mods & CAM_MOD_SHIFT) != 0,
-                  (mods & CAM_MOD_CTRL) != 0);
+    pointerButtonWithMods(canvas, button, 1, x, y, mods);
 }
 
 void camPointerMove(void* canvas, int x, int y, int /*mods*/) {
-    pointerMotion(canvas, x, y);
+    pointerMotion(canvas, recordDrag, x, y);
 }
 
 void camPointerUp(void* canvas, int button, int x, int y, int mods) {
-    pointerButton(canvas, buttonCharacter(button), 0, x, y, (mods & CAM_MOD_SHIFT) != 0,
-                  (mods & CAM_MOD_CTRL) != 0);
+    pointerButtonWithMods(canvas, button, 0, x, y, mods);
 }

@@ -206,6 +206,9 @@ int camCreate(void* canvas) {
     camera->rotAngle = 0.0;
     setVector(camera->rotPivot, 0.5, 0.5, 0.5);
     setVector(camera->translation, 0.0, 0.0, 0.0);
+    camInitControls(camera);
+    camera->inertia = CamInertia{};
+    camera->touches = CamTouches{};
     return 1;
 }
 
@@ -224,8 +227,9 @@ void camDestroy(void* canvas) {
     });
 }
 
-void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, double zmin,
-               double zmax) {
+int camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, double zmin,
+              double zmax) {
+    int taken = 0;
     camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
         /* The box is stored as given, inverted or flat alike, but a box with
          * an infinite or undefined bound is refused: it would spread into
@@ -240,7 +244,9 @@ void camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax,
         camera->boxYmax = ymax;
         camera->boxZmin = zmin;
         camera->boxZmax = zmax;
+        taken = 1;
     });
+    return taken;
 }
 
 namespace {
@@ -325,13 +331,13 @@ void camWidenToCanvas(Camera* camera) {
 }
 
 /* The size is taken whatever the window can do: rays, projected points and
- * the pointer's steps must use the canvas as it is. Only the widening is
- * under the rollback rule. */
+ * the pointer's steps must use the canvas as it is. Only the window's
+ * change (the resize policy's) is under the rollback rule. */
 void camSetViewport(void* canvas, int width, int height) {
     camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
         camera->width = width;
         camera->height = height;
-        camWidenToCanvas(camera);
+        camGuard(camera, CAM_FIELDS_WINDOW, [](Camera* c) { camResizeWindow(c); });
     });
 }
 
@@ -373,6 +379,7 @@ void camRestore(void* canvas) {
     camRun(canvas, CAM_FIELDS_ALL, [](Camera* camera) {
         camTakeView(camera, camera->saved);
         camera->operation = OP_NONE;
+        camStopMotion(camera);
         camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
                         &camera->winTop);
     });

@@ -108,7 +108,10 @@ constexpr ModeKey kModeKeys[] = {
      }},
     {CAM_K_plus, camZoomIn},
     {CAM_K_minus, camZoomOut},
-    {CAM_K_D, camReset},
+    {CAM_K_D,
+     [](void* canvas) {
+         camReset(canvas);
+     }},
     {CAM_K_F, camFit},
     {CAM_K_O,
      [](void* canvas) {
@@ -316,15 +319,28 @@ constexpr double kWorldZ[3] = {0.0, 0.0, 1.0};
 
 }  // namespace
 
+/* In turntable style the scene turns about the world up and the camera's
+ * right axis, with the elevation limits, and does not twist. */
 void camSceneRotateU(Camera* camera, double amount) {
+    if (camera->orbitStyle == CAM_ORBIT_TURNTABLE) {
+        camOrbitRecord(camera, 0.0, amount);
+        return;
+    }
     rotateAboutCenter(camera, basisU, -amount);
 }
 
 void camSceneRotateV(Camera* camera, double amount) {
+    if (camera->orbitStyle == CAM_ORBIT_TURNTABLE) {
+        camOrbitRecord(camera, -amount, 0.0);
+        return;
+    }
     rotateAboutCenter(camera, basisV, -amount);
 }
 
 void camSceneRotateW(Camera* camera, double amount) {
+    if (camera->orbitStyle == CAM_ORBIT_TURNTABLE) {
+        return;
+    }
     rotateAboutCenter(camera, basisW, -amount);
 }
 

@@ -3,9 +3,12 @@
 #   VIEWER_BUILD_VIEWER  FLTK 1.3, OpenGL and GLU, X11 and XTest, libpng
 #   BUILD_TESTING        GoogleTest and GoogleMock, pkg-config (the package test),
 #                        glm (the matrices are checked against it)
-#   VIEWER_BUILD_EXAMPLES  GLFW 3, libepoxy, assimp (the model viewer's tests and
-#                        benchmark, with the viewer's support code)
+#   VIEWER_BUILD_EXAMPLES  GLFW 3, libepoxy, assimp, stb, SDL2 (the examples, their tests and
+#                        the window-system adapters' tests, and the model viewer's
+#                        benchmark with the viewer's support code)
 #   VIEWER_BENCH         Google Benchmark
+#   VIEWER_PYTHON        Debian's own Python 3 with numpy, pybind11; pytest for the
+#                        tests (pyglet for the example's)
 # Their imported targets and variables serve every folder below the top.
 # Whatever is missing stops the configure with one message, a line for each
 # dependency: the Debian package that provides it and the option that does
@@ -69,9 +72,10 @@ if(BUILD_TESTING)
   endif()
 endif()
 
-# The model viewer example is tested and measured from this build with the
-# viewer's support code (its X driver and process helpers).
-if(NOT VIEWER_BUILD_VIEWER OR NOT (BUILD_TESTING OR VIEWER_BENCH))
+# The examples need the viewer's packages (FLTK, OpenGL, libpng), and the
+# model viewer is tested and measured with its support code (its X driver
+# and process helpers).
+if(NOT VIEWER_BUILD_VIEWER)
   set(VIEWER_BUILD_EXAMPLES OFF)
 endif()
 if(VIEWER_BUILD_EXAMPLES)
@@ -91,6 +95,17 @@ if(VIEWER_BUILD_EXAMPLES)
   if(NOT TARGET PkgConfig::EPOXY)
     viewer_dependency_missing("libepoxy" "libepoxy-dev pkg-config" VIEWER_BUILD_EXAMPLES)
   endif()
+  if(PKG_CONFIG_FOUND)
+    pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
+  endif()
+  if(NOT TARGET PkgConfig::STB)
+    viewer_dependency_missing("stb" "libstb-dev pkg-config" VIEWER_BUILD_EXAMPLES)
+  endif()
+  # The SDL2 adapter is tested with the examples.
+  find_package(SDL2 2.0.18 CONFIG QUIET)
+  if(NOT TARGET SDL2::SDL2)
+    viewer_dependency_missing("SDL2" libsdl2-dev VIEWER_BUILD_EXAMPLES)
+  endif()
 endif()
 
 if(VIEWER_BENCH AND NOT VIEWER_SANITIZE)
@@ -98,6 +113,35 @@ if(VIEWER_BENCH AND NOT VIEWER_SANITIZE)
   if(NOT benchmark_FOUND)
     viewer_dependency_missing("Google Benchmark" libbenchmark-dev VIEWER_BENCH)
   endif()
+endif()
+
+# The Python module is built for Debian's /usr/bin/python3 even when another
+# Python comes first on the PATH: that is the one its package serves.
+if(VIEWER_PYTHON)
+  find_program(VIEWER_PYTHON_EXECUTABLE python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  if(VIEWER_PYTHON_EXECUTABLE)
+    set(Python_EXECUTABLE ${VIEWER_PYTHON_EXECUTABLE})
+  endif()
+  find_package(Python 3 QUIET COMPONENTS Interpreter Development.Module)
+  if(NOT Python_Development.Module_FOUND)
+    viewer_dependency_missing("Python 3 headers" python3-dev VIEWER_PYTHON)
+  endif()
+  set(PYBIND11_FINDPYTHON ON)
+  find_package(pybind11 CONFIG QUIET)
+  if(NOT pybind11_FOUND)
+    viewer_dependency_missing("pybind11" "pybind11-dev python3-pybind11" VIEWER_PYTHON)
+  endif()
+  set(python_modules numpy)
+  if(BUILD_TESTING)
+    list(APPEND python_modules pytest pyglet)
+  endif()
+  foreach(module IN LISTS python_modules)
+    execute_process(COMMAND ${Python_EXECUTABLE} -c "import ${module}"
+      RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+    if(NOT status EQUAL 0)
+      viewer_dependency_missing("Python module ${module}" python3-${module} VIEWER_PYTHON)
+    endif()
+  endforeach()
 endif()
 
 if(VIEWER_MISSING_DEPENDENCIES)

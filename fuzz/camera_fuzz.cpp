@@ -184,6 +184,8 @@ void ignoreFree(const volatile void*) {}
     std::abort();
 }
 
+bool sameView(const CamView& a, const CamView& b);
+
 /* Everything the getters report of one canvas, marked with a value no
  * getter writes where a getter wrote nothing. */
 struct Seen {
@@ -191,8 +193,11 @@ struct Seen {
     char modes[8]; /* projection, model, control; the rest pads, unwritten */
     CamView view;  /* camGetView's */
 
+    /* Field by field: the padding of a CamView that camGetView copies out
+     * holds whatever its source's padding held. */
     bool operator==(const Seen& other) const {
-        return std::memcmp(this, &other, sizeof *this) == 0;
+        return std::memcmp(values, other.values, sizeof values) == 0 &&
+               std::memcmp(modes, other.modes, sizeof modes) == 0 && sameView(view, other.view);
     }
 };
 
@@ -372,8 +377,8 @@ bool unwrittenBytes(const T* values, std::size_t count) {
  * in the type) and must for an unknown clip convention, writing nothing
  * then. Nothing is written without a record. */
 void matrices(Input& in, void* canvas, int index) {
-    const int clip = in.byte() % 4 == 3 ? in.integer() : in.byte() % 3;
-    const bool known = clip >= 0 && clip <= 2;
+    const int clip = in.byte() % 5 == 4 ? in.integer() : in.byte() % 4;
+    const bool known = clip >= 0 && clip <= 3;
     double m[16];
     float f[16];
     std::memset(m, unwritten, sizeof m);
@@ -390,6 +395,12 @@ void matrices(Input& in, void* canvas, int index) {
     const int actedf = camGetProjectionMatrixf(canvas, clip, f);
     if ((acted || actedf) && (!hasRecord[index] || !known)) {
         broken("a projection matrix given where it must be refused", index);
+    }
+    /* Without a depth range (a fresh record's near is 0) there is no view
+     * to project. */
+    const Seen seen = look(canvas);
+    if ((acted || actedf) && !depthIsSound(seen.values[4], seen.values[5], margin)) {
+        broken("a projection matrix given without a view", index);
     }
     if (acted ? !finiteMatrix(m) : !unwrittenBytes(m, 16)) {
         broken("the projection matrix", index);
@@ -578,6 +589,224 @@ void parse(Input& in, void* canvas, int index) {
     }
 }
 
+/* An entry point that says whether it acted: acting leaves a view a
+ * renderer can draw, whatever the record held before (a fresh one too);
+ * refusing leaves the view as it was. */
+void checkActed(int acted, void* canvas, int index, const Seen& before, const char* what) {
+    const Seen now = look(canvas);
+    if (acted) {
+        if (!hasRecord[index] || !depthIsSound(now.values[4], now.values[5], margin) ||
+            !lookIsSound(now.values, margin)) {
+            std::fprintf(stderr, "camera_fuzz: %s acted\n", what);
+            broken("a command that acted left a view a renderer cannot draw", index);
+        }
+    } else if (!(now == before)) {
+        std::fprintf(stderr, "camera_fuzz: %s refused\n", what);
+        broken("a command that refused changed the view", index);
+    }
+}
+
+/* The lens: the field of view read and set, the clip range set and fitted,
+ * the projection switched. */
+void lens(Input& in, void* canvas, int index) {
+    const Seen before = look(canvas);
+    switch (in.byte() % 5) {
+        case 0: {
+            double fovy = 0.0;
+            camGetFieldOfView(canvas, in.byte() % 2 ? &fovy : nullptr);
+            if (!std::isfinite(fovy) || fovy < 0.0 || fovy > 180.0) {
+                broken("the field of view is not an angle in [0, 180]", index);
+            }
+            break;
+        }
+        case 1:
+            checkActed(camSetFieldOfView(canvas, in.number()), canvas, index, before,
+                       "camSetFieldOfView");
+            break;
+        case 2: {
+            const double zNear = in.number();
+            checkActed(camSetClipRange(canvas, zNear, in.number()), canvas, index, before,
+                       "camSetClipRange");
+            break;
+        }
+        case 3:
+            checkActed(camFitClipRange(canvas), canvas, index, before, "camFitClipRange");
+            break;
+        default:
+            checkActed(camSwitchProjection(canvas, in.letter()), canvas, index, before,
+                       "camSwitchProjection");
+            break;
+    }
+}
+
+/* A home view from the direction and up the input gives, or from one of
+ * two sound pairs. */
+void resetFrom(Input& in, void* canvas, int index) {
+    const Seen before = look(canvas);
+    double direction[3] = {0.0, -0.5, -1.0};
+    double up[3] = {0.0, 1.0, 0.0};
+    if (in.byte() % 2) {
+        for (int i = 0; i < 3; ++i) {
+            direction[i] = in.number();
+            up[i] = in.number();
+        }
+    }
+    checkActed(camResetFrom(canvas, in.byte() % 8 ? direction : nullptr, up), canvas, index, before,
+               "camResetFrom");
+}
+
+/* The resize policy: set (taken only when known) and read back. */
+void resizePolicy(Input& in, void* canvas, int index) {
+    const int policy = in.byte() % 4 == 3 ? in.integer() : in.byte() % 2;
+    const int acted = camSetResizePolicy(canvas, policy);
+    const bool known = policy == CAM_RESIZE_WIDEN || policy == CAM_RESIZE_KEEP_HEIGHT;
+    if (acted != (hasRecord[index] && known)) {
+        broken("the resize policy taken or refused wrongly", index);
+    }
+    int read = -1;
+    camGetResizePolicy(canvas, &read);
+    if (hasRecord[index] && acted && read != policy) {
+        broken("the resize policy reads back as another", index);
+    }
+}
+
+/* Motion by an amount, orbit styles, world up and limits: each result 1
+ * or 0, 0 for a canvas without a record, and a refusal changes nothing. */
+void controls(Input& in, void* canvas, int index, int which) {
+    const Seen before = look(canvas);
+    int acted = 0;
+    switch (which) {
+        case 0: {
+            const double azimuth = in.number();
+            acted = camOrbitBy(canvas, azimuth, in.number());
+            break;
+        }
+        case 1: {
+            const double dx = in.number();
+            acted = camPanBy(canvas, dx, in.number());
+            break;
+        }
+        case 2:
+            acted = camDollyBy(canvas, in.number());
+            break;
+        case 3: {
+            const double x = in.number();
+            const double y = in.number();
+            acted = camDollyAt(canvas, x, y, in.number());
+            break;
+        }
+        case 4:
+            acted = camTwistBy(canvas, in.number());
+            break;
+        case 5: {
+            const int style = in.byte() % 2 ? in.integer() : in.byte() % 2;
+            acted = camSetOrbitStyle(canvas, style);
+            int stored = -1;
+            camGetOrbitStyle(canvas, &stored);
+            if (hasRecord[index] && (stored < 0 || stored > 1 || (acted && stored != style))) {
+                broken("the orbit style", index);
+            }
+            break;
+        }
+        case 6: {
+            const double up[3] = {in.number(), in.number(), in.number()};
+            acted = camSetWorldUp(canvas, up);
+            double stored[3];
+            std::memset(stored, unwritten, sizeof stored);
+            camGetWorldUp(canvas, stored);
+            const double length =
+                std::sqrt(stored[0] * stored[0] + stored[1] * stored[1] + stored[2] * stored[2]);
+            if (hasRecord[index] ? !(std::fabs(length - 1.0) < 1e-12)
+                                 : !unwrittenBytes(stored, 3)) {
+                broken("the world up", index);
+            }
+            break;
+        }
+        default: {
+            CamLimits limits = {0.0, 1e300, -89.9, 89.9, 0.0, 180.0};
+            camGetLimits(canvas, &limits);
+            double* fields[] = {&limits.minDistance,    &limits.maxDistance,
+                                &limits.minElevation,   &limits.maxElevation,
+                                &limits.minFieldOfView, &limits.maxFieldOfView};
+            const int changes = in.byte() % 4;
+            for (int i = 0; i < changes; ++i) {
+                *fields[in.byte() % 6] = in.number();
+            }
+            acted = camSetLimits(canvas, &limits);
+            CamLimits stored;
+            std::memset(&stored, unwritten, sizeof stored);
+            camGetLimits(canvas, &stored);
+            if (acted && std::memcmp(&stored, &limits, sizeof stored) != 0) {
+                broken("limits set are not the limits read back", index);
+            }
+            break;
+        }
+    }
+    if (acted != 0 && acted != 1) {
+        broken("a control's result is neither 1 nor 0", index);
+    }
+    if (!acted && !(look(canvas) == before)) {
+        broken("a refused control changed the view", index);
+    }
+    if (acted && !hasRecord[index]) {
+        broken("a control acted without a record", index);
+    }
+}
+
+/* Damping and fingers: the half-life set and read back, camUpdate by any
+ * time (a frame's, mostly), fingers down, moving and up by a few ids. */
+void gestures(Input& in, void* canvas, int index, int which) {
+    const Seen before = look(canvas);
+    double halfLife = 0.0;
+    camGetDamping(canvas, &halfLife);
+    int acted = 0;
+    bool refusable = true;
+    switch (which) {
+        case 0: {
+            const double wanted = in.byte() % 2 ? in.number() : 0.05 * (in.byte() % 8);
+            acted = camSetDamping(canvas, wanted);
+            double stored = -1.0;
+            camGetDamping(canvas, &stored);
+            if (hasRecord[index] && acted && stored != wanted) {
+                broken("a half-life set is not the one read back", index);
+            }
+            break;
+        }
+        case 1: {
+            const double dt = in.byte() % 2 ? in.number() : 1.0 / (1 + in.byte());
+            acted = camUpdate(canvas, dt);
+            if (acted && !(halfLife > 0.0)) {
+                broken("camUpdate moved on with damping off", index);
+            }
+            if (!(halfLife > 0.0) && !(look(canvas) == before)) {
+                broken("camUpdate changed a view with damping off", index);
+            }
+            refusable = false;
+            break;
+        }
+        default: {
+            const int id = in.byte() % 2 ? in.integer() : in.byte() % 4;
+            const double x = in.byte() % 2 ? in.number() : 8.0 * in.byte();
+            const double y = in.byte() % 2 ? in.number() : 8.0 * in.byte();
+            if (which == 2) {
+                acted = camTouchDown(canvas, id, x, y);
+            } else if (which == 3) {
+                acted = camTouchMove(canvas, id, x, y);
+            } else {
+                acted = camTouchUp(canvas, id, x, y);
+            }
+            break;
+        }
+    }
+    if (acted != 0 && acted != 1) {
+        broken("a damping or touch result is neither 1 nor 0", index);
+    }
+    if (refusable && !acted && !(look(canvas) == before)) {
+        broken("a refused damping or touch call changed the view", index);
+    }
+    if (acted && !hasRecord[index]) {
+        broken("a damping or touch call acted without a record", index);
+    }
 /* The view window as camGetFrustum reports it: left, right, bottom, top. */
 struct Window {
     double edges[4];
@@ -645,7 +874,12 @@ void zoomAt(Input& in, void* canvas, int index) {
 /* The call `entry` (which entry point) on canvas `index`, its arguments
  * decoded from the input. */
 constexpr int createEntry = 0;
-constexpr int entryCount = 40;
+constexpr int controlsEntry = 40;
+constexpr int controlsCount = 8;
+constexpr int lensEntry = controlsEntry + controlsCount;
+constexpr int gesturesEntry = lensEntry + 3;
+constexpr int gesturesCount = 5;
+constexpr int entryCount = gesturesEntry + gesturesCount;
 
 void call(Input& in, int index, int entry) {
     void* canvas = canvases[index];
@@ -705,9 +939,11 @@ void call(Input& in, int index, int entry) {
         case 9:
             camRestore(canvas);
             break;
-        case 10:
-            camReset(canvas);
+        case 10: {
+            const Seen before = look(canvas);
+            checkActed(camReset(canvas), canvas, index, before, "camReset");
             break;
+        }
         case 11:
             camFit(canvas);
             break;
@@ -772,6 +1008,32 @@ void call(Input& in, int index, int entry) {
             break;
         case 35:
             parse(in, canvas, index);
+            break;
+        case controlsEntry + 0:
+        case controlsEntry + 1:
+        case controlsEntry + 2:
+        case controlsEntry + 3:
+        case controlsEntry + 4:
+        case controlsEntry + 5:
+        case controlsEntry + 6:
+        case controlsEntry + 7:
+            controls(in, canvas, index, entry - controlsEntry);
+            break;
+        case lensEntry:
+            lens(in, canvas, index);
+            break;
+        case lensEntry + 1:
+            resetFrom(in, canvas, index);
+            break;
+        case lensEntry + 2:
+            resizePolicy(in, canvas, index);
+            break;
+        case gesturesEntry + 0:
+        case gesturesEntry + 1:
+        case gesturesEntry + 2:
+        case gesturesEntry + 3:
+        case gesturesEntry + 4:
+            gestures(in, canvas, index, entry - gesturesEntry);
             break;
         default: {
             /* Any size, enough or not: a line that does not fit leaves "". */

@@ -1,14 +1,19 @@
 /*
  * interactive.cpp: the viewer's window: input to the camera library,
- * picking, bookmarks and the flights between views.
+ * picking, bookmarks, the flights between views, the viewer's own keys and
+ * what the window says.
  *
- * Every change of view goes through the camera library: pointer through
- * camPointerDown/Move/Up with modifier bits, the wheel through camZoomAt at
- * the pointer, keys through camKey, flights through camInterpolateView and
- * camSetView. The pointer and the camera's canvas size are in window
- * coordinates, the GL viewport in framebuffer pixels (they differ on HiDPI
- * screens). Events are drained before each frame, so a burst of pointer
- * motion costs one frame, not one per event; a frame allocates nothing.
+ * Every change of view goes through the camera library. The GLFW adapter
+ * hands it the pointer, the wheel, the camera's keys and the framebuffer
+ * size; the window's own callbacks, which the adapter calls first, keep
+ * what is the viewer's: double-click picks, bookmarks, Esc, ending a flight
+ * when the user takes over, and asking for a frame. The key callback is the
+ * viewer's alone: it acts on the viewer's keys (some of which replace what
+ * the library's key would do: Shift+D goes to the start view, Ctrl+O and
+ * Ctrl+P keep the model's size) and hands the rest to the adapter. Flights
+ * go through camInterpolateView and camSetView. Events are drained before
+ * each frame, so a burst of pointer motion costs one frame, not one per
+ * event; a frame allocates nothing.
  */
 #include <GLFW/glfw3.h>
 
@@ -19,6 +24,9 @@
 
 #include "bookmarks.h"
 #include "camera/camera.h"
+#include "camera/camera_glfw.h"
+#include "commands.h"
+#include "help.h"
 #include "session.h"
 
 namespace {
@@ -29,42 +37,8 @@ constexpr double kFlightSeconds = 0.4;
  * click (GLFW does not report them). */
 constexpr double kDoubleClickSeconds = 0.5;
 constexpr double kDoubleClickPixels = 4.0;
-
-/* Keys that reach camKey: the GLFW key with exactly these modifiers (Shift,
- * Ctrl) gives the library's code. '+' and '-' come through the character
- * callback instead, since their keys differ between layouts. */
-struct KeyCode {
-    int key;
-    int mods;
-    int code;
-};
-// clang-format off
-constexpr KeyCode kKeyCodes[] = {
-    {GLFW_KEY_UP,    0,                  CAM_K_UP},
-    {GLFW_KEY_LEFT,  0,                  CAM_K_LEFT},
-    {GLFW_KEY_RIGHT, 0,                  CAM_K_RIGHT},
-    {GLFW_KEY_DOWN,  0,                  CAM_K_DOWN},
-    {GLFW_KEY_UP,    GLFW_MOD_CONTROL,   CAM_K_cUP},
-    {GLFW_KEY_DOWN,  GLFW_MOD_CONTROL,   CAM_K_cDOWN},
-    {GLFW_KEY_UP,    GLFW_MOD_SHIFT,     CAM_K_sUP},
-    {GLFW_KEY_LEFT,  GLFW_MOD_SHIFT,     CAM_K_sLEFT},
-    {GLFW_KEY_RIGHT, GLFW_MOD_SHIFT,     CAM_K_sRIGHT},
-    {GLFW_KEY_DOWN,  GLFW_MOD_SHIFT,     CAM_K_sDOWN},
-    {GLFW_KEY_O,     GLFW_MOD_CONTROL,   CAM_K_cO},
-    {GLFW_KEY_P,     GLFW_MOD_CONTROL,   CAM_K_cP},
-    {GLFW_KEY_D,     GLFW_MOD_SHIFT,     CAM_K_D},
-    {GLFW_KEY_F,     GLFW_MOD_SHIFT,     CAM_K_F},
-    {GLFW_KEY_S,     GLFW_MOD_SHIFT,     CAM_K_S},
-    {GLFW_KEY_W,     GLFW_MOD_SHIFT,     CAM_K_W},
-    {GLFW_KEY_O,     GLFW_MOD_SHIFT,     CAM_K_O},
-    {GLFW_KEY_R,     GLFW_MOD_SHIFT,     CAM_K_R},
-    {GLFW_KEY_T,     GLFW_MOD_SHIFT,     CAM_K_T},
-    {GLFW_KEY_W,     0,                  CAM_K_w},
-    {GLFW_KEY_A,     0,                  CAM_K_a},
-    {GLFW_KEY_S,     0,                  CAM_K_s},
-    {GLFW_KEY_D,     0,                  CAM_K_d},
-};
-// clang-format on
+/* How long a message stays in the window. */
+constexpr double kMessageSeconds = 5.0;
 
 struct Flight {
     bool active = false;
@@ -83,46 +57,41 @@ struct Interaction {
     bool cursorKnown = false;
     double lastClickTime = -1.0;
     double lastClickX = 0.0, lastClickY = 0.0;
-    double wheel = 0.0; /* notches not yet acted on (smooth wheels send fractions) */
     char titleProjection = 0;
     bool dirty = true;
+    /* The text panel: the keys (H), the model's figures (N), a message. */
+    bool showKeys = false;
+    bool showFigures = false;
+    std::string message;
+    double messageUntil = 0.0;
+    bool bookmarkPlaceSaid = false;
 };
 
 Interaction& of(GLFWwindow* window) {
     return *static_cast<Interaction*>(glfwGetWindowUserPointer(window));
 }
 
-int cameraMods(int glfwMods) {
-    return ((glfwMods & GLFW_MOD_SHIFT) ? CAM_MOD_SHIFT : 0) |
-           ((glfwMods & GLFW_MOD_CONTROL) ? CAM_MOD_CTRL : 0);
-}
-
-/* The modifiers held now, for motion events (which carry none). */
-int heldMods(GLFWwindow* window) {
-    auto held = [window](int a, int b) {
-        return glfwGetKey(window, a) == GLFW_PRESS || glfwGetKey(window, b) == GLFW_PRESS;
-    };
-    return (held(GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT) ? CAM_MOD_SHIFT : 0) |
-           (held(GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL) ? CAM_MOD_CTRL : 0);
-}
-
-/* Where the pointer was at the event being handled: the position of the
- * last motion event. Asking the display (glfwGetCursorPos) would give where
- * the pointer is now, which, when the events queue up behind a slow frame,
- * is where a drag ends rather than where it started. */
+/* Where the pointer was at the event being handled, in the canvas's
+ * framebuffer pixels: the position of the last motion event. Asking the
+ * display (glfwGetCursorPos) would give where the pointer is now, which,
+ * when the events queue up behind a slow frame, is where a click ended
+ * rather than where it was. */
 void pointer(const Interaction& in, int* x, int* y) {
     double px = in.cursorX, py = in.cursorY;
     if (!in.cursorKnown) {
         glfwGetCursorPos(in.session->window, &px, &py);
     }
-    *x = int(std::floor(px));
-    *y = int(std::floor(py));
+    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+    glfwGetWindowSize(in.session->window, &width, &height);
+    glfwGetFramebufferSize(in.session->window, &pixelWidth, &pixelHeight);
+    *x = int(std::floor(width > 0 ? px * pixelWidth / width : px));
+    *y = int(std::floor(height > 0 ? py * pixelHeight / height : py));
 }
 
-void updateTitle(Interaction& in) {
+void updateTitle(Interaction& in, bool force = false) {
     char projection = 'p';
     camGetProjection(in.session->window, &projection);
-    if (projection == in.titleProjection) {
+    if (projection == in.titleProjection && !force) {
         return;
     }
     in.titleProjection = projection;
@@ -134,7 +103,6 @@ void updateTitle(Interaction& in) {
 
 void changed(Interaction& in) {
     in.dirty = true;
-    updateTitle(in);
 }
 
 void startFlight(Interaction& in, const CamView& to) {
@@ -228,41 +196,158 @@ void pick(Interaction& in, int x, int y) {
     }
 }
 
-void storeBookmark(Interaction& in, int slot) {
-    camGetView(in.session->window, &in.bookmarks.views[slot]);
-    in.bookmarks.present[slot] = true;
-    std::string error;
-    if (!writeBookmarks(in.bookmarkFile, in.bookmarks, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+/* Shows a message in the window for a while; with `alsoOnStderr`, the
+ * same line goes to standard error. */
+void say(Interaction& in, const std::string& message, bool alsoOnStderr = false) {
+    in.message = message;
+    in.messageUntil = glfwGetTime() + kMessageSeconds;
+    if (alsoOnStderr) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+    }
+    in.dirty = true;
+}
+
+void readBookmarksOfModel(Interaction& in) {
+    in.bookmarkFile = bookmarkPath(in.session->modelPath);
+    in.bookmarkPlaceSaid = false;
+    std::vector<std::string> messages;
+    in.bookmarks = readBookmarks(in.bookmarkFile, &messages);
+    for (const std::string& message : messages) {
+        std::fprintf(stderr, "%s\n", message.c_str());
     }
 }
 
-void onMouseButton(GLFWwindow* window, int button, int action, int mods) {
-    Interaction& in = of(window);
-    int cameraButton = 0;
-    switch (button) {
-        case GLFW_MOUSE_BUTTON_LEFT:
-            cameraButton = CAM_BUTTON_LEFT;
-            break;
-        case GLFW_MOUSE_BUTTON_MIDDLE:
-            cameraButton = CAM_BUTTON_MIDDLE;
-            break;
-        case GLFW_MOUSE_BUTTON_RIGHT:
-            cameraButton = CAM_BUTTON_RIGHT;
-            break;
-        default:
-            return;
+/* Stores the view as a bookmark. The file is the store: what other
+ * viewers stored meanwhile comes back with it, and a bookmark the file would
+ * not take still serves this session. The window says where the file is on
+ * the first store, and what went wrong when one fails (standard error gets
+ * the same line, once). */
+void storeCurrentView(Interaction& in, int slot) {
+    CamView view;
+    camGetView(in.session->window, &view);
+    std::string error;
+    if (!makeBookmarkFolder(in.bookmarkFile, &error) ||
+        !storeBookmark(in.bookmarkFile, slot, view, &in.bookmarks, &error)) {
+        in.bookmarks.views[slot] = view;
+        in.bookmarks.present[slot] = true;
+        say(in, error, true);
+        return;
     }
-    int x = 0, y = 0;
-    pointer(in, &x, &y);
+    const std::string stored = "bookmark " + std::to_string(slot + 1) + " stored";
+    say(in, in.bookmarkPlaceSaid ? stored : stored + " in " + in.bookmarkFile);
+    in.bookmarkPlaceSaid = true;
+}
+
+void writePictureOfWindow(Interaction& in) {
+    int pixelWidth = 0, pixelHeight = 0;
+    glfwGetFramebufferSize(in.session->window, &pixelWidth, &pixelHeight);
+    const std::string name = nextPictureName(*in.session);
+    std::string error;
+    if (writePicture(*in.session, pixelWidth, pixelHeight, name, &error)) {
+        say(in, "picture written to " + name);
+    } else {
+        say(in, name + ": " + error, true);
+    }
+}
+
+/* Opens file `index` of the command line's (or dropped) files in place of
+ * the one shown; a file that cannot be shown is named in the window and on
+ * standard error, and the model shown stays. */
+void showFile(Interaction& in, std::size_t index) {
+    in.flight.active = false;
+    std::string error;
+    if (!openFile(*in.session, index, &error)) {
+        say(in, error, true);
+        return;
+    }
+    readBookmarksOfModel(in);
+    updateTitle(in, true);
+    say(in, in.session->modelName);
+}
+
+/* The next file of the list (forward) or the one before, round the end. */
+void stepFile(Interaction& in, bool forward) {
+    const std::size_t count = in.session->files.size();
+    const std::size_t index = in.session->fileIndex;
+    if (count > 1) {
+        showFile(in, forward ? (index + 1) % count : (index + count - 1) % count);
+    }
+}
+
+/* The text's size on a canvas this many pixels high: the font's own on a
+ * small window, up to twice that on a large one. */
+float textScale(int pixelHeight) {
+    return std::fmin(2.0f, std::fmax(1.0f, float(pixelHeight) / 600.0f));
+}
+
+/* What the text panel shows now; empty when nothing. */
+std::string panelText(const Interaction& in) {
+    std::string text;
+    if (in.showFigures) {
+        text += modelFigures(*in.session);
+    }
+    if (in.showKeys) {
+        text += (text.empty() ? "" : "\n") + std::string(kKeysText);
+    }
+    if (!in.message.empty()) {
+        text += (text.empty() ? "" : "\n") + in.message + "\n";
+    }
+    return text;
+}
+
+/* The viewer's own keys, pressed with exactly the modifiers `held`
+ * (Shift, Ctrl). False when the key is not one of them. */
+bool viewerKey(Interaction& in, int key, int held) {
+    Session& session = *in.session;
+    void* canvas = session.window;
+    const bool plain = held == 0;
+    if (plain && (key == GLFW_KEY_H || key == GLFW_KEY_F1)) {
+        in.showKeys = !in.showKeys;
+    } else if (plain && key == GLFW_KEY_N) {
+        in.showFigures = !in.showFigures;
+    } else if (plain && key == GLFW_KEY_E) {
+        session.renderer->showEdges(!session.renderer->edgesShown());
+    } else if (plain && key == GLFW_KEY_G) {
+        session.showGrid = !session.showGrid;
+    } else if (plain && key == GLFW_KEY_X) {
+        session.showAxes = !session.showAxes;
+    } else if (plain && key == GLFW_KEY_T) {
+        int style = CAM_ORBIT_TURNTABLE;
+        camGetOrbitStyle(canvas, &style);
+        const bool turntable = style == CAM_ORBIT_TURNTABLE;
+        camSetOrbitStyle(canvas, turntable ? CAM_ORBIT_TRACKBALL : CAM_ORBIT_TURNTABLE);
+        say(in, turntable ? "orbit: trackball" : "orbit: turntable");
+    } else if (plain && (key == GLFW_KEY_P || key == GLFW_KEY_F12)) {
+        writePictureOfWindow(in);
+    } else if (plain && (key == GLFW_KEY_PAGE_DOWN || key == GLFW_KEY_PAGE_UP)) {
+        stepFile(in, key == GLFW_KEY_PAGE_DOWN);
+    } else if (held == GLFW_MOD_SHIFT && key == GLFW_KEY_D) {
+        in.flight.active = false;
+        startView(session);
+    } else if (held == GLFW_MOD_CONTROL && (key == GLFW_KEY_O || key == GLFW_KEY_P)) {
+        in.flight.active = false;
+        camSwitchProjection(canvas, key == GLFW_KEY_O ? 'o' : 'p');
+    } else {
+        return false;
+    }
+    in.dirty = true;
+    return true;
+}
+
+/* The window's own callbacks. The adapter calls each before it hands the
+ * event to the camera, and the frame asked for here is drawn after both. */
+void onMouseButton(GLFWwindow* window, int button, int action, int) {
+    Interaction& in = of(window);
+    changed(in);
     if (action == GLFW_RELEASE) {
         in.buttonsDown &= ~(1 << button);
-        camPointerUp(window, cameraButton, x, y, cameraMods(mods));
-        changed(in);
         return;
     }
     in.flight.active = false; /* a press takes over from a flight */
+    in.buttonsDown |= 1 << button;
     if (button == GLFW_MOUSE_BUTTON_LEFT) {
+        int x = 0, y = 0;
+        pointer(in, &x, &y);
         const double now = glfwGetTime();
         const bool doubleClick =
             now - in.lastClickTime <= kDoubleClickSeconds &&
@@ -272,12 +357,8 @@ void onMouseButton(GLFWwindow* window, int button, int action, int mods) {
         in.lastClickY = y;
         if (doubleClick) {
             pick(in, x, y);
-            return;
         }
     }
-    in.buttonsDown |= 1 << button;
-    camPointerDown(window, cameraButton, x, y, cameraMods(mods));
-    changed(in);
 }
 
 void onCursor(GLFWwindow* window, double cursorX, double cursorY) {
@@ -285,36 +366,27 @@ void onCursor(GLFWwindow* window, double cursorX, double cursorY) {
     in.cursorX = cursorX;
     in.cursorY = cursorY;
     in.cursorKnown = true;
-    if (in.buttonsDown == 0) {
-        return;
+    if (in.buttonsDown != 0) {
+        changed(in);
     }
-    int x = 0, y = 0;
-    pointer(in, &x, &y);
-    camPointerMove(window, x, y, heldMods(window));
-    changed(in);
 }
 
-void onScroll(GLFWwindow* window, double, double dy) {
+void onScroll(GLFWwindow* window, double, double) {
     Interaction& in = of(window);
     in.flight.active = false;
-    in.wheel += dy;
-    int x = 0, y = 0;
-    pointer(in, &x, &y);
-    for (; in.wheel >= 1.0; in.wheel -= 1.0) {
-        camZoomAt(window, x, y, 1);
-    }
-    for (; in.wheel <= -1.0; in.wheel += 1.0) {
-        camZoomAt(window, x, y, 0);
-    }
     changed(in);
 }
 
-void onKey(GLFWwindow* window, int key, int, int action, int mods) {
+void onKey(GLFWwindow* window, int key, int scancode, int action, int mods) {
     Interaction& in = of(window);
+    const int held = mods & (GLFW_MOD_SHIFT | GLFW_MOD_CONTROL);
+    if (action == GLFW_PRESS && viewerKey(in, key, held)) {
+        return;
+    }
+    camGlfwKeyCallback(window, key, scancode, action, mods);
     if (action == GLFW_RELEASE) {
         return;
     }
-    const int held = mods & (GLFW_MOD_SHIFT | GLFW_MOD_CONTROL);
     if (key == GLFW_KEY_ESCAPE && held == 0) {
         glfwSetWindowShouldClose(window, GLFW_TRUE);
         return;
@@ -322,19 +394,15 @@ void onKey(GLFWwindow* window, int key, int, int action, int mods) {
     if (key >= GLFW_KEY_1 && key <= GLFW_KEY_9 && action == GLFW_PRESS) {
         const int slot = key - GLFW_KEY_1;
         if (held == GLFW_MOD_CONTROL) {
-            storeBookmark(in, slot);
+            storeCurrentView(in, slot);
         } else if (held == 0 && in.bookmarks.present[slot]) {
             startFlight(in, in.bookmarks.views[slot]);
         }
         return;
     }
-    for (const KeyCode& entry : kKeyCodes) {
-        if (entry.key == key && entry.mods == held) {
-            in.flight.active = false;
-            camKey(window, entry.code);
-            changed(in);
-            return;
-        }
+    if (camGlfwKeyCode(key, mods) != 0) {
+        in.flight.active = false;
+        changed(in);
     }
 }
 
@@ -342,13 +410,11 @@ void onCharacter(GLFWwindow* window, unsigned int codepoint) {
     Interaction& in = of(window);
     if (codepoint == '+' || codepoint == '-') {
         in.flight.active = false;
-        camKey(window, codepoint == '+' ? CAM_K_plus : CAM_K_minus);
         changed(in);
     }
 }
 
-void onWindowSize(GLFWwindow* window, int width, int height) {
-    camSetViewport(window, width, height);
+void onWindowSize(GLFWwindow* window, int, int) {
     of(window).dirty = true;
 }
 
@@ -356,26 +422,36 @@ void onRefresh(GLFWwindow* window) {
     of(window).dirty = true;
 }
 
+/* Files dropped on the window join the list; the first of them opens. */
+void onDrop(GLFWwindow* window, int count, const char** paths) {
+    Interaction& in = of(window);
+    if (count < 1) {
+        return;
+    }
+    const std::size_t first = in.session->files.size();
+    in.session->files.insert(in.session->files.end(), paths, paths + count);
+    showFile(in, first);
+}
+
 }  // namespace
 
 int runInteractive(Session& session) {
     Interaction in;
     in.session = &session;
-    in.bookmarkFile = bookmarkPath(session.modelPath);
-    std::vector<std::string> messages;
-    in.bookmarks = readBookmarks(in.bookmarkFile, &messages);
-    for (const std::string& message : messages) {
-        std::fprintf(stderr, "%s\n", message.c_str());
-    }
+    readBookmarksOfModel(in);
     GLFWwindow* window = session.window;
     glfwSetWindowUserPointer(window, &in);
     glfwSetMouseButtonCallback(window, onMouseButton);
     glfwSetCursorPosCallback(window, onCursor);
     glfwSetScrollCallback(window, onScroll);
-    glfwSetKeyCallback(window, onKey);
     glfwSetCharCallback(window, onCharacter);
     glfwSetWindowSizeCallback(window, onWindowSize);
     glfwSetWindowRefreshCallback(window, onRefresh);
+    glfwSetDropCallback(window, onDrop);
+    camGlfwInit(window, window, 1);
+    /* In place of the adapter's: onKey hands it the keys that are not the
+     * viewer's own. */
+    glfwSetKeyCallback(window, onKey);
     glfwSwapInterval(1);
     updateTitle(in);
     while (!glfwWindowShouldClose(window)) {
@@ -384,19 +460,29 @@ int runInteractive(Session& session) {
             if (in.flight.active) {
                 advanceFlight(in);
             }
+        } else if (!in.dirty && !in.message.empty()) {
+            glfwWaitEventsTimeout(std::fmax(0.0, in.messageUntil - glfwGetTime()));
         } else if (!in.dirty) {
             glfwWaitEvents();
         } else {
             glfwPollEvents();
         }
+        if (!in.message.empty() && glfwGetTime() >= in.messageUntil) {
+            in.message.clear();
+            in.dirty = true;
+        }
         if (in.dirty) {
             in.dirty = false;
+            updateTitle(in);
             int pixelWidth = 0, pixelHeight = 0;
             glfwGetFramebufferSize(window, &pixelWidth, &pixelHeight);
             drawView(session, pixelWidth, pixelHeight);
+            session.overlay->setText(panelText(in), textScale(pixelHeight));
+            session.overlay->drawText(pixelWidth, pixelHeight);
             glfwSwapBuffers(window);
         }
     }
+    camGlfwShutdown(window);
     glfwSetWindowUserPointer(window, nullptr);
     return 0;
 }

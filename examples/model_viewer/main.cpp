@@ -3,13 +3,14 @@
  * its GL context, the camera record; then either the interactive window or
  * one picture written as PNG.
  *
- *   model_viewer [--size WxH] [--view "LINE"] [--print-view] [--snapshot OUT.png] FILE
+ *   model_viewer [--size WxH] [--up AXIS] [--view "LINE"] [--print-view]
+ *                [--snapshot OUT.png] [-v] [--help] FILE...
  *
  * Relies on GLFW 3 (window, context, input), libepoxy (GL entry points),
  * assimp (through model.cpp), libpng (through png_file.cpp) and the installed
  * camera library. Every failure is one line on standard error that names
- * the file concerned, and exit status 1; a wrong command line gives the
- * usage and status 2.
+ * the file concerned, and exit status 1; a wrong command line (an empty
+ * --snapshot path among them) gives the usage and status 2.
  */
 #include <epoxy/gl.h>
 
@@ -22,9 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "atomic_file.h"
 #include "camera/camera.h"
-#include "model_frame.h"
-#include "png_file.h"
+#include "commands.h"
+#include "help.h"
 #include "session.h"
 
 namespace {
@@ -33,25 +35,38 @@ constexpr int kDefaultWidth = 1024;
 constexpr int kDefaultHeight = 768;
 /* A side of more than this many pixels is surely a typing error. */
 constexpr int kLargestSide = 16384;
-/* Why a view has no picture (see model_frame.h). */
-constexpr const char* kNoFloatView =
-    "no picture of this view: it lies too far from the model, or spans too much more than "
-    "it, for single-precision floats";
 
 struct Options {
-    std::string modelPath;
+    std::vector<std::string> modelPaths;
     std::string snapshotPath;
     std::string viewLine;
     bool hasView = false;
     bool printView = false;
+    bool verbose = false;
+    bool help = false;
+    UpAxis up; /* axis -1: the file's own */
     int width = kDefaultWidth;
     int height = kDefaultHeight;
 };
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: model_viewer [--size WxH] [--view \"LINE\"] [--print-view] "
-                 "[--snapshot OUT.png] FILE\n");
+    std::fputs(kUsageLine, stderr);
+    std::fputs("(model_viewer --help lists the options and keys)\n", stderr);
+}
+
+/* "+x", "-y", "z" and the like. */
+bool parseUp(const char* text, UpAxis* up) {
+    int sign = 1;
+    if (*text == '+' || *text == '-') {
+        sign = *text == '-' ? -1 : 1;
+        ++text;
+    }
+    if (text[0] < 'x' || text[0] > 'z' || text[1] != '\0') {
+        return false;
+    }
+    up->axis = text[0] - 'x';
+    up->sign = sign;
+    return true;
 }
 
 bool parseSize(const char* text, int* width, int* height) {
@@ -77,6 +92,10 @@ bool parseOptions(int argc, char** argv, Options* options) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(arg, "--snapshot") == 0 && hasValue) {
             options->snapshotPath = argv[++i];
+            if (options->snapshotPath.empty()) {
+                std::fprintf(stderr, "model_viewer: --snapshot: the path is empty\n");
+                return false;
+            }
         } else if (std::strcmp(arg, "--size") == 0 && hasValue) {
             if (!parseSize(argv[++i], &options->width, &options->height)) {
                 std::fprintf(stderr, "model_viewer: --size %s: not WxH with sides 1 to %d\n",
@@ -88,17 +107,25 @@ bool parseOptions(int argc, char** argv, Options* options) {
             options->hasView = true;
         } else if (std::strcmp(arg, "--print-view") == 0) {
             options->printView = true;
+        } else if (std::strcmp(arg, "--up") == 0 && hasValue) {
+            if (!parseUp(argv[++i], &options->up)) {
+                std::fprintf(stderr, "model_viewer: --up %s: not one of +x -x +y -y +z -z\n",
+                             argv[i]);
+                return false;
+            }
+        } else if (std::strcmp(arg, "-v") == 0) {
+            options->verbose = true;
+        } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            options->help = true;
+            return true;
         } else if (arg[0] == '-' && arg[1] != '\0') {
             std::fprintf(stderr, "model_viewer: %s: unknown option or missing value\n", arg);
             return false;
-        } else if (options->modelPath.empty()) {
-            options->modelPath = arg;
         } else {
-            std::fprintf(stderr, "model_viewer: %s: one model file only\n", arg);
-            return false;
+            options->modelPaths.push_back(arg);
         }
     }
-    if (options->modelPath.empty()) {
+    if (options->modelPaths.empty()) {
         std::fprintf(stderr, "model_viewer: no model file named\n");
         return false;
     }
@@ -138,19 +165,7 @@ std::string baseName(const std::string& path) {
 
 int writeSnapshot(const Session& session, const Options& options) {
     std::string error;
-    OffscreenTarget target;
-    if (!target.create(options.width, options.height, &error)) {
-        std::fprintf(stderr, "%s: %s\n", options.snapshotPath.c_str(), error.c_str());
-        return 1;
-    }
-    target.bind();
-    if (!drawView(session, options.width, options.height)) {
-        std::fprintf(stderr, "%s: %s\n", options.snapshotPath.c_str(), kNoFloatView);
-        return 1;
-    }
-    std::vector<std::uint8_t> rgb;
-    target.read(&rgb);
-    if (!writePng(options.snapshotPath, options.width, options.height, rgb, &error)) {
+    if (!writePicture(session, options.width, options.height, options.snapshotPath, &error)) {
         std::fprintf(stderr, "%s: %s\n", options.snapshotPath.c_str(), error.c_str());
         return 1;
     }
@@ -180,20 +195,25 @@ int runWithWindow(Session& session, const Options& options) {
         std::fprintf(stderr, "model_viewer: out of memory for the camera\n");
         return 1;
     }
-    const Model& model = session.model;
-    camSetBox(canvas, model.box[0], model.box[1], model.box[2], model.box[3], model.box[4],
-              model.box[5]);
     if (options.snapshotPath.empty()) {
         int width = 0, height = 0;
-        glfwGetWindowSize(session.window, &width, &height);
+        glfwGetFramebufferSize(session.window, &width, &height);
         camSetViewport(canvas, width, height);
     } else {
         camSetViewport(canvas, options.width, options.height);
     }
-    camReset(canvas);
     int status = 0;
     std::string error;
-    if (options.hasView) {
+    Renderer renderer;
+    Overlay overlay;
+    session.renderer = &renderer;
+    session.overlay = &overlay;
+    if (!renderer.init(session.model, session.frame, &error) || !overlay.init(&error)) {
+        std::fprintf(stderr, "%s: %s\n", session.modelPath.c_str(), error.c_str());
+        status = 1;
+    }
+    showModel(session);
+    if (status == 0 && options.hasView) {
         CamView view;
         float floatView[16], floatProjection[16];
         if (camParseView(options.viewLine.c_str(), &view) != 1 || camSetView(canvas, &view) != 1) {
@@ -204,12 +224,6 @@ int runWithWindow(Session& session, const Options& options) {
             status = 1;
         }
     }
-    Renderer renderer;
-    session.renderer = &renderer;
-    if (status == 0 && !renderer.init(model, session.frame, &error)) {
-        std::fprintf(stderr, "%s: %s\n", session.modelPath.c_str(), error.c_str());
-        status = 1;
-    }
     if (status == 0) {
         status = options.snapshotPath.empty() ? runInteractive(session)
                                               : writeSnapshot(session, options);
@@ -219,6 +233,7 @@ int runWithWindow(Session& session, const Options& options) {
     }
     camDestroy(canvas);
     session.renderer = nullptr;
+    session.overlay = nullptr;
     return status;
 }
 
@@ -234,6 +249,14 @@ bool drawView(const Session& session, int pixelWidth, int pixelHeight) {
     char kind = 'p';
     camGetProjection(canvas, &kind);
     session.renderer->draw(view, projection, kind == 'o', pixelWidth, pixelHeight);
+    if (session.showGrid) {
+        session.overlay->drawGrid(view, projection);
+    }
+    if (session.showAxes) {
+        float scale = 1.0f;
+        glfwGetWindowContentScale(session.window, &scale, nullptr);
+        session.overlay->drawAxes(view, pixelWidth, pixelHeight, scale);
+    }
     return true;
 }
 
@@ -243,20 +266,29 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    if (options.help) {
+        std::printf("%s\n%s\n%s", kUsageLine, kOptionsText, kKeysText);
+        return 0;
+    }
+    /* A picture that could never be written is refused before the model is
+     * read; writePng checks again when it writes. */
+    std::string target, reason;
+    if (!options.snapshotPath.empty() && !writableTarget(options.snapshotPath, &target, &reason)) {
+        std::fprintf(stderr, "%s: %s\n", options.snapshotPath.c_str(), reason.c_str());
+        return 1;
+    }
     Session session;
-    session.modelPath = options.modelPath;
-    session.modelName = baseName(options.modelPath);
+    session.files = options.modelPaths;
+    session.upGiven = options.up;
+    session.verbose = options.verbose;
+    session.modelPath = session.files.front();
+    session.modelName = baseName(session.modelPath);
     std::string error;
-    if (!loadModel(options.modelPath, &session.model, &error)) {
+    if (!readModel(session, session.modelPath, &session.model, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     session.frame = frameOf(session.model.box);
-    if (session.model.skippedVertices > 0) {
-        const std::size_t skipped = session.model.skippedVertices;
-        std::fprintf(stderr, "%s: skipped %zu %s with a non-finite coordinate\n",
-                     options.modelPath.c_str(), skipped, skipped == 1 ? "vertex" : "vertices");
-    }
     if (options.snapshotPath.empty()) {
         session.bvhBuilt = std::async(std::launch::async, [&session] {
             session.bvh.build(session.model.positions.data(), session.model.indices.data(),

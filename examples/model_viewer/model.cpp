@@ -2,11 +2,14 @@
  * model.cpp: reading a model file with assimp into world-space triangle
  * buffers.
  *
- * Relies on assimp (its importer, post-processing and progress callback) and
- * on allocation_limit.h to bound what a hostile file can make it reserve.
- * The file is checked before assimp sees it (present, a regular file,
- * readable, not empty), and what assimp returns is checked again: indices
- * within their mesh, coordinates finite after the node transforms.
+ * Relies on assimp (its importer, post-processing and progress callback), on
+ * model_io.h for every file assimp opens and on allocation_limit.h to bound
+ * what a hostile file can make it reserve. The file is checked before
+ * assimp sees it (present, a regular file, readable, not empty), and what
+ * assimp returns is checked again: indices within their mesh, coordinates
+ * finite after the node transforms. While assimp reads, its log and the
+ * standard streams some of its parsers write to are kept off the terminal,
+ * so a failure reads as the one line of ours.
  */
 #include "model.h"
 
@@ -25,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <limits>
 #include <new>
 
@@ -33,14 +37,19 @@
 #include <unistd.h>
 
 #include "allocation_limit.h"
+#include "model_io.h"
 
 namespace {
 
-/* The largest single allocation a file may cause while assimp reads it: a
- * fixed allowance plus a generous multiple of its size. Compressed formats
- * expand, but no honest file asks for one block this many times its size. */
+/* The memory the reading of a model may hold at once: a fixed allowance,
+ * plus a generous multiple of the model file's size (compressed formats
+ * expand, but no honest file makes this many times its size), plus a
+ * smaller multiple of each other file it names, counted once however often
+ * it is named: such files (buffers, material libraries) are read as they
+ * are, and what assimp makes of them stays within a few times their size. */
 constexpr std::size_t kAllowanceBytes = std::size_t(256) << 20;
 constexpr std::size_t kBytesPerFileByte = 256;
+constexpr std::size_t kBytesPerReferencedByte = 32;
 
 /* Grey for a mesh whose material has no diffuse colour. */
 constexpr float kDefaultGrey = 0.7f;
@@ -117,19 +126,29 @@ private:
     std::string* first_;
 };
 
-/* Assimp's log is one global object: it exists only while a file is read. */
+/* Assimp's log is one global object: it exists only while a file is read,
+ * with no stream of its own. Some of the parsers inside assimp write to
+ * std::cerr or std::cout directly; those are pointed at no buffer meanwhile
+ * (the writes fail quietly, and giving a buffer back clears the failure). */
 class LogWatch {
 public:
-    explicit LogWatch(std::string* rangeWarning) {
+    explicit LogWatch(std::string* rangeWarning)
+        : cerr_(std::cerr.rdbuf(nullptr)), cout_(std::cout.rdbuf(nullptr)) {
         Assimp::DefaultLogger::create("", Assimp::Logger::NORMAL, 0);
         Assimp::DefaultLogger::get()->attachStream(new RangeWarnings(rangeWarning),
                                                    Assimp::Logger::Warn | Assimp::Logger::Err);
     }
     ~LogWatch() {
         Assimp::DefaultLogger::kill();
+        std::cerr.rdbuf(cerr_);
+        std::cout.rdbuf(cout_);
     }
     LogWatch(const LogWatch&) = delete;
     LogWatch& operator=(const LogWatch&) = delete;
+
+private:
+    std::streambuf* cerr_;
+    std::streambuf* cout_;
 };
 
 /* Column-major 4 x 4 in double: the node transforms are composed in double
@@ -156,6 +175,12 @@ Matrix multiply(const Matrix& a, const Matrix& b) {
     return r;
 }
 
+/* The determinant of the upper 3 x 3: negative for a mirroring transform. */
+double determinant3(const Matrix& m) {
+    return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+           m[8] * (m[1] * m[6] - m[5] * m[2]);
+}
+
 /* The matrix that carries normals: the cofactors of the upper 3 x 3, which
  * is its inverse transpose times the determinant; negated when the
  * determinant is, so that mirrored nodes keep their normals outward. */
@@ -180,22 +205,25 @@ std::array<double, 9> normalMatrix(const Matrix& m) {
     return c;
 }
 
-std::array<std::uint8_t, 3> diffuseColor(const aiScene* scene, unsigned materialIndex) {
-    float rgb[3] = {kDefaultGrey, kDefaultGrey, kDefaultGrey};
+/* The material's diffuse (or base) colour; where it names none, grey, or
+ * white when a texture gives the colour. */
+std::array<float, 3> diffuseColor(const aiScene* scene, unsigned materialIndex, bool textured) {
+    const float fallback = textured ? 1.0f : kDefaultGrey;
+    std::array<float, 3> rgb = {fallback, fallback, fallback};
     aiColor4D color;
-    if (materialIndex < scene->mNumMaterials && scene->mMaterials[materialIndex] != nullptr &&
-        aiGetMaterialColor(scene->mMaterials[materialIndex], AI_MATKEY_COLOR_DIFFUSE, &color) ==
-            aiReturn_SUCCESS &&
+    const aiMaterial* material =
+        materialIndex < scene->mNumMaterials ? scene->mMaterials[materialIndex] : nullptr;
+    if (material != nullptr &&
+        (aiGetMaterialColor(material, AI_MATKEY_BASE_COLOR, &color) == aiReturn_SUCCESS ||
+         aiGetMaterialColor(material, AI_MATKEY_COLOR_DIFFUSE, &color) == aiReturn_SUCCESS) &&
         std::isfinite(color.r) && std::isfinite(color.g) && std::isfinite(color.b)) {
-        rgb[0] = color.r;
-        rgb[1] = color.g;
-        rgb[2] = color.b;
+        rgb = {color.r, color.g, color.b};
     }
-    std::array<std::uint8_t, 3> bytes{};
-    for (int i = 0; i < 3; ++i) {
-        bytes[i] = std::uint8_t(std::lround(std::clamp(rgb[i], 0.0f, 1.0f) * 255.0f));
-    }
-    return bytes;
+    return rgb;
+}
+
+std::uint8_t colorByte(float value) {
+    return std::uint8_t(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
 /* False for a triangle without area (two corners the same point, or all
@@ -212,12 +240,77 @@ bool hasArea(const Model& model, std::uint32_t a, std::uint32_t b, std::uint32_t
     return n[0] != 0.0 || n[1] != 0.0 || n[2] != 0.0;
 }
 
-/* Appends one placed instance of a mesh. Vertices whose placed position is
- * not finite (in double or once rounded to float) are skipped and counted;
- * triangles that use one are dropped with them. Returns false with *error
- * when a face refers to a vertex the mesh does not have. */
-bool appendMesh(const aiScene* scene, const aiMesh* mesh, const Matrix& transform, Model* model,
-                std::string* error) {
+/* Appends the placed vertex v of mesh: position, normal, colour and
+ * texture coordinates. False (and counted) when its placed position is not
+ * finite, in double or once rounded to float. */
+bool appendVertex(const aiMesh* mesh, unsigned v, const Matrix& transform,
+                  const std::array<double, 9>& nm, const std::array<float, 3>& base, Model* model) {
+    const aiVector3D& p = mesh->mVertices[v];
+    double world[3];
+    float placed[3];
+    bool finite = true;
+    for (int r = 0; r < 3; ++r) {
+        world[r] = transform[r] * p.x + transform[4 + r] * p.y + transform[8 + r] * p.z +
+                   transform[12 + r];
+        placed[r] = float(world[r]);
+        finite = finite && std::isfinite(world[r]) && std::isfinite(placed[r]);
+    }
+    if (!finite) {
+        ++model->skippedVertices;
+        return false;
+    }
+    float normal[3] = {0.0f, 0.0f, 0.0f};
+    if (mesh->mNormals != nullptr) {
+        const aiVector3D& n = mesh->mNormals[v];
+        double w[3];
+        double length2 = 0.0;
+        for (int r = 0; r < 3; ++r) {
+            w[r] = nm[r] * n.x + nm[3 + r] * n.y + nm[6 + r] * n.z;
+            length2 += w[r] * w[r];
+        }
+        if (std::isfinite(length2) && length2 > 0.0) {
+            const double length = std::sqrt(length2);
+            for (int r = 0; r < 3; ++r) {
+                normal[r] = float(w[r] / length);
+            }
+        }
+    }
+    std::array<float, 3> rgb = base;
+    if (mesh->mColors[0] != nullptr) {
+        const aiColor4D& c = mesh->mColors[0][v];
+        const float own[3] = {c.r, c.g, c.b};
+        for (int r = 0; r < 3; ++r) {
+            rgb[r] *= std::isfinite(own[r]) ? own[r] : 1.0f;
+        }
+    }
+    float st[2] = {0.0f, 0.0f};
+    if (mesh->mTextureCoords[0] != nullptr) {
+        const aiVector3D& t = mesh->mTextureCoords[0][v];
+        /* The images are uploaded top row first, so t counts from the top
+         * where assimp counts it from the bottom. */
+        if (std::isfinite(t.x) && std::isfinite(t.y)) {
+            st[0] = t.x;
+            st[1] = 1.0f - t.y;
+        }
+    }
+    model->positions.insert(model->positions.end(), placed, placed + 3);
+    model->normals.insert(model->normals.end(), normal, normal + 3);
+    model->colors.insert(model->colors.end(),
+                         {colorByte(rgb[0]), colorByte(rgb[1]), colorByte(rgb[2])});
+    model->texcoords.insert(model->texcoords.end(), st, st + 2);
+    for (int r = 0; r < 3; ++r) {
+        model->box[2 * r] = std::min(model->box[2 * r], double(placed[r]));
+        model->box[2 * r + 1] = std::max(model->box[2 * r + 1], double(placed[r]));
+    }
+    return true;
+}
+
+/* Appends one placed instance of a mesh: its triangles, lines and points.
+ * Vertices whose placed position is not finite are skipped and counted;
+ * faces that use one are dropped with them. Returns false with *error when
+ * a face refers to a vertex the mesh does not have. */
+bool appendMesh(const aiScene* scene, const aiMesh* mesh, const Matrix& transform,
+                TextureSet* textures, Model* model, std::string* error) {
     const unsigned vertexCount = mesh->mNumVertices;
     if (vertexCount != 0 && mesh->mVertices == nullptr) {
         *error = "a mesh has no vertex positions";
@@ -235,65 +328,66 @@ bool appendMesh(const aiScene* scene, const aiMesh* mesh, const Matrix& transfor
         }
     }
     const std::array<double, 9> nm = normalMatrix(transform);
-    const std::array<std::uint8_t, 3> color = diffuseColor(scene, mesh->mMaterialIndex);
+    /* A mirroring transform turns the winding over with the normals: two
+     * corners change places so that front faces stay front faces. */
+    const bool mirrored = determinant3(transform) < 0.0;
+    const aiMaterial* material = mesh->mMaterialIndex < scene->mNumMaterials
+                                     ? scene->mMaterials[mesh->mMaterialIndex]
+                                     : nullptr;
+    const int texture = mesh->mTextureCoords[0] != nullptr ? textures->indexFor(material) : -1;
+    const std::array<float, 3> base = diffuseColor(scene, mesh->mMaterialIndex, texture >= 0);
     constexpr std::uint32_t kSkipped = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> remap(vertexCount, kSkipped);
     for (unsigned v = 0; v < vertexCount; ++v) {
-        const aiVector3D& p = mesh->mVertices[v];
-        double world[3];
-        float placed[3];
-        bool finite = true;
-        for (int r = 0; r < 3; ++r) {
-            world[r] = transform[r] * p.x + transform[4 + r] * p.y + transform[8 + r] * p.z +
-                       transform[12 + r];
-            placed[r] = float(world[r]);
-            finite = finite && std::isfinite(world[r]) && std::isfinite(placed[r]);
-        }
-        if (!finite) {
-            ++model->skippedVertices;
-            continue;
-        }
-        float normal[3] = {0.0f, 0.0f, 0.0f};
-        if (mesh->mNormals != nullptr) {
-            const aiVector3D& n = mesh->mNormals[v];
-            double w[3];
-            double length2 = 0.0;
-            for (int r = 0; r < 3; ++r) {
-                w[r] = nm[r] * n.x + nm[3 + r] * n.y + nm[6 + r] * n.z;
-                length2 += w[r] * w[r];
-            }
-            if (std::isfinite(length2) && length2 > 0.0) {
-                const double length = std::sqrt(length2);
-                for (int r = 0; r < 3; ++r) {
-                    normal[r] = float(w[r] / length);
-                }
-            }
-        }
-        remap[v] = std::uint32_t(model->positions.size() / 3);
-        model->positions.insert(model->positions.end(), placed, placed + 3);
-        model->normals.insert(model->normals.end(), normal, normal + 3);
-        model->colors.insert(model->colors.end(), color.begin(), color.end());
-        for (int r = 0; r < 3; ++r) {
-            model->box[2 * r] = std::min(model->box[2 * r], double(placed[r]));
-            model->box[2 * r + 1] = std::max(model->box[2 * r + 1], double(placed[r]));
+        const std::uint32_t next = std::uint32_t(model->vertexCount());
+        if (appendVertex(mesh, v, transform, nm, base, model)) {
+            remap[v] = next;
         }
     }
+    if (mesh->mNumFaces == 0) {
+        /* A point cloud: vertices and no faces. */
+        for (const std::uint32_t index : remap) {
+            if (index != kSkipped) {
+                model->pointIndices.push_back(index);
+            }
+        }
+    }
+    const std::uint32_t firstIndex = std::uint32_t(model->indices.size());
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
         const aiFace& face = mesh->mFaces[f];
-        if (face.mNumIndices != 3) {
-            continue; /* points and lines: nothing to shade or pick */
+        std::uint32_t corner[3] = {kSkipped, kSkipped, kSkipped};
+        bool kept = face.mNumIndices >= 1 && face.mNumIndices <= 3;
+        for (unsigned i = 0; kept && i < face.mNumIndices; ++i) {
+            corner[i] = remap[face.mIndices[i]];
+            kept = corner[i] != kSkipped;
         }
-        const std::uint32_t a = remap[face.mIndices[0]], b = remap[face.mIndices[1]],
-                            c = remap[face.mIndices[2]];
-        if (a != kSkipped && b != kSkipped && c != kSkipped && hasArea(*model, a, b, c)) {
-            model->indices.insert(model->indices.end(), {a, b, c});
+        if (!kept) {
+            continue;
+        }
+        if (face.mNumIndices == 1) {
+            model->pointIndices.push_back(corner[0]);
+        } else if (face.mNumIndices == 2) {
+            model->lineIndices.insert(model->lineIndices.end(), {corner[0], corner[1]});
+        } else if (hasArea(*model, corner[0], corner[1], corner[2])) {
+            if (mirrored) {
+                std::swap(corner[1], corner[2]);
+            }
+            model->indices.insert(model->indices.end(), corner, corner + 3);
+        }
+    }
+    const std::uint32_t count = std::uint32_t(model->indices.size()) - firstIndex;
+    if (count > 0) {
+        if (!model->parts.empty() && model->parts.back().texture == texture) {
+            model->parts.back().indexCount += count;
+        } else {
+            model->parts.push_back({firstIndex, count, texture});
         }
     }
     return true;
 }
 
 /* Walks the node tree without recursion (a file may nest nodes deeply). */
-bool appendScene(const aiScene* scene, Model* model, std::string* error) {
+bool appendScene(const aiScene* scene, TextureSet* textures, Model* model, std::string* error) {
     struct Pending {
         const aiNode* node;
         Matrix parent;
@@ -314,7 +408,7 @@ bool appendScene(const aiScene* scene, Model* model, std::string* error) {
                          std::to_string(scene->mNumMeshes) + " (index out of range)";
                 return false;
             }
-            if (!appendMesh(scene, scene->mMeshes[index], transform, model, error)) {
+            if (!appendMesh(scene, scene->mMeshes[index], transform, textures, model, error)) {
                 return false;
             }
         }
@@ -328,7 +422,7 @@ bool appendScene(const aiScene* scene, Model* model, std::string* error) {
 /* Checks what assimp would otherwise report vaguely or not at all: a path
  * that is missing, not a regular file (a FIFO would block the reader),
  * unreadable or empty. */
-bool checkFile(const std::string& path, std::string* reason, std::size_t* size) {
+bool checkFile(const std::string& path, std::string* reason) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
         *reason = std::strerror(errno);
@@ -352,52 +446,76 @@ bool checkFile(const std::string& path, std::string* reason, std::size_t* size) 
         *reason = "empty file";
         return false;
     }
-    *size = std::size_t(info.st_size);
     return true;
+}
+
+/* The up axis assimp read from the file's own metadata, where it has one. */
+UpAxis fileUpAxis(const aiScene* scene) {
+    UpAxis up;
+    int axis = -1, sign = 1;
+    if (scene->mMetaData != nullptr && scene->mMetaData->Get("UpAxis", axis) && axis >= 0 &&
+        axis <= 2) {
+        up.axis = axis;
+        if (scene->mMetaData->Get("UpAxisSign", sign)) {
+            up.sign = sign < 0 ? -1 : 1;
+        }
+    }
+    return up;
 }
 
 }  // namespace
 
-bool loadModel(const std::string& path, Model* model, std::string* error) {
+bool loadModel(const std::string& path, Model* model, std::string* error, bool progress) {
     *model = Model{};
     std::string reason;
-    std::size_t fileSize = 0;
-    if (!checkFile(path, &reason, &fileSize)) {
+    if (!checkFile(path, &reason)) {
         *error = path + ": " + reason;
         return false;
     }
     Assimp::Importer importer;
-    importer.SetProgressHandler(new ProgressLine(path)); /* the importer owns it */
+    if (progress) {
+        importer.SetProgressHandler(new ProgressLine(path)); /* the importer owns it */
+    }
     const aiScene* scene = nullptr;
     std::string rangeWarning;
+    std::string refusal;
     {
         LogWatch log(&rangeWarning);
-        const std::size_t limit =
-            fileSize >
-                    (std::numeric_limits<std::size_t>::max() - kAllowanceBytes) / kBytesPerFileByte
-                ? std::numeric_limits<std::size_t>::max()
-                : kAllowanceBytes + fileSize * kBytesPerFileByte;
-        AllocationLimit ceiling(limit);
+        AllocationBudget budget(kAllowanceBytes);
+        auto* files = new ModelFiles(path, &budget, kBytesPerFileByte, kBytesPerReferencedByte);
+        importer.SetIOHandler(files); /* the importer owns it too */
+        bool outOfMemory = false;
         try {
             scene =
                 importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
                                             aiProcess_GenSmoothNormals);
         } catch (const std::bad_alloc&) {
-            /* Raised where assimp does not catch it itself. */
-            *error = path + ": the file asks for more memory than its size can justify";
+            outOfMemory = true; /* raised where assimp does not catch it itself */
+        }
+        if (scene == nullptr && oneLine(importer.GetErrorString()) == "std::bad_alloc") {
+            outOfMemory = true;
+        }
+        if (outOfMemory) {
+            *error = path + (budget.refused()
+                                 ? ": the file asks for more memory than its size can justify"
+                                 : ": out of memory while reading the file (std::bad_alloc)");
             return false;
         }
+        refusal = files->refusal();
+    }
+    if (!refusal.empty()) {
+        *error = path + ": " + refusal;
+        return false;
     }
     if (scene == nullptr) {
-        const std::string why = oneLine(importer.GetErrorString());
-        *error = path + ": " +
-                 (why == "std::bad_alloc"
-                      ? "the file asks for more memory than its size can justify (std::bad_alloc)"
-                      : why);
+        *error = path + ": " + oneLine(importer.GetErrorString());
         return false;
     }
     if (!rangeWarning.empty()) {
-        *error = path + ": " + rangeWarning;
+        /* assimp goes on without the faces it names; this viewer refuses the
+         * file instead, and says so rather than what assimp did. */
+        const std::size_t dropped = rangeWarning.find(" Those faces were dropped");
+        *error = path + ": not shown, the file is corrupt: " + rangeWarning.substr(0, dropped);
         return false;
     }
     const double inf = std::numeric_limits<double>::infinity();
@@ -405,16 +523,20 @@ bool loadModel(const std::string& path, Model* model, std::string* error) {
         model->box[2 * r] = inf;
         model->box[2 * r + 1] = -inf;
     }
-    if (!appendScene(scene, model, &reason)) {
+    TextureSet textures(scene, path);
+    if (!appendScene(scene, &textures, model, &reason)) {
         *error = path + ": " + reason;
         return false;
     }
+    model->fileUp = fileUpAxis(scene);
+    model->textures = std::move(textures.images());
+    model->warnings = std::move(textures.warnings());
     if (model->positions.empty() && model->skippedVertices > 0) {
         *error = path + ": every vertex has a non-finite coordinate";
         return false;
     }
-    if (model->indices.empty()) {
-        *error = path + ": no triangles with area to show";
+    if (model->indices.empty() && model->lineIndices.empty() && model->pointIndices.empty()) {
+        *error = path + ": nothing to draw: no triangles with area, lines or points";
         return false;
     }
     return true;

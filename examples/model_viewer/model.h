@@ -13,22 +13,53 @@
 #include <string>
 #include <vector>
 
+#include "textures.h"
+
+/* An axis of the model's coordinates: 0 x, 1 y, 2 z, or -1 for none known;
+ * sign -1 where the axis points the other way. */
+struct UpAxis {
+    int axis = -1;
+    int sign = 1;
+};
+
+/* A run of triangles drawn with one texture. */
+struct SurfacePart {
+    std::uint32_t firstIndex; /* into Model::indices */
+    std::uint32_t indexCount;
+    int texture; /* into Model::textures, or -1 for none */
+};
+
 struct Model {
-    std::vector<float> positions;       /* x, y, z per vertex, world units */
-    std::vector<float> normals;         /* x, y, z per vertex; zero where none is known */
-    std::vector<std::uint8_t> colors;   /* r, g, b per vertex: its material's diffuse colour */
-    std::vector<std::uint32_t> indices; /* three per triangle */
+    std::vector<float> positions; /* x, y, z per vertex, world units */
+    std::vector<float> normals;   /* x, y, z per vertex; zero where none is known */
+    /* r, g, b per vertex: its material's diffuse colour times its own
+     * colour, where the mesh has colours */
+    std::vector<std::uint8_t> colors;
+    std::vector<float> texcoords;           /* s, t per vertex, t down the image; zero where none */
+    std::vector<std::uint32_t> indices;     /* three per triangle */
+    std::vector<std::uint32_t> lineIndices; /* two per line segment */
+    std::vector<std::uint32_t> pointIndices;
+    std::vector<SurfacePart> parts; /* the triangles, in runs of one texture */
+    std::vector<Image> textures;
+    /* One line per texture left out, naming it. */
+    std::vector<std::string> warnings;
     double box[6] = {0, 0, 0, 0, 0, 0}; /* xmin, xmax, ymin, ymax, zmin, zmax */
+    UpAxis fileUp;                      /* the up axis the file says it has, if any */
     std::size_t skippedVertices = 0;    /* vertices dropped for a non-finite coordinate */
 
     std::size_t triangleCount() const {
         return indices.size() / 3;
     }
+    std::size_t vertexCount() const {
+        return positions.size() / 3;
+    }
 };
 
-/* Reads path into *model. On failure returns false with *error set to one
- * line that names the file and says why. While assimp reads a file for more
- * than half a second, a progress line (percent) goes to standard error. */
-bool loadModel(const std::string& path, Model* model, std::string* error);
+/* Reads path into *model: triangles, lines and points, colours and
+ * textures. On failure returns false with *error set to one line that names
+ * the file and says why; a model with nothing to draw is a failure. With
+ * `progress`, once assimp has read a file for more than half a second, a
+ * progress line (percent) goes to standard error. */
+bool loadModel(const std::string& path, Model* model, std::string* error, bool progress = false);
 
 #endif

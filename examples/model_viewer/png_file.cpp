@@ -2,23 +2,41 @@
  * png_file.cpp: the PNG writer.
  *
  * libpng reports errors by longjmp; nothing with a destructor lives in the
- * function that calls setjmp, and the file is closed and removed on every
- * failure.
+ * function that calls setjmp. The bytes go through an AtomicFile, so an
+ * existing picture stays whole until the new one is complete on the disk.
  */
 #include "png_file.h"
 
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
-#include <cstring>
+
+#include "atomic_file.h"
 
 namespace {
 
-/* Writes an open file; false when libpng gave up. */
-bool encode(std::FILE* file, int width, int height, const std::uint8_t* rgb) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+void writeBytes(png_structp png, png_bytep bytes, png_size_t size) {
+    auto* file = static_cast<AtomicFile*>(png_get_io_ptr(png));
+    if (!file->write(bytes, size)) {
+        png_error(png, "write failed");
+    }
+}
+
+void flushNothing(png_structp) {}
+
+/* libpng's own handler prints its message before it jumps; the caller says
+ * why in its one line instead. */
+void failQuietly(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void warnNowhere(png_structp, png_const_charp) {}
+
+/* Encodes into file; false when libpng gave up (the file's reason() says
+ * why when a write failed). */
+bool encode(AtomicFile* file, int width, int height, const std::uint8_t* rgb) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, warnNowhere);
     if (png == nullptr) {
         return false;
     }
@@ -27,7 +45,7 @@ bool encode(std::FILE* file, int width, int height, const std::uint8_t* rgb) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, file, writeBytes, flushNothing);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -43,19 +61,13 @@ bool encode(std::FILE* file, int width, int height, const std::uint8_t* rgb) {
 
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
               std::string* error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        *error = std::strerror(errno);
+    AtomicFile file;
+    if (!file.open(path, error)) {
         return false;
     }
-    const bool encoded = encode(file, width, height, rgb.data());
-    const bool flushed = std::fflush(file) == 0;
-    const int savedErrno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!encoded || !flushed || !closed) {
-        *error = encoded ? std::strerror(savedErrno) : "the PNG encoder failed";
-        std::remove(path.c_str());
+    if (!encode(&file, width, height, rgb.data())) {
+        *error = file.reason().empty() ? "the PNG encoder failed" : file.reason();
         return false;
     }
-    return true;
+    return file.commit(error);
 }

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-/* rgb: three bytes a pixel, rows from the top. False with *error set (the
- * system's reason) when the file cannot be written; no partial file is left
- * under the name then. */
+/* rgb: three bytes a pixel, rows from the top. The file at path is replaced
+ * whole (atomic_file.h): a path that names something other than a regular
+ * file, or a link to one, is refused untouched. False with *error set (the
+ * system's reason) when the picture was not written; whatever was at path
+ * is then as it was. */
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
               std::string* error);
 

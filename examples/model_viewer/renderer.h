@@ -1,7 +1,9 @@
 /*
  * renderer.h: the model drawn with OpenGL 3.3 core: one vertex and one
  * fragment shader, a depth buffer, a light at the eye, each vertex in its
- * material's colour; and an off-screen target for pictures without a window.
+ * material's and its own colour under the material's texture; its lines and
+ * points; the edges on request; and an off-screen target for pictures
+ * without a window.
  *
  * Relies on libepoxy for the GL entry points and on a current 3.3 core
  * context. Knows nothing of the camera: the caller hands it the matrices.
@@ -44,14 +46,37 @@ public:
     void draw(const float view[16], const float projection[16], bool orthographic, int width,
               int height) const;
 
+    /* Trades the model's GL objects with another renderer of the same
+     * context, how a newly opened model replaces the one shown; whether the
+     * edges are shown stays. */
+    void swap(Renderer& other) noexcept;
+
+    /* Draws the triangles' edges over the shaded surfaces, or not. */
+    void showEdges(bool on) {
+        edges_ = on;
+    }
+    bool edgesShown() const {
+        return edges_;
+    }
+
 private:
+    void drawSurfaces() const;
+
     GLuint program_ = 0;
     GLuint vertexArray_ = 0;
-    GLuint buffers_[4] = {0, 0, 0, 0}; /* positions, normals, colours, indices */
+    /* positions, normals, colours, texture coordinates, elements */
+    GLuint buffers_[5] = {0, 0, 0, 0, 0};
+    std::vector<GLuint> textures_;
+    std::vector<SurfacePart> parts_;
     GLsizei indexCount_ = 0;
+    GLsizei lineIndexCount_ = 0;
+    GLsizei pointIndexCount_ = 0;
+    bool edges_ = false;
     GLint viewLocation_ = -1;
     GLint projectionLocation_ = -1;
     GLint orthographicLocation_ = -1;
+    GLint texturedLocation_ = -1;
+    GLint kindLocation_ = -1;
 };
 
 /* A multisampled framebuffer of a fixed size, resolved into a plain one to

@@ -8,15 +8,22 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstddef>
 #include <future>
 #include <string>
+#include <vector>
 
 #include "bvh.h"
 #include "model.h"
 #include "model_frame.h"
+#include "overlay.h"
 #include "renderer.h"
 
 struct Session {
+    std::vector<std::string> files; /* every model file of the command line */
+    std::size_t fileIndex = 0;      /* the one shown */
+    UpAxis upGiven;                 /* --up, or axis -1 */
+    bool verbose = false;           /* -v: progress and what is read */
     std::string modelPath;
     std::string modelName; /* the file name without its folders, for the title */
     Model model;
@@ -26,12 +33,32 @@ struct Session {
      * and the first frame is drawn; a pick waits for it. */
     std::future<void> bvhBuilt;
     Renderer* renderer = nullptr; /* lives while the window's context does */
+    Overlay* overlay = nullptr;   /* likewise */
     GLFWwindow* window = nullptr; /* also the camera's canvas */
+    bool showGrid = false;
+    bool showAxes = false;
 };
 
-/* Draws the camera's current view of the session's model into the bound
- * framebuffer. False, with only the background drawn, when the view has no
- * matrices in floats (see model_frame.h). */
+/* The up axis the model is seen with: --up, else the file's own, else +y. */
+UpAxis sessionUp(const Session& session);
+
+/* Reads a model file for the session: its warnings (textures left out,
+ * vertices skipped) go to standard error. False with *error set to one line
+ * naming the file when it cannot be shown. */
+bool readModel(const Session& session, const std::string& path, Model* model, std::string* error);
+
+/* Makes `model` the one shown: its box and up axis to the camera (a
+ * turntable about that axis), the grid, and the start view. */
+void showModel(Session& session);
+
+/* The start view: the model framed as camReset frames it, seen from its
+ * front, right and above, the up axis up. */
+void startView(const Session& session);
+
+/* Draws the camera's current view of the session's model, with the grid and
+ * the axes marker where shown, into the bound framebuffer. False, with only
+ * the background drawn, when the view has no matrices in floats (see
+ * model_frame.h). */
 bool drawView(const Session& session, int pixelWidth, int pixelHeight);
 
 /* Runs the window until it is closed. Returns the exit status. */

@@ -233,6 +233,47 @@ TEST_F(ViewerHandlers, StartUpShowsTheYellowFaceHeadOnAndCentred) {
     EXPECT_NEAR(bottom, picture.height - 1 - top, 2);
 }
 
+/* Each face of the block seen head-on from outside, from a small window
+ * about its middle: the light shines along the line of sight, so a face
+ * whose normal points out toward the viewer shows its colour at full
+ * strength. A normal turned inward leaves it dark, a corner order wound the
+ * wrong way culls it and the background shows instead. Opposite faces
+ * share a colour: x green, y cyan, z yellow. */
+TEST_F(ViewerHandlers, EveryFaceSeenFromItsFrontIsFullyLit) {
+    constexpr uint32_t green = 0x00FF00, cyan = 0x00FFFF;
+    const struct {
+        const char* face;
+        double eye[3], center[3], up[3]; /* the center in the face's middle */
+        uint32_t colour;
+    } cases[] = {
+        {"x = 0", {-4, 1, 1.5}, {0, 1, 1.5}, {0, 1, 0}, green},
+        {"x = 1", {5, 1, 1.5}, {1, 1, 1.5}, {0, 1, 0}, green},
+        {"y = 0", {0.5, -4, 1.5}, {0.5, 0, 1.5}, {0, 0, 1}, cyan},
+        {"y = 2", {0.5, 6, 1.5}, {0.5, 2, 1.5}, {0, 0, 1}, cyan},
+        {"z = 0", {0.5, 1, -4}, {0.5, 1, 0}, {0, 1, 0}, yellow},
+        {"z = 3", {0.5, 1, 7}, {0.5, 1, 3}, {0, 1, 0}, yellow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        CamView view{};
+        for (int i = 0; i < 3; ++i) {
+            view.eye[i] = c.eye[i];
+            view.center[i] = c.center[i];
+            view.up[i] = c.up[i];
+        }
+        view.winLeft = view.winBottom = -0.25;
+        view.winRight = view.winTop = 0.25;
+        view.zNear = 1;
+        view.zFar = 10;
+        for (char projection : {'o', 'p'}) {
+            view.projection = projection;
+            ASSERT_EQ(camSetView(datascreen, &view), 1);
+            drvRedraw(datascreen, 0.0f, 0.0f);
+            EXPECT_EQ(centre(shown()), c.colour) << "projection " << projection;
+        }
+    }
+}
+
 TEST_F(ViewerHandlers, ResizeSetsTheFixedStateAndTellsTheCamera) {
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
@@ -298,15 +339,16 @@ TEST_F(ViewerHandlers, SelectionListsActOnTheNewItemOnly) {
         ListHandler handler;
         Ihandle** list;
         char (*mode)();
+        int items; /* the list has */
         int item;
         char expected; /* after the state 1 call */
         bool redraws;
     };
     const Case cases[] = {
-        {"model walk", drvSelVisModel, &vismodellist, model, 2, 'w', false},
-        {"model object", drvSelVisModel, &vismodellist, model, 3, 'o', false},
-        {"control translate", drvSelVisControl, &viscontrollist, control, 2, 't', false},
-        {"orthographic", drvSelVisType, &vistypelist, projection, 2, 'o', true},
+        {"model walk", drvSelVisModel, &vismodellist, model, 3, 2, 'w', false},
+        {"model object", drvSelVisModel, &vismodellist, model, 3, 3, 'o', false},
+        {"control translate", drvSelVisControl, &viscontrollist, control, 2, 2, 't', false},
+        {"orthographic", drvSelVisType, &vistypelist, projection, 2, 2, 'o', true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -320,8 +362,10 @@ TEST_F(ViewerHandlers, SelectionListsActOnTheNewItemOnly) {
         EXPECT_FALSE(redrawn());
 
         /* An item the list does not have changes nothing. */
-        EXPECT_EQ(c.handler(*c.list, text, 9, 1), IUP_DEFAULT);
-        EXPECT_EQ(c.mode(), before);
+        for (int missing : {-1, 0, c.items + 1, 9}) {
+            EXPECT_EQ(c.handler(*c.list, text, missing, 1), IUP_DEFAULT);
+            EXPECT_EQ(c.mode(), before) << "item " << missing;
+        }
 
         showSentinel();
         EXPECT_EQ(c.handler(*c.list, text, c.item, 1), IUP_DEFAULT);

@@ -92,7 +92,8 @@ void everyCommand(void* canvas) {
         float f[16];
         camGetViewMatrix(canvas, m);
         camGetViewMatrixf(canvas, f);
-        for (int clip : {CAM_CLIP_MINUS_ONE_TO_ONE, CAM_CLIP_ZERO_TO_ONE, CAM_CLIP_REVERSED_Z}) {
+        for (int clip : {CAM_CLIP_MINUS_ONE_TO_ONE, CAM_CLIP_ZERO_TO_ONE, CAM_CLIP_REVERSED_Z,
+                         CAM_CLIP_REVERSED_Z_INFINITE}) {
             camGetProjectionMatrix(canvas, clip, m);
             camGetProjectionMatrixf(canvas, clip, f);
         }
@@ -160,6 +161,75 @@ void everyCommand(void* canvas) {
     camParseView(line, &a);
     camFormatView(&between, line, 8);
     camParseView("camview1 p 1 2 x", &a);
+    /* Motion by an amount, orbit styles, world up and limits. */
+    CamLimits defaults;
+    camGetLimits(canvas, &defaults);
+    const CamLimits limits = defaults;
+    const CamLimits tight = {5.0, 50.0, -30.0, 30.0, 20.0, 60.0};
+    const double up[3] = {0.0, 0.0, 1.0};
+    camSetWorldUp(canvas, up);
+    camGetWorldUp(canvas, d);
+    for (const CamLimits* l : {&limits, &tight}) {
+        camSetLimits(canvas, l);
+        for (int style : {CAM_ORBIT_TRACKBALL, CAM_ORBIT_TURNTABLE}) {
+            int stored;
+            camSetOrbitStyle(canvas, style);
+            camGetOrbitStyle(canvas, &stored);
+            camOrbitBy(canvas, 30.0, 100.0);
+            camPanBy(canvas, 12.5, -3.0);
+            camDollyBy(canvas, 0.01);
+            camDollyBy(canvas, 100.0);
+            camDollyAt(canvas, 20.5, 30.5, 0.5);
+            camTwistBy(canvas, 15.0);
+            camZoomAt(canvas, 10, 20, 1);
+            camKey(canvas, CAM_K_UP);
+        }
+    }
+    /* The lens, framing from any side and the resize policy, acting and
+     * refusing. */
+    for (char projection : {'p', 'o'}) {
+        camSwitchProjection(canvas, projection);
+        camGetFieldOfView(canvas, &d[0]);
+        camSetFieldOfView(canvas, 35.0);
+        camSetFieldOfView(canvas, 180.0);
+        camSetClipRange(canvas, 0.5, 40.0);
+        camSetClipRange(canvas, 2.0, 1.0);
+        camFitClipRange(canvas);
+    }
+    const double direction[3] = {1.0, -2.0, 0.5};
+    const double zUp[3] = {0.0, 0.0, 1.0};
+    camResetFrom(canvas, direction, zUp);
+    camResetFrom(canvas, direction, direction);
+    int policy;
+    camSetResizePolicy(canvas, CAM_RESIZE_KEEP_HEIGHT);
+    camSetViewport(canvas, 300, 700);
+    camSetResizePolicy(canvas, 5);
+    camGetResizePolicy(canvas, &policy);
+    camSetResizePolicy(canvas, CAM_RESIZE_WIDEN);
+    /* Damping and fingers: a coast of each gesture, the smoothed wheel and
+     * dollies, refusals. */
+    double halfLife;
+    camSetDamping(canvas, 0.25);
+    camSetDamping(canvas, -1);
+    camGetDamping(canvas, &halfLife);
+    camPointerDown(canvas, CAM_BUTTON_LEFT, 300, 200, 0);
+    camPointerMove(canvas, 330, 180, 0);
+    camUpdate(canvas, 1.0 / 60);
+    camPointerUp(canvas, CAM_BUTTON_LEFT, 330, 180, 0);
+    camTouchDown(canvas, 1, 300.5, 200.5);
+    camTouchMove(canvas, 1, 340.5, 220.5);
+    camTouchDown(canvas, 2, 500.5, 200.5);
+    camTouchDown(canvas, 3, 10, 10);
+    camTouchMove(canvas, 2, 520.5, 260.5);
+    camUpdate(canvas, 1.0 / 60);
+    camTouchUp(canvas, 1, 0, 0);
+    camTouchUp(canvas, 2, 0, 0);
+    camZoomAt(canvas, 10, 20, 1);
+    camDollyBy(canvas, 2.0);
+    camDollyAt(canvas, 10.5, 20.5, 0.5);
+    while (camUpdate(canvas, 1.0 / 60)) {
+    }
+    camSetDamping(canvas, 0.0);
 }
 
 TEST_F(AllocationTest, OnlyCreatingARecordAllocates) {

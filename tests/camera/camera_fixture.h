@@ -131,33 +131,39 @@ struct NamedDouble {
     double value;
 };
 
+/* Where each of them lives, for tests that spoil one field at a time. */
+struct NamedField {
+    const char* name;
+    double* place;
+};
+
 constexpr int kDoubleFields = 46;
 
-inline std::array<NamedDouble, kDoubleFields> doubleFields(const Camera& c) {
-    std::array<NamedDouble, kDoubleFields> fields = {{
-        {"winLeft", c.winLeft},
-        {"winRight", c.winRight},
-        {"winBottom", c.winBottom},
-        {"winTop", c.winTop},
-        {"zNear", c.zNear},
-        {"zFar", c.zFar},
-        {"boxXmin", c.boxXmin},
-        {"boxXmax", c.boxXmax},
-        {"boxYmin", c.boxYmin},
-        {"boxYmax", c.boxYmax},
-        {"boxZmin", c.boxZmin},
-        {"boxZmax", c.boxZmax},
-        {"saved.winLeft", c.saved.winLeft},
-        {"saved.winRight", c.saved.winRight},
-        {"saved.winBottom", c.saved.winBottom},
-        {"saved.winTop", c.saved.winTop},
-        {"saved.zNear", c.saved.zNear},
-        {"saved.zFar", c.saved.zFar},
-        {"rotAngle", c.rotAngle},
+inline std::array<NamedField, kDoubleFields> doubleFieldPlaces(Camera& c) {
+    std::array<NamedField, kDoubleFields> fields = {{
+        {"winLeft", &c.winLeft},
+        {"winRight", &c.winRight},
+        {"winBottom", &c.winBottom},
+        {"winTop", &c.winTop},
+        {"zNear", &c.zNear},
+        {"zFar", &c.zFar},
+        {"boxXmin", &c.boxXmin},
+        {"boxXmax", &c.boxXmax},
+        {"boxYmin", &c.boxYmin},
+        {"boxYmax", &c.boxYmax},
+        {"boxZmin", &c.boxZmin},
+        {"boxZmax", &c.boxZmax},
+        {"saved.winLeft", &c.saved.winLeft},
+        {"saved.winRight", &c.saved.winRight},
+        {"saved.winBottom", &c.saved.winBottom},
+        {"saved.winTop", &c.saved.winTop},
+        {"saved.zNear", &c.saved.zNear},
+        {"saved.zFar", &c.saved.zFar},
+        {"rotAngle", &c.rotAngle},
     }};
     const struct {
         const char* name;
-        const double* triple;
+        double* triple;
     } triples[] = {{"eye", c.eye},
                    {"center", c.center},
                    {"up", c.up},
@@ -170,10 +176,19 @@ inline std::array<NamedDouble, kDoubleFields> doubleFields(const Camera& c) {
     int next = 19;
     for (const auto& triple : triples) {
         for (int i = 0; i < 3; ++i) {
-            fields[next++] = {triple.name, triple.triple[i]};
+            fields[next++] = {triple.name, &triple.triple[i]};
         }
     }
     return fields;
+}
+
+inline std::array<NamedDouble, kDoubleFields> doubleFields(const Camera& c) {
+    std::array<NamedDouble, kDoubleFields> values;
+    const auto places = doubleFieldPlaces(const_cast<Camera&>(c));
+    for (size_t i = 0; i < places.size(); ++i) {
+        values[i] = {places[i].name, *places[i].place};
+    }
+    return values;
 }
 
 /* Field-by-field equality of two records (the registry link aside). */

@@ -4,6 +4,7 @@
  * fit from a moved camera, and boxes that cannot be framed normally.
  */
 #include <climits>
+#include <cmath>
 #include <functional>
 
 #include "camera_fixture.h"
@@ -233,6 +234,81 @@ TEST_F(FramingTest, FitCentresTheWindowOnTheProjectedBox) {
     EXPECT_NEAR(camera->winRight, 0.575 * 3, kRounding);
     EXPECT_NEAR(camera->winLeft, -0.575 * 3, kRounding);
     EXPECT_NEAR(camera->winTop, 0.575 * 3, kRounding);
+}
+
+/* The extents of a box as the view shows it, taken here from its eight
+ * corners on their own: under an orthographic view a corner's image is its
+ * place across the line of sight; under perspective that place scaled to the
+ * near plane. The center's image is the origin, so each side reaches as far
+ * as the farther of the two. */
+struct Extents {
+    double left, right, bottom, top;
+};
+
+Extents extentsSeenFrom(const Camera& camera, const double box[6]) {
+    const Basis b = basisOf(camera);
+    double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
+    for (int k = 0; k < 8; ++k) {
+        const Vec3 corner = {box[k & 1], box[2 + ((k >> 1) & 1)], box[4 + ((k >> 2) & 1)]};
+        const Vec3 fromEye = corner - toVec(camera.eye);
+        const double scale = camera.projection == 'p' ? camera.zNear / -dot(fromEye, b.w) : 1.0;
+        const double x = scale * dot(fromEye, b.u), y = scale * dot(fromEye, b.v);
+        xmin = std::fmin(xmin, x), xmax = std::fmax(xmax, x);
+        ymin = std::fmin(ymin, y), ymax = std::fmax(ymax, y);
+    }
+    const double hx = std::fmax(xmax, -xmin), hy = std::fmax(ymax, -ymin);
+    return {-hx, hx, -hy, hy};
+}
+
+/* Boxes, eyes, centers and ups whose coordinates differ on every axis, so
+ * that a coordinate read from the wrong axis or corner shows. */
+TEST_F(FramingTest, ProjectedExtentsReachEveryCornerOfTheBox) {
+    const struct {
+        const char* name;
+        double box[6];
+        Vec3 eye, center, up;
+        char projection;
+    } cases[] = {
+        {"tilted orthographic view",
+         {1, 5, -2, 0.5, 3, 4},
+         {7, 4, 12},
+         {2, -0.5, 3.25},
+         {0.1, 1, 0.2},
+         'o'},
+        {"tilted perspective view",
+         {1, 5, -2, 0.5, 3, 4},
+         {9, 6, 15},
+         {3, -1, 3.5},
+         {0, 0.9, 0.3},
+         'p'},
+        {"box below and left of the center, perspective",
+         {-4, -1, -6, -2.5, -3, 0.5},
+         {1.5, 2, 9},
+         {-0.5, 0.75, -1},
+         {0, 1, 0},
+         'p'},
+        {"box right of and above the center, orthographic",
+         {0.5, 6, 1.5, 2.25, -7, -3},
+         {-2, 3, 4},
+         {0.25, 0.5, -1.5},
+         {0.3, 0.2, 1},
+         'o'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        camSetProjection(canvas(), c.projection);
+        camSetBox(canvas(), c.box[0], c.box[1], c.box[2], c.box[3], c.box[4], c.box[5]);
+        setView(c.eye, c.center, c.up);
+        camera->zNear = 1.25;
+        camera->zFar = 40;
+        const Extents expected = extentsSeenFrom(*camera, c.box);
+        Extents seen{};
+        ASSERT_EQ(camProjectedExtents(camera, &seen.left, &seen.right, &seen.bottom, &seen.top), 1);
+        EXPECT_NEAR(seen.left, expected.left, kRounding);
+        EXPECT_NEAR(seen.right, expected.right, kRounding);
+        EXPECT_NEAR(seen.bottom, expected.bottom, kRounding);
+        EXPECT_NEAR(seen.top, expected.top, kRounding);
+    }
 }
 
 TEST_F(FramingTest, FitFromInsideOrBehindTheBoxLeavesTheWindow) {

@@ -225,7 +225,7 @@ TEST_F(GeometryTest, ProjectionRefusalsWriteNothing) {
     const Case cases[] = {
         {"an ordinary view", CAM_CLIP_ZERO_TO_ONE, 1.0, 3.0, 1.0, true, true, true},
         {"clip -1", -1, 1.0, 3.0, 1.0, false, false, false},
-        {"clip 3", 3, 1.0, 3.0, 1.0, false, false, false},
+        {"clip 4", 4, 1.0, 3.0, 1.0, false, false, false},
         {"near equal to far", CAM_CLIP_MINUS_ONE_TO_ONE, 2.0, 2.0, 1.0, false, false, false},
         {"a window too small for floats", CAM_CLIP_REVERSED_Z, 1.0, 3.0, 1e-300, true, true, false},
         /* 2 near / width overflows; the orthographic matrix has no near in it */

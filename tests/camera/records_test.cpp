@@ -4,6 +4,7 @@
  */
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "camera_fixture.h"
 
@@ -252,6 +253,52 @@ TEST_F(RecordTest, BoxWithANonFiniteBoundIsRefused) {
     EXPECT_EQ(camera->boxYmax, 0);
     EXPECT_EQ(camera->boxZmin, -1);
     EXPECT_EQ(camera->boxZmax, 5);
+}
+
+/* The group of the rollback rule a field belongs to; the box and the saved
+ * view belong to none but the whole record. */
+unsigned groupOfField(const std::string& name) {
+    const struct {
+        const char* prefix;
+        unsigned group;
+    } groups[] = {{"eye", CAM_FIELDS_PLACE},    {"center", CAM_FIELDS_PLACE},
+                  {"up", CAM_FIELDS_UP},        {"win", CAM_FIELDS_WINDOW},
+                  {"zN", CAM_FIELDS_DEPTH},     {"zF", CAM_FIELDS_DEPTH},
+                  {"rot", CAM_FIELDS_ROTATION}, {"translation", CAM_FIELDS_TRANSLATION}};
+    for (const auto& g : groups) {
+        if (name.rfind(g.prefix, 0) == 0) {
+            return g.group;
+        }
+    }
+    return CAM_FIELDS_NONE;
+}
+
+/* One spoiled double, whichever it is and however it is spoiled, makes the
+ * whole record and the field's own group unfinite, and no other group. */
+TEST_F(RecordTest, FinitenessCheckSeesEveryDoubleInItsGroupAndNoOther) {
+    camSetBox(canvas(), -1.5, 2, 0.25, 3, -4, -0.5);
+    camReset(canvas());
+    ASSERT_TRUE(camFieldsAreFinite(*camera, CAM_FIELDS_ALL));
+    const unsigned groups[] = {CAM_FIELDS_PLACE, CAM_FIELDS_UP,       CAM_FIELDS_WINDOW,
+                               CAM_FIELDS_DEPTH, CAM_FIELDS_ROTATION, CAM_FIELDS_TRANSLATION};
+    const double spoilers[] = {std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity()};
+    for (const NamedField& field : doubleFieldPlaces(*camera)) {
+        const unsigned own = groupOfField(field.name);
+        for (double spoiler : spoilers) {
+            SCOPED_TRACE(testing::Message() << field.name << " = " << spoiler);
+            const double kept = *field.place;
+            *field.place = spoiler;
+            EXPECT_FALSE(camRecordIsFinite(*camera));
+            EXPECT_FALSE(camFieldsAreFinite(*camera, CAM_FIELDS_ALL));
+            for (unsigned group : groups) {
+                EXPECT_EQ(camFieldsAreFinite(*camera, group), group != own) << "group " << group;
+            }
+            *field.place = kept;
+        }
+    }
+    EXPECT_TRUE(camFieldsAreFinite(*camera, CAM_FIELDS_ALL));
 }
 
 struct WindowCase {

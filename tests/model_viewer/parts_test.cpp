@@ -221,21 +221,22 @@ TEST(BookmarkFile, ReadsEachLineAsItsBookmarkAndNamesTheLinesItSkips) {
     EXPECT_EQ(messages[2].rfind(path + ":10: ", 0), 0u) << messages[2];
 }
 
-TEST(BookmarkFile, WritesWhatItReadsBackBitForBitAndLeavesNoTemporaryFile) {
+TEST(BookmarkFile, StoresWhatItReadsBackBitForBitAndLeavesNoTemporaryFile) {
     TempDir dir;
-    Bookmarks bookmarks;
-    ASSERT_EQ(camParseView(resetViewLine('o').c_str(), &bookmarks.views[2]), 1);
-    bookmarks.present[2] = true;
+    CamView view;
+    ASSERT_EQ(camParseView(resetViewLine('o').c_str(), &view), 1);
     const std::string path = dir.path() + "/m.views";
+    Bookmarks stored;
     std::string error;
-    ASSERT_TRUE(writeBookmarks(path, bookmarks, &error)) << error;
+    ASSERT_TRUE(storeBookmark(path, 2, view, &stored, &error)) << error;
     std::vector<std::string> messages;
     const Bookmarks back = readBookmarks(path, &messages);
     EXPECT_TRUE(messages.empty());
     for (int i = 0; i < kBookmarkCount; ++i) {
         EXPECT_EQ(back.present[i], i == 2) << "bookmark " << i + 1;
+        EXPECT_EQ(stored.present[i], i == 2) << "bookmark " << i + 1;
     }
-    EXPECT_TRUE(sameView(back.views[2], bookmarks.views[2]));
+    EXPECT_TRUE(sameView(back.views[2], view));
     std::ifstream listing(path);
     std::string first;
     std::getline(listing, first);
@@ -244,11 +245,13 @@ TEST(BookmarkFile, WritesWhatItReadsBackBitForBitAndLeavesNoTemporaryFile) {
         << "a temporary file was left beside the bookmarks";
 }
 
-TEST(BookmarkFile, AFailedWriteSaysWhyNamingTheFile) {
+TEST(BookmarkFile, AFailedStoreSaysWhyNamingTheFile) {
     TempDir dir;
+    CamView view;
+    ASSERT_EQ(camParseView(resetViewLine('p').c_str(), &view), 1);
     Bookmarks bookmarks;
     std::string error;
-    EXPECT_FALSE(writeBookmarks(dir.path() + "/missing/m.views", bookmarks, &error));
+    EXPECT_FALSE(storeBookmark(dir.path() + "/missing/m.views", 0, view, &bookmarks, &error));
     EXPECT_NE(error.find(dir.path() + "/missing/m.views: "), std::string::npos) << error;
 }
 

@@ -11,8 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <zlib.h>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +35,7 @@
 #include "camera/camera.h"
 #include "model.h"
 #include "ray_reference.h"
+#include "start_view.h"
 #include "test_models.h"
 #include "viewer_process.h"
 #include "xdriver.h"
@@ -90,12 +96,14 @@ struct Viewer {
     const Folder& folder;
     pid_t pid = -1;
 
-    Viewer(const Folder& where, const std::vector<std::string>& args, bool opensDisplay = true)
+    /* shellFirst: shell commands run before the viewer (a ulimit, say). */
+    Viewer(const Folder& where, const std::vector<std::string>& args, bool opensDisplay = true,
+           const std::string& shellFirst = "")
         : folder(where) {
         const std::string leaks =
             opensDisplay ? "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " : "";
-        std::vector<std::string> command = {"/bin/sh", "-c",
-                                            leaks + "exec \"$0\" \"$@\" >stdout.txt", viewerPath()};
+        std::vector<std::string> command = {
+            "/bin/sh", "-c", shellFirst + leaks + "exec \"$0\" \"$@\" >stdout.txt", viewerPath()};
         command.insert(command.end(), args.begin(), args.end());
         pid = viewerprocess::start(command, folder.path(), "stderr.txt");
     }
@@ -183,15 +191,20 @@ std::string titleOf(const std::string& path, const char* projection) {
 }
 
 /* A camera record of this process framed as the viewer frames a model at
- * start-up, for working out where things fall on its canvas. */
+ * start-up (its start view, a turntable about the up axis), for working out
+ * where things fall on its canvas. */
 class Canvas {
 public:
-    Canvas(const Model& model, int width, int height) {
+    Canvas(const Model& model, int width, int height, UpAxis given = UpAxis{}) {
         camCreate(this);
         camSetBox(this, model.box[0], model.box[1], model.box[2], model.box[3], model.box[4],
                   model.box[5]);
         camSetViewport(this, width, height);
-        camReset(this);
+        double direction[3], up[3];
+        startDirection(chosenUp(given, model.fileUp), direction, up);
+        camSetWorldUp(this, up);
+        camSetOrbitStyle(this, CAM_ORBIT_TURNTABLE);
+        camResetFrom(this, direction, up);
     }
     ~Canvas() {
         camDestroy(this);
@@ -219,7 +232,7 @@ protected:
 
 class ResetSnapshot : public ModelViewer, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(ResetSnapshot, CentresTheModelAndFillsTheViewAsResetFrames) {
+TEST_P(ResetSnapshot, CentresTheModelAndFillsTheViewFromThreeQuarters) {
     constexpr int kWidth = 320, kHeight = 240;
     Folder folder;
     const std::string path = testModel(GetParam());
@@ -243,7 +256,16 @@ TEST_P(ResetSnapshot, CentresTheModelAndFillsTheViewAsResetFrames) {
     camGetView(&canvas, &reset);
     EXPECT_TRUE(sameView(view, reset)) << "printed " << lines[0];
 
-    /* Where the scene box falls on the canvas. */
+    /* Where the scene box falls on the canvas: its centre on the canvas's,
+     * every corner inside, and the larger side of its extent filling most
+     * of the canvas (camReset's margin of 15 % is measured head-on; seen
+     * from three quarters, the box's corners reach less far). */
+    const double centre[3] = {(model.box[0] + model.box[1]) / 2, (model.box[2] + model.box[3]) / 2,
+                              (model.box[4] + model.box[5]) / 2};
+    double cx = 0, cy = 0;
+    ASSERT_EQ(camProject(&canvas, centre, &cx, &cy, nullptr), 1);
+    EXPECT_NEAR(cx, kWidth / 2.0, 0.5);
+    EXPECT_NEAR(cy, kHeight / 2.0, 0.5);
     double x0 = kWidth, x1 = 0, y0 = kHeight, y1 = 0;
     for (int corner = 0; corner < 8; ++corner) {
         const double p[3] = {model.box[corner & 1], model.box[2 + (corner >> 1 & 1)],
@@ -252,11 +274,11 @@ TEST_P(ResetSnapshot, CentresTheModelAndFillsTheViewAsResetFrames) {
         ASSERT_EQ(camProject(&canvas, p, &x, &y, nullptr), 1) << "corner " << corner;
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
-    EXPECT_NEAR((x0 + x1) / 2, kWidth / 2.0, 0.02 * kWidth);
-    EXPECT_NEAR((y0 + y1) / 2, kHeight / 2.0, 0.02 * kHeight);
-    /* The reset leaves a margin of 15 % of the box's projected size on each
-     * side of the dimension that decides. */
-    EXPECT_NEAR(std::max((x1 - x0) / kWidth, (y1 - y0) / kHeight), 1 / 1.15, 0.01);
+    EXPECT_GE(x0, 0.0);
+    EXPECT_LE(x1, kWidth);
+    EXPECT_GE(y0, 0.0);
+    EXPECT_LE(y1, kHeight);
+    EXPECT_GE(std::max((x1 - x0) / kWidth, (y1 - y0) / kHeight), 0.7);
 
     /* The model drawn is inside that box and spans most of it. */
     int mx0 = kWidth, mx1 = -1, my0 = kHeight, my1 = -1;
@@ -298,10 +320,14 @@ class LiveWindow : public ModelViewer {
 protected:
     static constexpr int kWidth = 400, kHeight = 300;
 
-    void open(const std::string& path, std::vector<std::string> args = {}) {
+    /* Opens the window on `path`, the files `more` after it on the command
+     * line. */
+    void open(const std::string& path, std::vector<std::string> args = {},
+              const std::vector<std::string>& more = {}, const std::string& shellFirst = "") {
         modelPath_ = path;
         args.insert(args.end(), {"--size", "400x300", "--print-view", path});
-        viewer_ = std::make_unique<Viewer>(folder_, args);
+        args.insert(args.end(), more.begin(), more.end());
+        viewer_ = std::make_unique<Viewer>(folder_, args, true, shellFirst);
         window_ = viewerprocess::waitForFirstFrame(titleOf(path, "perspective"), 30.0);
         ASSERT_NE(window_, 0u) << "no window titled " << titleOf(path, "perspective") << "\n"
                                << viewer_->err();
@@ -544,7 +570,7 @@ TEST_F(LiveWindow, KeysTheWheelAndResizingReachTheLibraryAsItsOwnCallsAndTheTitl
     camZoomAt(&canvas, 300, 100, 1);
     camKey(&canvas, CAM_K_LEFT);
     camKey(&canvas, CAM_K_sLEFT);
-    camKey(&canvas, CAM_K_cO);
+    camSwitchProjection(&canvas, 'o');
     camKey(&canvas, CAM_K_minus);
     camSetViewport(&canvas, 300, 200);
     CamView expected;
@@ -617,7 +643,7 @@ TEST_F(LiveWindow, ABookmarkStoredThenRecalledAfterAChangeGivesBackTheStoredView
     ASSERT_TRUE(xdriver::waitFor([&] { return linesOf(readFile(copy + ".views")).size() == 3; }))
         << "Ctrl+3 wrote no third line";
     const std::vector<std::string> stored = linesOf(readFile(copy + ".views"));
-    EXPECT_EQ(stored[0], "") << "the broken lines are not kept";
+    EXPECT_EQ(stored[0], "view nonsense") << "a line it cannot read is kept as it is";
     CamView bookmark;
     ASSERT_EQ(camParseView(stored[2].c_str(), &bookmark), 1) << stored[2];
 
@@ -637,6 +663,85 @@ TEST_F(LiveWindow, ABookmarkStoredThenRecalledAfterAChangeGivesBackTheStoredView
     EXPECT_TRUE(sameView(closeAndReadView(), bookmark));
 }
 
+TEST_F(LiveWindow, EachOverlayKeyChangesThePictureAndTheSameKeyTakesItBack) {
+    open(testModel("Collada/duck.dae"));
+    const xdriver::Image start = picture();
+    for (const char* key : {"h", "F1", "n", "e", "g", "x"}) {
+        SCOPED_TRACE(key);
+        typeKey(key);
+        ASSERT_TRUE(settlesAwayFrom(start)) << "the key changed nothing";
+        typeKey(key);
+        EXPECT_TRUE(xdriver::waitFor([&] { return picture().pixels == start.pixels; }))
+            << "pressed again, the key did not give back the picture";
+    }
+}
+
+TEST_F(LiveWindow, PageDownOpensTheNextFileAndPageUpTheOneBefore) {
+    const std::string first = testModel("OFF/Wuson.off");
+    const std::string second = testModel("PLY/cube.ply");
+    open(first, {}, {second});
+    typeKey("Next");
+    EXPECT_NE(xdriver::waitForWindow(titleOf(second, "perspective")), 0u)
+        << "PageDown did not open " << second;
+    typeKey("Prior");
+    EXPECT_NE(xdriver::waitForWindow(titleOf(first, "perspective")), 0u)
+        << "PageUp did not open " << first;
+}
+
+TEST_F(LiveWindow, AFileThatFailsToOpenIsNamedAndTheModelShownStays) {
+    const std::string good = testModel("PLY/cube.ply");
+    const std::string bad = folder_ / "broken.obj";
+    std::ofstream(bad) << "f 1 2 3\n";
+    open(good, {}, {bad});
+    const xdriver::Image before = picture();
+    typeKey("Next");
+    ASSERT_TRUE(settlesAwayFrom(before)) << "the window said nothing";
+    EXPECT_NE(viewer_->err().find(bad + ": "), std::string::npos) << viewer_->err();
+    EXPECT_NE(xdriver::waitForWindow(titleOf(good, "perspective")), 0u) << "the model changed";
+}
+
+TEST_F(LiveWindow, BookmarksOfAModelInASystemFolderGoToTheStateFolder) {
+    const std::string model = testModel("PLY/cube.ply");
+    open(model, {}, {}, "export XDG_STATE_HOME='" + (folder_ / "state") + "'; ");
+    typeKey("1", {"ctrl"});
+    char* absolute = realpath(model.c_str(), nullptr);
+    std::string name = absolute;
+    std::free(absolute);
+    for (std::size_t slash = name.find('/'); slash != std::string::npos;
+         slash = name.find('/', slash)) {
+        name.replace(slash, 1, "%2F");
+    }
+    const std::string stored = folder_ / ("state/model_viewer/" + name + ".views");
+    EXPECT_TRUE(xdriver::waitFor([&] { return linesOf(readFile(stored)).size() == 1; }))
+        << "no bookmark in " << stored;
+    struct stat info;
+    EXPECT_NE(stat((model + ".views").c_str(), &info), 0) << "written beside a system file";
+}
+
+TEST_F(LiveWindow, PWritesThePictureSnapshotWouldDrawOfTheSameView) {
+    open(testModel("Collada/duck.dae"));
+    const xdriver::Image start = picture();
+    drag(200, 150, 260, 120);
+    ASSERT_TRUE(settlesAwayFrom(start));
+    typeKey("p");
+    const std::string written = folder_ / "duck-1.png";
+    ASSERT_TRUE(xdriver::waitFor([&] {
+        struct stat info;
+        return stat(written.c_str(), &info) == 0 && info.st_size > 0;
+    })) << "P wrote no duck-1.png";
+    const CamView view = closeAndReadView();
+    char line[CAM_VIEW_TEXT_SIZE];
+    ASSERT_EQ(camFormatView(&view, line, sizeof line), 1);
+    Viewer snapshot(folder_, {"--snapshot", folder_ / "snapshot.png", "--size", "400x300", "--view",
+                              line, testModel("Collada/duck.dae")});
+    ASSERT_EQ(snapshot.wait(), 0) << snapshot.err();
+    Picture fromKey, fromSnapshot;
+    ASSERT_TRUE(readPng(written, &fromKey));
+    ASSERT_TRUE(readPng(folder_ / "snapshot.png", &fromSnapshot));
+    EXPECT_EQ(fromKey.width, fromSnapshot.width);
+    EXPECT_TRUE(fromKey.pixels == fromSnapshot.pixels) << "P's picture is not --snapshot's";
+}
+
 /* ---- Bad input --------------------------------------------------------- */
 
 struct BadInput {
@@ -653,8 +758,6 @@ const BadInput kBadInputs[] = {
     {"unreadable",          "@unreadable.obj",                                      "Permission denied"},
     {"empty",               "invalid/empty.obj",                                    "empty file"},
     {"assimp's reason",     "invalid/malformed.obj",                                "OBJ: Invalid face index"},
-    {"invalid OFF",         "OFF/invalid.off",                                      "no triangles"},
-    {"points only",         "OBJ/point_cloud.obj",                                  "no triangles"},
     {"all infinite",        "glTF2/BoxWithInfinites-glTF-Binary/BoxWithInfinites.glb", "non-finite"},
     {"index out of range",  "glTF2/IndexOutOfRange/IndexOutOfRange.gltf",           "out-of-range"},
     {"all out of range",    "glTF2/IndexOutOfRange/AllIndicesOutOfRange.gltf",      "no faces"},
@@ -717,6 +820,641 @@ TEST_F(ModelViewer, AViewLineGivenOnTheCommandLineIsTheViewItDrawsAndPrints) {
     Viewer refused(folder, {"--snapshot", folder / "shot.png", "--view", "view 1 2 3", path});
     EXPECT_EQ(refused.wait(), 1);
     EXPECT_NE(refused.err().find("--view"), std::string::npos) << refused.err();
+}
+
+/* ---- Files the user keeps: pictures ------------------------------------ */
+
+/* A table row's description as a test name. */
+std::string caseName(std::string what) {
+    std::replace_if(
+        what.begin(), what.end(), [](char c) { return !std::isalnum(c); }, '_');
+    return what;
+}
+
+bool isKind(const std::string& path, mode_t kind) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
+}
+
+/* Fills the file system holding folder to its last byte. */
+void fillDisk(const std::string& folder) {
+    const int fd = open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string block(4096, 'x');
+    for (std::size_t size = block.size(); fd >= 0 && size > 0; size /= 2) {
+        while (write(fd, block.data(), size) == ssize_t(size)) {
+        }
+    }
+    close(fd);
+}
+
+struct TargetCase {
+    const char* what;
+    bool needsRoot; /* for mknod or mount */
+    /* Puts what the case needs in folder and returns the --snapshot path;
+     * *mounted names a file system it mounted there. */
+    std::string (*prepare)(const Folder& folder, std::string* mounted);
+    int status;
+    const char* reason; /* part of the message */
+    /* Checks what is left at the target afterwards. */
+    void (*after)(const Folder& folder, const std::string& target);
+};
+
+const std::string kOldPicture = "the picture that was there before";
+
+// clang-format off
+const TargetCase kTargetCases[] = {
+    {"FIFO", false,
+     [](const Folder& f, std::string*) { mkfifo((f / "shot.png").c_str(), 0644); return f / "shot.png"; },
+     1, "not a regular file",
+     [](const Folder&, const std::string& t) { EXPECT_TRUE(isKind(t, S_IFIFO)) << "the FIFO is gone"; }},
+    {"device node, a copy of /dev/full", true,
+     [](const Folder& f, std::string*) {
+         mknod((f / "full").c_str(), S_IFCHR | 0666, makedev(1, 7));
+         return f / "full";
+     },
+     1, "not a regular file",
+     [](const Folder&, const std::string& t) { EXPECT_TRUE(isKind(t, S_IFCHR)) << "the device node is gone"; }},
+    {"existing picture on a full disk", true,
+     [](const Folder& f, std::string* mounted) {
+         mkdir((f / "disk").c_str(), 0755);
+         if (mount("tmpfs", (f / "disk").c_str(), "tmpfs", 0, "size=64k") != 0) {
+             return std::string();
+         }
+         *mounted = f / "disk";
+         std::ofstream(f / "disk/shot.png") << kOldPicture;
+         fillDisk(f / "disk");
+         return f / "disk/shot.png";
+     },
+     1, "No space left on device",
+     [](const Folder& f, const std::string& t) {
+         EXPECT_EQ(readFile(t), kOldPicture) << "the old picture was not kept whole";
+         EXPECT_EQ(std::system(("test $(ls -A '" + f / "disk" + "' | wc -l) -eq 2").c_str()), 0)
+             << "a temporary file was left on the disk";
+     }},
+    {"symbolic link to a picture", false,
+     [](const Folder& f, std::string*) {
+         std::ofstream(f / "real.png") << kOldPicture;
+         symlink("real.png", (f / "shot.png").c_str());
+         return f / "shot.png";
+     },
+     0, "",
+     [](const Folder& f, const std::string& t) {
+         EXPECT_TRUE(isKind(t, S_IFLNK)) << "the link was replaced";
+         Picture picture;
+         EXPECT_TRUE(readPng(f / "real.png", &picture)) << "the file linked to holds no picture";
+     }},
+    {"empty path", false,
+     [](const Folder&, std::string*) { return std::string(); },
+     2, "--snapshot",
+     [](const Folder&, const std::string&) {}},
+};
+// clang-format on
+
+class SnapshotTarget : public ModelViewer, public ::testing::WithParamInterface<TargetCase> {
+protected:
+    void TearDown() override {
+        if (!mounted_.empty()) {
+            umount2(mounted_.c_str(), MNT_DETACH);
+        }
+    }
+    Folder folder_;
+    std::string mounted_;
+};
+
+TEST_P(SnapshotTarget, IsWrittenWholeOrRefusedAtOnceLeavingWhatWasThere) {
+    const TargetCase& target = GetParam();
+    if (target.needsRoot && geteuid() != 0) {
+        GTEST_SKIP() << "needs root (mknod, mount)";
+    }
+    const std::string path = target.prepare(folder_, &mounted_);
+    if (target.needsRoot && path.empty()) {
+        GTEST_SKIP() << "could not mount a small tmpfs here";
+    }
+    Viewer viewer(folder_, {"--snapshot", path, "--size", "64x48", testModel("PLY/cube.ply")},
+                  target.status == 0);
+    ASSERT_EQ(viewer.wait(10.0), target.status) << viewer.err();
+    if (target.status == 1) {
+        const std::vector<std::string> lines = linesOf(viewer.err());
+        ASSERT_EQ(lines.size(), 1u) << viewer.err();
+        EXPECT_EQ(lines[0], path + ": " + target.reason);
+    } else {
+        EXPECT_NE(viewer.err().find(target.reason), std::string::npos) << viewer.err();
+    }
+    target.after(folder_, path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SnapshotTarget, ::testing::ValuesIn(kTargetCases),
+                         [](const ::testing::TestParamInfo<TargetCase>& param) {
+                             return caseName(param.param.what);
+                         });
+
+/* ---- Files a model names ----------------------------------------------- */
+
+/* A glTF with one triangle per buffer, every buffer the file `uri` of
+ * `bytes` bytes (the triangle is its first 36, zeros will do). */
+std::string gltfNaming(const std::string& uri, std::size_t bytes, int buffers) {
+    std::string nodes, meshes, accessors, views, list;
+    for (int i = 0; i < buffers; ++i) {
+        const std::string n = std::to_string(i), comma = i > 0 ? ", " : "";
+        nodes += comma + "{\"mesh\": " + n + "}";
+        meshes += comma + "{\"primitives\": [{\"attributes\": {\"POSITION\": " + n + "}}]}";
+        accessors += comma + "{\"bufferView\": " + n +
+                     ", \"componentType\": 5126, \"count\": 3, \"type\": \"VEC3\", "
+                     "\"min\": [0, 0, 0], \"max\": [0, 0, 0]}";
+        views += comma + "{\"buffer\": " + n + ", \"byteLength\": 36}";
+        list += comma + "{\"byteLength\": " + std::to_string(bytes) + ", \"uri\": \"" + uri + "\"}";
+    }
+    std::string scene;
+    for (int i = 0; i < buffers; ++i) {
+        scene += (i > 0 ? ", " : "") + std::to_string(i);
+    }
+    return "{\"asset\": {\"version\": \"2.0\"}, \"scene\": 0, \"scenes\": [{\"nodes\": [" + scene +
+           "]}], \"nodes\": [" + nodes + "], \"meshes\": [" + meshes + "], \"accessors\": [" +
+           accessors + "], \"bufferViews\": [" + views + "], \"buffers\": [" + list + "]}";
+}
+
+/* What the viewer said apart from its reading progress. */
+std::vector<std::string> messagesOf(const std::string& err) {
+    std::vector<std::string> lines;
+    for (const std::string& line : linesOf(err)) {
+        if (line.find(": reading, ") == std::string::npos) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+struct NamedFileCase {
+    const char* what;
+    /* Writes the model (and what it names) in folder; returns its path. */
+    std::string (*prepare)(const Folder& folder);
+    const char* reason; /* part of the one line */
+};
+
+constexpr std::size_t kLargeFileBytes = std::size_t(200) << 20;
+
+// clang-format off
+const NamedFileCase kNamedFileCases[] = {
+    {"OBJ material library that is a FIFO",
+     [](const Folder& f) {
+         mkfifo((f / "fifo.mtl").c_str(), 0644);
+         std::ofstream(f / "m.obj") << "mtllib fifo.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+         return f / "m.obj";
+     },
+     "fifo.mtl: not a regular file"},
+    {"glTF buffer that is a FIFO",
+     [](const Folder& f) {
+         mkfifo((f / "fifo.bin").c_str(), 0644);
+         std::ofstream(f / "m.gltf") << gltfNaming("fifo.bin", 36, 1);
+         return f / "m.gltf";
+     },
+     "fifo.bin: not a regular file"},
+    {"glTF naming one 200 MiB file 20 times",
+     [](const Folder& f) {
+         std::ofstream(f / "big.bin").close();
+         truncate((f / "big.bin").c_str(), off_t(kLargeFileBytes)); /* sparse: costs no disk */
+         std::ofstream(f / "m.gltf") << gltfNaming("big.bin", kLargeFileBytes, 20);
+         return f / "m.gltf";
+     },
+     "big.bin: read over and over"},
+    {"a parser of assimp that writes to the terminal itself",
+     [](const Folder&) { return testModel("OpenGEX/empty_camera.ogex"); },
+     "no triangles"},
+};
+// clang-format on
+
+TEST_F(ModelViewer, AFileAModelNamesIsOpenedAsTheModelIsAndReadWithinOneBudget) {
+    for (const NamedFileCase& named : kNamedFileCases) {
+        SCOPED_TRACE(named.what);
+        Folder folder;
+        const std::string model = named.prepare(folder);
+        Viewer viewer(folder, {"--snapshot", folder / "shot.png", model}, false);
+        ASSERT_EQ(viewer.wait(60.0), 1) << viewer.err();
+        const std::vector<std::string> lines = messagesOf(viewer.err());
+        ASSERT_EQ(lines.size(), 1u) << viewer.err();
+        EXPECT_EQ(lines[0].rfind(model + ": ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(named.reason), std::string::npos) << lines[0];
+    }
+    /* Every run above has been waited for: the largest of them, in KiB. A
+     * copy of the large file for each naming would be 4000 MiB. */
+    struct rusage usage;
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 2L << 20) << "a reading held more than 2 GiB at once";
+}
+
+TEST_F(ModelViewer, ARealAllocationFailureSaysSoRatherThanBlamingTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    Folder folder;
+    constexpr std::size_t kBytes = std::size_t(1) << 30;
+    std::ofstream(folder / "big.bin").close();
+    truncate((folder / "big.bin").c_str(), off_t(kBytes));
+    std::ofstream(folder / "m.gltf") << gltfNaming("big.bin", kBytes, 1);
+    /* Room for the program, not for the one honest 1 GiB buffer. */
+    Viewer viewer(folder, {"--snapshot", folder / "shot.png", folder / "m.gltf"}, false,
+                  "ulimit -v 150000; ");
+    ASSERT_EQ(viewer.wait(), 1) << viewer.err();
+    const std::vector<std::string> lines = messagesOf(viewer.err());
+    ASSERT_EQ(lines.size(), 1u) << viewer.err();
+    EXPECT_NE(lines[0].find("out of memory"), std::string::npos) << lines[0];
+}
+
+/* ---- Files the user keeps: bookmarks ----------------------------------- */
+
+enum class ViewsFile { plain, link, private0600, fifo };
+
+struct BookmarkCase {
+    const char* what;
+    ViewsFile kind;
+    /* The file before and after Ctrl+key: {o} is a view line (the
+     * orthographic reset), {v} the view stored (the reset), {0} a NUL. */
+    const char* before;
+    char key;
+    const char* after;            /* null: the store is refused and the file left alone */
+    std::vector<int> unreadLines; /* lines named as unread at start-up */
+};
+
+// clang-format off
+const BookmarkCase kBookmarkCases[] = {
+    {"CRLF line ends", ViewsFile::plain,
+     "{o}\r\n\r\n{o}\r\n", '2', "{o}\r\n{v}\r\n{o}\r\n", {}},
+    {"unreadable lines kept in their place", ViewsFile::plain,
+     "not a view\n\n{o} and more\n{o}\n\n\n\n\n\nline ten\n", '2',
+     "not a view\n{v}\n{o} and more\n{o}\n\n\n\n\n\nline ten\n", {1, 3, 10}},
+    {"a NUL byte", ViewsFile::plain,
+     "{o}\nab{0}cd\n{o}\n", '4', "{o}\nab{0}cd\n{o}\n{v}\n", {2}},
+    {"no line end at the end, stored past it", ViewsFile::plain,
+     "{o}", '3', "{o}\n\n{v}\n", {}},
+    {"symbolic link", ViewsFile::link, "{o}\n", '2', "{o}\n{v}\n", {}},
+    {"private file", ViewsFile::private0600, "{o}\n", '1', "{v}\n", {}},
+    {"FIFO", ViewsFile::fifo, "", '1', nullptr, {}},
+};
+// clang-format on
+
+class BookmarkStore : public LiveWindow, public ::testing::WithParamInterface<BookmarkCase> {
+protected:
+    /* The reset view of the model at the window's size, as a line. */
+    static std::string resetLine(const Model& model, bool orthographic) {
+        Canvas canvas(model, kWidth, kHeight);
+        if (orthographic) {
+            camKey(&canvas, CAM_K_cO);
+        }
+        CamView view;
+        camGetView(&canvas, &view);
+        char line[CAM_VIEW_TEXT_SIZE];
+        camFormatView(&view, line, sizeof line);
+        return line;
+    }
+
+    std::string expand(const std::string& text) const {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text.compare(i, 3, "{o}") == 0) {
+                out += orthographic_;
+            } else if (text.compare(i, 3, "{v}") == 0) {
+                out += stored_;
+            } else if (text.compare(i, 3, "{0}") == 0) {
+                out += '\0';
+            } else {
+                out += text[i];
+                continue;
+            }
+            i += 2;
+        }
+        return out;
+    }
+
+    std::string orthographic_, stored_;
+};
+
+TEST_P(BookmarkStore, ChangesItsOneLineAndKeepsEverythingElseAsItWas) {
+    const BookmarkCase& bookmark = GetParam();
+    const std::string copy = folder_ / "cube.ply";
+    std::system(("cp '" + testModel("PLY/cube.ply") + "' '" + copy + "'").c_str());
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(copy, &model, &error)) << error;
+    orthographic_ = resetLine(model, true);
+    stored_ = resetLine(model, false);
+    const std::string views = copy + ".views";
+    const std::string file = bookmark.kind == ViewsFile::link ? folder_ / "kept.views" : views;
+    if (bookmark.kind == ViewsFile::fifo) {
+        mkfifo(views.c_str(), 0644);
+    } else {
+        std::ofstream(file, std::ios::binary) << expand(bookmark.before);
+    }
+    if (bookmark.kind == ViewsFile::link) {
+        symlink("kept.views", views.c_str());
+    }
+    if (bookmark.kind == ViewsFile::private0600) {
+        chmod(file.c_str(), 0600);
+    }
+    open(copy);
+    std::size_t named = 0;
+    for (const std::string& line : linesOf(viewer_->err())) {
+        const bool numbered = line.rfind(views + ":", 0) == 0 && line.size() > views.size() + 1 &&
+                              std::isdigit(static_cast<unsigned char>(line[views.size() + 1]));
+        named += numbered;
+    }
+    EXPECT_EQ(named, bookmark.unreadLines.size()) << viewer_->err();
+    for (int number : bookmark.unreadLines) {
+        EXPECT_NE(viewer_->err().find(views + ":" + std::to_string(number) + ": "),
+                  std::string::npos)
+            << viewer_->err();
+    }
+
+    typeKey(std::string(1, bookmark.key), {"ctrl"});
+    if (bookmark.after == nullptr) {
+        ASSERT_TRUE(xdriver::waitFor([&] {
+            return viewer_->err().find("bookmark not saved") != std::string::npos;
+        })) << viewer_->err();
+        EXPECT_TRUE(isKind(views, S_IFIFO)) << "the FIFO was replaced";
+    } else {
+        const std::string expected = expand(bookmark.after);
+        EXPECT_TRUE(xdriver::waitFor([&] { return readFile(file) == expected; }))
+            << "the file holds\n"
+            << readFile(file);
+    }
+    if (bookmark.kind == ViewsFile::link) {
+        EXPECT_TRUE(isKind(views, S_IFLNK)) << "the link was replaced";
+    }
+    struct stat info;
+    if (bookmark.kind == ViewsFile::private0600 && stat(file.c_str(), &info) == 0) {
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << "the permissions changed";
+    }
+    closeAndReadView();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BookmarkStore, ::testing::ValuesIn(kBookmarkCases),
+                         [](const ::testing::TestParamInfo<BookmarkCase>& param) {
+                             return caseName(param.param.what);
+                         });
+
+TEST_F(LiveWindow, TwoViewersStoringDifferentBookmarksOfOneModelKeepBoth) {
+    const std::string copy = folder_ / "cube.ply";
+    std::system(("cp '" + testModel("PLY/cube.ply") + "' '" + copy + "'").c_str());
+    const std::string views = copy + ".views";
+    open(copy);
+    const xdriver::Rect first = area_;
+    /* The first viewer's title changes, so the second's window is told apart. */
+    typeKey("o", {"ctrl"});
+    ASSERT_NE(xdriver::waitForWindow(titleOf(copy, "orthographic")), 0u);
+
+    Folder secondFolder;
+    Viewer second(secondFolder, {"--size", "400x300", copy});
+    const xdriver::WindowId secondWindow =
+        viewerprocess::waitForFirstFrame(titleOf(copy, "perspective"), 30.0);
+    ASSERT_NE(secondWindow, 0u) << second.err();
+    typeKey("2", {"ctrl"}); /* a new window takes the focus */
+    ASSERT_TRUE(xdriver::waitFor([&] { return linesOf(readFile(views)).size() == 2; }))
+        << "the second viewer stored no bookmark 2";
+    const std::string secondsLine = linesOf(readFile(views))[1];
+    xdriver::requestClose(secondWindow);
+    ASSERT_EQ(second.wait(), 0) << second.err();
+
+    xdriver::movePointer(first.x + kWidth / 2, first.y + kHeight / 2);
+    typeKey("1", {"ctrl"});
+    ASSERT_TRUE(xdriver::waitFor([&] { return readFile(views).front() != '\n'; }))
+        << "the first viewer stored no bookmark 1";
+    const std::vector<std::string> lines = linesOf(readFile(views));
+    ASSERT_EQ(lines.size(), 2u) << readFile(views);
+    EXPECT_EQ(lines[1], secondsLine) << "the first viewer's store lost the second's bookmark";
+    CamView view;
+    EXPECT_EQ(camParseView(lines[0].c_str(), &view), 1) << lines[0];
+    EXPECT_EQ(view.projection, 'o');
+    closeAndReadView();
+/* ---- What the file holds ------------------------------------------------ */
+
+/* Hue in degrees and saturation (0 to 1) of a 0xRRGGBB pixel. */
+void hueAndSaturation(std::uint32_t rgb, double* hue, double* saturation) {
+    const double r = (rgb >> 16 & 255) / 255.0, g = (rgb >> 8 & 255) / 255.0,
+                 b = (rgb & 255) / 255.0;
+    const double high = std::max({r, g, b}), low = std::min({r, g, b});
+    const double range = high - low;
+    *saturation = high > 0.0 ? range / high : 0.0;
+    if (range <= 0.0) {
+        *hue = 0.0;
+    } else if (high == r) {
+        *hue = std::fmod(60.0 * (g - b) / range + 360.0, 360.0);
+    } else if (high == g) {
+        *hue = 60.0 * (b - r) / range + 120.0;
+    } else {
+        *hue = 60.0 * (r - g) / range + 240.0;
+    }
+}
+
+/* The share of the model's pixels in the middle third of the picture that
+ * carry a colour (saturation above 0.35), and how many 30-degree hue bands
+ * those cover with at least 2 % of the model's pixels each. */
+struct Colours {
+    double colouredShare = 0.0;
+    int hueBands = 0;
+};
+
+Colours coloursOf(const Picture& picture) {
+    int model = 0, coloured = 0;
+    int bands[12] = {0};
+    for (int y = picture.height / 3; y < 2 * picture.height / 3; ++y) {
+        for (int x = picture.width / 3; x < 2 * picture.width / 3; ++x) {
+            const std::uint32_t p = picture.pixels[std::size_t(y) * picture.width + x];
+            if (p == kBackgroundRgb) {
+                continue;
+            }
+            ++model;
+            double hue = 0, saturation = 0;
+            hueAndSaturation(p, &hue, &saturation);
+            if (saturation > 0.35) {
+                ++coloured;
+                ++bands[int(hue / 30.0) % 12];
+            }
+        }
+    }
+    Colours colours;
+    colours.colouredShare = model > 0 ? double(coloured) / model : 0.0;
+    for (const int band : bands) {
+        colours.hueBands += model > 0 && band >= 0.02 * model ? 1 : 0;
+    }
+    return colours;
+}
+
+struct Holding {
+    const char* file;
+    double leastColouredShare;
+    int leastHueBands;
+};
+
+// clang-format off
+const Holding kHoldings[] = {
+    {"glTF2/BoxTextured-glTF/BoxTextured.gltf",          0.3, 1},  /* a texture from a file */
+    {"glTF2/BoxTextured-glTF-Binary/BoxTextured.glb",    0.3, 1},  /* embedded in the file */
+    {"Collada/duck.dae",                                 0.6, 1},  /* the yellow duck */
+    {"OBJ/cube_with_vertexcolors.obj",                   0.6, 3},  /* vertex colours */
+};
+// clang-format on
+
+TEST_F(ModelViewer, TexturesAndVertexColoursReachThePicture) {
+    for (const Holding& holding : kHoldings) {
+        SCOPED_TRACE(holding.file);
+        Folder folder;
+        Viewer viewer(folder, {"--snapshot", folder / "shot.png", "--size", "320x240",
+                               testModel(holding.file)});
+        ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+        EXPECT_EQ(viewer.err(), "");
+        Picture picture;
+        ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+        const Colours colours = coloursOf(picture);
+        EXPECT_GE(colours.colouredShare, holding.leastColouredShare) << "drawn grey";
+        EXPECT_GE(colours.hueBands, holding.leastHueBands);
+    }
+}
+
+int modelPixels(const Picture& picture) {
+    return int(std::count_if(picture.pixels.begin(), picture.pixels.end(),
+                             [](std::uint32_t p) { return p != kBackgroundRgb; }));
+}
+
+TEST_F(ModelViewer, PointCloudsAreDrawnAsPoints) {
+    for (const char* file : {"PLY/pond.0.ply", "OBJ/point_cloud.obj"}) {
+        SCOPED_TRACE(file);
+        Folder folder;
+        Viewer viewer(folder,
+                      {"--snapshot", folder / "shot.png", "--size", "320x240", testModel(file)});
+        ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+        Picture picture;
+        ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+        EXPECT_GT(modelPixels(picture), 0) << "no point drawn";
+    }
+}
+
+/* The picture's extent of the model: width and height in pixels. */
+void extentOf(const Picture& picture, int* width, int* height) {
+    int x0 = picture.width, x1 = -1, y0 = picture.height, y1 = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.pixels[std::size_t(y) * picture.width + x] != kBackgroundRgb) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+    }
+    *width = x1 - x0 + 1;
+    *height = y1 - y0 + 1;
+}
+
+TEST_F(ModelViewer, TheUpAxisStandsATallModelUpright) {
+    /* A post four times as tall along z as it is wide. */
+    Folder folder;
+    const std::string path = folder / "post.obj";
+    std::ofstream(path) << "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                           "v 0 0 4\nv 1 0 4\nv 1 1 4\nv 0 1 4\n"
+                           "f 1 3 2\nf 1 4 3\nf 5 6 7\nf 5 7 8\nf 1 2 6\nf 1 6 5\n"
+                           "f 2 3 7\nf 2 7 6\nf 3 4 8\nf 3 8 7\nf 4 1 5\nf 4 5 8\n";
+    struct Case {
+        const char* up;
+        bool upright;
+    };
+    for (const Case& c : {Case{"+z", true}, Case{"-z", true}, Case{"+y", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.up);
+        std::vector<std::string> args = {"--snapshot", folder / "shot.png", "--size", "300x300"};
+        if (*c.up != '\0') {
+            args.insert(args.end(), {"--up", c.up});
+        }
+        args.push_back(path);
+        Viewer viewer(folder, args);
+        ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+        Picture picture;
+        ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+        int width = 0, height = 0;
+        extentOf(picture, &width, &height);
+        EXPECT_EQ(height > 1.5 * width, c.upright) << width << " x " << height;
+    }
+    Viewer refused(folder, {"--up", "up", path}, false);
+    EXPECT_EQ(refused.wait(), 2);
+    EXPECT_NE(refused.err().find("--up up"), std::string::npos) << refused.err();
+}
+
+TEST_F(ModelViewer, HelpNamesEveryOptionAndKey) {
+    Folder folder;
+    Viewer viewer(folder, {"--help"}, false);
+    ASSERT_EQ(viewer.wait(), 0);
+    const std::string help = viewer.out();
+    for (const char* name : {"--size",    "--up",       "--view",    "--print-view", "--snapshot",
+                             "-v",        "--help",     "Left drag", "Shift+Left",   "Right drag",
+                             "Ctrl+Left", "Ctrl+Right", "Wheel",     "Double click", "H, F1",
+                             "N",         "E, G, X",    "T",         "Shift+D",      "Shift+F",
+                             "Ctrl+O",    "Ctrl+P",     "+, -",      "Arrows",       "W A S D",
+                             "PageDown",  "PageUp",     "P, F12",    "1-9",          "Ctrl+1-9",
+                             "Esc"}) {
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+    }
+    EXPECT_EQ(viewer.err(), "");
+}
+
+/* A PNG header claiming side x side pixels, and no pixels: enough for a
+ * reader that checks the size before it decodes. */
+std::string pngHeaderOnly(std::uint32_t side) {
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16 & 255), char(v >> 8 & 255), char(v & 255)};
+    };
+    std::string ihdr = "IHDR" + be32(side) + be32(side) + std::string("\x08\x06\0\0\0", 5);
+    const std::uint32_t crc =
+        std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(ihdr.data()), uInt(ihdr.size())));
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(crc) + be32(0) + "IEND" +
+           be32(0xAE426082u);
+}
+
+struct BadTexture {
+    const char* what;
+    const char* name; /* as the material names it */
+};
+
+// clang-format off
+const BadTexture kBadTextures[] = {
+    {"missing",              "missing.png"},
+    {"a directory",          "folder"},
+    {"a FIFO",               "fifo.png"},
+    {"a device",             "/dev/zero"},
+    {"outside the folder",   "@outside"},
+    {"16k x 16k",            "huge.png"},
+    {"not an image",         "words.png"},
+};
+// clang-format on
+
+TEST_F(ModelViewer, ATextureThatCannotBeUsedIsLeftOutWithOneWarning) {
+    for (const BadTexture& bad : kBadTextures) {
+        SCOPED_TRACE(bad.what);
+        Folder folder, elsewhere;
+        std::string name = bad.name;
+        if (name == "@outside") {
+            name = elsewhere / "picture.png";
+            std::system(("cp '" + testModel("glTF2/BoxTextured-glTF/CesiumLogoFlat.png") + "' '" +
+                         name + "'")
+                            .c_str());
+        }
+        mkdir((folder / "folder").c_str(), 0700);
+        mkfifo((folder / "fifo.png").c_str(), 0600);
+        std::ofstream(folder / "huge.png") << pngHeaderOnly(16384);
+        std::ofstream(folder / "words.png") << "not a picture\n";
+        std::ofstream(folder / "square.mtl")
+            << "newmtl red\nKd 0.8 0.1 0.1\nmap_Kd " << name << "\n";
+        const std::string model = folder / "square.obj";
+        std::ofstream(model) << "mtllib square.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                                "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl red\n"
+                                "f 1/1 2/2 3/3\nf 1/1 3/3 4/4\n";
+        Viewer viewer(folder, {"--snapshot", folder / "shot.png", "--size", "160x120", model});
+        ASSERT_EQ(viewer.wait(5.0), 0) << viewer.err();
+        const std::vector<std::string> lines = linesOf(viewer.err());
+        ASSERT_EQ(lines.size(), 1u) << viewer.err();
+        EXPECT_NE(lines[0].find("texture"), std::string::npos) << lines[0];
+        const std::string shortName = name.substr(name.find_last_of('/') + 1);
+        EXPECT_NE(lines[0].find(shortName), std::string::npos) << lines[0];
+        /* Drawn in the material's red. */
+        Picture picture;
+        ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+        const std::uint32_t centre = picture.pixels[std::size_t(60) * 160 + 80];
+        EXPECT_GT(centre >> 16 & 255, 2 * (centre >> 8 & 255)) << std::hex << centre;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs this build's camera package into a temporary prefix and builds
 # against it from outside the tree, as its users do:
-#   1. the install tree holds the two public headers and nothing internal;
+#   1. the install tree holds the two public headers, the window-system
+#      adapters' beside camera.h when they were built, and nothing internal;
 #   2. the FLTK example (examples/) and the C program view_from_c build with
 #      find_package(ViewerCamera);
 #   3. view_from_c builds again with the flags pkg-config gives;
@@ -9,7 +10,14 @@
 #      with add_subdirectory, with every other package the tree could look
 #      for made unfindable;
 #   5. the three builds of view_from_c run headless and print the same finite
-#      view.
+#      view;
+#   6. own_helpers, a program with functions of its own under the helper
+#      names of the transformation library, builds with find_package and
+#      keeps its own while the camera library keeps its;
+#   7. the version in camera.h, in the CMake package and in the pkg-config
+#      file is the project's.
+#   8. with the SDL2 adapter installed, sdl2_from_c builds through the
+#      package's sdl2 component and turns a view by a pushed key.
 #
 #   consumer_test.sh SOURCE_DIR BUILD_DIR CMAKE CC CXX VERSION EXAMPLES [FLAGS]
 # EXAMPLES is ON when the examples are to be built too (they need the
@@ -48,11 +56,19 @@ pc_file=$(find "$prefix" -name viewer-camera.pc)
 export PKG_CONFIG_PATH=${pc_file%/*}
 includedir=$(pkg-config --variable=includedir viewer-camera)
 libdir=$(pkg-config --variable=libdir viewer-camera)
-headers=$(find "$prefix" -name '*.h' | sort)
+# The window-system adapters' headers and libraries are there when this
+# build found their window system.
+headers=$(find "$prefix" -name '*.h' ! -name 'camera_glfw.h' ! -name 'camera_sdl2.h' | sort)
 [[ "$headers" == "$includedir/camera/camera.h"$'\n'"$includedir/xform/xform.h" ]] ||
     fail "installed headers are not exactly camera/camera.h and xform/xform.h:"$'\n'"$headers"
-others=$(find "$prefix" ! -type d -name 'lib*' ! -name 'libviewer-camera.*' ! -name 'libviewer-xform.*')
-[[ -z "$others" ]] || fail "libraries besides the camera and xform installed:"$'\n'"$others"
+adapter_headers=$(find "$prefix" -name 'camera_glfw.h' -o -name 'camera_sdl2.h')
+for header in $adapter_headers; do
+    [[ "$header" == "$includedir/camera/${header##*/}" ]] ||
+        fail "an adapter's header is not beside camera.h: $header"
+done
+others=$(find "$prefix" ! -type d -name 'lib*' ! -name 'libviewer-camera.*' ! -name 'libviewer-xform.*' \
+    ! -name 'libviewer-camera-glfw.*' ! -name 'libviewer-camera-sdl2.*')
+[[ -z "$others" ]] || fail "libraries besides the camera, xform and the adapters installed:"$'\n'"$others"
 
 configure_and_build() {
     local src=$1 bin=$2
@@ -67,6 +83,12 @@ if [[ "$examples" == ON ]]; then
     [[ -x "$work/example/scene_window" ]] || fail "the example built no scene_window"
 fi
 configure_and_build "$source_dir/tests/package/consumer" "$work/c-cmake"
+# The SDL2 adapter, when installed, through the package's sdl2 component.
+if [[ -f "$includedir/camera/camera_sdl2.h" ]]; then
+    [[ -x "$work/c-cmake/sdl2_from_c" ]] || fail "the sdl2 component of the package was not found"
+    LD_LIBRARY_PATH="$libdir" "$work/c-cmake/sdl2_from_c" >"$work/sdl2.out" ||
+        fail "sdl2_from_c: the installed SDL2 adapter did not turn the view: $(cat "$work/sdl2.out")"
+fi
 
 # The tree inside another project looks for no package. Each package it
 # could want is made unfindable; CMake names every such setting that no
@@ -106,4 +128,11 @@ cmp -s "$work/cmake.out" "$work/subdirectory.out" ||
     fail "the find_package and add_subdirectory builds of view_from_c print different views"
 [[ $(wc -l <"$work/cmake.out") -eq 6 ]] || fail "view_from_c printed $(cat "$work/cmake.out")"
 ! grep -qi 'nan\|inf' "$work/cmake.out" || fail "view_from_c printed $(cat "$work/cmake.out")"
+helpers_version=$(LD_LIBRARY_PATH="$libdir" "$work/c-cmake/own_helpers") ||
+    fail "own_helpers built with find_package failed"
+[[ "$helpers_version" == "$version" ]] ||
+    fail "camera.h's CAM_VERSION_* say $helpers_version, not $version"
+config_version=$(find "$prefix" -name ViewerCameraConfigVersion.cmake)
+grep -q "^set(PACKAGE_VERSION \"$version\")" "$config_version" ||
+    fail "the CMake package's version is not $version"
 cat "$work/cmake.out"

@@ -88,6 +88,46 @@ TEST(KeyCodes, TranslateEachPress) {
     }
 }
 
+/* Every printable character, alone, with Shift and with Ctrl: itself,
+ * except that Ctrl makes a letter of either case its place in the alphabet
+ * (Ctrl+A 1 to Ctrl+Z 26). The characters just outside the printable range
+ * give nothing, whatever is held. */
+TEST(KeyCodes, EveryCharacterWithEachModifier) {
+    for (int c = ' '; c <= '~'; ++c) {
+        const bool lower = c >= 'a' && c <= 'z', upper = c >= 'A' && c <= 'Z';
+        const int withCtrl = lower ? c - 'a' + 1 : upper ? c - 'A' + 1 : c;
+        EXPECT_EQ(iup::keyCode(character(c)), c) << "'" << char(c) << "'";
+        EXPECT_EQ(iup::keyCode(character(c, true)), c) << "Shift+'" << char(c) << "'";
+        EXPECT_EQ(iup::keyCode(character(c, false, true)), withCtrl) << "Ctrl+'" << char(c) << "'";
+        EXPECT_EQ(iup::keyCode(character(c, true, true)), withCtrl)
+            << "Shift+Ctrl+'" << char(c) << "'";
+    }
+    for (int c : {0, ' ' - 1, '~' + 1, 0xFF}) {
+        for (int mods = 0; mods < 4; ++mods) {
+            EXPECT_EQ(iup::keyCode(character(c, mods & 1, mods & 2)), 0)
+                << "character " << c << " modifiers " << mods;
+        }
+    }
+    EXPECT_EQ(K_cA, 1);
+}
+
+/* Enter, Esc, Tab and Backspace give their own code whatever is held; on
+ * the other named keys Ctrl wins over Shift. */
+TEST(KeyCodes, ModifiersOfEveryNamedKey) {
+    for (Key key : {Key::Enter, Key::Escape, Key::Tab, Key::Backspace}) {
+        const int plain = iup::keyCode(special(key));
+        for (int mods = 1; mods < 4; ++mods) {
+            EXPECT_EQ(iup::keyCode(special(key, mods & 1, mods & 2)), plain)
+                << "key " << static_cast<int>(key) << " modifiers " << mods;
+        }
+    }
+    for (int k = static_cast<int>(Key::Up); k <= static_cast<int>(Key::F12); ++k) {
+        const Key key = static_cast<Key>(k);
+        EXPECT_EQ(iup::keyCode(special(key, true, true)), iup::keyCode(special(key, false, true)))
+            << "key " << k;
+    }
+}
+
 /* Two keys sharing a code would run the wrong command. */
 TEST(KeyCodes, NamedKeysAreDistinctAndAboveTheCharacters) {
     std::set<int> seen;

@@ -466,7 +466,7 @@ TEST_F(DemoDialog, ScreenShowsWhatTheLastRepaintDrew) {
 }
 
 struct MouseCase {
-    const char* what;
+    std::string what;
     std::vector<const char*> held; /* modifier keysyms */
     int button;
     std::string pressStatus;
@@ -474,13 +474,32 @@ struct MouseCase {
     std::string releaseStatus;
 };
 
+/* Every button with every modifier: the status holds the modifiers and the
+ * button at their places, at the press, the drag and the release alike. */
+std::vector<MouseCase> everyButtonAndModifier() {
+    const struct {
+        const char* name;
+        std::vector<const char*> held;
+        const char* status;
+    } modifiers[] = {{"", {}, "  "},
+                     {" with Shift", {"Shift_L"}, "S "},
+                     {" with Ctrl", {"Control_L"}, " C"},
+                     {" with Shift and Ctrl", {"Shift_L", "Control_L"}, "SC"}};
+    const char* names[] = {"left", "middle", "right"};
+    std::vector<MouseCase> cases;
+    for (int button = 1; button <= 3; ++button) {
+        for (const auto& m : modifiers) {
+            std::string status = std::string(m.status) + "   ";
+            status[1 + button] = char('0' + button);
+            cases.push_back(
+                {names[button - 1] + std::string(m.name), m.held, button, status, status, status});
+        }
+    }
+    return cases;
+}
+
 TEST_F(DemoDialog, MouseReportsButtonPositionAndStatusAlsoOutsideTheCanvas) {
-    const MouseCase cases[] = {
-        {"left", {}, 1, "  1  ", "  1  ", "  1  "},
-        {"middle with Shift", {"Shift_L"}, 2, "S  2 ", "S  2 ", "S  2 "},
-        {"right with Ctrl", {"Control_L"}, 3, " C  3", " C  3", " C  3"},
-        {"left with Shift and Ctrl", {"Shift_L", "Control_L"}, 1, "SC1  ", "SC1  ", "SC1  "},
-    };
+    const std::vector<MouseCase> cases = everyButtonAndModifier();
     const xdriver::Rect canvas = screenRect("picture");
     for (const MouseCase& c : cases) {
         recorded.buttons.clear();
@@ -521,6 +540,42 @@ TEST_F(DemoDialog, MouseReportsButtonPositionAndStatusAlsoOutsideTheCanvas) {
     }
 }
 
+/* A second button pressed while the first is held: the status of what
+ * follows holds both, until each is let go. */
+TEST_F(DemoDialog, StatusHoldsEveryButtonDown) {
+    const xdriver::Rect canvas = screenRect("picture");
+    xdriver::movePointer(canvas.x + 40, canvas.y + 30);
+    xdriver::pressButton(1);
+    ASSERT_TRUE(pumpUntil([] { return recorded.buttons.size() == 1; }));
+    xdriver::pressButton(3);
+    ASSERT_TRUE(pumpUntil([] { return recorded.buttons.size() == 2; }));
+    xdriver::movePointer(canvas.x + 45, canvas.y + 33);
+    ASSERT_TRUE(
+        pumpUntil([] { return !recorded.motions.empty() && recorded.motions.back().x == 45; }));
+    xdriver::releaseButton(3);
+    ASSERT_TRUE(pumpUntil([] { return recorded.buttons.size() == 3; }));
+    xdriver::releaseButton(1);
+    ASSERT_TRUE(pumpUntil([] { return recorded.buttons.size() == 4; }));
+
+    const struct {
+        int button, pressed;
+        const char* status;
+    } expected[] = {{1, 1, "  1  "}, {3, 1, "  1 3"}, {3, 0, "  1 3"}, {1, 0, "  1  "}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(recorded.buttons[i].button, '0' + expected[i].button) << "call " << i;
+        EXPECT_EQ(recorded.buttons[i].pressed, expected[i].pressed) << "call " << i;
+        EXPECT_EQ(recorded.buttons[i].status, expected[i].status) << "call " << i;
+        EXPECT_EQ(recorded.buttons[i].x, i < 2 ? 40 : 45) << "call " << i;
+        EXPECT_EQ(recorded.buttons[i].y, i < 2 ? 30 : 33) << "call " << i;
+    }
+    const auto drag = std::find_if(recorded.motions.begin(), recorded.motions.end(),
+                                   [](const MotionCall& m) { return m.buttonCallsBefore == 2; });
+    ASSERT_NE(drag, recorded.motions.end()) << "a motion with both buttons down";
+    EXPECT_EQ(drag->x, 45);
+    EXPECT_EQ(drag->y, 33);
+    EXPECT_EQ(drag->status, "  1 3");
+}
+
 TEST_F(DemoDialog, QuickDragReportsItsMotionBeforeTheRelease) {
     const xdriver::Rect canvas = screenRect("picture");
     xdriver::movePointer(canvas.x + 10, canvas.y + 10);
@@ -541,7 +596,9 @@ TEST_F(DemoDialog, WheelReportsOneNotchAwayAsPlusOneWithPositionAndStatus) {
         const char* held;
         float delta;
         const char* status;
-    } cases[] = {{4, nullptr, 1.0f, "     "}, {5, "Shift_L", -1.0f, "S    "}};
+    } cases[] = {{4, nullptr, 1.0f, "     "},
+                 {5, "Shift_L", -1.0f, "S    "},
+                 {4, "Control_L", 1.0f, " C   "}};
     const xdriver::Rect canvas = screenRect("picture");
     for (const auto& c : cases) {
         recorded.wheels.clear();

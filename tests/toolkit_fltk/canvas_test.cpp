@@ -1,7 +1,7 @@
 /*
  * canvas_test.cpp: the OpenGL canvas on a virtual X server: a new size is
- * reported once, not with every repaint, and only the three mouse buttons
- * reach its handler.
+ * reported once, whichever side changed, not with every repaint, and again
+ * once for a new context; only the three mouse buttons reach its handler.
  */
 #include "widget_tests.h"
 
@@ -66,6 +66,13 @@ protected:
         return pumpUntil([before] { return repaints > before; });
     }
 
+    /* Waits until the canvas is this size and has been repainted twice at it. */
+    static bool repaintedAt(int width, int height) {
+        const Fl_Widget* drawing = widgetOf("drawing");
+        return pumpUntil([&] { return drawing->w() == width && drawing->h() == height; }) &&
+               repainted() && repainted();
+    }
+
     static xdriver::WindowId window;
 };
 
@@ -85,6 +92,53 @@ TEST_F(Canvas, SizeIsReportedOnceForEachNewSizeNotWithEveryRepaint) {
         ASSERT_TRUE(repainted());
     }
     EXPECT_EQ(resizes, (std::vector<std::string>{"160x120", "200x150"}));
+}
+
+TEST_F(Canvas, EachNewSizeIsReportedOnceWhicheverSideChanged) {
+    const struct {
+        const char* what;
+        int dw, dh;
+    } cases[] = {
+        {"width alone", 30, 0},
+        {"height alone", 0, 25},
+        {"both", -20, -15},
+        {"neither", 0, 0},
+    };
+    const xdriver::Rect start = xdriver::geometry(window);
+    int width = start.width, height = start.height;
+    ASSERT_TRUE(repaintedAt(width, height));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resizes.clear();
+        width += c.dw;
+        height += c.dh;
+        xdriver::resize(window, width, height);
+        ASSERT_TRUE(repaintedAt(width, height));
+        const std::vector<std::string> once = {std::to_string(width) + "x" +
+                                               std::to_string(height)};
+        EXPECT_EQ(resizes, c.dw || c.dh ? once : std::vector<std::string>{});
+    }
+}
+
+/* Hidden and shown again, the canvas draws with a new context, whose
+ * viewport the handler has not set: the same size is reported again, once. */
+TEST_F(Canvas, ANewContextHearsTheSizeOnce) {
+    const Fl_Widget* drawing = widgetOf("drawing");
+    const Fl_Widget* dialog = widgetOf("canvasdialog");
+    const std::string size = std::to_string(drawing->w()) + "x" + std::to_string(drawing->h());
+    IupHide(IupGetHandle("canvasdialog"));
+    ASSERT_TRUE(pumpUntil([&] { return !dialog->visible(); }));
+    resizes.clear();
+    const int before = repaints;
+    ASSERT_EQ(IupShow(IupGetHandle("canvasdialog")), IUP_NOERROR);
+    /* a window of its own on the server, shown anew */
+    ASSERT_TRUE(pumpUntil([&] {
+        window = xdriver::findWindow("Canvas");
+        return repaints > before && window && xdriver::isViewable(window);
+    }));
+    ASSERT_TRUE(repainted());
+    ASSERT_TRUE(repainted());
+    EXPECT_EQ(resizes, std::vector<std::string>{size});
 }
 
 TEST_F(Canvas, OnlyTheThreeMouseButtonsAreReported) {

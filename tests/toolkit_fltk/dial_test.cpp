@@ -55,12 +55,6 @@ constexpr const char* dialsDescription = R"(
     dials = dialog[TITLE="Dials"](hbox[MARGIN=10x10, GAP=12](wheelh, wheelv, knobwide, knobtall, thinh, thinv))
 )";
 
-uint32_t rgbOf(Fl_Color colour) {
-    uchar r, g, b;
-    Fl::get_color(colour, r, g, b);
-    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-}
-
 class Dials : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -203,6 +197,52 @@ TEST_F(Dials, WheelTurnsByADragAlongItsLengthOnlyAndItsGroovesFollowThePointer) 
                 EXPECT_TRUE(grooveNear(*wheel, middle + c.shift));
             }
         }
+    }
+}
+
+/* A press starts the angle from 0 again, but the wheel stays turned where
+ * the last drag left it: the press moves no groove, and a drag back by as
+ * much brings the grooves back to where they were before the first. */
+TEST_F(Dials, GroovesStayWhereTheLastDragLeftThem) {
+    const struct {
+        const char* dial;
+        bool vertical;
+        int dx, dy; /* the first drag; the second goes back */
+    } cases[] = {
+        {"wheelh", false, 10, 0},
+        {"wheelv", true, 0, -8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dial);
+        const xdriver::Rect dial = screenRect(window, c.dial);
+        const int x = dial.x + dial.width / 2, y = dial.y + dial.height / 2;
+        auto press = [&](int fromX, int fromY) {
+            calls.clear();
+            xdriver::movePointer(fromX, fromY);
+            xdriver::pressButton(1);
+            return pumpUntil([] { return !calls.empty(); });
+        };
+        auto dragAndRelease = [&](int toX, int toY) {
+            xdriver::movePointer(toX, toY);
+            xdriver::releaseButton(1);
+            return pumpUntil([] { return calls.back().callback == "release"; });
+        };
+        auto shown = [&] {
+            drawnOnScreen();
+            return wheelOf(c.dial, c.vertical);
+        };
+        const Wheel before = shown();
+        ASSERT_TRUE(press(x, y));
+        ASSERT_TRUE(dragAndRelease(x + c.dx, y + c.dy));
+        const Wheel turned = shown();
+        ASSERT_TRUE(press(x + c.dx, y + c.dy));
+        const Wheel pressedAgain = shown();
+        ASSERT_TRUE(dragAndRelease(x, y));
+        const Wheel back = shown();
+
+        EXPECT_NE(turned.grooves, before.grooves);
+        EXPECT_EQ(pressedAgain.grooves, turned.grooves);
+        EXPECT_EQ(back.grooves, before.grooves);
     }
 }
 

@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+/* Last: Xlib's macros (None, Bool, ...) must not meet gtest's names. */
+#include <FL/x.H>
+
 namespace {
 
 constexpr const char* description = R"(
@@ -98,6 +101,16 @@ protected:
                        frame.y + widget->y() + int(widget->h() * fy));
     }
 
+    /* What an element shows once everything pending is drawn. */
+    xdriver::Image pictureOf(const char* name) const {
+        IupFlush();
+        XSync(fl_display, False);
+        const Fl_Widget* widget = iup::fltk::nativeOf(IupGetHandle(name))->widget;
+        const xdriver::Rect frame = xdriver::geometry(window);
+        return xdriver::grab(
+            {frame.x + widget->x(), frame.y + widget->y(), widget->w(), widget->h()});
+    }
+
     xdriver::WindowId window = 0;
 };
 
@@ -128,6 +141,21 @@ TEST_F(FocusOnClick, AClickActsAndLeavesTheFocusWhereItWas) {
             EXPECT_EQ(focused, IupGetHandle("picture"));
         }
     }
+}
+
+/* A button clicked without taking the focus looks as it did before the
+ * click: it draws no focus frame. Given the focus by Tab, it does. */
+TEST_F(FocusOnClick, AClickedButtonThatTakesNoFocusDrawsNoFocusFrame) {
+    const xdriver::Image before = pictureOf("push");
+    clickOn("push");
+    ASSERT_TRUE(pumpUntil([] { return !calls.empty(); }));
+    EXPECT_EQ(pictureOf("push").pixels, before.pixels);
+
+    for (int i = 0; i < 3; ++i) {
+        xdriver::typeKey("Tab");
+    }
+    ASSERT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("push"); }));
+    EXPECT_NE(pictureOf("push").pixels, before.pixels) << "the focus frame of a focused button";
 }
 
 /* The default: a click gives the control the focus, as before. */

@@ -92,4 +92,23 @@ TEST(FltkKeys, EveryKeyGivesItsCode) {
     }
 }
 
+/* Ctrl with every letter key, whatever control character X made of it; every
+ * printable character typed alone; the characters just outside that range
+ * give nothing. */
+TEST(FltkKeys, EveryLetterWithCtrlAndEveryPrintableCharacter) {
+    for (int c = 'a'; c <= 'z'; ++c) {
+        const char control[] = {char(c - 'a' + 1), '\0'};
+        EXPECT_EQ(iup::keyCode(iup::fltk::keyPressOf(c, FL_CTRL, control)), c - 'a' + K_cA)
+            << "Ctrl+" << char(c);
+    }
+    for (int c = ' '; c <= '~'; ++c) {
+        const char text[] = {char(c), '\0'};
+        EXPECT_EQ(iup::keyCode(iup::fltk::keyPressOf(c, 0, text)), c) << char(c);
+    }
+    for (char c : {'\x1f', '\x7f'}) {
+        const char text[] = {c, '\0'};
+        EXPECT_EQ(iup::keyCode(iup::fltk::keyPressOf(c, 0, text)), 0) << int(c);
+    }
+}
+
 }  // namespace

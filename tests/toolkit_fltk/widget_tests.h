@@ -1,7 +1,8 @@
 /*
  * widget_tests.h: what the tests of single widgets on a virtual X server
  * share: pumping events until something happened, showing a dialog loaded
- * from a description and destroying it again, and where a widget is.
+ * from a description and destroying it again, where a widget is and the
+ * colours it draws in.
  */
 #ifndef TESTS_TOOLKIT_FLTK_WIDGET_TESTS_H
 #define TESTS_TOOLKIT_FLTK_WIDGET_TESTS_H
@@ -14,6 +15,7 @@
 #include <FL/Fl_Widget.H>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 /* Last: Xlib's macros (None, Bool, ...) must not meet gtest's names. */
@@ -72,6 +74,13 @@ inline void destroyShown(const char* dialog) {
         return true;
     }));
     XSync(fl_display, False);
+}
+
+/* A colour of FLTK's as the pixels grabbed show it, 0xRRGGBB. */
+inline uint32_t rgbOf(Fl_Color colour) {
+    uchar r, g, b;
+    Fl::get_color(colour, r, g, b);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
 }
 
 inline Fl_Widget* widgetOf(const char* name) {

@@ -138,6 +138,8 @@ void listSelectFromValue(Ihandle* element);
 /* The height a plain list's widget needs to show all its items and no empty
  * row below them (one row when it has none), its border included. */
 int listItemsHeight(const Fl_Widget* list);
+/* The width a plain list needs to show items this wide without a scroll bar. */
+int listWidthFor(const Fl_Widget* list, int widestText);
 /* Scrolls a plain list to its first item, or as far as the selection needs
  * to be seen: selecting scrolls, and before the layout the list has no room. */
 void listShowFromTop(Ihandle* element);

@@ -136,7 +136,7 @@ void naturalLeafSize(const Ihandle* element, NativeElement& native) {
                 widest = std::max(widest, iw);
             }
             lineHeight = std::max(lineHeight, fl_height());
-            w = widest + (native.dropdown ? scaled(34) : scaled(8) + Fl::scrollbar_size());
+            w = native.dropdown ? widest + scaled(34) : listWidthFor(native.widget, widest);
             /* A plain list is as tall as its items, without empty rows. */
             h = native.dropdown ? lineHeight + scaled(10) : listItemsHeight(native.widget);
             break;

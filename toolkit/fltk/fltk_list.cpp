@@ -150,6 +150,17 @@ void listLoadItems(Ihandle* element) {
     }
 }
 
+/* The browser draws an item 6 pixels wider than its text. It shows a scroll
+ * bar while the items do not fit beside the other bar, and it was first
+ * drawn tiny, with both shown: so the width keeps room for the vertical bar
+ * as well, or a list whose widest item nearly fills it keeps both bars,
+ * which hide its last rows. */
+int listWidthFor(const Fl_Widget* list, int widestText) {
+    const auto* browser = static_cast<const ListBrowser*>(list);
+    const Fl_Boxtype border = browser->box() ? browser->box() : FL_DOWN_BOX;
+    return widestText + 6 + Fl::box_dw(border) + Fl::scrollbar_size();
+}
+
 int listItemsHeight(const Fl_Widget* list) {
     const auto* browser = static_cast<const ListBrowser*>(list);
     /* A browser without a box of its own draws FL_DOWN_BOX's border. */

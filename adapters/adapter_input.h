@@ -1,0 +1,54 @@
+/*
+ * adapter_input.h: what the window-system adapters do alike, compiled into
+ * each (not installed): a window coordinate as a pixel of the canvas, and
+ * wheel notches as zoom steps at the pointer. C99, the camera library's
+ * public header only.
+ */
+#ifndef ADAPTERS_ADAPTER_INPUT_H
+#define ADAPTERS_ADAPTER_INPUT_H
+
+#include <limits.h>
+#include <math.h>
+
+#include "camera/camera.h"
+
+/* A wheel event of more notches than this is taken as this many: zooming
+ * stops at the window's limits long before, and a runaway value must not
+ * keep the loop turning. */
+#define CAM_ADAPTER_MOST_NOTCHES 64.0
+
+/* A coordinate in window units as a pixel of a canvas `pixels` wide where
+ * the window is `points` wide (HiDPI screens have more pixels than points),
+ * held within int's range: a drag may leave the window far behind. */
+static inline int camAdapterPixel(double coordinate, int pixels, int points) {
+    double scaled = coordinate;
+    if (pixels > 0 && points > 0) {
+        scaled = coordinate * pixels / points;
+    }
+    scaled = floor(scaled);
+    if (scaled != scaled) {
+        return 0;
+    }
+    if (scaled <= INT_MIN) {
+        return INT_MIN;
+    }
+    return scaled >= INT_MAX ? INT_MAX : (int)scaled;
+}
+
+/* Adds `notches` (positive away from the user: in) to the fractions of a
+ * notch not yet acted on in *wheel, and zooms one step at pixel (x, y) for
+ * each whole notch. A value that is not finite is ignored. */
+static inline void camAdapterWheel(void* canvas, double* wheel, double notches, int x, int y) {
+    if (!isfinite(notches)) {
+        return;
+    }
+    *wheel = fmax(-CAM_ADAPTER_MOST_NOTCHES, fmin(CAM_ADAPTER_MOST_NOTCHES, *wheel + notches));
+    for (; *wheel >= 1.0; *wheel -= 1.0) {
+        camZoomAt(canvas, x, y, 1);
+    }
+    for (; *wheel <= -1.0; *wheel += 1.0) {
+        camZoomAt(canvas, x, y, 0);
+    }
+}
+
+#endif

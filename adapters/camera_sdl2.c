@@ -1,0 +1,305 @@
+/*
+ * camera_sdl2.c: SDL2 windows driving the camera library (camera_sdl2.h).
+ *
+ * Relies on SDL 2.0.18 or later and the camera library's public header.
+ * Each driven window has a slot in a fixed table, found by the window ID
+ * every event carries: its canvas, the buttons held, the pointer's last
+ * position, the wheel's fractions of a notch and the window's two sizes.
+ */
+#include "camera_sdl2.h"
+
+#include <SDL.h>
+
+#include <math.h>
+#include <stddef.h>
+
+#include "adapter_input.h"
+#include "camera/camera.h"
+
+typedef struct Slot {
+    SDL_Window* window; /* null for a free slot */
+    Uint32 id;
+    void* canvas;
+    int buttonsDown;      /* a bit per camera button */
+    int cursorX, cursorY; /* window coordinates of the last motion */
+    double wheel;         /* notches not yet acted on */
+    int windowWidth, windowHeight;
+    int pixelWidth, pixelHeight;
+    Uint64 lastFrame; /* SDL_GetPerformanceCounter of the last frame, or 0 */
+} Slot;
+
+static Slot slots[CAM_SDL2_MAX_WINDOWS];
+
+static Slot* slotOf(Uint32 id) {
+    for (int i = 0; id != 0 && i < CAM_SDL2_MAX_WINDOWS; ++i) {
+        if (slots[i].window != NULL && slots[i].id == id) {
+            return &slots[i];
+        }
+    }
+    return NULL;
+}
+
+static Slot* slotOfWindow(SDL_Window* window) {
+    for (int i = 0; window != NULL && i < CAM_SDL2_MAX_WINDOWS; ++i) {
+        if (slots[i].window == window) {
+            return &slots[i];
+        }
+    }
+    return NULL;
+}
+
+static int cameraMods(int sdlMods) {
+    return ((sdlMods & KMOD_SHIFT) ? CAM_MOD_SHIFT : 0) |
+           ((sdlMods & KMOD_CTRL) ? CAM_MOD_CTRL : 0);
+}
+
+static void readSizes(Slot* slot) {
+    SDL_GetWindowSize(slot->window, &slot->windowWidth, &slot->windowHeight);
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    SDL_GetWindowSizeInPixels(slot->window, &slot->pixelWidth, &slot->pixelHeight);
+#else
+    SDL_GL_GetDrawableSize(slot->window, &slot->pixelWidth, &slot->pixelHeight);
+#endif
+    camSetViewport(slot->canvas, slot->pixelWidth, slot->pixelHeight);
+}
+
+static int cameraButton(int sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return CAM_BUTTON_LEFT;
+        case SDL_BUTTON_MIDDLE:
+            return CAM_BUTTON_MIDDLE;
+        case SDL_BUTTON_RIGHT:
+            return CAM_BUTTON_RIGHT;
+        default:
+            return 0;
+    }
+}
+
+/* The keys camKey acts on: the SDL key with exactly these modifiers gives
+ * the library's code. */
+typedef struct KeyCode {
+    SDL_Keycode key;
+    int mods; /* CAM_MOD_ bits */
+    int code;
+} KeyCode;
+
+// clang-format off
+static const KeyCode kKeyCodes[] = {
+    {SDLK_UP,    0,             CAM_K_UP},
+    {SDLK_LEFT,  0,             CAM_K_LEFT},
+    {SDLK_RIGHT, 0,             CAM_K_RIGHT},
+    {SDLK_DOWN,  0,             CAM_K_DOWN},
+    {SDLK_UP,    CAM_MOD_CTRL,  CAM_K_cUP},
+    {SDLK_DOWN,  CAM_MOD_CTRL,  CAM_K_cDOWN},
+    {SDLK_UP,    CAM_MOD_SHIFT, CAM_K_sUP},
+    {SDLK_LEFT,  CAM_MOD_SHIFT, CAM_K_sLEFT},
+    {SDLK_RIGHT, CAM_MOD_SHIFT, CAM_K_sRIGHT},
+    {SDLK_DOWN,  CAM_MOD_SHIFT, CAM_K_sDOWN},
+    {SDLK_o,     CAM_MOD_CTRL,  CAM_K_cO},
+    {SDLK_p,     CAM_MOD_CTRL,  CAM_K_cP},
+    {SDLK_d,     CAM_MOD_SHIFT, CAM_K_D},
+    {SDLK_f,     CAM_MOD_SHIFT, CAM_K_F},
+    {SDLK_o,     CAM_MOD_SHIFT, CAM_K_O},
+    {SDLK_r,     CAM_MOD_SHIFT, CAM_K_R},
+    {SDLK_s,     CAM_MOD_SHIFT, CAM_K_S},
+    {SDLK_t,     CAM_MOD_SHIFT, CAM_K_T},
+    {SDLK_w,     CAM_MOD_SHIFT, CAM_K_W},
+    {SDLK_a,     0,             CAM_K_a},
+    {SDLK_d,     0,             CAM_K_d},
+    {SDLK_s,     0,             CAM_K_s},
+    {SDLK_w,     0,             CAM_K_w},
+};
+// clang-format on
+
+int camSdl2KeyCode(int key, int mods) {
+    const int counted = cameraMods(mods);
+    for (size_t i = 0; i < sizeof kKeyCodes / sizeof kKeyCodes[0]; ++i) {
+        if (kKeyCodes[i].key == key && kKeyCodes[i].mods == counted) {
+            return kKeyCodes[i].code;
+        }
+    }
+    return 0;
+}
+
+static int button(Slot* slot, const SDL_MouseButtonEvent* event) {
+    const int camera = cameraButton(event->button);
+    if (event->which == SDL_TOUCH_MOUSEID || camera == 0) {
+        return 0;
+    }
+    const int x = camAdapterPixel(event->x, slot->pixelWidth, slot->windowWidth);
+    const int y = camAdapterPixel(event->y, slot->pixelHeight, slot->windowHeight);
+    const int mods = cameraMods(SDL_GetModState());
+    slot->cursorX = event->x;
+    slot->cursorY = event->y;
+    if (event->state == SDL_PRESSED) {
+        slot->buttonsDown |= 1 << camera;
+        camPointerDown(slot->canvas, camera, x, y, mods);
+    } else {
+        slot->buttonsDown &= ~(1 << camera);
+        camPointerUp(slot->canvas, camera, x, y, mods);
+    }
+    return 1;
+}
+
+static int motion(Slot* slot, const SDL_MouseMotionEvent* event) {
+    if (event->which == SDL_TOUCH_MOUSEID) {
+        return 0;
+    }
+    slot->cursorX = event->x;
+    slot->cursorY = event->y;
+    if (slot->buttonsDown == 0) {
+        return 0;
+    }
+    camPointerMove(slot->canvas, camAdapterPixel(event->x, slot->pixelWidth, slot->windowWidth),
+                   camAdapterPixel(event->y, slot->pixelHeight, slot->windowHeight),
+                   cameraMods(SDL_GetModState()));
+    return 1;
+}
+
+static int wheel(Slot* slot, const SDL_MouseWheelEvent* event) {
+    if (event->which == SDL_TOUCH_MOUSEID || !isfinite(event->preciseY)) {
+        return 0;
+    }
+    const double notches =
+        event->direction == SDL_MOUSEWHEEL_FLIPPED ? -event->preciseY : event->preciseY;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    slot->cursorX = event->mouseX;
+    slot->cursorY = event->mouseY;
+#endif
+    camAdapterWheel(slot->canvas, &slot->wheel, notches,
+                    camAdapterPixel(slot->cursorX, slot->pixelWidth, slot->windowWidth),
+                    camAdapterPixel(slot->cursorY, slot->pixelHeight, slot->windowHeight));
+    return 1;
+}
+
+static int key(Slot* slot, const SDL_KeyboardEvent* event) {
+    const int code = camSdl2KeyCode(event->keysym.sym, event->keysym.mod);
+    if (code == 0) {
+        return 0;
+    }
+    camKey(slot->canvas, code);
+    return 1;
+}
+
+static int text(Slot* slot, const SDL_TextInputEvent* event) {
+    const int code = SDL_strcmp(event->text, "+") == 0   ? CAM_K_plus
+                     : SDL_strcmp(event->text, "-") == 0 ? CAM_K_minus
+                                                         : 0;
+    if (code == 0) {
+        return 0;
+    }
+    camKey(slot->canvas, code);
+    return 1;
+}
+
+/* SDL_FingerID is 64 bits, the library's touch id an int: the two halves
+ * folded into one keep ids that differ in either apart. */
+static int touchId(SDL_FingerID finger) {
+    const Uint64 bits = (Uint64)finger;
+    return (int)(Uint32)(bits ^ (bits >> 32));
+}
+
+static int finger(Slot* slot, const SDL_TouchFingerEvent* event) {
+    if (event->touchId == SDL_MOUSE_TOUCHID || !isfinite(event->x) || !isfinite(event->y)) {
+        return 0;
+    }
+    /* Fingers come as fractions of the window's width and height. */
+    const double x = (double)event->x * slot->pixelWidth;
+    const double y = (double)event->y * slot->pixelHeight;
+    const int id = touchId(event->fingerId);
+    if (event->type == SDL_FINGERDOWN) {
+        camTouchDown(slot->canvas, id, x, y);
+    } else if (event->type == SDL_FINGERMOTION) {
+        camTouchMove(slot->canvas, id, x, y);
+    } else {
+        camTouchUp(slot->canvas, id, x, y);
+    }
+    return 1;
+}
+
+int camSdl2ProcessEvent(const SDL_Event* event) {
+    if (event == NULL) {
+        return 0;
+    }
+    switch (event->type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            Slot* slot = slotOf(event->button.windowID);
+            return slot != NULL && button(slot, &event->button);
+        }
+        case SDL_MOUSEMOTION: {
+            Slot* slot = slotOf(event->motion.windowID);
+            return slot != NULL && motion(slot, &event->motion);
+        }
+        case SDL_MOUSEWHEEL: {
+            Slot* slot = slotOf(event->wheel.windowID);
+            return slot != NULL && wheel(slot, &event->wheel);
+        }
+        case SDL_KEYDOWN: {
+            Slot* slot = slotOf(event->key.windowID);
+            return slot != NULL && key(slot, &event->key);
+        }
+        case SDL_TEXTINPUT: {
+            Slot* slot = slotOf(event->text.windowID);
+            return slot != NULL && text(slot, &event->text);
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Slot* slot = slotOf(event->tfinger.windowID);
+            return slot != NULL && finger(slot, &event->tfinger);
+        }
+        case SDL_WINDOWEVENT: {
+            Slot* slot = slotOf(event->window.windowID);
+            if (slot == NULL || event->window.event != SDL_WINDOWEVENT_SIZE_CHANGED) {
+                return 0;
+            }
+            readSizes(slot);
+            return 1;
+        }
+        default:
+            return 0;
+    }
+}
+
+int camSdl2Init(SDL_Window* window, void* canvas) {
+    if (window == NULL || slotOfWindow(window) != NULL) {
+        return 0;
+    }
+    const Uint32 id = SDL_GetWindowID(window);
+    for (int i = 0; id != 0 && i < CAM_SDL2_MAX_WINDOWS; ++i) {
+        if (slots[i].window == NULL) {
+            const Slot fresh = {0};
+            Slot* slot = &slots[i];
+            *slot = fresh;
+            slot->window = window;
+            slot->id = id;
+            slot->canvas = canvas;
+            SDL_GetMouseState(&slot->cursorX, &slot->cursorY);
+            readSizes(slot);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void camSdl2Shutdown(SDL_Window* window) {
+    Slot* slot = slotOfWindow(window);
+    if (slot != NULL) {
+        slot->window = NULL;
+    }
+}
+
+int camSdl2NewFrame(SDL_Window* window) {
+    Slot* slot = slotOfWindow(window);
+    if (slot == NULL) {
+        return 0;
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = slot->lastFrame == 0 || now < slot->lastFrame
+                          ? 0.0
+                          : (double)(now - slot->lastFrame) / (double)SDL_GetPerformanceFrequency();
+    slot->lastFrame = now;
+    return camUpdate(slot->canvas, dt);
+}

@@ -1,0 +1,402 @@
+/*
+ * inertia.cpp: damping. A pointer or touch gesture that rotates, pans or
+ * twists goes on after its release at the speed it had, slowing by half
+ * every half-life; the dolly and the wheel zoom spread their change over
+ * time in the same way. camUpdate advances both.
+ *
+ * The law. An amount still to go, R, is carried out at the rate that
+ * halves every half-life h: over dt seconds the share 1 - 2^(-dt/h) of R,
+ * whatever dt is. The share of each update is taken from what remains, so
+ * after any run of updates adding up to t, R 2^(-t/h) remains: the frame
+ * rate changes nothing but rounding. A coast at speed v has R = v h / ln 2
+ * to go (the integral of v 2^(-t/h)); once what remains is below what a
+ * pixel can show, it is carried out whole and the motion is at rest, so
+ * that the motion ends where it would have ended at any frame rate.
+ *
+ * The speed. Events carry no time: the caller's camUpdate calls do. The
+ * motion since the last camUpdate, over its dt, is the gesture's rate for
+ * that interval, and the speed follows those rates through a filter with a
+ * time constant of kSpeedTime. Since the rate is taken as constant over each
+ * interval, the filter's answer for a steady drag is the same at any frame
+ * rate. A release is folded in by the next camUpdate, whose interval still
+ * counts as part of the gesture: a pointer held still before its release
+ * leaves no speed to carry, even when the caller drew nothing while it was
+ * held.
+ *
+ * Relies on the motion routines (motions.cpp, mouse.cpp) for every change
+ * of the view, each under the rollback rule. Allocates nothing.
+ */
+#include <cmath>
+
+#include "camera/internal.h"
+
+namespace {
+
+constexpr double kLn2 = 0.6931471805599453;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+/* The time constant of the speed filter, in seconds: a speed is the
+ * gesture's rate over about the last few frames. */
+constexpr double kSpeedTime = 0.04;
+
+/* What remains is below what a pixel can show: a hundredth of a pixel on a
+ * canvas of a thousand for drag steps (fractions of the canvas) and for
+ * logarithmic factors at the canvas's edge, about as much for a twist in
+ * degrees, and for a translation against the eye's distance to the
+ * center. */
+constexpr double kRestFraction = 1e-5;
+constexpr double kRestDegrees = 1e-3;
+
+/* The share of an amount still to go that dt seconds carry out. */
+double decayShare(double dt, double halfLife) {
+    return -std::expm1(-(dt / halfLife) * kLn2);
+}
+
+double finiteOrZero(double x) {
+    return std::isfinite(x) ? x : 0.0;
+}
+
+bool below(double amount, double rest) {
+    return std::fabs(amount) < rest;
+}
+
+/* Whether a step changed the view: one the rollback rule dropped, or one a
+ * limit holds, ends its motion. */
+bool sameView(const CamView& a, const Camera& b) {
+    return std::memcmp(a.eye, b.eye, sizeof a.eye) == 0 &&
+           std::memcmp(a.center, b.center, sizeof a.center) == 0 &&
+           std::memcmp(a.up, b.up, sizeof a.up) == 0 && a.winLeft == b.winLeft &&
+           a.winRight == b.winRight && a.winBottom == b.winBottom && a.winTop == b.winTop &&
+           a.zNear == b.zNear && a.zFar == b.zFar;
+}
+
+void clearMeasure(CamInertia& inertia) {
+    for (int i = 0; i < 3; ++i) {
+        inertia.moved[i] = 0.0;
+        inertia.speed[i] = 0.0;
+    }
+}
+
+/* The gesture's rate over the last dt seconds, into the filtered speed. */
+void foldInterval(CamInertia& inertia, double dt) {
+    const double keep = std::exp(-dt / kSpeedTime);
+    for (int i = 0; i < 3; ++i) {
+        const double rate = inertia.moved[i] / dt;
+        inertia.speed[i] = finiteOrZero(rate + (inertia.speed[i] - rate) * keep);
+        inertia.moved[i] = 0.0;
+    }
+}
+
+/* The world translation a pan by (dx, dy) pixels makes now, worked out
+ * by the pan itself on a copy of the record. */
+bool panShift(const Camera& camera, double dx, double dy, double shift[3]) {
+    Camera probe = camera;
+    if (!camPanRecord(&probe, dx, dy)) {
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        shift[i] = probe.center[i] - camera.center[i];
+    }
+    return std::isfinite(shift[0]) && std::isfinite(shift[1]) && std::isfinite(shift[2]);
+}
+
+/* The released gesture's speed becomes the amounts its coast carries out. */
+void startCoast(Camera* camera) {
+    CamInertia& inertia = camera->inertia;
+    const double span = inertia.halfLife / kLn2;
+    const double go[3] = {finiteOrZero(inertia.speed[0] * span),
+                          finiteOrZero(inertia.speed[1] * span),
+                          finiteOrZero(inertia.speed[2] * span)};
+    if (inertia.gesture == CAM_GESTURE_DRAG) {
+        inertia.drag[0] = go[0];
+        inertia.drag[1] = go[1];
+    } else if (inertia.gesture == CAM_GESTURE_TWIST) {
+        inertia.twist = go[0];
+    } else if (inertia.gesture == CAM_GESTURE_TOUCH) {
+        /* The pan goes on as the world translation it makes now, which
+         * leaves the twist's axis where it is: the two then give the same
+         * view in any order and in any number of steps. */
+        double shift[3];
+        if (panShift(*camera, go[0], go[1], shift)) {
+            for (int i = 0; i < 3; ++i) {
+                inertia.shift[i] = shift[i];
+            }
+        }
+        inertia.twist = go[2];
+    }
+    inertia.gesture = CAM_GESTURE_NONE;
+    inertia.released = 0;
+    clearMeasure(inertia);
+}
+
+/* One channel's step: `share` of what remains, or all of it once the rest
+ * would show as nothing. Returns the step to take. */
+double takeShare(double* remaining, double share, bool atRest) {
+    const double step = atRest ? *remaining : *remaining * share;
+    *remaining = atRest ? 0.0 : *remaining - step;
+    return step;
+}
+
+/* Runs one step of a channel and ends the channel when the view did not
+ * change (the step was dropped or held at a limit). */
+template <typename Step>
+bool stepChanges(Camera* camera, Step&& step) {
+    const CamView before = camCurrentView(*camera);
+    step(camera);
+    return !sameView(before, *camera);
+}
+
+void advanceDrag(Camera* camera, double share) {
+    CamInertia& inertia = camera->inertia;
+    if (inertia.drag[0] == 0.0 && inertia.drag[1] == 0.0) {
+        return;
+    }
+    const bool atRest =
+        below(inertia.drag[0], kRestFraction) && below(inertia.drag[1], kRestFraction);
+    const double dx = takeShare(&inertia.drag[0], share, atRest);
+    const double dy = takeShare(&inertia.drag[1], share, atRest);
+    const std::int32_t operation = inertia.dragOperation;
+    if (!stepChanges(camera, [=](Camera* c) { camDragStep(c, operation, dx, dy); })) {
+        inertia.drag[0] = 0.0;
+        inertia.drag[1] = 0.0;
+    }
+}
+
+void advanceTwist(Camera* camera, double share) {
+    CamInertia& inertia = camera->inertia;
+    if (inertia.twist == 0.0) {
+        return;
+    }
+    const double angle = takeShare(&inertia.twist, share, below(inertia.twist, kRestDegrees));
+    if (!stepChanges(camera, [=](Camera* c) { camTwistRecord(c, angle); })) {
+        inertia.twist = 0.0;
+    }
+}
+
+void advanceShift(Camera* camera, double share) {
+    CamInertia& inertia = camera->inertia;
+    if (inertia.shift[0] == 0.0 && inertia.shift[1] == 0.0 && inertia.shift[2] == 0.0) {
+        return;
+    }
+    const double rest = kRestFraction * camEyeDistance(*camera);
+    const bool atRest = below(inertia.shift[0], rest) && below(inertia.shift[1], rest) &&
+                        below(inertia.shift[2], rest);
+    double step[3];
+    for (int i = 0; i < 3; ++i) {
+        step[i] = takeShare(&inertia.shift[i], share, atRest);
+    }
+    const bool changed = stepChanges(camera, [&](Camera* c) {
+        camGuard(c, CAM_FIELDS_PLACE | CAM_FIELDS_TRANSLATION, [&](Camera* moved) {
+            camCopy3(moved->translation, step);
+            camTranslateView(moved);
+        });
+    });
+    if (!changed) {
+        for (double& s : inertia.shift) {
+            s = 0.0;
+        }
+    }
+}
+
+void advanceDolly(Camera* camera, double share) {
+    CamInertia& inertia = camera->inertia;
+    if (inertia.dolly == 0.0) {
+        return;
+    }
+    const double step = takeShare(&inertia.dolly, share, below(inertia.dolly, kRestFraction));
+    const double factor = std::exp(step);
+    const bool changed = stepChanges(camera, [&](Camera* c) {
+        if (inertia.dollyAtPixel) {
+            camDollyAtRecord(c, inertia.dollyX, inertia.dollyY, factor);
+        } else {
+            camDollyRecord(c, factor);
+        }
+    });
+    if (!changed) {
+        inertia.dolly = 0.0;
+    }
+}
+
+void advanceZoom(Camera* camera, double share) {
+    CamInertia& inertia = camera->inertia;
+    if (inertia.zoom == 0.0) {
+        return;
+    }
+    const double step = takeShare(&inertia.zoom, share, below(inertia.zoom, kRestFraction));
+    const double factor = std::exp(step);
+    const bool changed = stepChanges(camera, [&](Camera* c) {
+        camGuard(c, CAM_FIELDS_WINDOW, [&](Camera* zoomed) {
+            camZoomWindowAt(zoomed, inertia.zoomX, inertia.zoomY, factor);
+        });
+    });
+    if (!changed) {
+        inertia.zoom = 0.0;
+    }
+}
+
+bool stillToGo(const CamInertia& inertia) {
+    return inertia.released != 0 || inertia.drag[0] != 0.0 || inertia.drag[1] != 0.0 ||
+           inertia.twist != 0.0 || inertia.shift[0] != 0.0 || inertia.shift[1] != 0.0 ||
+           inertia.shift[2] != 0.0 || inertia.dolly != 0.0 || inertia.zoom != 0.0;
+}
+
+/* camUpdate's command; returns whether motion is still to go. A dt that is
+ * negative or not a number moves nothing. */
+bool advance(Camera* camera, double dt) {
+    CamInertia& inertia = camera->inertia;
+    if (!camDampingOn(*camera)) {
+        return false;
+    }
+    if (dt > 0.0 && dt <= std::numeric_limits<double>::max()) {
+        if (inertia.gesture != CAM_GESTURE_NONE) {
+            foldInterval(inertia, dt);
+        }
+        if (inertia.released != 0) {
+            startCoast(camera);
+        } else {
+            const double share = decayShare(dt, inertia.halfLife);
+            advanceDrag(camera, share);
+            advanceTwist(camera, share);
+            advanceShift(camera, share);
+            advanceDolly(camera, share);
+            advanceZoom(camera, share);
+        }
+    }
+    return stillToGo(inertia);
+}
+
+}  // namespace
+
+void camStopMotion(Camera* camera) {
+    const double halfLife = camera->inertia.halfLife;
+    camera->inertia = CamInertia{};
+    camera->inertia.halfLife = halfLife;
+}
+
+namespace {
+
+void beginGesture(Camera* camera, std::int32_t gesture, std::int32_t operation) {
+    if (!camDampingOn(*camera)) {
+        return;
+    }
+    CamInertia& inertia = camera->inertia;
+    inertia.gesture = gesture;
+    inertia.dragOperation = operation;
+    inertia.released = 0;
+    clearMeasure(inertia);
+}
+
+void measure(Camera* camera, double a, double b, double c) {
+    CamInertia& inertia = camera->inertia;
+    if (inertia.gesture == CAM_GESTURE_NONE || inertia.released != 0) {
+        return;
+    }
+    inertia.moved[0] = finiteOrZero(inertia.moved[0] + a);
+    inertia.moved[1] = finiteOrZero(inertia.moved[1] + b);
+    inertia.moved[2] = finiteOrZero(inertia.moved[2] + c);
+}
+
+/* Degrees that up turned about the line of sight (toward the eye) from
+ * `before` to `camera`: what a twist drag step did. */
+double twistOf(const CamView& before, const Camera& camera) {
+    double u[3];
+    double v[3];
+    double w[3];
+    camViewFrame(camera, u, v, w);
+    const double up0[3] = {before.up[0], before.up[1], before.up[2]};
+    /* In the frame after the step: the old up's share along u and v. */
+    const double along = up0[0] * v[0] + up0[1] * v[1] + up0[2] * v[2];
+    const double aside = up0[0] * u[0] + up0[1] * u[1] + up0[2] * u[2];
+    return std::atan2(aside, along) * kDegreesPerRadian;
+}
+
+}  // namespace
+
+void camBeginDrag(Camera* camera, std::int32_t operation) {
+    const std::int32_t gesture = operation == OP_SCENE_ROTATE || operation == OP_SCENE_PAN
+                                     ? CAM_GESTURE_DRAG
+                                 : operation == OP_SCENE_TWIST ? CAM_GESTURE_TWIST
+                                                               : CAM_GESTURE_NONE;
+    beginGesture(camera, gesture, operation);
+}
+
+void camBeginTwoFingers(Camera* camera) {
+    beginGesture(camera, CAM_GESTURE_TOUCH, OP_NONE);
+}
+
+void camMeasureDragStep(Camera* camera, const CamView& before, double dx, double dy) {
+    if (camera->inertia.gesture == CAM_GESTURE_TOUCH) {
+        camBeginDrag(camera, camera->operation);
+    }
+    const std::int32_t gesture = camera->inertia.gesture;
+    if (gesture == CAM_GESTURE_NONE || sameView(before, *camera)) {
+        return;
+    }
+    if (gesture == CAM_GESTURE_TWIST) {
+        /* The twist turns the camera the other way about w. */
+        measure(camera, -twistOf(before, *camera), 0.0, 0.0);
+    } else {
+        measure(camera, dx, dy, 0.0);
+    }
+}
+
+void camMeasureTwoFingers(Camera* camera, double dx, double dy, double degrees) {
+    measure(camera, dx, dy, degrees);
+}
+
+void camReleaseGesture(Camera* camera) {
+    CamInertia& inertia = camera->inertia;
+    if (inertia.gesture != CAM_GESTURE_NONE) {
+        inertia.released = 1;
+    }
+}
+
+int camSmoothDolly(Camera* camera, double factor, int atPixel, double x, double y) {
+    if (!std::isfinite(factor) || !(factor > 0.0) || !std::isfinite(x) || !std::isfinite(y)) {
+        return 0;
+    }
+    CamInertia& inertia = camera->inertia;
+    inertia.dolly = finiteOrZero(inertia.dolly + std::log(factor));
+    inertia.dollyAtPixel = atPixel;
+    inertia.dollyX = x;
+    inertia.dollyY = y;
+    return 1;
+}
+
+void camSmoothZoom(Camera* camera, double factor, int x, int y) {
+    CamInertia& inertia = camera->inertia;
+    inertia.zoom = finiteOrZero(inertia.zoom + std::log(factor));
+    inertia.zoomX = x;
+    inertia.zoomY = y;
+}
+
+/* Damping takes a half-life of zero (off) or above; turning it off ends
+ * every motion still to go, which camUpdate would no longer carry out. */
+int camSetDamping(void* canvas, double halfLife) {
+    int taken = 0;
+    camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
+        if (!(halfLife >= 0.0 && halfLife <= std::numeric_limits<double>::max())) {
+            return;
+        }
+        if (halfLife == 0.0) {
+            camStopMotion(camera);
+        }
+        camera->inertia.halfLife = halfLife;
+        taken = 1;
+    });
+    return taken;
+}
+
+void camGetDamping(void* canvas, double* halfLife) {
+    camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) {
+        if (halfLife != nullptr) {
+            *halfLife = camera->inertia.halfLife;
+        }
+    });
+}
+
+int camUpdate(void* canvas, double dt) {
+    int moving = 0;
+    camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) { moving = advance(camera, dt) ? 1 : 0; });
+    return moving;
+}

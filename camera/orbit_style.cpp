@@ -1,0 +1,222 @@
+/*
+ * orbit_style.cpp: how the camera turns about the center. Trackball, the
+ * default, turns freely about the view's own axes; turntable turns about
+ * the world up through the center and about the camera's right axis, keeps
+ * the horizon level and stops the elevation at the record's limits.
+ *
+ * Relies on camViewFrame and camTurnAbout of motions.cpp (every turn here
+ * is a pending rotation about the center, as camRotateView makes it) and
+ * on the rollback rule.
+ */
+#include <cmath>
+
+#include "camera/internal.h"
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+constexpr unsigned kTurnFields = CAM_FIELDS_LOOK | CAM_FIELDS_ROTATION;
+
+/* A right vector this close to perpendicular to the world up counts as
+ * level. The turntable only ever leaves rounding (some 1e-16 a turn), so a
+ * level camera is not rolled again: near the pole the roll that would
+ * level it is known only to rounding divided by the distance from the
+ * pole, and rolling by it would spin the view at random. */
+constexpr double kLevelTolerance = 1e-13;
+
+/* Degrees from the pole within which the world up is not used as the
+ * camera's up (the right vector, g x w, is then shorter than 8.7e-4; the default
+ * limits stop twice as far off). */
+constexpr double kNearPole = 0.05;
+
+double dot(const double a[3], const double b[3]) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+/* The rotation by `angle` degrees about the unit vector k, by rows, with
+ * the degree converted to full precision: xform's rotation converts with
+ * an 11-digit constant, which would leave a limit or a level reached only
+ * to 3e-12 of the angle turned. */
+void rotationAbout(const double k[3], double angle, double r[9]) {
+    const double theta = angle * kRadiansPerDegree;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    const double t = 1.0 - c;
+    r[0] = t * k[0] * k[0] + c;
+    r[1] = t * k[0] * k[1] - s * k[2];
+    r[2] = t * k[0] * k[2] + s * k[1];
+    r[3] = t * k[0] * k[1] + s * k[2];
+    r[4] = t * k[1] * k[1] + c;
+    r[5] = t * k[1] * k[2] - s * k[0];
+    r[6] = t * k[0] * k[2] - s * k[1];
+    r[7] = t * k[1] * k[2] + s * k[0];
+    r[8] = t * k[2] * k[2] + c;
+}
+
+/* Turns eye, center and up by `angle` degrees about the unit vector `axis`
+ * through the center, noting the turn as the pending rotation. No turn at
+ * all for an angle of 0: a turn by 0 still rounds the positions about the
+ * pivot. */
+void turnAboutCenter(Camera* camera, const double axis[3], double angle) {
+    if (angle == 0.0) {
+        return;
+    }
+    camCopy3(camera->rotAxis, axis);
+    camera->rotAngle = angle;
+    camCopy3(camera->rotPivot, camera->center);
+    double r[9];
+    rotationAbout(axis, angle, r);
+    const double origin[3] = {0.0, 0.0, 0.0};
+    double turned[3];
+    camTurnAbout(r, camera->eye, camera->rotPivot, turned);
+    camCopy3(camera->eye, turned);
+    camTurnAbout(r, camera->up, origin, turned);
+    camCopy3(camera->up, turned);
+}
+
+/* One turn about the axis azimuth * v - elevation * u: a turn and its
+ * opposite share that axis, as the turn leaves its own axis where it is,
+ * so orbiting by (a, e) and then by (-a, -e) is undone but for rounding. */
+void trackballOrbit(Camera* camera, double azimuth, double elevation) {
+    double u[3];
+    double v[3];
+    double w[3];
+    camViewFrame(*camera, u, v, w);
+    const double angle = std::hypot(azimuth, elevation);
+    if (!(angle > 0.0)) {
+        return;
+    }
+    const double a = azimuth / angle;
+    const double e = elevation / angle;
+    const double axis[3] = {a * v[0] - e * u[0], a * v[1] - e * u[1], a * v[2] - e * u[2]};
+    turnAboutCenter(camera, axis, angle);
+}
+
+/* Rolls the camera about its line of sight until its right vector is
+ * perpendicular to the world up and its up leans toward it. A camera
+ * upside down is turned the right way up; one looking along the world up
+ * has nothing to level. */
+void level(Camera* camera, const double g[3]) {
+    double u[3];
+    double v[3];
+    double w[3];
+    camViewFrame(*camera, u, v, w);
+    const double across = dot(u, g);
+    const double along = dot(v, g);
+    if (std::fabs(across) <= kLevelTolerance && along >= -kLevelTolerance) {
+        return;
+    }
+    turnAboutCenter(camera, w, std::atan2(-across, along) * kDegreesPerRadian);
+}
+
+/* The turntable: azimuth about the world up, then elevation about the
+ * camera's right axis, stopped at the elevation limits. The elevation is
+ * the angle of the eye above the plane normal to the world up, as seen
+ * from the center: for a level camera, atan2(w . g, v . g), in [-90, 90]. */
+void turntableOrbit(Camera* camera, double azimuth, double elevation) {
+    const double* g = camera->worldUp;
+    level(camera, g);
+    turnAboutCenter(camera, g, azimuth);
+    double u[3];
+    double v[3];
+    double w[3];
+    camViewFrame(*camera, u, v, w);
+    double now = std::atan2(dot(w, g), dot(v, g)) * kDegreesPerRadian;
+    now = now > 90.0 ? 90.0 : now < -90.0 ? -90.0 : now;
+    const double reached = camClampMotion(now, now + elevation, camera->limits.minElevation,
+                                          camera->limits.maxElevation);
+    /* Positive elevation raises the eye: a turn about the right axis the
+     * other way. The requested elevation is used as given when it is not
+     * stopped, so that an orbit and its opposite cancel exactly. */
+    const double turn = reached == now + elevation ? elevation : reached - now;
+    turnAboutCenter(camera, u, -turn);
+    /* Up is kept as the world up itself, away from the pole: the right
+     * vector, up x w, is then level whatever rounding the line of sight
+     * takes from eye and center (far from the origin beside their distance,
+     * that rounding alone would tilt a true up by 1e-12). Near the pole the
+     * world up is too close to the line of sight to give the right vector,
+     * and the turned true up stays. */
+    if (std::fabs(std::fabs(reached) - 90.0) > kNearPole) {
+        camCopy3(camera->up, g);
+    }
+}
+
+}  // namespace
+
+int camOrbitRecord(Camera* camera, double azimuth, double elevation) {
+    if (!std::isfinite(azimuth) || !std::isfinite(elevation)) {
+        return 0;
+    }
+    return camGuard(camera, kTurnFields,
+                    [azimuth, elevation](Camera* c) {
+                        if (c->orbitStyle == CAM_ORBIT_TURNTABLE) {
+                            turntableOrbit(c, azimuth, elevation);
+                        } else {
+                            trackballOrbit(c, azimuth, elevation);
+                        }
+                    })
+               ? 1
+               : 0;
+}
+
+int camTwistRecord(Camera* camera, double angle) {
+    if (!std::isfinite(angle)) {
+        return 0;
+    }
+    /* A turntable keeps the horizon level: the twist is accepted and does
+     * nothing. */
+    if (camera->orbitStyle == CAM_ORBIT_TURNTABLE) {
+        return 1;
+    }
+    return camGuard(camera, kTurnFields,
+                    [angle](Camera* c) {
+                        double u[3];
+                        double v[3];
+                        double w[3];
+                        camViewFrame(*c, u, v, w);
+                        /* The camera turns the other way about w, toward the
+                         * viewer, so the picture turns by +angle. */
+                        turnAboutCenter(c, w, -angle);
+                    })
+               ? 1
+               : 0;
+}
+
+int camSetOrbitStyle(void* canvas, int style) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr || (style != CAM_ORBIT_TRACKBALL && style != CAM_ORBIT_TURNTABLE)) {
+        return 0;
+    }
+    camera->operation = OP_NONE;
+    camera->orbitStyle = style;
+    return 1;
+}
+
+void camGetOrbitStyle(void* canvas, int* style) {
+    camRun(canvas, CAM_FIELDS_NONE, [style](const Camera* camera) {
+        if (style != nullptr) {
+            *style = camera->orbitStyle;
+        }
+    });
+}
+
+int camSetWorldUp(void* canvas, const double up[3]) {
+    Camera* camera = camFind(canvas);
+    double unit[3];
+    if (camera == nullptr || up == nullptr || !std::isfinite(up[0]) || !std::isfinite(up[1]) ||
+        !std::isfinite(up[2]) || !camUnitDirection(up, unit)) {
+        return 0;
+    }
+    camera->operation = OP_NONE;
+    camCopy3(camera->worldUp, unit);
+    return 1;
+}
+
+void camGetWorldUp(void* canvas, double up[3]) {
+    camRun(canvas, CAM_FIELDS_NONE, [up](const Camera* camera) {
+        if (up != nullptr) {
+            camCopy3(up, camera->worldUp);
+        }
+    });
+}

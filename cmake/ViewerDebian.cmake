@@ -1,0 +1,132 @@
+# The Debian packages, built by CPack's DEB generator from the install
+# components (`make deb` configures a build with BUILD_SHARED_LIBS, the
+# prefix /usr and Debian's build flags, then runs cpack):
+#   libviewer-camera<SOVERSION>  component runtime: the shared libraries
+#   libviewer-camera-dev         component dev: headers, static libraries, the
+#                                CMake package, viewer-camera.pc, and every
+#                                install rule without a component (the
+#                                window-system adapters)
+#   python3-viewer-camera        component python: the module and its stub
+# Each carries the copyright file and compressed changelog Debian expects in
+# /usr/share/doc/<package>/; shlibdeps fills in their library dependencies.
+# packaging/debian/ holds those files and the library package's trigger.
+# Only a build configured for them (VIEWER_DEBIAN, as `make deb` does) has
+# these rules: other installs carry no Debian files.
+option(VIEWER_DEBIAN "Add the Debian packages' files and CPack's DEB settings (make deb)" OFF)
+if(NOT VIEWER_INSTALL OR NOT VIEWER_DEBIAN)
+  return()
+endif()
+
+set(VIEWER_DEB_RUNTIME libviewer-camera${PROJECT_VERSION_MAJOR})
+set(VIEWER_DEB_DEV libviewer-camera-dev)
+set(VIEWER_DEB_PYTHON python3-viewer-camera)
+set(VIEWER_DEB_VERSION ${PROJECT_VERSION})
+
+# The shared build installs the static libraries too, for those who link
+# statically with `pkg-config --static`; machine code inside them, as for the
+# static install.
+if(BUILD_SHARED_LIBS)
+  foreach(lib IN ITEMS xform camera)
+    set_target_properties(${lib} PROPERTIES OUTPUT_NAME viewer-${lib})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${lib} PRIVATE -ffat-lto-objects)
+    endif()
+    install(TARGETS ${lib} ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+  endforeach()
+endif()
+
+# One package per component group. Whatever is installed without a component
+# (the window-system adapters, say) goes into the development package.
+set(VIEWER_DEB_COMPONENTS dev)
+if(BUILD_SHARED_LIBS)
+  list(APPEND VIEWER_DEB_COMPONENTS runtime)
+endif()
+if(VIEWER_PYTHON)
+  list(APPEND VIEWER_DEB_COMPONENTS python)
+endif()
+get_cmake_property(installed_components COMPONENTS)
+set(CPACK_COMPONENTS_ALL ${VIEWER_DEB_COMPONENTS})
+foreach(component IN LISTS installed_components)
+  string(TOUPPER ${component} upper)
+  if(component IN_LIST VIEWER_DEB_COMPONENTS)
+    set(CPACK_COMPONENT_${upper}_GROUP ${component})
+  elseif(NOT component MATCHES "^(runtime|python)$")
+    set(CPACK_COMPONENT_${upper}_GROUP dev)
+    list(APPEND CPACK_COMPONENTS_ALL ${component})
+  endif()
+endforeach()
+
+# Debian's changelog is compressed with gzip -9n: no name or time stamp, so
+# the packages build the same every time.
+set(changelog ${PROJECT_BINARY_DIR}/debian/changelog.gz)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/debian)
+execute_process(COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+  OUTPUT_FILE ${changelog} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "gzip could not compress packaging/debian/changelog")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/packaging/debian/changelog)
+foreach(component IN LISTS VIEWER_DEB_COMPONENTS)
+  string(TOUPPER ${component} upper)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${changelog}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${VIEWER_DEB_${upper}} COMPONENT ${component})
+endforeach()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME viewer-camera)
+set(CPACK_PACKAGE_VERSION ${VIEWER_DEB_VERSION})
+set(CPACK_PACKAGE_CONTACT "Seed 73b6c03f maintainers <maintainers@users.noreply.c-seed-73b6c03f.example>")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+
+set(summary "camera manipulation for OpenGL and other renderers")
+set(about
+  "A camera record per canvas, driven by pointer, touch, keys and code, with\n"
+  "view and projection matrices for OpenGL, Vulkan, Direct3D, Metal and WebGPU\n"
+  "clip spaces, rays through pixels, zoom at the pointer, and views as exact\n"
+  "values and text. It never stores a non-finite value and allocates only when\n"
+  "a record is made.")
+string(CONCAT about ${about})
+
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${VIEWER_DEB_RUNTIME})
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "${summary} - shared libraries\n${about}\n.\nThis package holds the shared libraries.")
+# A shlibs file for the packages that link the libraries, and the ldconfig
+# trigger Debian runs the cache update from (CPack's generated postinst and
+# postrm call ldconfig as well).
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/triggers)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${VIEWER_DEB_DEV})
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEV_DESCRIPTION "${summary} - development files\n${about}\n.\nThis package holds the C99 and C++17 headers, the static libraries, the\nCMake package ViewerCamera and the pkg-config file viewer-camera.pc.")
+if(BUILD_SHARED_LIBS)
+  set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${VIEWER_DEB_RUNTIME} (= ${VIEWER_DEB_VERSION})")
+endif()
+
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME ${VIEWER_DEB_PYTHON})
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "${summary} - Python 3 module\n${about}\n.\nThis package holds the Python 3 module viewer_camera: a Camera class, its\nmatrices as numpy arrays and its views as immutable values.")
+# The module is built for one Python version; numpy it imports at run time.
+# With BUILD_SHARED_LIBS it links the shared libraries built beside it, which
+# dpkg-shlibdeps is shown where to find and the runtime package provides.
+if(VIEWER_PYTHON)
+  math(EXPR next_minor "${Python_VERSION_MINOR} + 1")
+  set(depends "python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}~)"
+    "python3 (<< ${Python_VERSION_MAJOR}.${next_minor})" python3-numpy)
+  if(BUILD_SHARED_LIBS)
+    list(APPEND depends "${VIEWER_DEB_RUNTIME} (= ${VIEWER_DEB_VERSION})")
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+      ${PROJECT_BINARY_DIR}/camera ${PROJECT_BINARY_DIR}/xform)
+  endif()
+  list(JOIN depends ", " CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS)
+endif()
+
+include(CPack)

@@ -1,0 +1,50 @@
+/*
+ * help.h: the command line and the keys, in one place for --help, the usage
+ * line of a wrong command line and the window's key overlay (H, F1).
+ */
+#ifndef MODEL_VIEWER_HELP_H
+#define MODEL_VIEWER_HELP_H
+
+constexpr const char* kUsageLine =
+    "usage: model_viewer [--size WxH] [--up AXIS] [--view \"LINE\"] [--print-view]\n"
+    "                    [--snapshot OUT.png] [-v] [--help] FILE...\n";
+
+constexpr const char* kOptionsText =
+    "Options:\n"
+    "  --size WxH          window (or picture) size, default 1024x768\n"
+    "  --up AXIS           the model's up axis: +x -x +y -y +z -z\n"
+    "                      (default: the file's own, else +y)\n"
+    "  --view \"LINE\"       start from this view (a line --print-view wrote)\n"
+    "  --print-view        print the view's line on standard output on exit\n"
+    "  --snapshot OUT.png  draw the first file's start view into a PNG and exit\n"
+    "  -v                  say what is read, and how far, on standard error\n"
+    "  --help              print this and exit\n";
+
+/* Also the text of the overlay: short lines, in the order a user needs them.
+ * Within the first column words are one space apart: two or more spaces end
+ * it (the overlay sets the columns apart). */
+constexpr const char* kKeysText =
+    "Mouse\n"
+    "  Left drag            orbit (turntable about the up axis)\n"
+    "  Shift+Left drag      pan\n"
+    "  Right drag           twist (trackball)\n"
+    "  Ctrl+Left drag       zoom the view window\n"
+    "  Ctrl+Right drag      dolly\n"
+    "  Wheel                zoom at the pointer\n"
+    "  Double click         make the point the centre of rotation\n"
+    "Keys\n"
+    "  H, F1               show or hide these keys\n"
+    "  N                    show or hide the file's figures\n"
+    "  E, G, X             edges, ground grid, axes marker\n"
+    "  T                    trackball or turntable orbit\n"
+    "  Shift+D, Shift+F    start view, fit the model\n"
+    "  Ctrl+O, Ctrl+P      orthographic, perspective\n"
+    "  +, -                zoom in, out\n"
+    "  Arrows, Shift+Arrows, Ctrl+Arrows, W A S D  step the camera\n"
+    "  Shift+S W O, Shift+R T  scene, walk, object model; rotate, translate\n"
+    "  PageDown, PageUp    next, previous file\n"
+    "  P, F12               write a picture NAME-N.png here\n"
+    "  1-9, Ctrl+1-9       fly to, store a bookmark\n"
+    "  Esc                  quit\n";
+
+#endif

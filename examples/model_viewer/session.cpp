@@ -1,0 +1,63 @@
+/*
+ * session.cpp: the model shown and how it is first seen (start_view.h).
+ */
+#include "session.h"
+
+#include <cstdio>
+
+#include "camera/camera.h"
+#include "start_view.h"
+
+UpAxis sessionUp(const Session& session) {
+    return chosenUp(session.upGiven, session.model.fileUp);
+}
+
+bool readModel(const Session& session, const std::string& path, Model* model, std::string* error) {
+    if (session.verbose) {
+        std::fprintf(stderr, "%s: reading\n", path.c_str());
+    }
+    if (!loadModel(path, model, error, session.verbose)) {
+        return false;
+    }
+    if (model->skippedVertices > 0) {
+        const std::size_t skipped = model->skippedVertices;
+        std::fprintf(stderr, "%s: skipped %zu %s with a non-finite coordinate\n", path.c_str(),
+                     skipped, skipped == 1 ? "vertex" : "vertices");
+    }
+    for (const std::string& warning : model->warnings) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), warning.c_str());
+    }
+    if (session.verbose) {
+        std::fprintf(stderr, "%s: %zu triangles, %zu lines, %zu points, %zu textures\n",
+                     path.c_str(), model->triangleCount(), model->lineIndices.size() / 2,
+                     model->pointIndices.size(), model->textures.size());
+    }
+    return true;
+}
+
+void startView(const Session& session) {
+    double direction[3], upward[3];
+    startDirection(sessionUp(session), direction, upward);
+    camResetFrom(session.window, direction, upward);
+}
+
+void showModel(Session& session) {
+    void* canvas = session.window;
+    const Model& model = session.model;
+    camSetBox(canvas, model.box[0], model.box[1], model.box[2], model.box[3], model.box[4],
+              model.box[5]);
+    const UpAxis up = sessionUp(session);
+    double direction[3], upward[3];
+    startDirection(up, direction, upward);
+    camSetWorldUp(canvas, upward);
+    camSetOrbitStyle(canvas, CAM_ORBIT_TURNTABLE);
+    if (session.overlay != nullptr) {
+        /* The grid is drawn as the model is, in its frame. */
+        double box[6];
+        for (int i = 0; i < 6; ++i) {
+            box[i] = (model.box[i] - session.frame.centre[i / 2]) / session.frame.scale;
+        }
+        session.overlay->setGrid(box, up.axis, up.sign);
+    }
+    startView(session);
+}

@@ -1,0 +1,214 @@
+/*
+ * textures.cpp: finding, reading and decoding the base-colour textures.
+ *
+ * A texture is a second file a model pulls in, so it is opened with the
+ * same care as the model: never blocking (a FIFO or a device is refused
+ * before a byte is read), only regular files, and a bound on its size and on
+ * the pixels it may decode to, checked from its header before decoding.
+ */
+#include "textures.h"
+
+#include <assimp/material.h>
+#include <assimp/scene.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+/* A texture file larger than this is refused unread. */
+constexpr std::size_t kLargestFileBytes = std::size_t(256) << 20;
+
+/* 8192 x 8192: 256 MiB once decoded. A larger image is refused from its
+ * header, so a 16k x 16k picture costs neither the memory nor the seconds. */
+constexpr long long kLargestPixels = 1LL << 26;
+
+std::string oneLine(const std::string& text) {
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::replace(line.begin(), line.end(), '\r', ' ');
+    return line;
+}
+
+/* Reads a whole regular file. The open does not wait on a FIFO or a device
+ * (O_NONBLOCK), and what is not a regular file is refused before reading. */
+bool readRegularFile(const std::string& path, std::vector<std::uint8_t>* bytes,
+                     std::string* reason) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    bool ok = fstat(fd, &info) == 0;
+    if (!ok) {
+        *reason = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        *reason = "is a directory";
+        ok = false;
+    } else if (!S_ISREG(info.st_mode)) {
+        *reason = "not a regular file";
+        ok = false;
+    } else if (std::size_t(info.st_size) > kLargestFileBytes) {
+        *reason = "larger than " + std::to_string(kLargestFileBytes >> 20) + " MiB";
+        ok = false;
+    }
+    if (ok) {
+        bytes->resize(std::size_t(info.st_size));
+        std::size_t done = 0;
+        while (ok && done < bytes->size()) {
+            const ssize_t got = read(fd, bytes->data() + done, bytes->size() - done);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                *reason = got < 0 ? std::strerror(errno) : "shorter than its size";
+                ok = false;
+            } else {
+                done += std::size_t(got);
+            }
+        }
+    }
+    close(fd);
+    return ok;
+}
+
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
+
+std::string fileName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+/* Files written on other systems name their textures with backslashes, and
+ * some with the author's absolute path: the name is then looked for in the
+ * model's folder, never at that path, so a model cannot show a file from
+ * elsewhere on this machine. */
+std::string normalisedName(const std::string& name) {
+    std::string path = name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const bool drive = path.size() > 2 && path[1] == ':' && path[2] == '/';
+    if (isAbsolute(path) || drive) {
+        return fileName(path);
+    }
+    return path;
+}
+
+}  // namespace
+
+bool decodeImage(const std::uint8_t* bytes, std::size_t size, Image* image, std::string* reason) {
+    if (size > std::size_t(0x7fffffff)) {
+        *reason = "too large to decode";
+        return false;
+    }
+    int width = 0, height = 0, channels = 0;
+    if (stbi_info_from_memory(bytes, int(size), &width, &height, &channels) != 1) {
+        *reason = std::string("not an image this viewer reads (") + stbi_failure_reason() + ")";
+        return false;
+    }
+    if (width < 1 || height < 1 || (long long)width * height > kLargestPixels) {
+        *reason = std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels, more than a texture may have here";
+        return false;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 4);
+    if (pixels == nullptr) {
+        *reason = std::string("cannot be decoded (") + stbi_failure_reason() + ")";
+        return false;
+    }
+    image->width = width;
+    image->height = height;
+    image->rgba.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
+TextureSet::TextureSet(const aiScene* scene, const std::string& modelPath) : scene_(scene) {
+    const std::size_t slash = modelPath.find_last_of('/');
+    if (slash != std::string::npos) {
+        folder_ = modelPath.substr(0, slash + 1);
+    }
+}
+
+int TextureSet::indexFor(const aiMaterial* material) {
+    if (material == nullptr) {
+        return -1;
+    }
+    aiString name;
+    if (material->GetTexture(aiTextureType_BASE_COLOR, 0, &name) != aiReturn_SUCCESS &&
+        material->GetTexture(aiTextureType_DIFFUSE, 0, &name) != aiReturn_SUCCESS) {
+        return -1;
+    }
+    const std::string key = name.C_Str();
+    if (key.empty()) {
+        return -1;
+    }
+    const auto known = byName_.find(key);
+    if (known != byName_.end()) {
+        return known->second;
+    }
+    const bool embedded = scene_->GetEmbeddedTexture(key.c_str()) != nullptr;
+    const int index = embedded ? decodeEmbedded(key) : decodeFile(key);
+    byName_[key] = index;
+    return index;
+}
+
+int TextureSet::keep(Image image) {
+    images_.push_back(std::move(image));
+    return int(images_.size()) - 1;
+}
+
+int TextureSet::decodeEmbedded(const std::string& name) {
+    const aiTexture* texture = scene_->GetEmbeddedTexture(name.c_str());
+    Image image;
+    std::string reason;
+    if (texture->mHeight == 0) {
+        /* Compressed: mWidth bytes of an image file. */
+        if (texture->pcData != nullptr &&
+            decodeImage(reinterpret_cast<const std::uint8_t*>(texture->pcData),
+                        std::size_t(texture->mWidth), &image, &reason)) {
+            return keep(std::move(image));
+        }
+        if (texture->pcData == nullptr) {
+            reason = "no data";
+        }
+    } else if (texture->pcData != nullptr &&
+               (long long)texture->mWidth * texture->mHeight <= kLargestPixels) {
+        image.width = int(texture->mWidth);
+        image.height = int(texture->mHeight);
+        image.rgba.resize(std::size_t(image.width) * std::size_t(image.height) * 4);
+        for (std::size_t i = 0; i < image.rgba.size() / 4; ++i) {
+            const aiTexel& t = texture->pcData[i];
+            image.rgba[4 * i + 0] = t.r;
+            image.rgba[4 * i + 1] = t.g;
+            image.rgba[4 * i + 2] = t.b;
+            image.rgba[4 * i + 3] = t.a;
+        }
+        return keep(std::move(image));
+    } else {
+        reason = "no data, or more pixels than a texture may have here";
+    }
+    warnings_.push_back("embedded texture " + oneLine(name) + ": " + reason + "; drawn without it");
+    return -1;
+}
+
+int TextureSet::decodeFile(const std::string& name) {
+    const std::string path = folder_ + normalisedName(name);
+    std::vector<std::uint8_t> bytes;
+    Image image;
+    std::string reason;
+    if (readRegularFile(path, &bytes, &reason) &&
+        decodeImage(bytes.data(), bytes.size(), &image, &reason)) {
+        return keep(std::move(image));
+    }
+    warnings_.push_back("texture " + oneLine(path) + ": " + reason + "; drawn without it");
+    return -1;
+}

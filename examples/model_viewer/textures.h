@@ -1,0 +1,66 @@
+/*
+ * textures.h: the base-colour images a model's materials name, decoded to
+ * RGBA bytes, from files beside the model or embedded in it.
+ *
+ * Relies on assimp's scene and material types and on stb_image (Debian's
+ * libstb) for PNG, JPEG, TGA, BMP and the other common formats. Nothing here
+ * touches OpenGL: the renderer uploads the images.
+ */
+#ifndef MODEL_VIEWER_TEXTURES_H
+#define MODEL_VIEWER_TEXTURES_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct aiMaterial;
+struct aiScene;
+
+/* One decoded image: RGBA, 8 bits a channel, rows from the top, as the file
+ * holds them. */
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+/* The images of one model, each decoded once however many materials name
+ * it. A texture that cannot be used (missing, not a regular file, too
+ * large, not an image) is left out with one warning line that names it; the
+ * material then draws in its colour. */
+class TextureSet {
+public:
+    /* modelPath is the model file: relative texture paths start from its
+     * folder. */
+    TextureSet(const aiScene* scene, const std::string& modelPath);
+
+    /* The index in images() of the material's base-colour texture, or -1
+     * when it has none that could be decoded. */
+    int indexFor(const aiMaterial* material);
+
+    std::vector<Image>& images() {
+        return images_;
+    }
+    std::vector<std::string>& warnings() {
+        return warnings_;
+    }
+
+private:
+    int decodeEmbedded(const std::string& name);
+    int decodeFile(const std::string& name);
+    int keep(Image image);
+
+    const aiScene* scene_;
+    std::string folder_; /* with a trailing slash, or empty for the working folder */
+    std::map<std::string, int> byName_;
+    std::vector<Image> images_;
+    std::vector<std::string> warnings_;
+};
+
+/* Decodes an image file held in memory. False with *reason set when the
+ * bytes are not an image stb_image reads, or it has more pixels than a
+ * texture may have here. */
+bool decodeImage(const std::uint8_t* bytes, std::size_t size, Image* image, std::string* reason);
+
+#endif

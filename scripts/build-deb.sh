@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds the Debian packages and checks them, as `make deb` does:
+#   1. configures BUILD_DIR as a Debian build (shared libraries, prefix /usr,
+#      dpkg-buildflags' hardened flags, the Python module; nothing else) and
+#      runs CPack's DEB generator;
+#   2. extracts every package with dpkg-deb -x into one temporary root;
+#      against that root alone a C program builds with pkg-config (shared and
+#      static) and with the CMake package, runs, and Debian's python3
+#      imports the module and frames a box with it;
+#   3. lintian: its warnings are printed, and an error fails.
+# The packages are left in BUILD_DIR.
+#
+#   build-deb.sh BUILD_DIR
+set -euo pipefail
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=$1
+python=/usr/bin/python3
+
+fail() {
+    echo "build-deb: $*" >&2
+    exit 1
+}
+
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+flags() { dpkg-buildflags --get "$1"; }
+cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+    -DVIEWER_DEBIAN=ON -DBUILD_SHARED_LIBS=ON -DVIEWER_PYTHON=ON -DVIEWER_BUILD_VIEWER=OFF \
+    -DVIEWER_BUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DVIEWER_BENCH=OFF \
+    -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" \
+    -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
+    -DCMAKE_SHARED_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_MODULE_LINKER_FLAGS="$(flags LDFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_TARGET_MESSAGES=OFF >/dev/null
+cmake --build "$build_dir" -j "$(nproc)" -- --no-print-directory
+rm -f "$build_dir"/*.deb
+(cd "$build_dir" && cpack -G DEB >cpack.log 2>&1) || { cat "$build_dir/cpack.log" >&2; fail "cpack failed"; }
+mapfile -t debs < <(ls "$build_dir"/*.deb)
+[[ ${#debs[@]} -eq 3 ]] || fail "expected three packages, CPack made: ${debs[*]}"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+for deb in "${debs[@]}"; do
+    echo "build-deb: $(basename "$deb")"
+    dpkg-deb -f "$deb" Package Version Depends | sed 's/^/    /'
+    dpkg-deb -x "$deb" "$root"
+done
+
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+libdir=$root/usr/lib/$multiarch
+export PKG_CONFIG_PATH=$libdir/pkgconfig PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=
+view_from_c=$source_dir/tests/package/view_from_c.c
+read -r -a shared_flags <<<"$(pkg-config --cflags --libs viewer-camera)"
+read -r -a static_flags <<<"$(pkg-config --static --cflags --libs viewer-camera)"
+cc -std=c99 -Wall -Werror -o "$work/c-shared" "$view_from_c" "${shared_flags[@]}"
+cc -std=c99 -Wall -Werror -static-pie -o "$work/c-static" "$view_from_c" "${static_flags[@]}" ||
+    cc -std=c99 -Wall -Werror -o "$work/c-static" "$view_from_c" \
+        "${static_flags[@]/#-lviewer-camera/$libdir/libviewer-camera.a}"
+cmake -S "$source_dir/tests/package/consumer" -B "$work/c-cmake" \
+    -DCMAKE_PREFIX_PATH="$root/usr" -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF >/dev/null
+cmake --build "$work/c-cmake" >/dev/null
+export LD_LIBRARY_PATH=$libdir
+for program in c-shared c-static c-cmake/view_from_c; do
+    "$work/$program" >"$work/$program.out" || fail "$program failed"
+    cmp -s "$work/c-shared.out" "$work/$program.out" || fail "$program prints another view"
+done
+for program in c-shared c-cmake/view_from_c; do
+    [[ $(ldd "$work/$program") == *"libviewer-camera.so.1 => $libdir/"* ]] ||
+        fail "$program does not load the packaged shared library"
+done
+[[ $(ldd "$work/c-static") != *libviewer* ]] || fail "c-static loads a shared camera library"
+
+PYTHONPATH=$root/usr/lib/python3/dist-packages "$python" -c '
+import viewer_camera
+assert viewer_camera.__file__.startswith("'"$root"'"), viewer_camera.__file__
+with viewer_camera.Camera() as cam:
+    cam.set_box(0, 1, 0, 2, 0, 3)
+    cam.reset()
+    print("build-deb: python3 imports", viewer_camera.__file__.removeprefix("'"$root"'"),
+          "and frames", cam.view.to_text())
+'
+
+lintian --fail-on error --tag-display-limit 0 "${debs[@]}" || fail "lintian reports errors"
+echo "build-deb: packages checked in $build_dir"

@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""One seed of one-line faults, against every test program of each module,
+first in a plain optimised build and then, for the faults that build let
+through, in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
+where a read past the end of an array fails where a test reaches it.
+
+  MUTATE=<mutate.py> MUT_ROOT=<a clone, built twice> MUT_SEED=<n> \\
+  MUT_BUILD=<its plain build> MUT_SANITIZE_BUILD=<its sanitizer build> \\
+  MUT_KEEP=<a folder for the results> python3 scripts/mutation.py baseline|run
+
+mutate.py samples and applies the faults (read its header); this program
+gives it the test programs it does not know of and runs each as CTest and
+`make sanitize` would (with the same environment). `baseline` builds both
+and fails when a test program fails without any fault; `run` samples the
+seed's faults, runs them and reports the two builds' results together, by
+file and by module. scripts/mutation-run.sh prepares the clone and its
+builds.
+"""
+import importlib.util
+import json
+import os
+import signal
+import subprocess
+import sys
+import time
+
+spec = importlib.util.spec_from_file_location("mutate", os.environ["MUTATE"])
+mutate = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(mutate)
+
+PLAIN_BUILD = mutate.BUILD
+SANITIZE_BUILD = os.environ["MUT_SANITIZE_BUILD"]
+KEEP = mutate.KEEP
+
+# test program -> (path in the build, runs on a virtual X server, environment)
+PROGRAMS = {
+    "xform_test": ("tests/xform/xform_test", False, {}),
+    "camera_test": ("tests/camera/camera_test", False, {}),
+    "camera_allocation_test": ("tests/camera/camera_allocation_test", False, {}),
+    "toolkit_core_test": ("tests/toolkit_core/toolkit_core_test", False, {}),
+    "toolkit_fltk_keys_test": ("tests/toolkit_fltk/toolkit_fltk_keys_test", False, {}),
+    "toolkit_fltk_scale_test": ("tests/toolkit_fltk/toolkit_fltk_scale_test", False, {}),
+    "toolkit_fltk_widgets_test": ("tests/toolkit_fltk/toolkit_fltk_widgets_test", True, {}),
+    "toolkit_fltk_focus_test": ("tests/toolkit_fltk/toolkit_fltk_focus_test", True, {}),
+    "toolkit_fltk_backend_test": ("tests/toolkit_fltk/toolkit_fltk_backend_test", True, {}),
+    "toolkit_fltk_no_glx_test": ("tests/toolkit_fltk/toolkit_fltk_no_glx_test", True,
+                                 {"XVFB_NO_GLX": "1"}),
+    "app_handlers_test": ("tests/app/app_handlers_test", True, {}),
+    "viewer_e2e_test": ("tests/e2e/viewer_e2e_test", True, {"XVFB_SCREEN": "3840x2400x24"}),
+}
+# As `make sanitize` runs the tests.
+SANITIZER_ENV = {
+    "ASAN_OPTIONS": "detect_leaks=1",
+    "LSAN_OPTIONS": "suppressions=" + os.path.join(mutate.ROOT, "scripts/lsan.supp") +
+                    ":print_suppressions=0",
+    "UBSAN_OPTIONS": "print_stacktrace=1",
+}
+# Seconds a program may take in the plain build; the sanitizer build gets
+# three times as long.
+TIMEOUT = {"viewer_e2e_test": 180, "app_handlers_test": 60, "toolkit_fltk_backend_test": 90,
+           "toolkit_fltk_widgets_test": 60, "toolkit_fltk_focus_test": 60}
+
+# Each module's programs, the quick ones first: a fault stops at the first
+# program that fails.
+MODULES = {
+    "camera": ["camera_test", "camera_allocation_test"],
+    "xform": ["xform_test", "camera_test"],
+    "toolkit core": ["toolkit_core_test"],
+    "FLTK backend": ["toolkit_fltk_keys_test", "toolkit_fltk_scale_test",
+                     "toolkit_fltk_widgets_test", "toolkit_fltk_focus_test",
+                     "toolkit_fltk_backend_test", "toolkit_fltk_no_glx_test"],
+    "app": ["app_handlers_test", "viewer_e2e_test"],
+}
+
+
+def module_of(path):
+    if path.startswith("camera/"):
+        return "camera"
+    if path.startswith("xform/"):
+        return "xform"
+    if path.startswith("toolkit/core/"):
+        return "toolkit core"
+    if path.startswith("toolkit/fltk/"):
+        return "FLTK backend"
+    return "app"
+
+
+def run_test(name, timeout):
+    rel, display, env = PROGRAMS[name]
+    build = mutate.BUILD
+    exe = os.path.join(build, rel)
+    cmd = [mutate.XVFB, exe] if display else [exe]
+    if build == SANITIZE_BUILD:
+        timeout *= 3
+        env = {**env, **SANITIZER_ENV}
+    t0 = time.time()
+    p = subprocess.Popen(cmd, cwd=os.path.dirname(exe), stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, start_new_session=True,
+                         env={**os.environ, **env})
+    try:
+        out, _ = p.communicate(timeout=timeout)
+        rc = p.returncode
+    except subprocess.TimeoutExpired:
+        os.killpg(p.pid, signal.SIGTERM)  # the group holds the test and its own Xvfb
+        try:
+            out, _ = p.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            os.killpg(p.pid, signal.SIGKILL)
+            out, _ = p.communicate()
+        rc = "timeout"
+    out = out.decode(errors="replace")
+    failed = mutate.re.findall(r"\[  FAILED  \] (\S+\.\S+)", out)
+    return rc, sorted(set(failed)), time.time() - t0, out
+
+
+def use_build(build):
+    mutate.BUILD = build
+
+
+def check_baseline():
+    """Every program passes without a fault, in both builds, or nothing
+    that follows means anything."""
+    names = sorted({name for tests in MODULES.values() for name in tests})
+    for build in (PLAIN_BUILD, SANITIZE_BUILD):
+        use_build(build)
+        rc, log = mutate.build(names)
+        if rc != 0:
+            sys.exit(f"mutation: {build} does not build:\n{log[-2000:]}")
+        for name in names:
+            rc, failed, secs, out = run_test(name, TIMEOUT.get(name, 30))
+            if rc != 0:
+                sys.exit(f"mutation: {name} fails in {build} without any fault "
+                         f"({rc}, {failed}):\n{out[-2000:]}")
+            print(f"baseline {os.path.basename(build)} {name} passes ({secs:.0f} s)", flush=True)
+
+
+def results(name):
+    path = os.path.join(KEEP, name)
+    if not os.path.exists(path):
+        return {}
+    return {r["id"]: r for r in map(json.loads, open(path))}
+
+
+def interleave():
+    """Puts each file's first fault before any file's second, and so on, so
+    that a run stopped early has tried every file alike."""
+    path = os.path.join(KEEP, "mutants.json")
+    muts = json.load(open(path))
+    order = {f: i for i, f in enumerate(mutate.FILES)}
+    muts.sort(key=lambda m: (m["rank"], order[m["file"]]))
+    json.dump(muts, open(path, "w"), indent=1)
+
+
+def run():
+    use_build(PLAIN_BUILD)
+    mutate.RESULTS = "results.jsonl"
+    mutate.run(set())
+    plain = results("results.jsonl")
+
+    use_build(SANITIZE_BUILD)
+    mutate.RESULTS = "results-sanitize.jsonl"
+    survivors = {i for i, r in plain.items() if r["status"] == "survived"}
+    if survivors:
+        mutate.run(survivors)
+    sanitized = results("results-sanitize.jsonl")
+
+    combined = []
+    for i, r in plain.items():
+        s = sanitized.get(i)
+        if r["status"] == "survived" and s and s["status"] == "killed":
+            r = {**s, "sanitizer": True}
+        combined.append(r)
+    with open(os.path.join(KEEP, "results-combined.jsonl"), "w") as f:
+        for r in combined:
+            f.write(json.dumps(r) + "\n")
+
+    mutate.RESULTS = "results-combined.jsonl"
+    print(f"seed {mutate.SEED}")
+    mutate.report()
+    muts = {m["id"]: m for m in json.load(open(os.path.join(KEEP, "mutants.json")))}
+    per = {}
+    for r in combined:
+        if r["status"] in ("killed", "survived"):
+            k, n = per.get(module_of(muts[r["id"]]["file"]), (0, 0))
+            per[module_of(muts[r["id"]]["file"])] = (k + (r["status"] == "killed"), n + 1)
+    for module, (k, n) in sorted(per.items()):
+        print(f"module {module:14s} {k:3d}/{n:<3d} caught ({100 * k / n:.0f}%)")
+    by_sanitizer = [r["id"] for r in combined if r.get("sanitizer")]
+    print("caught only by the sanitizer build:", " ".join(by_sanitizer) or "none")
+
+
+if __name__ == "__main__":
+    mutate.run_test = run_test
+    mutate.TIMEOUT.update(TIMEOUT)
+    for path, (tests, quota) in list(mutate.FILES.items()):
+        mutate.FILES[path] = (MODULES[module_of(path)], quota)
+    if sys.argv[1:] == ["baseline"]:
+        check_baseline()
+    elif sys.argv[1:] == ["run"]:
+        if not os.path.exists(os.path.join(KEEP, "mutants.json")):
+            mutate.generate()
+            interleave()
+        run()
+    else:
+        sys.exit(__doc__)

@@ -1,0 +1,340 @@
+/*
+ * glfw_adapter_test.cpp: the GLFW adapter on a real window of a virtual X
+ * server. XTest presses, drags, turns the wheel, types and resizes; after
+ * GLFW has handed the events to the adapter, the record it drives must
+ * hold exactly the view a reference record holds after the library calls
+ * those events stand for. The program's own callbacks, installed first,
+ * must see every event, and get their places back at shutdown.
+ */
+#include <gtest/gtest.h>
+
+#include <GLFW/glfw3.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "camera/camera.h"
+#include "camera/camera_glfw.h"
+#include "view_text.h"
+#include "xdriver.h"
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240;
+constexpr const char* kTitle = "camera_glfw test";
+
+/* What the program's own callbacks saw. */
+struct ProgramCalls {
+    int buttons = 0, cursor = 0, scroll = 0, keys = 0, characters = 0, windowSizes = 0,
+        framebufferSizes = 0;
+};
+ProgramCalls calls;
+
+void programButton(GLFWwindow*, int, int, int) {
+    ++calls.buttons;
+}
+void programCursor(GLFWwindow*, double, double) {
+    ++calls.cursor;
+}
+void programScroll(GLFWwindow*, double, double) {
+    ++calls.scroll;
+}
+void programKey(GLFWwindow*, int, int, int, int) {
+    ++calls.keys;
+}
+void programCharacter(GLFWwindow*, unsigned int) {
+    ++calls.characters;
+}
+void programWindowSize(GLFWwindow*, int, int) {
+    ++calls.windowSizes;
+}
+void programFramebufferSize(GLFWwindow*, int, int) {
+    ++calls.framebufferSizes;
+}
+
+class GlfwAdapter : public ::testing::Test {
+protected:
+    /* GLFW stays open for the process: terminating it unloads the X
+     * libraries with their blocks, which leak checkers then cannot name. */
+    static void SetUpTestSuite() {
+        ASSERT_EQ(glfwInit(), GLFW_TRUE) << "no display for GLFW";
+        ASSERT_TRUE(xdriver::connect()) << "no X display";
+    }
+
+    void SetUp() override {
+        calls = ProgramCalls();
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
+        window_ = glfwCreateWindow(kWidth, kHeight, kTitle, nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+        glfwSetMouseButtonCallback(window_, programButton);
+        glfwSetCursorPosCallback(window_, programCursor);
+        glfwSetScrollCallback(window_, programScroll);
+        glfwSetKeyCallback(window_, programKey);
+        glfwSetCharCallback(window_, programCharacter);
+        glfwSetWindowSizeCallback(window_, programWindowSize);
+        glfwSetFramebufferSizeCallback(window_, programFramebufferSize);
+        ASSERT_EQ(camCreate(window_), 1);
+        ASSERT_EQ(camGlfwInit(window_, window_, 1), 1);
+        frameLikeReference(window_);
+        xwindow_ = xdriver::waitForWindow(kTitle);
+        ASSERT_NE(xwindow_, 0u) << "the window was not mapped";
+        area_ = xdriver::geometry(xwindow_);
+        /* Keys go to the window under the pointer: no window manager. */
+        xdriver::movePointer(area_.x + kWidth / 2, area_.y + kHeight / 2);
+        ASSERT_TRUE(settles(reference_)) << "the pointer's arrival changed the view";
+    }
+
+    void TearDown() override {
+        if (window_ != nullptr) {
+            camGlfwShutdown(window_);
+            camDestroy(window_);
+            glfwDestroyWindow(window_);
+        }
+    }
+
+    /* Handles GLFW's events until the driven record shows the reference's
+     * view. */
+    bool settles(ReferenceCanvas& reference) {
+        const std::string expected = reference.view();
+        return xdriver::waitFor([&] {
+            glfwPollEvents();
+            return viewText(window_) == expected;
+        });
+    }
+
+    void moveTo(int x, int y) {
+        xdriver::movePointer(area_.x + x, area_.y + y);
+    }
+
+    /* Types a key, modifiers held, each press some milliseconds after the
+     * one before: GLFW drops a key's press stamped with the same
+     * millisecond as its previous press. */
+    void type(const std::string& keysym, const std::vector<std::string>& modifiers = {}) {
+        constexpr useconds_t kGap = 5000;
+        for (const std::string& modifier : modifiers) {
+            xdriver::holdKey(modifier == "shift" ? "Shift_L" : "Control_L", true);
+        }
+        xdriver::holdKey(keysym, true);
+        xdriver::holdKey(keysym, false);
+        for (const std::string& modifier : modifiers) {
+            xdriver::holdKey(modifier == "shift" ? "Shift_L" : "Control_L", false);
+        }
+        usleep(kGap);
+    }
+
+    GLFWwindow* window_ = nullptr;
+    xdriver::WindowId xwindow_ = 0;
+    xdriver::Rect area_;
+    ReferenceCanvas reference_{kWidth, kHeight};
+};
+
+TEST_F(GlfwAdapter, DragsWithEachButtonAndModifierAreThePointerCallsOfTheirPixels) {
+    struct Drag {
+        int button; /* X button: 1 left, 2 middle, 3 right */
+        const char* modifier;
+        int cameraButton;
+        int mods;
+    };
+    const Drag drags[] = {
+        {1, nullptr, CAM_BUTTON_LEFT, 0},
+        {3, nullptr, CAM_BUTTON_RIGHT, 0},
+        {1, "Shift_L", CAM_BUTTON_LEFT, CAM_MOD_SHIFT},
+        {3, "Control_L", CAM_BUTTON_RIGHT, CAM_MOD_CTRL},
+        {2, nullptr, CAM_BUTTON_MIDDLE, 0},
+    };
+    const int path[][2] = {{100, 80}, {130, 95}, {170, 120}, {210, 150}};
+    for (const Drag& drag : drags) {
+        SCOPED_TRACE(drag.button);
+        if (drag.modifier != nullptr) {
+            xdriver::holdKey(drag.modifier, true);
+        }
+        moveTo(path[0][0], path[0][1]);
+        xdriver::pressButton(drag.button);
+        camPointerDown(&reference_, drag.cameraButton, path[0][0], path[0][1], drag.mods);
+        for (const auto& point : path) {
+            moveTo(point[0], point[1]);
+            camPointerMove(&reference_, point[0], point[1], drag.mods);
+        }
+        xdriver::releaseButton(drag.button);
+        camPointerUp(&reference_, drag.cameraButton, path[3][0], path[3][1], drag.mods);
+        if (drag.modifier != nullptr) {
+            xdriver::holdKey(drag.modifier, false);
+        }
+        ASSERT_TRUE(settles(reference_)) << "the adapter shows " << viewText(window_);
+    }
+    EXPECT_GE(calls.buttons, 10) << "the program's button callback was not called";
+    EXPECT_GE(calls.cursor, 15) << "the program's cursor callback was not called";
+}
+
+TEST_F(GlfwAdapter, WheelNotchesZoomAtThePointerBothWays) {
+    moveTo(250, 60);
+    xdriver::click(area_.x + 250, area_.y + 60, 4); /* away from the user: in */
+    camZoomAt(&reference_, 250, 60, 1);
+    ASSERT_TRUE(settles(reference_));
+    moveTo(40, 200);
+    xdriver::click(area_.x + 40, area_.y + 200, 5);
+    xdriver::click(area_.x + 40, area_.y + 200, 5);
+    camZoomAt(&reference_, 40, 200, 0);
+    camZoomAt(&reference_, 40, 200, 0);
+    ASSERT_TRUE(settles(reference_));
+    EXPECT_EQ(calls.scroll, 3);
+}
+
+TEST_F(GlfwAdapter, KeysReachCamKeyAsItsCodesAndPlusMinusAsCharacters) {
+    struct Key {
+        const char* keysym;
+        std::vector<std::string> modifiers;
+        int code;
+    };
+    /* No key twice, so that no press shares a key's millisecond. */
+    const Key keys[] = {
+        {"Left", {}, CAM_K_LEFT},
+        {"Up", {"shift"}, CAM_K_sUP},
+        {"Down", {"ctrl"}, CAM_K_cDOWN},
+        {"o", {"ctrl"}, CAM_K_cO},
+        {"KP_Add", {}, CAM_K_plus},
+        {"t", {"shift"}, CAM_K_T},
+        {"w", {}, CAM_K_w},
+        {"KP_Subtract", {}, CAM_K_minus},
+        {"Right", {"shift"}, CAM_K_sRIGHT},
+    };
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.keysym);
+        type(key.keysym, key.modifiers);
+        camKey(&reference_, key.code);
+        ASSERT_TRUE(settles(reference_)) << "the adapter shows " << viewText(window_);
+    }
+    EXPECT_GE(calls.keys, 9);
+    EXPECT_EQ(calls.characters, 4); /* +, T, w and - */
+
+    /* A key camKey has no code for changes nothing: then Shift+D, a reset,
+     * is the sentinel that shows the key was handled before it. */
+    type("x", {"ctrl"});
+    type("d", {"shift"});
+    camKey(&reference_, CAM_K_D);
+    EXPECT_TRUE(settles(reference_)) << "the adapter shows " << viewText(window_);
+}
+
+TEST_F(GlfwAdapter, ResizingSetsTheViewportToTheFramebufferSize) {
+    xdriver::resize(xwindow_, 200, 300);
+    camSetViewport(&reference_, 200, 300);
+    ASSERT_TRUE(settles(reference_)) << "the adapter shows " << viewText(window_);
+    EXPECT_GE(calls.windowSizes, 1);
+    EXPECT_GE(calls.framebufferSizes, 1);
+
+    /* Pointer positions at the new size. */
+    moveTo(20, 250);
+    xdriver::pressButton(1);
+    moveTo(90, 200);
+    xdriver::releaseButton(1);
+    camPointerDown(&reference_, CAM_BUTTON_LEFT, 20, 250, 0);
+    camPointerMove(&reference_, 90, 200, 0);
+    camPointerUp(&reference_, CAM_BUTTON_LEFT, 90, 200, 0);
+    EXPECT_TRUE(settles(reference_)) << "the adapter shows " << viewText(window_);
+}
+
+/* A HiDPI screen, as GLFW reports it: a framebuffer twice the window's
+ * size. The callbacks are called as a program that installs its own calls
+ * them. */
+TEST_F(GlfwAdapter, PointerPositionsAreScaledFromWindowToFramebufferPixels) {
+    camGlfwWindowSizeCallback(window_, 160, 120);
+    camGlfwFramebufferSizeCallback(window_, 320, 240);
+    camGlfwCursorPosCallback(window_, 50.75, 40.5);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    camGlfwCursorPosCallback(window_, 90.25, 70.0);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    camGlfwScrollCallback(window_, 0.0, 1.0);
+    camPointerDown(&reference_, CAM_BUTTON_LEFT, 101, 81, 0);
+    camPointerMove(&reference_, 180, 140, 0);
+    camPointerUp(&reference_, CAM_BUTTON_LEFT, 180, 140, 0);
+    camZoomAt(&reference_, 180, 140, 1);
+    EXPECT_EQ(viewText(window_), reference_.view());
+}
+
+TEST_F(GlfwAdapter, WheelFractionsAddUpAndRunawayValuesAreBounded) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        std::vector<double> deltas;
+        int notches; /* zoom steps in, negative out */
+    };
+    const Case cases[] = {
+        {"two halves", {0.5, 0.5}, 1},
+        {"a half each way", {0.5, -0.5, 0.5}, 0},
+        {"three and a bit out", {-3.25}, -3},
+        {"a huge value", {1e300}, 64},
+        {"not finite", {kInf, -kInf, std::nan("")}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        /* A fresh start: no fraction of a notch left, the reset view. */
+        camGlfwShutdown(window_);
+        ASSERT_EQ(camGlfwInit(window_, window_, 0), 1);
+        camKey(window_, CAM_K_D);
+        ReferenceCanvas reference(kWidth, kHeight);
+        camGlfwCursorPosCallback(window_, 70.0, 30.0);
+        for (double delta : c.deltas) {
+            camGlfwScrollCallback(window_, 0.0, delta);
+        }
+        for (int n = 0; n < std::abs(c.notches); ++n) {
+            camZoomAt(&reference, 70, 30, c.notches > 0);
+        }
+        EXPECT_EQ(viewText(window_), reference.view());
+    }
+}
+
+/* The per-frame hook: with damping on, a released drag coasts on over the
+ * frames camGlfwNewFrame advances, which report the motion until it rests;
+ * with damping off, frames change nothing. */
+TEST_F(GlfwAdapter, NewFrameCarriesADampedDragOnUntilItRests) {
+    const std::string reset = viewText(window_);
+    EXPECT_EQ(camGlfwNewFrame(window_), 0);
+    EXPECT_EQ(viewText(window_), reset) << "a frame moved the camera with damping off";
+
+    ASSERT_EQ(camSetDamping(window_, 0.05), 1);
+    camGlfwCursorPosCallback(window_, 100.0, 120.0);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    for (int step = 1; step <= 5; ++step) {
+        usleep(10000); /* the drag's pace, which the speed is measured from */
+        camGlfwCursorPosCallback(window_, 100.0 + 12.0 * step, 120.0);
+        camGlfwNewFrame(window_);
+    }
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    const std::string released = viewText(window_);
+    ASSERT_NE(released, reset) << "the drag did not turn the view";
+    EXPECT_TRUE(xdriver::waitFor([&] { return camGlfwNewFrame(window_) == 0; }))
+        << "the motion did not come to rest";
+    EXPECT_NE(viewText(window_), released) << "the drag did not coast on after its release";
+    EXPECT_EQ(camGlfwNewFrame(nullptr), 0);
+}
+
+TEST_F(GlfwAdapter, ShutdownGivesTheProgramItsCallbacksBackAndKeepsOnesInstalledSince) {
+    glfwSetCharCallback(window_, nullptr); /* the program takes the character over */
+    camGlfwShutdown(window_);
+    EXPECT_EQ(glfwSetMouseButtonCallback(window_, nullptr), &programButton);
+    EXPECT_EQ(glfwSetCursorPosCallback(window_, nullptr), &programCursor);
+    EXPECT_EQ(glfwSetScrollCallback(window_, nullptr), &programScroll);
+    EXPECT_EQ(glfwSetKeyCallback(window_, nullptr), &programKey);
+    EXPECT_EQ(glfwSetCharCallback(window_, nullptr), nullptr);
+    EXPECT_EQ(glfwSetWindowSizeCallback(window_, nullptr), &programWindowSize);
+    EXPECT_EQ(glfwSetFramebufferSizeCallback(window_, nullptr), &programFramebufferSize);
+
+    /* The window is free to be driven again; a window driven twice is not. */
+    EXPECT_EQ(camGlfwInit(window_, window_, 0), 1);
+    EXPECT_EQ(camGlfwInit(window_, window_, 0), 0);
+    EXPECT_EQ(camGlfwInit(nullptr, window_, 0), 0);
+}
+
+TEST(GlfwAdapterKeys, OnlyShiftAndCtrlCountAndOtherKeysHaveNoCode) {
+    EXPECT_EQ(camGlfwKeyCode(GLFW_KEY_D, GLFW_MOD_SHIFT | GLFW_MOD_CAPS_LOCK), CAM_K_D);
+    EXPECT_EQ(camGlfwKeyCode(GLFW_KEY_LEFT, GLFW_MOD_ALT), CAM_K_LEFT);
+    EXPECT_EQ(camGlfwKeyCode(GLFW_KEY_D, GLFW_MOD_SHIFT | GLFW_MOD_CONTROL), 0);
+    EXPECT_EQ(camGlfwKeyCode(GLFW_KEY_X, 0), 0);
+    EXPECT_EQ(camGlfwKeyCode(GLFW_KEY_LEFT, GLFW_MOD_CONTROL), 0); /* Ctrl+Left has no code */
+}
+
+}  // namespace

@@ -1,0 +1,396 @@
+/*
+ * Inertia and smooth motion: what camSetDamping and camUpdate refuse; the
+ * decay law (half of what remains every half-life, the whole of a smoothed
+ * dolly or zoom in the end); the same gesture ending alike at 60 and at
+ * 144 updates a second; what stops the motion at once; and damping off,
+ * where nothing is carried on.
+ */
+#include <array>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "gesture_fixture.h"
+
+namespace camtest {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kHalfLife = 0.25;
+
+using InertiaTest = GestureTest;
+
+/* A straight drag at a steady 720 pixels a second for half a second, one
+ * motion and one camUpdate a frame, released within the last frame: at 60
+ * frames a second 12 pixels a frame, at 144 frames 5. */
+void steadyDrag(void* canvas, int button, double dt, CamView* beforeLast = nullptr) {
+    const int frames = static_cast<int>(std::lround(0.5 / dt));
+    const int step = static_cast<int>(std::lround(720 * dt));
+    int x = 200;
+    int y = 400;
+    camPointerDown(canvas, button, x, y, 0);
+    for (int k = 1; k <= frames; ++k) {
+        if (k == frames && beforeLast != nullptr) {
+            *beforeLast = viewOf(canvas);
+        }
+        x += step;
+        y -= step;
+        camPointerMove(canvas, x, y, 0);
+        if (k == frames) {
+            camPointerUp(canvas, button, x, y, 0);
+        }
+        camUpdate(canvas, dt);
+    }
+}
+
+/* Two fingers that pan and turn, at a cadence of their own (the gesture
+ * is the same whatever rate the coast is then advanced at). The drags can
+ * show the view before their last frame. */
+void twoFingerTurn(void* canvas, CamView* beforeLast = nullptr) {
+    constexpr double dt = 1.0 / 240;
+    camTouchDown(canvas, 1, 300, 300);
+    camTouchDown(canvas, 2, 500, 300);
+    for (int k = 1; k <= 60; ++k) {
+        if (k == 60 && beforeLast != nullptr) {
+            *beforeLast = viewOf(canvas);
+        }
+        const double turn = 0.004 * k;
+        const double shift = 1.5 * k;
+        camTouchMove(canvas, 1, 400 + shift - 100 * std::cos(turn), 300 - 100 * std::sin(turn));
+        camTouchMove(canvas, 2, 400 + shift + 100 * std::cos(turn), 300 + 100 * std::sin(turn));
+        if (k == 60) {
+            camTouchUp(canvas, 1, 0, 0);
+            camTouchUp(canvas, 2, 0, 0);
+        }
+        camUpdate(canvas, dt);
+    }
+}
+
+struct Gesture {
+    const char* name;
+    std::function<void(void* canvas, double dt)> run;
+};
+
+std::vector<Gesture> gestures() {
+    return {
+        {"rotate drag",
+         [](void* c, double dt) {
+             steadyDrag(c, CAM_BUTTON_LEFT, dt);
+         }},
+        {"pan drag",
+         [](void* c, double dt) {
+             camSetControl(c, 't');
+             steadyDrag(c, CAM_BUTTON_LEFT, dt);
+         }},
+        {"twist drag",
+         [](void* c, double) {
+             steadyDrag(c, CAM_BUTTON_RIGHT, 1.0 / 120);
+         }},
+        {"two fingers",
+         [](void* c, double) {
+             twoFingerTurn(c);
+         }},
+        {"wheel",
+         [](void* c, double) {
+             camZoomAt(c, 100, 500, 1);
+         }},
+        {"dolly",
+         [](void* c, double) {
+             camDollyBy(c, 0.25);
+         }},
+        {"dolly at",
+         [](void* c, double) {
+             camDollyAt(c, 650.5, 120.5, 3.0);
+         }},
+    };
+}
+
+TEST_F(InertiaTest, SetDampingRefusesWhatIsNotAHalfLife) {
+    ASSERT_EQ(camSetDamping(canvas(), kHalfLife), 1);
+    for (double bad : {-1.0, -1e-300, kNaN, kInf, -kInf}) {
+        EXPECT_EQ(camSetDamping(canvas(), bad), 0) << bad;
+        double halfLife = -7;
+        camGetDamping(canvas(), &halfLife);
+        EXPECT_EQ(halfLife, kHalfLife) << bad;
+    }
+    for (double good : {0.0, 1e-300, 1e300}) {
+        EXPECT_EQ(camSetDamping(canvas(), good), 1) << good;
+    }
+
+    int stranger = 0;
+    EXPECT_EQ(camSetDamping(&stranger, kHalfLife), 0);
+    EXPECT_EQ(camUpdate(&stranger, 0.1), 0);
+    double untouched = -7;
+    camGetDamping(&stranger, &untouched);
+    EXPECT_EQ(untouched, -7);
+    camGetDamping(canvas(), nullptr);
+}
+
+TEST_F(InertiaTest, UpdateWithATimeThatIsNotOneMovesNothing) {
+    camSetDamping(canvas(), kHalfLife);
+    camDollyBy(canvas(), 0.5);
+    const CamView before = viewOf(canvas());
+    for (double bad : {-0.1, kNaN, kInf, -kInf, 0.0}) {
+        EXPECT_EQ(camUpdate(canvas(), bad), 1) << bad << ": the motion is still to go";
+        EXPECT_EQ(viewDifference(viewOf(canvas()), before), 0.0) << bad;
+    }
+    EXPECT_EQ(camUpdate(canvas(), 0.01), 1);
+    EXPECT_GT(viewDifference(viewOf(canvas()), before), 0.0);
+}
+
+TEST_F(InertiaTest, HalfOfWhatRemainsGoesEveryHalfLifeAndTheWholeInTheEnd) {
+    camSetDamping(canvas(), kHalfLife);
+    const CamView start = viewOf(canvas());
+    const double d0 = std::sqrt(
+        dot(toVec(start.eye) - toVec(start.center), toVec(start.eye) - toVec(start.center)));
+    ASSERT_EQ(camDollyBy(canvas(), 4.0), 1);
+    EXPECT_EQ(viewDifference(viewOf(canvas()), start), 0.0) << "nothing moves before camUpdate";
+
+    auto distance = [&] {
+        const CamView v = viewOf(canvas());
+        return std::sqrt(dot(toVec(v.eye) - toVec(v.center), toVec(v.eye) - toVec(v.center)));
+    };
+    /* Over one half-life, in uneven steps, half of the logarithm: a factor
+     * of 2 of the 4; over the next, half of the rest. */
+    for (double dt : {0.01, 0.1, 0.04, 0.1}) {
+        EXPECT_EQ(camUpdate(canvas(), dt), 1);
+    }
+    EXPECT_NEAR(distance() / d0, 2.0, 1e-12);
+    for (int k = 0; k < 5; ++k) {
+        camUpdate(canvas(), kHalfLife / 5);
+    }
+    EXPECT_NEAR(distance() / d0, 2.0 * std::sqrt(2.0), 1e-12);
+
+    const int updates = settle(canvas(), 1.0 / 60);
+    EXPECT_GT(updates, 0);
+    EXPECT_NEAR(distance() / d0, 4.0, 1e-12);
+    const CamView rest = viewOf(canvas());
+    EXPECT_EQ(camUpdate(canvas(), 1.0), 0);
+    EXPECT_EQ(viewDifference(viewOf(canvas()), rest), 0.0) << "at rest nothing moves";
+}
+
+TEST_F(InertiaTest, ACoastCarriesTheDragsSpeedTimesHalfLifeOverLn2) {
+    camSetDamping(canvas(), kHalfLife);
+    camSetControl(canvas(), 't');
+    camSetControl(otherCanvas(), 't');
+    /* The same drag on the other canvas, without damping, shows where the
+     * drag itself left the view; a pan moves the center by the window's
+     * share of the drag, so the coast's share comes out in pixels. */
+    steadyDrag(canvas(), CAM_BUTTON_LEFT, 1.0 / 60);
+    steadyDrag(otherCanvas(), CAM_BUTTON_LEFT, 1.0 / 60);
+    const CamView released = viewOf(canvas());
+    EXPECT_EQ(viewDifference(released, viewOf(otherCanvas())), 0.0);
+    ASSERT_GT(settle(canvas(), 1.0 / 60), 0);
+    const CamView rest = viewOf(canvas());
+
+    const Basis b = basisOf(*camFind(canvas()));
+    const Vec3 moved = toVec(rest.center) - toVec(released.center);
+    const double pixelsPerUnit = kCanvasWidth / (released.winRight - released.winLeft);
+    const double across = -dot(moved, b.u) * pixelsPerUnit;
+    const double down = -dot(moved, b.v) * pixelsPerUnit;
+    /* The speed the filter reaches after half a second at 720 pixels a
+     * second each way, carried on for half-life / ln 2 seconds. */
+    const double reached = 1.0 - std::exp(-0.5 / 0.04);
+    const double span = kHalfLife / std::log(2.0);
+    EXPECT_NEAR(across, 720 * reached * span, 1e-6);
+    EXPECT_NEAR(down, 720 * reached * span, 1e-6);
+}
+
+TEST_F(InertiaTest, TheSameGestureEndsAlikeAt60And144UpdatesASecond) {
+    for (const Gesture& gesture : gestures()) {
+        CamView atHalfLife[2];
+        CamView atRest[2];
+        const double rates[2] = {60.0, 144.0};
+        for (int r = 0; r < 2; ++r) {
+            ASSERT_EQ(camCreate(canvas()), 1);
+            frame(canvas());
+            camSetDamping(canvas(), kHalfLife);
+            const double dt = 1.0 / rates[r];
+            gesture.run(canvas(), dt);
+            const int frames = static_cast<int>(std::lround(kHalfLife * rates[r]));
+            for (int k = 0; k < frames; ++k) {
+                EXPECT_EQ(camUpdate(canvas(), dt), 1) << gesture.name << " at " << rates[r];
+            }
+            atHalfLife[r] = viewOf(canvas());
+            EXPECT_GT(settle(canvas(), dt), 0) << gesture.name;
+            atRest[r] = viewOf(canvas());
+        }
+        EXPECT_LT(viewDifference(atHalfLife[0], atHalfLife[1]), 1e-9) << gesture.name;
+        EXPECT_LT(viewDifference(atRest[0], atRest[1]), 1e-9) << gesture.name;
+        EXPECT_GT(viewDifference(atRest[0], atHalfLife[0]), 1e-6)
+            << gesture.name << ": the motion went on after one half-life";
+    }
+}
+
+/* Eye, center and up as one vector, to compare the ways two motions went. */
+std::array<double, 9> lookOf(const CamView& v) {
+    return {v.eye[0],    v.eye[1], v.eye[2], v.center[0], v.center[1],
+            v.center[2], v.up[0],  v.up[1],  v.up[2]};
+}
+
+double cosineOfMoves(const CamView& a0, const CamView& a1, const CamView& b0, const CamView& b1) {
+    const auto p0 = lookOf(a0), p1 = lookOf(a1), q0 = lookOf(b0), q1 = lookOf(b1);
+    double ab = 0, aa = 0, bb = 0;
+    for (int i = 0; i < 9; ++i) {
+        ab += (p1[i] - p0[i]) * (q1[i] - q0[i]);
+        aa += (p1[i] - p0[i]) * (p1[i] - p0[i]);
+        bb += (q1[i] - q0[i]) * (q1[i] - q0[i]);
+    }
+    return ab / std::sqrt(aa * bb);
+}
+
+TEST_F(InertiaTest, TheCoastGoesOnTheWayTheGestureWent) {
+    const struct {
+        const char* name;
+        std::function<void(void*, CamView*)> run;
+    } drags[] = {
+        {"rotate drag",
+         [](void* c, CamView* v) {
+             steadyDrag(c, CAM_BUTTON_LEFT, 1.0 / 60, v);
+         }},
+        {"pan drag",
+         [](void* c, CamView* v) {
+             camSetControl(c, 't');
+             steadyDrag(c, CAM_BUTTON_LEFT, 1.0 / 60, v);
+         }},
+        {"twist drag",
+         [](void* c, CamView* v) {
+             steadyDrag(c, CAM_BUTTON_RIGHT, 1.0 / 60, v);
+         }},
+        {"two fingers",
+         [](void* c, CamView* v) {
+             twoFingerTurn(c, v);
+         }},
+    };
+    for (const auto& drag : drags) {
+        ASSERT_EQ(camCreate(canvas()), 1);
+        frame(canvas());
+        camSetDamping(canvas(), kHalfLife);
+        CamView beforeLast;
+        drag.run(canvas(), &beforeLast);
+        const CamView released = viewOf(canvas());
+        ASSERT_EQ(camUpdate(canvas(), 1.0 / 60), 1) << drag.name;
+        EXPECT_GT(cosineOfMoves(beforeLast, released, released, viewOf(canvas())), 0.9)
+            << drag.name;
+    }
+}
+
+TEST_F(InertiaTest, APressATouchOrAViewPutInPlaceStopsTheMotionAtOnce) {
+    const struct {
+        const char* name;
+        std::function<void(void*)> stop;
+    } stops[] = {
+        {"pointer press",
+         [](void* c) {
+             camPointerDown(c, CAM_BUTTON_LEFT, 10, 10, 0);
+         }},
+        {"mouse press",
+         [](void* c) {
+             camMouseButton(c, '3', 1, 10, 10, "  ");
+         }},
+        {"touch",
+         [](void* c) {
+             camTouchDown(c, 4, 10.5, 10.5);
+         }},
+        {"reset",
+         [](void* c) {
+             camReset(c);
+         }},
+        {"fit",
+         [](void* c) {
+             camFit(c);
+         }},
+        {"restore",
+         [](void* c) {
+             camRestore(c);
+         }},
+        {"view set",
+         [](void* c) {
+             const CamView view = viewOf(c);
+             camSetView(c, &view);
+         }},
+        {"damping off",
+         [](void* c) {
+             camSetDamping(c, 0.0);
+         }},
+    };
+    for (const auto& stop : stops) {
+        ASSERT_EQ(camCreate(canvas()), 1);
+        frame(canvas());
+        camSave(canvas());
+        camSetDamping(canvas(), kHalfLife);
+        steadyDrag(canvas(), CAM_BUTTON_LEFT, 1.0 / 60);
+        camZoomAt(canvas(), 10, 10, 0);
+        camDollyBy(canvas(), 2.0);
+        ASSERT_EQ(camUpdate(canvas(), 1.0 / 60), 1) << stop.name;
+        ASSERT_EQ(camUpdate(canvas(), 1.0 / 60), 1) << stop.name;
+        stop.stop(canvas());
+        const CamView stopped = viewOf(canvas());
+        EXPECT_EQ(camUpdate(canvas(), 1.0 / 60), 0) << stop.name;
+        EXPECT_EQ(viewDifference(viewOf(canvas()), stopped), 0.0) << stop.name;
+    }
+}
+
+TEST_F(InertiaTest, ADragHeldStillBeforeItsReleaseCarriesNothingOn) {
+    camSetDamping(canvas(), kHalfLife);
+    camPointerDown(canvas(), CAM_BUTTON_LEFT, 200, 300, 0);
+    for (int k = 1; k <= 20; ++k) {
+        camPointerMove(canvas(), 200 + 12 * k, 300, 0);
+        camUpdate(canvas(), 1.0 / 60);
+    }
+    /* Held for two seconds without a frame drawn, as a renderer waiting for
+     * events does, then released: the interval counts as part of the drag. */
+    camPointerUp(canvas(), CAM_BUTTON_LEFT, 440, 300, 0);
+    const CamView released = viewOf(canvas());
+    camUpdate(canvas(), 2.0);
+    settle(canvas(), 1.0 / 60);
+    EXPECT_LT(viewDifference(viewOf(canvas()), released), 1e-15);
+}
+
+TEST_F(InertiaTest, SmoothedChangesEndWhereTheImmediateOnesDo) {
+    const struct {
+        const char* name;
+        std::function<void(void*)> change;
+    } changes[] = {
+        {"wheel notches",
+         [](void* c) {
+             camZoomAt(c, 100, 500, 1);
+             camZoomAt(c, 100, 500, 1);
+             camZoomAt(c, 100, 500, 0);
+         }},
+        {"dolly",
+         [](void* c) {
+             camDollyBy(c, 0.3);
+         }},
+        {"dolly at",
+         [](void* c) {
+             camDollyAt(c, 650.5, 120.5, 3.0);
+         }},
+    };
+    for (const auto& change : changes) {
+        ASSERT_EQ(camCreate(canvas()), 1);
+        ASSERT_EQ(camCreate(otherCanvas()), 1);
+        frame(canvas());
+        frame(otherCanvas());
+        camSetDamping(canvas(), kHalfLife);
+        change.change(canvas());
+        change.change(otherCanvas());
+        EXPECT_GT(settle(canvas(), 1.0 / 60), 1) << change.name;
+        EXPECT_LT(viewDifference(viewOf(canvas()), viewOf(otherCanvas())), 1e-12) << change.name;
+    }
+}
+
+TEST_F(InertiaTest, WithDampingOffNothingIsCarriedOnAndUpdateChangesNothing) {
+    for (const Gesture& gesture : gestures()) {
+        ASSERT_EQ(camCreate(canvas()), 1);
+        frame(canvas());
+        gesture.run(canvas(), 1.0 / 60);
+        const Camera before = *camFind(canvas());
+        EXPECT_EQ(camUpdate(canvas(), 1.0 / 60), 0) << gesture.name;
+        expectSameRecord(*camFind(canvas()), before);
+    }
+}
+
+}  // namespace
+}  // namespace camtest

@@ -42,6 +42,7 @@
 #include "bvh.h"
 #include "camera/camera.h"
 #include "model.h"
+#include "model_frame.h"
 #include "renderer.h"
 #include "xdriver.h"
 
@@ -121,7 +122,8 @@ GLFWwindow* hiddenWindow() {
     return window;
 }
 
-/* The reset view's matrices of a model on a kWidth x kHeight canvas. */
+/* The reset view's matrices of a model on a kWidth x kHeight canvas, in
+ * the model's drawing frame. */
 void resetMatrices(const Model& model, float view[16], float projection[16]) {
     int canvas = 0;
     camCreate(&canvas);
@@ -129,8 +131,7 @@ void resetMatrices(const Model& model, float view[16], float projection[16]) {
               model.box[5]);
     camSetViewport(&canvas, kWidth, kHeight);
     camReset(&canvas);
-    camGetViewMatrixf(&canvas, view);
-    camGetProjectionMatrixf(&canvas, CAM_CLIP_MINUS_ONE_TO_ONE, projection);
+    frameMatrices(&canvas, frameOf(model.box), view, projection);
     camDestroy(&canvas);
 }
 
@@ -143,7 +144,8 @@ double firstFrameSeconds(const Model& model) {
         Renderer renderer;
         OffscreenTarget target;
         std::string error;
-        if (renderer.init(model, &error) && target.create(kWidth, kHeight, &error)) {
+        if (renderer.init(model, frameOf(model.box), &error) &&
+            target.create(kWidth, kHeight, &error)) {
             float view[16], projection[16];
             resetMatrices(model, view, projection);
             target.bind();
@@ -381,7 +383,7 @@ void runFloor(const Model& model) {
     {
         Renderer renderer;
         std::string error;
-        renderer.init(model, &error);
+        renderer.init(model, frameOf(model.box), &error);
         float view[16], projection[16];
         resetMatrices(model, view, projection);
         static bool dirty = true;

@@ -544,6 +544,14 @@ void bindLimits(py::module_& m) {
         });
 }
 
+/* A finger's entry point as a method that raises for what it refuses. */
+auto touchCall(int (*touch)(void*, int, double, double), const char* name) {
+    const std::string refused = std::string(name) + ": a coordinate that is not finite";
+    return [touch, refused](const Camera& self, int id, double x, double y) {
+        require(touch(self.live(), id, x, y), refused.c_str());
+    };
+}
+
 /* The controls: motion by an amount, orbit styles and world up, limits,
  * inertia, touch, the lens, framing from any side and the resize policy. */
 void bindControls(py::class_<Camera>& cls) {
@@ -632,27 +640,12 @@ void bindControls(py::class_<Camera>& cls) {
         .def(
             "update", [](C self, double dt) { return camUpdate(self.live(), dt) != 0; },
             py::arg("dt"), "Advances the motion by dt seconds; True while the camera still moves.")
-        .def(
-            "touch_down",
-            [](C self, int id, double px, double py) {
-                require(camTouchDown(self.live(), id, px, py),
-                        "touch_down: a coordinate that is not finite");
-            },
-            py::arg("id"), py::arg("x"), py::arg("y"))
-        .def(
-            "touch_move",
-            [](C self, int id, double px, double py) {
-                require(camTouchMove(self.live(), id, px, py),
-                        "touch_move: a coordinate that is not finite");
-            },
-            py::arg("id"), py::arg("x"), py::arg("y"))
-        .def(
-            "touch_up",
-            [](C self, int id, double px, double py) {
-                require(camTouchUp(self.live(), id, px, py),
-                        "touch_up: a coordinate that is not finite");
-            },
-            py::arg("id"), py::arg("x"), py::arg("y"))
+        .def("touch_down", touchCall(camTouchDown, "touch_down"), py::arg("id"), py::arg("x"),
+             py::arg("y"))
+        .def("touch_move", touchCall(camTouchMove, "touch_move"), py::arg("id"), py::arg("x"),
+             py::arg("y"))
+        .def("touch_up", touchCall(camTouchUp, "touch_up"), py::arg("id"), py::arg("x"),
+             py::arg("y"))
         .def_property(
             "field_of_view",
             [](C self) {

@@ -335,22 +335,27 @@ def heap_in_use():
 
 
 def test_collected_cameras_leave_no_record_and_no_memory_behind():
-    """A leaked record is a few hundred bytes of heap: 10^5 of them would show
-    as tens of megabytes."""
-    def churn():
-        for i in range(100_000):
-            if i % 2:
-                with vc.Camera() as cam:
-                    cam.reset()
-            else:
-                frame(vc.Camera())
+    """10^5 cameras, in rounds of 4000 alive at once: a new Camera often takes
+    the address of one just collected, and a record left behind for an
+    address is replaced when that address makes a record again, so only
+    cameras alive side by side would show the records they leave. Half of
+    each round is closed, half collected. A record is hundreds of bytes of
+    heap: 4000 left behind show as megabytes. Resident memory is compared
+    after a first round, once Python holds the memory its objects need."""
+    def churn(rounds):
+        for _ in range(rounds):
+            cameras = [frame(vc.Camera()) for _ in range(4000)]
+            for cam in cameras[::2]:
+                cam.close()
+            del cameras
         gc.collect()
 
-    churn()
-    heap, resident = heap_in_use(), resident_bytes()
-    churn()
+    heap = heap_in_use()
+    churn(1)
+    resident = resident_bytes()
+    churn(24)
     assert heap_in_use() - heap < 1 << 20
-    assert resident_bytes() - resident < 4 << 20
+    assert resident_bytes() - resident < 2 << 20
 
 
 CLOSED_CALLS = [

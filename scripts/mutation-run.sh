@@ -49,7 +49,11 @@ cmake -S "$clone" -B "$clone/build-sanitize" "${common[@]}" -DCMAKE_BUILD_TYPE=D
     -DVIEWER_SANITIZE=ON >/dev/null
 
 export MUT_ROOT=$clone MUT_BUILD=$clone/build MUT_SANITIZE_BUILD=$clone/build-sanitize
-MUT_KEEP=$work nice -n 10 python3 "$here/mutation.py" baseline
+# MUT_SKIP_BASELINE=1 goes straight to the seeds, for a clone already checked
+# at this commit.
+if [[ -z "${MUT_SKIP_BASELINE:-}" ]]; then
+    MUT_KEEP=$work nice -n 10 python3 "$here/mutation.py" baseline
+fi
 
 # The environment of one seed's run: the seed and where its results go.
 run_env() {

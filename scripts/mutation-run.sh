@@ -48,16 +48,18 @@ cmake -S "$clone" -B "$clone/build" "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDeb
 cmake -S "$clone" -B "$clone/build-sanitize" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug \
     -DVIEWER_SANITIZE=ON >/dev/null
 
-# The environment of one run: the clone, its builds, the seed and where its
-# results go.
-run_env() {
-    local seed=$1
-    mkdir -p "$work/results-$seed"
-    echo MUT_ROOT="$clone" MUT_BUILD="$clone/build" MUT_SANITIZE_BUILD="$clone/build-sanitize" \
-        MUT_SEED="$seed" MUT_KEEP="$work/results-$seed"
-}
+export MUT_ROOT=$clone MUT_BUILD=$clone/build MUT_SANITIZE_BUILD=$clone/build-sanitize
+# MUT_SKIP_BASELINE=1 goes straight to the seeds, for a clone already checked
+# at this commit.
+if [[ -z "${MUT_SKIP_BASELINE:-}" ]]; then
+    MUT_KEEP=$work nice -n 10 python3 "$here/mutation.py" baseline
+fi
 
-env $(run_env baseline) nice -n 10 python3 "$here/mutation.py" baseline
+# The environment of one seed's run: the seed and where its results go.
+run_env() {
+    mkdir -p "$work/results-$1"
+    echo MUT_SEED="$1" MUT_KEEP="$work/results-$1"
+}
 
 if [[ ${#seeds[@]} -gt 1 && $(id -u) -eq 0 ]] && unshare -m true 2>/dev/null; then
     pids=()

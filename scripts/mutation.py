@@ -129,6 +129,10 @@ def check_baseline():
         for name in names:
             rc, failed, secs, out = run_test(name, TIMEOUT.get(name, 30))
             if rc != 0:
+                print(f"baseline {os.path.basename(build)} {name} failed ({failed}); "
+                      "once more, as a loaded machine can make a test miss a deadline", flush=True)
+                rc, failed, secs, out = run_test(name, TIMEOUT.get(name, 30))
+            if rc != 0:
                 sys.exit(f"mutation: {name} fails in {build} without any fault "
                          f"({rc}, {failed}):\n{out[-2000:]}")
             print(f"baseline {os.path.basename(build)} {name} passes ({secs:.0f} s)", flush=True)

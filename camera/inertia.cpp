@@ -311,11 +311,7 @@ void camMeasureDragStep(Camera* camera, const CamView& before, double dx, double
     if (camera->inertia.gesture == CAM_GESTURE_TOUCH) {
         camBeginDrag(camera, camera->operation);
     }
-    const std::int32_t gesture = camera->inertia.gesture;
-    if (gesture == CAM_GESTURE_NONE || sameView(before, *camera)) {
-        return;
-    }
-    if (gesture == CAM_GESTURE_TWIST) {
+    if (camera->inertia.gesture == CAM_GESTURE_TWIST) {
         /* The twist turns the camera the other way about w. */
         measure(camera, -twistOf(before, *camera), 0.0, 0.0);
     } else {

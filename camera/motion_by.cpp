@@ -19,11 +19,21 @@ namespace {
 constexpr unsigned kMoveFields = CAM_FIELDS_PLACE | CAM_FIELDS_TRANSLATION;
 constexpr unsigned kScaleFields = CAM_FIELDS_PLACE | CAM_FIELDS_WINDOW | CAM_FIELDS_DEPTH;
 
-/* World units per unit of the view window at the center's depth: the
- * window lies in the near plane in perspective, and is the scene's own size
- * in orthographic projection. */
-double windowToCenterDepth(const Camera& camera) {
-    return camera.projection == 'p' ? camEyeDistance(camera) / camera.zNear : 1.0;
+/* The view's frame, and the world units per unit of the view window at
+ * the center's depth: the window lies in the near plane in perspective,
+ * and is the scene's own size in orthographic projection. */
+struct CenterPlane {
+    double u[3];
+    double v[3];
+    double w[3];
+    double scale;
+};
+
+CenterPlane centerPlaneOf(const Camera& camera) {
+    CenterPlane plane;
+    camViewFrame(camera, plane.u, plane.v, plane.w);
+    plane.scale = camera.projection == 'p' ? camEyeDistance(camera) / camera.zNear : 1.0;
+    return plane;
 }
 
 /* Scales the whole view about the point p by `factor`: eye and center move
@@ -61,74 +71,68 @@ int runMotion(void* canvas, Motion&& motion) {
     return 0;
 }
 
+void panBy(Camera* camera, double dx, double dy) {
+    const CenterPlane plane = centerPlaneOf(*camera);
+    const double across =
+        (camera->winRight - camera->winLeft) / camPixelsAcross(camera->width) * plane.scale * dx;
+    const double down =
+        (camera->winTop - camera->winBottom) / camPixelsAcross(camera->height) * plane.scale * dy;
+    /* The scene follows: the camera moves against the pixels, y down on the
+     * canvas being -v. */
+    for (int i = 0; i < 3; ++i) {
+        camera->translation[i] = -across * plane.u[i] + down * plane.v[i];
+    }
+    camTranslateView(camera);
+}
+
+void dollyAt(Camera* camera, double x, double y, double factor) {
+    const CenterPlane plane = centerPlaneOf(*camera);
+    /* The window point under (x, y), carried to the center's depth along
+     * its ray. */
+    const double wx = (camera->winLeft + (camera->winRight - camera->winLeft) *
+                                             (x / camPixelsAcross(camera->width))) *
+                      plane.scale;
+    const double wy = (camera->winTop - (camera->winTop - camera->winBottom) *
+                                            (y / camPixelsAcross(camera->height))) *
+                      plane.scale;
+    const double distance = camEyeDistance(*camera);
+    double p[3];
+    for (int i = 0; i < 3; ++i) {
+        p[i] = camera->eye[i] + wx * plane.u[i] + wy * plane.v[i] - distance * plane.w[i];
+    }
+    scaleAbout(camera, p, camLimitDistanceFactor(*camera, factor));
+}
+
+void dollyBy(Camera* camera, double factor) {
+    const double center[3] = {camera->center[0], camera->center[1], camera->center[2]};
+    scaleAbout(camera, center, camLimitDistanceFactor(*camera, factor));
+}
+
+bool isFactor(double factor) {
+    return std::isfinite(factor) && factor > 0.0;
+}
+
 }  // namespace
 
 int camPanRecord(Camera* camera, double dx, double dy) {
     if (!std::isfinite(dx) || !std::isfinite(dy)) {
         return 0;
     }
-    return camGuard(camera, kMoveFields,
-                    [dx, dy](Camera* c) {
-                        double u[3];
-                        double v[3];
-                        double w[3];
-                        camViewFrame(*c, u, v, w);
-                        const double scale = windowToCenterDepth(*c);
-                        const double across =
-                            (c->winRight - c->winLeft) / camPixelsAcross(c->width) * scale * dx;
-                        const double down =
-                            (c->winTop - c->winBottom) / camPixelsAcross(c->height) * scale * dy;
-                        /* The scene follows: the camera moves against the
-                         * pixels, y down on the canvas being -v. */
-                        for (int i = 0; i < 3; ++i) {
-                            c->translation[i] = -across * u[i] + down * v[i];
-                        }
-                        camTranslateView(c);
-                    })
-               ? 1
-               : 0;
+    return camGuard(camera, kMoveFields, [dx, dy](Camera* c) { panBy(c, dx, dy); }) ? 1 : 0;
 }
 
 int camDollyRecord(Camera* camera, double factor) {
-    if (!std::isfinite(factor) || !(factor > 0.0)) {
+    if (!isFactor(factor)) {
         return 0;
     }
-    return camGuard(camera, kScaleFields,
-                    [factor](Camera* c) {
-                        const double center[3] = {c->center[0], c->center[1], c->center[2]};
-                        scaleAbout(c, center, camLimitDistanceFactor(*c, factor));
-                    })
-               ? 1
-               : 0;
+    return camGuard(camera, kScaleFields, [factor](Camera* c) { dollyBy(c, factor); }) ? 1 : 0;
 }
 
 int camDollyAtRecord(Camera* camera, double x, double y, double factor) {
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(factor) || !(factor > 0.0)) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !isFactor(factor)) {
         return 0;
     }
-    return camGuard(
-               camera, kScaleFields,
-               [x, y, factor](Camera* c) {
-                   double u[3];
-                   double v[3];
-                   double w[3];
-                   camViewFrame(*c, u, v, w);
-                   /* The window point under (x, y), carried to the
-                    * center's depth along its ray. */
-                   const double scale = windowToCenterDepth(*c);
-                   const double wx =
-                       (c->winLeft + (c->winRight - c->winLeft) * (x / camPixelsAcross(c->width))) *
-                       scale;
-                   const double wy =
-                       (c->winTop - (c->winTop - c->winBottom) * (y / camPixelsAcross(c->height))) *
-                       scale;
-                   const double distance = camEyeDistance(*c);
-                   double p[3];
-                   for (int i = 0; i < 3; ++i) {
-                       p[i] = c->eye[i] + wx * u[i] + wy * v[i] - distance * w[i];
-                   }
-                   scaleAbout(c, p, camLimitDistanceFactor(*c, factor));
-               })
+    return camGuard(camera, kScaleFields, [x, y, factor](Camera* c) { dollyAt(c, x, y, factor); })
                ? 1
                : 0;
 }

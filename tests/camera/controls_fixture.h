@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <random>
 
 #include "camera_fixture.h"
 
@@ -19,6 +21,13 @@ namespace camtest {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kPi = 3.14159265358979323846;
+
+/* The seed of a randomized test: CAMERA_TEST_SEED to replay one, a fresh
+ * one otherwise; the test prints it on a failure. */
+inline unsigned long long testSeed() {
+    const char* fromEnvironment = std::getenv("CAMERA_TEST_SEED");
+    return fromEnvironment ? std::strtoull(fromEnvironment, nullptr, 10) : std::random_device{}();
+}
 
 inline double distanceOf(const CamView& view) {
     return std::sqrt(

@@ -228,23 +228,36 @@ TEST_F(MotionByTest, RefusalsChangeNothingAndLeaveTheDragGoing) {
          [](void* c) {
              return camTwistBy(c, kNaN);
          }},
-        {"dolly far beyond the doubles",
-         [](void* c) {
-             return camDollyBy(c, 1e308);
-         }},
         {"pan far beyond the doubles",
          [](void* c) {
              return camPanBy(c, 1e308, 0);
          }},
     };
-    for (const Refusal& refusal : refusals) {
-        SCOPED_TRACE(refusal.name);
-        camMouseButton(canvas(), '1', 1, 100, 100, "  ");
-        ASSERT_EQ(camera->operation, OP_SCENE_ROTATE);
-        const Camera before = *camera;
-        EXPECT_EQ(refusal.motion(canvas()), 0);
-        expectSameRecord(*camera, before);
+    /* With distance limits too, which would hold an infinite or negative
+     * factor's distance on a limit rather than refuse it. */
+    const CamLimits distances = {2.0, 50.0, -89.9, 89.9, 0.0, 180.0};
+    for (const bool limited : {false, true}) {
+        if (limited) {
+            ASSERT_EQ(camSetLimits(canvas(), &distances), 1);
+        }
+        for (const Refusal& refusal : refusals) {
+            SCOPED_TRACE(testing::Message() << refusal.name << (limited ? ", limited" : ""));
+            camMouseButton(canvas(), '1', 1, 100, 100, "  ");
+            ASSERT_EQ(camera->operation, OP_SCENE_ROTATE);
+            const Camera before = *camera;
+            EXPECT_EQ(refusal.motion(canvas()), 0);
+            expectSameRecord(*camera, before);
+        }
     }
+    /* Unlimited, a dolly beyond the doubles is refused; within a maximum
+     * distance it stops there. */
+    ASSERT_EQ(camSetLimits(canvas(), &kDefaultLimits), 1);
+    const Camera before = *camera;
+    EXPECT_EQ(camDollyBy(canvas(), 1e308), 0);
+    expectSameRecord(*camera, before);
+    ASSERT_EQ(camSetLimits(canvas(), &distances), 1);
+    EXPECT_EQ(camDollyBy(canvas(), 1e308), 1);
+    EXPECT_NEAR(distanceOf(view()), 50.0, 1e-9);
 }
 
 TEST_F(MotionByTest, MotionsEndTheDragAndNeedARecord) {

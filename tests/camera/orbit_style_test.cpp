@@ -6,7 +6,6 @@
  * elevation limits and, with them at 90, reaches the pole and leaves it
  * without a spin. What the setters refuse.
  */
-#include <cstdlib>
 #include <random>
 
 #include "controls_fixture.h"
@@ -23,9 +22,7 @@ protected:
 };
 
 TEST_F(OrbitStyleTest, TurntableKeepsTheHorizonLevelAndTheEyeOffThePole) {
-    const char* fromEnvironment = std::getenv("CAMERA_TEST_SEED");
-    const unsigned long long seed =
-        fromEnvironment ? std::strtoull(fromEnvironment, nullptr, 10) : std::random_device{}();
+    const unsigned long long seed = testSeed();
     SCOPED_TRACE(::testing::Message() << "replay with CAMERA_TEST_SEED=" << seed);
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> angle(-200.0, 200.0);
@@ -182,6 +179,21 @@ TEST_F(OrbitStyleTest, AtThePoleAzimuthTurnsAboutTheSightAndElevationLeavesIt) {
     EXPECT_VEC_NEAR(rightOf(view()), (Vec3{0, 0, -1}), 1e-12);
     ASSERT_EQ(camOrbitBy(canvas(), 0.0, -90.0), 1);
     EXPECT_VEC_NEAR(toVec(camera->eye), (Vec3{5, 0, 0}), 1e-12);
+}
+
+TEST_F(OrbitStyleTest, AViewJustPastAPoleIsTakenAsOnIt) {
+    /* Below the center looking up, rounding past the pole on either side:
+     * a level camera whose up leans a hair away from the world up. The
+     * elevation counts as -90, not as its mirror beyond the pole. */
+    const CamLimits toThePoles = {0.0, 1e300, -90.0, 90.0, 0.0, 180.0};
+    for (const double past : {-1e-14, 1e-14}) {
+        SCOPED_TRACE(past);
+        setView({0, -5, past}, {0, 0, 0}, {0, 0, past > 0 ? -1.0 : 1.0});
+        turntable({0, 1, 0});
+        ASSERT_EQ(camSetLimits(canvas(), &toThePoles), 1);
+        ASSERT_EQ(camOrbitBy(canvas(), 0.0, 30.0), 1);
+        EXPECT_NEAR(elevationOf(view(), {0, 1, 0}), -60.0, 1e-9);
+    }
 }
 
 TEST_F(OrbitStyleTest, SettersRefuseWhatTheyCannotUse) {

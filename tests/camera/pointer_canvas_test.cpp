@@ -3,7 +3,6 @@
  * pointer events interleaved end exactly as each driven alone, twists
  * (which read the last pointer position) included.
  */
-#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -64,9 +63,7 @@ protected:
 };
 
 TEST_F(PointerCanvasTest, InterleavedCanvasesEndAsEachDrivenAlone) {
-    const char* fromEnvironment = std::getenv("CAMERA_TEST_SEED");
-    const unsigned long long seed =
-        fromEnvironment ? std::strtoull(fromEnvironment, nullptr, 10) : std::random_device{}();
+    const unsigned long long seed = testSeed();
     SCOPED_TRACE(::testing::Message() << "replay with CAMERA_TEST_SEED=" << seed);
     std::mt19937_64 rng(seed);
     const std::vector<PointerEvent> first = randomEvents(rng, 3000);

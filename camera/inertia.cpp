@@ -23,8 +23,10 @@
  * leaves no speed to carry, even when the caller drew nothing while it was
  * held.
  *
- * Relies on the motion routines (motions.cpp, mouse.cpp) for every change
- * of the view, each under the rollback rule. Allocates nothing.
+ * Relies on the drag steps of mouse.cpp, the motions on the record of
+ * motion_by.cpp and orbit_style.cpp and the window zoom of framing.cpp for
+ * every change of the view, each under the rollback rule and the limits.
+ * The state lives in the record (CamInertia). Allocates nothing.
  */
 #include <cmath>
 
@@ -311,11 +313,7 @@ void camMeasureDragStep(Camera* camera, const CamView& before, double dx, double
     if (camera->inertia.gesture == CAM_GESTURE_TOUCH) {
         camBeginDrag(camera, camera->operation);
     }
-    const std::int32_t gesture = camera->inertia.gesture;
-    if (gesture == CAM_GESTURE_NONE || sameView(before, *camera)) {
-        return;
-    }
-    if (gesture == CAM_GESTURE_TWIST) {
+    if (camera->inertia.gesture == CAM_GESTURE_TWIST) {
         /* The twist turns the camera the other way about w. */
         measure(camera, -twistOf(before, *camera), 0.0, 0.0);
     } else {

@@ -350,6 +350,33 @@ TEST_F(InertiaTest, AMotionThatReachesALimitStopsOnItAndComesToRest) {
     EXPECT_NEAR(distanceOf(viewOf(canvas())) / d0, 1.5, 1e-12);
 }
 
+TEST_F(InertiaTest, ADragHeldAtALimitCarriesNothingOn) {
+    /* At the turntable's pole, a drag one way is held where it is: nothing
+     * moved, so nothing is left to coast, and camUpdate says so at once. */
+    int held = 0;
+    for (int direction : {1, -1}) {
+        ASSERT_EQ(camCreate(canvas()), 1);
+        frame(canvas());
+        camSetOrbitStyle(canvas(), CAM_ORBIT_TURNTABLE);
+        camOrbitBy(canvas(), 0.0, 100.0);
+        camSetDamping(canvas(), kHalfLife);
+        const CamView atPole = viewOf(canvas());
+        camPointerDown(canvas(), CAM_BUTTON_LEFT, 400, 300, 0);
+        for (int k = 1; k <= 5; ++k) {
+            camPointerMove(canvas(), 400, 300 + direction * 12 * k, 0);
+            if (k == 5) {
+                camPointerUp(canvas(), CAM_BUTTON_LEFT, 400, 300 + direction * 60, 0);
+            }
+            camUpdate(canvas(), 1.0 / 60);
+        }
+        if (viewDifference(viewOf(canvas()), atPole) == 0.0) {
+            ++held;
+            EXPECT_EQ(camUpdate(canvas(), 1.0 / 60), 0) << direction;
+        }
+    }
+    EXPECT_EQ(held, 1);
+}
+
 TEST_F(InertiaTest, ADragHeldStillBeforeItsReleaseCarriesNothingOn) {
     camSetDamping(canvas(), kHalfLife);
     camPointerDown(canvas(), CAM_BUTTON_LEFT, 200, 300, 0);

@@ -1224,6 +1224,8 @@ TEST_F(LiveWindow, TwoViewersStoringDifferentBookmarksOfOneModelKeepBoth) {
     EXPECT_EQ(camParseView(lines[0].c_str(), &view), 1) << lines[0];
     EXPECT_EQ(view.projection, 'o');
     closeAndReadView();
+}
+
 /* ---- What the file holds ------------------------------------------------ */
 
 /* Hue in degrees and saturation (0 to 1) of a 0xRRGGBB pixel. */

@@ -807,6 +807,8 @@ void gestures(Input& in, void* canvas, int index, int which) {
     if (acted && !hasRecord[index]) {
         broken("a damping or touch call acted without a record", index);
     }
+}
+
 /* The view window as camGetFrustum reports it: left, right, bottom, top. */
 struct Window {
     double edges[4];

@@ -849,7 +849,8 @@ void fillDisk(const std::string& folder) {
 
 struct TargetCase {
     const char* what;
-    bool needsRoot; /* for mknod or mount */
+    bool needsRoot;  /* for mknod or mount */
+    bool drawsFirst; /* opens the display: the picture is drawn before the write */
     /* Puts what the case needs in folder and returns the --snapshot path;
      * *mounted names a file system it mounted there. */
     std::string (*prepare)(const Folder& folder, std::string* mounted);
@@ -863,18 +864,18 @@ const std::string kOldPicture = "the picture that was there before";
 
 // clang-format off
 const TargetCase kTargetCases[] = {
-    {"FIFO", false,
+    {"FIFO", false, false,
      [](const Folder& f, std::string*) { mkfifo((f / "shot.png").c_str(), 0644); return f / "shot.png"; },
      1, "not a regular file",
      [](const Folder&, const std::string& t) { EXPECT_TRUE(isKind(t, S_IFIFO)) << "the FIFO is gone"; }},
-    {"device node, a copy of /dev/full", true,
+    {"device node, a copy of /dev/full", true, false,
      [](const Folder& f, std::string*) {
          mknod((f / "full").c_str(), S_IFCHR | 0666, makedev(1, 7));
          return f / "full";
      },
      1, "not a regular file",
      [](const Folder&, const std::string& t) { EXPECT_TRUE(isKind(t, S_IFCHR)) << "the device node is gone"; }},
-    {"existing picture on a full disk", true,
+    {"existing picture on a full disk", true, true,
      [](const Folder& f, std::string* mounted) {
          mkdir((f / "disk").c_str(), 0755);
          if (mount("tmpfs", (f / "disk").c_str(), "tmpfs", 0, "size=64k") != 0) {
@@ -891,7 +892,7 @@ const TargetCase kTargetCases[] = {
          EXPECT_EQ(std::system(("test $(ls -A '" + f / "disk" + "' | wc -l) -eq 2").c_str()), 0)
              << "a temporary file was left on the disk";
      }},
-    {"symbolic link to a picture", false,
+    {"symbolic link to a picture", false, true,
      [](const Folder& f, std::string*) {
          std::ofstream(f / "real.png") << kOldPicture;
          symlink("real.png", (f / "shot.png").c_str());
@@ -903,7 +904,7 @@ const TargetCase kTargetCases[] = {
          Picture picture;
          EXPECT_TRUE(readPng(f / "real.png", &picture)) << "the file linked to holds no picture";
      }},
-    {"empty path", false,
+    {"empty path", false, false,
      [](const Folder&, std::string*) { return std::string(); },
      2, "--snapshot",
      [](const Folder&, const std::string&) {}},
@@ -931,7 +932,7 @@ TEST_P(SnapshotTarget, IsWrittenWholeOrRefusedAtOnceLeavingWhatWasThere) {
         GTEST_SKIP() << "could not mount a small tmpfs here";
     }
     Viewer viewer(folder_, {"--snapshot", path, "--size", "64x48", testModel("PLY/cube.ply")},
-                  target.status == 0);
+                  target.drawsFirst);
     ASSERT_EQ(viewer.wait(10.0), target.status) << viewer.err();
     if (target.status == 1) {
         const std::vector<std::string> lines = linesOf(viewer.err());

@@ -675,7 +675,7 @@ template <typename Real, int (*get)(void*, int, Real*)>
 void projectionMatrix(benchmark::State& state) {
     frameAfresh('s', 'r');
     camSetProjection(kCanvas, state.range(1) ? 'p' : 'o');
-    const char* clips[] = {"-1..1", "0..1", "reversed"};
+    const char* clips[] = {"-1..1", "0..1", "reversed", "reversed, infinite"};
     state.SetLabel(std::string(clips[state.range(0)]) + ", " + projectionLabel(state.range(1)));
     Real m[16];
     for (auto _ : state) {
@@ -688,12 +688,12 @@ void projectionMatrix(benchmark::State& state) {
 void BM_ProjectionMatrix(benchmark::State& state) {
     projectionMatrix<double, camGetProjectionMatrix>(state);
 }
-BENCHMARK(BM_ProjectionMatrix)->ArgsProduct({{0, 1, 2}, {0, 1}});
+BENCHMARK(BM_ProjectionMatrix)->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
 
 void BM_ProjectionMatrixf(benchmark::State& state) {
     projectionMatrix<float, camGetProjectionMatrixf>(state);
 }
-BENCHMARK(BM_ProjectionMatrixf)->ArgsProduct({{0, 1, 2}, {0, 1}});
+BENCHMARK(BM_ProjectionMatrixf)->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
 
 void BM_GetRay(benchmark::State& state) {
     frameAfresh('s', 'r');
@@ -770,6 +770,114 @@ void BM_PointerMove(benchmark::State& state) {
     camDestroy(kCanvas);
 }
 BENCHMARK(BM_PointerMove);
+
+/* ---------------------------------------------------------------------------
+ * The lens, framing from any side and the resize policy. The setters
+ * alternate between two values, so that every call acts.
+ */
+
+void BM_GetFieldOfView(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    double fovy;
+    for (auto _ : state) {
+        camGetFieldOfView(kCanvas, &fovy);
+        benchmark::DoNotOptimize(fovy);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_GetFieldOfView);
+
+void BM_SetFieldOfView(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    int step = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camSetFieldOfView(kCanvas, (step++ & 1) ? 30.0 : 60.0));
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetFieldOfView);
+
+void BM_SetClipRange(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camSetProjection(kCanvas, state.range(0) ? 'p' : 'o');
+    state.SetLabel(projectionLabel(state.range(0)));
+    int step = 0;
+    for (auto _ : state) {
+        const bool near = (step++ & 1) != 0;
+        benchmark::DoNotOptimize(camSetClipRange(kCanvas, near ? 0.5 : 2.0, near ? 50.0 : 20.0));
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetClipRange)->Arg(0)->Arg(1);
+
+void BM_FitClipRange(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camSetProjection(kCanvas, state.range(0) ? 'p' : 'o');
+    state.SetLabel(projectionLabel(state.range(0)));
+    camIncrement(kCanvas, 'x', '+');
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camFitClipRange(kCanvas));
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_FitClipRange)->Arg(0)->Arg(1);
+
+void BM_SwitchProjection(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    int step = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camSwitchProjection(kCanvas, (step++ & 1) ? 'p' : 'o'));
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SwitchProjection);
+
+void BM_ResetFrom(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    const double directions[2][3] = {{-1.0, -1.0, -1.0}, {0.3, -2.0, 5.0}};
+    const double up[3] = {0.0, 1.0, 0.0};
+    int step = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camResetFrom(kCanvas, directions[step++ & 1], up));
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_ResetFrom);
+
+void BM_ResizePolicy(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    int step = 0;
+    int policy;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camSetResizePolicy(kCanvas, step++ & 1));
+        camGetResizePolicy(kCanvas, &policy);
+        benchmark::DoNotOptimize(policy);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_ResizePolicy);
+
+/* camSetViewport between two shapes, widening (which grows the window
+ * until it is refreshed) or keeping the height. */
+void BM_Viewport(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camSetResizePolicy(kCanvas, static_cast<int>(state.range(0)));
+    state.SetLabel(state.range(0) == CAM_RESIZE_KEEP_HEIGHT ? "keep height" : "widen");
+    int step = 0;
+    for (auto _ : state) {
+        const bool wide = (step & 1) != 0;
+        camSetViewport(kCanvas, wide ? 1600 : 900, wide ? 900 : 1600);
+        if (++step == kRefreshEvery) {
+            state.PauseTiming();
+            frameAfresh('s', 'r');
+            camSetResizePolicy(kCanvas, static_cast<int>(state.range(0)));
+            step = 0;
+            state.ResumeTiming();
+        }
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_Viewport)->Arg(CAM_RESIZE_WIDEN)->Arg(CAM_RESIZE_KEEP_HEIGHT);
 
 /* ---------------------------------------------------------------------------
  * Views as values and as text.

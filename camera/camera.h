@@ -72,8 +72,10 @@ int camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, 
               double zmax);
 
 /* Modes: projection 'p' perspective, 'o' orthographic; model 's' scene,
- * 'w' walk, 'o' object; control 'r' rotate, 't' translate. The getters
- * write nothing through a null pointer. */
+ * 'w' walk, 'o' object; control 'r' rotate, 't' translate. The setters
+ * store any character; a projection other than 'p' is drawn orthographic
+ * everywhere (matrices, rays, projected points, views, framing). The
+ * getters write nothing through a null pointer. */
 void camSetProjection(void* canvas, char projection);
 void camSetModel(void* canvas, char model);
 void camSetControl(void* canvas, char control);
@@ -167,9 +169,14 @@ enum {
 
 /* Clip-space conventions of the projection matrix. Depth runs from -1 at
  * the near plane to 1 at the far (OpenGL), from 0 to 1 (Vulkan, Direct3D,
- * Metal, WebGPU), or from 1 at the near plane to 0 at the far (reversed Z).
- * All three keep y up in clip space: flipping y for Vulkan's framebuffer is
- * the caller's (a negative viewport height, or m[5] negated). */
+ * Metal, WebGPU), from 1 at the near plane to 0 at the far (reversed Z), or
+ * from 1 at the near plane toward 0 at infinity (reversed Z with the far
+ * plane at infinity: depth near / distance, for a floating-point depth
+ * buffer cleared to 0 with a GREATER test; in orthographic projection, whose
+ * depth cannot reach infinity, the record's far plane stays and the matrix
+ * is the reversed-Z one). All keep y up in clip space: flipping y for
+ * Vulkan's framebuffer is the caller's (a negative viewport height, or m[5]
+ * negated). */
 enum {
     CAM_CLIP_MINUS_ONE_TO_ONE = 0,
     CAM_CLIP_ZERO_TO_ONE = 1,
@@ -180,8 +187,9 @@ enum {
 /* The view matrix gluLookAt builds from the record's eye, center and up,
  * and the projection matrix glFrustum or glOrtho builds (by the record's
  * projection) from its window, near and far, remapped to `clip`. The
- * projection refuses an unknown clip convention, and a record whose numbers
- * have no finite matrix in the caller's type (near equal to far, or sizes
+ * projection refuses an unknown clip convention, a record without a view
+ * (a fresh one: its near of 0 makes the perspective matrix singular), and a
+ * record whose numbers have no finite matrix in the caller's type (sizes
  * beyond its range: floats end near 3.4e38). The view matrix is always
  * written: where gluLookAt has no answer (eye on center, up along the line
  * of sight) it takes the frame the motions use, and a translation beyond
@@ -410,24 +418,56 @@ int camTouchDown(void* canvas, int id, double x, double y);
 int camTouchMove(void* canvas, int id, double x, double y);
 int camTouchUp(void* canvas, int id, double x, double y);
 
-/* The lens. The field of view is vertical, in degrees, in perspective; set,
- * the window keeps its centre and aspect. camFitClipRange encloses the box
- * from the current eye with a margin. camSwitchProjection changes to 'p' or
- * 'o' keeping the size on the canvas of what lies at the center's depth.
- * Refusals as camSetView refuses. */
+/* The lens. Each setter returns 1 and ends the drag, or refuses (0, nothing
+ * changed) an argument it cannot take and a result camSetView would refuse
+ * (a record without a view among them: a fresh one, before camReset).
+ * camGetFieldOfView writes the vertical angle the window spans from the
+ * eye, in degrees, (0, 180) (for an orthographic view, the angle the same
+ * numbers would span in perspective). camSetFieldOfView sets it in
+ * perspective, scaling the window about its centre, its aspect kept (off
+ * the line of sight, the angle between the window's top and bottom edges
+ * is the one set); it refuses an angle outside (0, 180) or not finite, and
+ * orthographic projection, which has none; an angle beyond the
+ * field-of-view limits is taken as the limit. camSetClipRange sets near and
+ * far (0 < near < far, resolvably apart) and keeps the picture: in
+ * perspective the window, which lies in the near plane, scales with near.
+ * camFitClipRange sets them as camSetClipRange would around the box from
+ * the current eye: 1 % of the farthest corner's depth (or of the box's
+ * depth, when larger) between the box and each plane, near no smaller
+ * than 1e-4 of far (so with the eye inside the box near is that, above 0,
+ * and what lies behind the eye is not held); it refuses a box wholly
+ * behind the eye. camSwitchProjection changes to 'p' or 'o' (it refuses
+ * any other character) keeping the size and place on the canvas of what
+ * lies at the center's depth: the window scales by the eye's distance to
+ * the center over near, or back (camSetProjection keeps the window's
+ * numbers instead, and the picture jumps). Switching to the projection the
+ * view has changes nothing and returns 1. */
 void camGetFieldOfView(void* canvas, double* fovy);
 int camSetFieldOfView(void* canvas, double fovy);
 int camSetClipRange(void* canvas, double zNear, double zFar);
 int camFitClipRange(void* canvas);
 int camSwitchProjection(void* canvas, char projection);
 
-/* camReset's framing of the box, looking along `direction` with `up`;
- * refuses a zero or non-finite vector, or the two parallel. */
+/* camReset's framing of the box, looking along `direction` with `up`
+ * (neither need be of unit length; up need not be square to the direction,
+ * only off it): the center at the box's centre, the eye back along the
+ * direction at camReset's distance, near and far and the window as camReset
+ * makes them, the saved view refreshed as camReset does until the first
+ * camSave. Returns 1 and ends the drag; refuses (0, nothing changed) a null,
+ * zero or non-finite vector, the two parallel (either way, or resolvably
+ * less than rounding apart), and a box camReset refuses. camReset itself
+ * keeps its own side of the box. */
 int camResetFrom(void* canvas, const double direction[3], const double up[3]);
 
 /* What camSetViewport does to the window: widen it to the canvas's
- * proportions (the default), or keep its height and set its width from the
- * aspect, both ways. */
+ * proportions (the default; a run of resizes between two shapes then only
+ * grows it), or keep its height and centre and set its width from the
+ * canvas's aspect, either way (the vertical field of view stays, and any
+ * run of resizes leaves the window as it was but for rounding). A canvas
+ * without area leaves the window under either. camSetResizePolicy refuses
+ * (0) any other value; it acts from the next camSetViewport on and does not
+ * end a drag. Framing and camRestore widen, whatever the policy, so that
+ * the box and the saved view stay whole. */
 enum { CAM_RESIZE_WIDEN = 0, CAM_RESIZE_KEEP_HEIGHT = 1 };
 int camSetResizePolicy(void* canvas, int policy);
 void camGetResizePolicy(void* canvas, int* policy);

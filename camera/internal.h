@@ -559,11 +559,16 @@ inline bool camIsPerspective(char projection) {
     return projection == 'p';
 }
 
-/* The record's view as it is drawn, its projection 'p' or 'o': what the
- * rule's judge camViewIsSound takes. */
+/* The projection a character draws with, 'p' or 'o': what the rule's judge
+ * camViewIsSound takes. */
+inline char camDrawnProjection(char projection) {
+    return camIsPerspective(projection) ? 'p' : 'o';
+}
+
+/* The record's view as it is drawn. */
 inline CameraView camDrawnView(const Camera& camera) {
     CameraView view = camCurrentView(camera);
-    view.projection = camIsPerspective(camera.projection) ? 'p' : 'o';
+    view.projection = camDrawnProjection(camera.projection);
     return view;
 }
 

@@ -18,8 +18,10 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 /* camFitClipRange leaves this share of the farthest corner's depth (or of
  * the box's depth range, when larger) between the box and either plane,
- * and keeps near at or above this share of far: a 24-bit depth buffer
- * still tells apart what lies 1e-4 of far behind the near plane. */
+ * and keeps near at or above this share of far (with the eye inside the
+ * box, near would otherwise reach 0): a perspective depth buffer's
+ * precision falls with far / near, and at 1e4 a 24-bit one still resolves
+ * the scene. */
 constexpr double kClipMargin = 0.01;
 constexpr double kLeastNearOfFar = 1e-4;
 
@@ -36,7 +38,7 @@ int changeView(void* canvas, Change&& change) {
             return;
         }
         CameraView drawn = view;
-        drawn.projection = camIsPerspective(view.projection) ? 'p' : 'o';
+        drawn.projection = camDrawnProjection(view.projection);
         if (!camViewIsSound(drawn)) {
             return;
         }
@@ -124,11 +126,14 @@ void camGetFieldOfView(void* canvas, double* fovy) {
     });
 }
 
-int camSetFieldOfView(void* canvas, double fovy) {
-    return changeView(canvas, [fovy](const Camera& camera, CameraView& view) {
-        if (!camIsPerspective(camera.projection) || !(fovy > 0.0 && fovy < 180.0)) {
+int camSetFieldOfView(void* canvas, double asked) {
+    return changeView(canvas, [asked](const Camera& camera, CameraView& view) {
+        if (!camIsPerspective(camera.projection) || !(asked > 0.0 && asked < 180.0)) {
             return false;
         }
+        /* An angle beyond the limits is taken as the limit it crosses. */
+        const double fovy =
+            std::fmin(std::fmax(asked, camera.limits.minFieldOfView), camera.limits.maxFieldOfView);
         const double n = view.zNear;
         const double cx = view.winLeft * 0.5 + view.winRight * 0.5;
         const double cy = view.winBottom * 0.5 + view.winTop * 0.5;

@@ -20,11 +20,9 @@ void camGetView(void* canvas, CamView* view) {
         if (view == nullptr) {
             return;
         }
-        *view = camCurrentView(*camera);
         /* The record stores any projection character it is given; a view
-         * names the projection it is drawn with, and any but 'p' draws as
-         * orthographic. */
-        view->projection = camera->projection == 'p' ? 'p' : 'o';
+         * names the projection it is drawn with. */
+        *view = camDrawnView(*camera);
     });
 }
 

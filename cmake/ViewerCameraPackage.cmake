@@ -9,8 +9,11 @@
 # Static libraries by default. With BUILD_SHARED_LIBS the installed libraries
 # are shared builds of the same sources (targets xform_shared and
 # camera_shared, defined in every configuration for the tests that load them)
-# that export only the functions their public header declares; the viewer and
-# the unit tests keep linking the static libraries, whose internal routines
+# that export only the functions their public header declares; without it,
+# archives of them whose only global names are those functions (targets
+# xform_hidden and camera_hidden). Either way a library carries its own
+# copy of the package's libraries it builds on. The viewer and the unit
+# tests keep linking the plain static libraries, whose internal routines
 # the unit tests call.
 #
 # Install components, one Debian package each (cmake/ViewerDebian.cmake):
@@ -50,12 +53,85 @@ function(viewer_declared_functions header out)
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
+# The sources of the library target NAME and of the package's libraries it
+# links, with full paths. A library of the package is built from them all,
+# so that it carries its own hidden copy of the helpers it builds on: a
+# program with functions of the same names (vecCross, mtxIdentity) links,
+# and each side runs its own.
+function(viewer_package_sources name out)
+  get_property(package_libraries GLOBAL PROPERTY VIEWER_PACKAGE_LIBRARIES)
+  get_target_property(links ${name} LINK_LIBRARIES)
+  set(all)
+  foreach(target IN LISTS name links)
+    if(NOT target STREQUAL name AND NOT target IN_LIST package_libraries)
+      continue()
+    endif()
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+      if(NOT IS_ABSOLUTE ${source})
+        set(source ${dir}/${source})
+      endif()
+      list(APPEND all ${source})
+    endforeach()
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# viewer_hidden_static_library(NAME HEADER OUT)
+# The static library NAME_hidden, file libviewer-NAME.a, built from NAME's
+# sources and those of the package's libraries it links, whose only global
+# names are the functions HEADER declares: the objects are linked into one
+# (ld -r, each inline function's group placed as a plain section, so that
+# none is shared with a program's copy) and every other name is made local
+# (objcopy). Sets OUT to the target, or to NAME where the tools are not
+# those of an ELF platform: that archive exposes its internal names.
+function(viewer_hidden_static_library name header out)
+  if(APPLE OR WIN32 OR NOT CMAKE_OBJCOPY OR NOT CMAKE_LINKER)
+    set(${out} ${name} PARENT_SCOPE)
+    return()
+  endif()
+  viewer_package_sources(${name} sources)
+  set(objects ${name}_hidden_objects)
+  add_library(${objects} OBJECT ${sources})
+  target_include_directories(${objects} PRIVATE ${PROJECT_SOURCE_DIR})
+  # Machine code any compiler links, and that a program's shared library
+  # (a Python module, a plug-in) may take in.
+  set_target_properties(${objects} PROPERTIES
+    INTERPROCEDURAL_OPTIMIZATION OFF POSITION_INDEPENDENT_CODE ON)
+
+  viewer_declared_functions(${header} globals)
+  list(JOIN globals "\n" globals)
+  set(globals_file ${CMAKE_CURRENT_BINARY_DIR}/${name}.globals)
+  file(WRITE ${globals_file} "${globals}\n")
+  set(object ${CMAKE_CURRENT_BINARY_DIR}/${name}_hidden.o)
+  add_custom_command(OUTPUT ${object}
+    COMMAND ${CMAKE_LINKER} -r --force-group-allocation -o ${object} $<TARGET_OBJECTS:${objects}>
+    COMMAND ${CMAKE_OBJCOPY} --keep-global-symbols=${globals_file} ${object}
+    DEPENDS ${objects} $<TARGET_OBJECTS:${objects}> ${globals_file}
+    COMMENT "Keeping only the names of ${header} global in libviewer-${name}"
+    COMMAND_EXPAND_LISTS VERBATIM)
+
+  set(hidden ${name}_hidden)
+  add_library(${hidden} STATIC ${object})
+  set_target_properties(${hidden} PROPERTIES LINKER_LANGUAGE CXX)
+  target_include_directories(${hidden} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  get_target_property(links ${name} LINK_LIBRARIES)
+  foreach(lib IN LISTS links)
+    if(TARGET ${lib}_hidden)
+      set(lib ${lib}_hidden)
+    endif()
+    target_link_libraries(${hidden} INTERFACE ${lib})
+  endforeach()
+  set(${out} ${hidden} PARENT_SCOPE)
+endfunction()
+
 # viewer_shared_library(NAME HEADER)
 # The shared build NAME_shared of the static library target NAME, file
 # libviewer-NAME.so, exporting only the functions HEADER declares.
 function(viewer_shared_library name header)
   set(shared ${name}_shared)
-  get_target_property(sources ${name} SOURCES)
+  viewer_package_sources(${name} sources)
   get_target_property(links ${name} LINK_LIBRARIES)
   # Built when something needs it: the install, or the tests that load it.
   if(BUILD_SHARED_LIBS)
@@ -108,13 +184,15 @@ function(viewer_package_library name)
   cmake_parse_arguments(P "" "HEADER" "" ${ARGN})
   set(header ${CMAKE_CURRENT_SOURCE_DIR}/${P_HEADER})
   viewer_shared_library(${name} ${header})
-  set(installed ${name})
   if(BUILD_SHARED_LIBS)
     set(installed ${name}_shared)
-    # Inside another project nothing links the static build.
-    if(NOT VIEWER_MAIN_PROJECT)
-      set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
-    endif()
+  else()
+    viewer_hidden_static_library(${name} ${header} installed)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VIEWER_PACKAGE_LIBRARIES ${name})
+  # Inside another project nothing links the build the unit tests use.
+  if(NOT installed STREQUAL name AND NOT VIEWER_MAIN_PROJECT)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
   if(NOT BUILD_SHARED_LIBS AND VIEWER_CXX_RUNTIME)
     target_link_libraries(${installed} INTERFACE ${VIEWER_CXX_RUNTIME})
@@ -122,7 +200,7 @@ function(viewer_package_library name)
   # Under link-time optimisation GCC's objects hold only its intermediate
   # code, which no other compiler or GCC version can link: an installed
   # archive keeps machine code beside it. Without -flto the flag does nothing.
-  if(NOT BUILD_SHARED_LIBS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(installed STREQUAL name AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${installed} PRIVATE -ffat-lto-objects)
   endif()
   set_target_properties(${installed} PROPERTIES OUTPUT_NAME viewer-${name} EXPORT_NAME ${name})

@@ -3,8 +3,8 @@
 #   VIEWER_BUILD_VIEWER  FLTK 1.3, OpenGL and GLU, X11 and XTest, libpng
 #   BUILD_TESTING        GoogleTest and GoogleMock, pkg-config (the package test),
 #                        glm (the matrices are checked against it)
-#   VIEWER_BUILD_EXAMPLES  GLFW 3, libepoxy, assimp (the model viewer's tests and
-#                        benchmark, with the viewer's support code)
+#   VIEWER_BUILD_EXAMPLES  GLFW 3, libepoxy, assimp (the examples, and the model
+#                        viewer's tests and benchmark with the viewer's support code)
 #   VIEWER_BENCH         Google Benchmark
 #   VIEWER_PYTHON        Debian's own Python 3 with numpy, pybind11; pytest for the
 #                        tests (pyglet for the example's)
@@ -71,9 +71,10 @@ if(BUILD_TESTING)
   endif()
 endif()
 
-# The model viewer example is tested and measured from this build with the
-# viewer's support code (its X driver and process helpers).
-if(NOT VIEWER_BUILD_VIEWER OR NOT (BUILD_TESTING OR VIEWER_BENCH))
+# The examples need the viewer's packages (FLTK, OpenGL, libpng), and the
+# model viewer is tested and measured with its support code (its X driver
+# and process helpers).
+if(NOT VIEWER_BUILD_VIEWER)
   set(VIEWER_BUILD_EXAMPLES OFF)
 endif()
 if(VIEWER_BUILD_EXAMPLES)

@@ -373,8 +373,8 @@ bool unwrittenBytes(const T* values, std::size_t count) {
  * in the type) and must for an unknown clip convention, writing nothing
  * then. Nothing is written without a record. */
 void matrices(Input& in, void* canvas, int index) {
-    const int clip = in.byte() % 4 == 3 ? in.integer() : in.byte() % 3;
-    const bool known = clip >= 0 && clip <= 2;
+    const int clip = in.byte() % 5 == 4 ? in.integer() : in.byte() % 4;
+    const bool known = clip >= 0 && clip <= 3;
     double m[16];
     float f[16];
     std::memset(m, unwritten, sizeof m);
@@ -391,6 +391,12 @@ void matrices(Input& in, void* canvas, int index) {
     const int actedf = camGetProjectionMatrixf(canvas, clip, f);
     if ((acted || actedf) && (!hasRecord[index] || !known)) {
         broken("a projection matrix given where it must be refused", index);
+    }
+    /* Without a depth range (a fresh record's near is 0) there is no view
+     * to project. */
+    const Seen seen = look(canvas);
+    if ((acted || actedf) && !depthIsSound(seen.values[4], seen.values[5], margin)) {
+        broken("a projection matrix given without a view", index);
     }
     if (acted ? !finiteMatrix(m) : !unwrittenBytes(m, 16)) {
         broken("the projection matrix", index);
@@ -579,6 +585,87 @@ void parse(Input& in, void* canvas, int index) {
     }
 }
 
+/* An entry point that says whether it acted: acting leaves a view a
+ * renderer can draw, whatever the record held before (a fresh one too);
+ * refusing leaves the view as it was. */
+void checkActed(int acted, void* canvas, int index, const Seen& before, const char* what) {
+    const Seen now = look(canvas);
+    if (acted) {
+        if (!hasRecord[index] || !depthIsSound(now.values[4], now.values[5], margin) ||
+            !lookIsSound(now.values, margin)) {
+            std::fprintf(stderr, "camera_fuzz: %s acted\n", what);
+            broken("a command that acted left a view a renderer cannot draw", index);
+        }
+    } else if (!(now == before)) {
+        std::fprintf(stderr, "camera_fuzz: %s refused\n", what);
+        broken("a command that refused changed the view", index);
+    }
+}
+
+/* The lens: the field of view read and set, the clip range set and fitted,
+ * the projection switched. */
+void lens(Input& in, void* canvas, int index) {
+    const Seen before = look(canvas);
+    switch (in.byte() % 5) {
+        case 0: {
+            double fovy = 0.0;
+            camGetFieldOfView(canvas, in.byte() % 2 ? &fovy : nullptr);
+            if (!std::isfinite(fovy) || fovy < 0.0 || fovy > 180.0) {
+                broken("the field of view is not an angle in [0, 180]", index);
+            }
+            break;
+        }
+        case 1:
+            checkActed(camSetFieldOfView(canvas, in.number()), canvas, index, before,
+                       "camSetFieldOfView");
+            break;
+        case 2: {
+            const double zNear = in.number();
+            checkActed(camSetClipRange(canvas, zNear, in.number()), canvas, index, before,
+                       "camSetClipRange");
+            break;
+        }
+        case 3:
+            checkActed(camFitClipRange(canvas), canvas, index, before, "camFitClipRange");
+            break;
+        default:
+            checkActed(camSwitchProjection(canvas, in.letter()), canvas, index, before,
+                       "camSwitchProjection");
+            break;
+    }
+}
+
+/* A home view from the direction and up the input gives, or from one of
+ * two sound pairs. */
+void resetFrom(Input& in, void* canvas, int index) {
+    const Seen before = look(canvas);
+    double direction[3] = {0.0, -0.5, -1.0};
+    double up[3] = {0.0, 1.0, 0.0};
+    if (in.byte() % 2) {
+        for (int i = 0; i < 3; ++i) {
+            direction[i] = in.number();
+            up[i] = in.number();
+        }
+    }
+    checkActed(camResetFrom(canvas, in.byte() % 8 ? direction : nullptr, up), canvas, index, before,
+               "camResetFrom");
+}
+
+/* The resize policy: set (taken only when known) and read back. */
+void resizePolicy(Input& in, void* canvas, int index) {
+    const int policy = in.byte() % 4 == 3 ? in.integer() : in.byte() % 2;
+    const int acted = camSetResizePolicy(canvas, policy);
+    const bool known = policy == CAM_RESIZE_WIDEN || policy == CAM_RESIZE_KEEP_HEIGHT;
+    if (acted != (hasRecord[index] && known)) {
+        broken("the resize policy taken or refused wrongly", index);
+    }
+    int read = -1;
+    camGetResizePolicy(canvas, &read);
+    if (hasRecord[index] && acted && read != policy) {
+        broken("the resize policy reads back as another", index);
+    }
+}
+
 /* Motion by an amount, orbit styles, world up and limits: each result 1
  * or 0, 0 for a canvas without a record, and a refusal changes nothing. */
 void controls(Input& in, void* canvas, int index, int which) {
@@ -667,7 +754,8 @@ void controls(Input& in, void* canvas, int index, int which) {
 constexpr int createEntry = 0;
 constexpr int controlsEntry = 40;
 constexpr int controlsCount = 8;
-constexpr int entryCount = controlsEntry + controlsCount;
+constexpr int lensEntry = controlsEntry + controlsCount;
+constexpr int entryCount = lensEntry + 3;
 
 void call(Input& in, int index, int entry) {
     void* canvas = canvases[index];
@@ -727,9 +815,11 @@ void call(Input& in, int index, int entry) {
         case 9:
             camRestore(canvas);
             break;
-        case 10:
-            camReset(canvas);
+        case 10: {
+            const Seen before = look(canvas);
+            checkActed(camReset(canvas), canvas, index, before, "camReset");
             break;
+        }
         case 11:
             camFit(canvas);
             break;
@@ -807,6 +897,15 @@ void call(Input& in, int index, int entry) {
         case controlsEntry + 6:
         case controlsEntry + 7:
             controls(in, canvas, index, entry - controlsEntry);
+            break;
+        case lensEntry:
+            lens(in, canvas, index);
+            break;
+        case lensEntry + 1:
+            resetFrom(in, canvas, index);
+            break;
+        case lensEntry + 2:
+            resizePolicy(in, canvas, index);
             break;
         default: {
             /* Any size, enough or not: a line that does not fit leaves "". */

@@ -92,7 +92,8 @@ void everyCommand(void* canvas) {
         float f[16];
         camGetViewMatrix(canvas, m);
         camGetViewMatrixf(canvas, f);
-        for (int clip : {CAM_CLIP_MINUS_ONE_TO_ONE, CAM_CLIP_ZERO_TO_ONE, CAM_CLIP_REVERSED_Z}) {
+        for (int clip : {CAM_CLIP_MINUS_ONE_TO_ONE, CAM_CLIP_ZERO_TO_ONE, CAM_CLIP_REVERSED_Z,
+                         CAM_CLIP_REVERSED_Z_INFINITE}) {
             camGetProjectionMatrix(canvas, clip, m);
             camGetProjectionMatrixf(canvas, clip, f);
         }
@@ -184,6 +185,27 @@ void everyCommand(void* canvas) {
             camKey(canvas, CAM_K_UP);
         }
     }
+    /* The lens, framing from any side and the resize policy, acting and
+     * refusing. */
+    for (char projection : {'p', 'o'}) {
+        camSwitchProjection(canvas, projection);
+        camGetFieldOfView(canvas, &d[0]);
+        camSetFieldOfView(canvas, 35.0);
+        camSetFieldOfView(canvas, 180.0);
+        camSetClipRange(canvas, 0.5, 40.0);
+        camSetClipRange(canvas, 2.0, 1.0);
+        camFitClipRange(canvas);
+    }
+    const double direction[3] = {1.0, -2.0, 0.5};
+    const double zUp[3] = {0.0, 0.0, 1.0};
+    camResetFrom(canvas, direction, zUp);
+    camResetFrom(canvas, direction, direction);
+    int policy;
+    camSetResizePolicy(canvas, CAM_RESIZE_KEEP_HEIGHT);
+    camSetViewport(canvas, 300, 700);
+    camSetResizePolicy(canvas, 5);
+    camGetResizePolicy(canvas, &policy);
+    camSetResizePolicy(canvas, CAM_RESIZE_WIDEN);
 }
 
 TEST_F(AllocationTest, OnlyCreatingARecordAllocates) {

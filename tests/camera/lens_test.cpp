@@ -113,6 +113,26 @@ TEST_F(LensTest, SetFieldOfViewKeepsTheWindowsCentreAndAspect) {
     }
 }
 
+/* An angle beyond the field-of-view limits stops on the limit it crosses. */
+TEST_F(LensTest, FieldOfViewStopsAtTheLimits) {
+    frame('p');
+    CamLimits limits;
+    camGetLimits(canvas(), &limits);
+    limits.minFieldOfView = 20.0;
+    limits.maxFieldOfView = 100.0;
+    ASSERT_EQ(camSetLimits(canvas(), &limits), 1);
+    const struct {
+        double asked;
+        double taken;
+    } cases[] = {{10.0, 20.0}, {20.0, 20.0}, {55.0, 55.0}, {100.0, 100.0}, {170.0, 100.0}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(camSetFieldOfView(canvas(), c.asked), 1) << c.asked;
+        double fovy = 0.0;
+        camGetFieldOfView(canvas(), &fovy);
+        EXPECT_NEAR(fovy, c.taken, 1e-12 * c.taken) << c.asked;
+    }
+}
+
 /* What a lens entry point refuses leaves the record exactly as it was, the
  * drag too. */
 TEST_F(LensTest, RefusalsChangeNothing) {

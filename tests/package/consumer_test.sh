@@ -9,7 +9,12 @@
 #      with add_subdirectory, with every other package the tree could look
 #      for made unfindable;
 #   5. the three builds of view_from_c run headless and print the same finite
-#      view.
+#      view;
+#   6. own_helpers, a program with functions of its own under the helper
+#      names of the transformation library, builds with find_package and
+#      keeps its own while the camera library keeps its;
+#   7. the version in camera.h, in the CMake package and in the pkg-config
+#      file is the project's.
 #
 #   consumer_test.sh SOURCE_DIR BUILD_DIR CMAKE CC CXX VERSION EXAMPLES [FLAGS]
 # EXAMPLES is ON when the examples are to be built too (they need the
@@ -106,4 +111,11 @@ cmp -s "$work/cmake.out" "$work/subdirectory.out" ||
     fail "the find_package and add_subdirectory builds of view_from_c print different views"
 [[ $(wc -l <"$work/cmake.out") -eq 6 ]] || fail "view_from_c printed $(cat "$work/cmake.out")"
 ! grep -qi 'nan\|inf' "$work/cmake.out" || fail "view_from_c printed $(cat "$work/cmake.out")"
+helpers_version=$(LD_LIBRARY_PATH="$libdir" "$work/c-cmake/own_helpers") ||
+    fail "own_helpers built with find_package failed"
+[[ "$helpers_version" == "$version" ]] ||
+    fail "camera.h's CAM_VERSION_* say $helpers_version, not $version"
+config_version=$(find "$prefix" -name ViewerCameraConfigVersion.cmake)
+grep -q "^set(PACKAGE_VERSION \"$version\")" "$config_version" ||
+    fail "the CMake package's version is not $version"
 cat "$work/cmake.out"

@@ -37,9 +37,10 @@ void camSetControl(void* canvas, char control) {
     (void)control;
     calledHere("camSetControl");
 }
-void camReset(void* canvas) {
+int camReset(void* canvas) {
     (void)canvas;
     calledHere("camReset");
+    return 0;
 }
 void camFit(void* canvas) {
     (void)canvas;

@@ -27,10 +27,11 @@ namespace {
 
 using Vec3 = std::array<double, 3>;
 
-/* The library refuses and says nothing more; the message names the call. */
-void require(int accepted, const char* what) {
+/* The library refuses and says nothing more: the message names the call and
+ * what it refuses. */
+void require(int accepted, const char* call, const char* refused) {
     if (!accepted) {
-        throw py::value_error(std::string(what) + " refused");
+        throw py::value_error(std::string(call) + " refused " + refused);
     }
 }
 
@@ -76,7 +77,7 @@ bool wantsSingle(const py::object& dtype) {
         return false;
     }
     const py::dtype type = py::dtype::from_args(dtype);
-    if (type.is(py::dtype::of<double>()) || type.equal(py::dtype::of<double>())) {
+    if (type.equal(py::dtype::of<double>())) {
         return false;
     }
     if (type.equal(py::dtype::of<float>())) {
@@ -121,8 +122,8 @@ public:
     /* camSetBox keeps no box it refuses and has no getter: the binding
      * remembers the box it gave, starting from the record's creation box. */
     void setBox(const std::array<double, 6>& b) {
-        require(camSetBox(live(), b[0], b[1], b[2], b[3], b[4], b[5]),
-                "set_box: a bound that is not finite");
+        require(camSetBox(live(), b[0], b[1], b[2], b[3], b[4], b[5]), "set_box",
+                "a bound that is not finite");
         box_ = b;
     }
     py::tuple box() const {
@@ -159,14 +160,14 @@ py::object viewMatrix(const Camera& camera, const py::object& dtype) {
 
 py::object projectionMatrix(const Camera& camera, int clip, const py::object& dtype) {
     void* c = camera.live();
-    const char* what = "projection_matrix: the clip convention or a view without a finite matrix";
+    const char* refused = "an unknown clip convention or a view without a finite matrix";
     if (wantsSingle(dtype)) {
         float m[16];
-        require(camGetProjectionMatrixf(c, clip, m), what);
+        require(camGetProjectionMatrixf(c, clip, m), "projection_matrix", refused);
         return rowMajor(m);
     }
     double m[16];
-    require(camGetProjectionMatrix(c, clip, m), what);
+    require(camGetProjectionMatrix(c, clip, m), "projection_matrix", refused);
     return rowMajor(m);
 }
 
@@ -210,21 +211,21 @@ std::string viewRepr(const CamView& v) {
 
 std::string formatView(const CamView& v) {
     char text[CAM_VIEW_TEXT_SIZE];
-    require(camFormatView(&v, text, sizeof text), "to_text: a view the camera cannot take");
+    require(camFormatView(&v, text, sizeof text), "to_text", "a view the camera cannot take");
     return text;
 }
 
 CamView parseView(const std::string& text) {
     CamView v;
-    require(text.find('\0') == std::string::npos && camParseView(text.c_str(), &v),
-            "from_text: not a view line");
+    require(text.find('\0') == std::string::npos && camParseView(text.c_str(), &v), "from_text",
+            "text that is not a view line");
     return v;
 }
 
 CamView interpolateView(const CamView& a, const CamView& b, double t) {
     CamView out;
-    require(camInterpolateView(&a, &b, t, &out),
-            "interpolate_view: a view the camera cannot take, or t outside [0, 1]");
+    require(camInterpolateView(&a, &b, t, &out), "interpolate_view",
+            "a view the camera cannot take, or t outside [0, 1]");
     return out;
 }
 
@@ -260,8 +261,12 @@ void bindView(py::module_& m) {
                  return py::bool_(viewFields(a).equal(viewFields(other.cast<const CamView&>())));
              })
         .def("__hash__", [](const CamView& v) { return py::hash(viewFields(v)); })
-        .def(py::pickle([](const CamView& v) { return formatView(v); },
-                        [](const std::string& text) { return parseView(text); }));
+        .def(py::pickle(&viewFields, [](const py::tuple& f) {
+            return makeView(f[0].cast<Vec3>(), f[1].cast<Vec3>(), f[2].cast<Vec3>(),
+                            f[3].cast<double>(), f[4].cast<double>(), f[5].cast<double>(),
+                            f[6].cast<double>(), f[7].cast<double>(), f[8].cast<double>(),
+                            f[9].cast<std::string>());
+        }));
 
     m.def("interpolate_view", &interpolateView, py::arg("a"), py::arg("b"), py::arg("t"),
           "The view a fraction t in [0, 1] of the way from a to b (a at 0, b at 1 exactly).");
@@ -392,8 +397,8 @@ void bindCamera(py::class_<Camera>& cls) {
         .def(
             "reset",
             [](C self) {
-                require(camReset(self.live()),
-                        "reset: a box inverted on every axis or too small to frame");
+                require(camReset(self.live()), "reset",
+                        "a box inverted on every axis or too small to frame");
             },
             "Frames the box; ValueError (the view as it was) for a box inverted on every axis "
             "or too small for its place.")
@@ -486,7 +491,7 @@ void bindCamera(py::class_<Camera>& cls) {
                 return v;
             },
             [](C self, const CamView& v) {
-                require(camSetView(self.live(), &v), "view: a view the camera cannot draw");
+                require(camSetView(self.live(), &v), "view", "a view the camera cannot draw");
             },
             "The record's view as a CamView; setting one the camera cannot draw raises "
             "ValueError.");
@@ -546,9 +551,8 @@ void bindLimits(py::module_& m) {
 
 /* A finger's entry point as a method that raises for what it refuses. */
 auto touchCall(int (*touch)(void*, int, double, double), const char* name) {
-    const std::string refused = std::string(name) + ": a coordinate that is not finite";
-    return [touch, refused](const Camera& self, int id, double x, double y) {
-        require(touch(self.live(), id, x, y), refused.c_str());
+    return [touch, name](const Camera& self, int id, double x, double y) {
+        require(touch(self.live(), id, x, y), name, "a coordinate that is not finite");
     };
 }
 
@@ -559,8 +563,8 @@ void bindControls(py::class_<Camera>& cls) {
     cls.def(
            "orbit_by",
            [](C self, double azimuth, double elevation) {
-               require(camOrbitBy(self.live(), azimuth, elevation),
-                       "orbit_by: an angle that is not finite");
+               require(camOrbitBy(self.live(), azimuth, elevation), "orbit_by",
+                       "an angle that is not finite");
            },
            py::arg("azimuth") = 0.0, py::arg("elevation") = 0.0,
            "Turns the eye about the center by degrees: azimuth about the up direction, "
@@ -568,29 +572,29 @@ void bindControls(py::class_<Camera>& cls) {
         .def(
             "pan_by",
             [](C self, double dx, double dy) {
-                require(camPanBy(self.live(), dx, dy), "pan_by: an offset that is not finite");
+                require(camPanBy(self.live(), dx, dy), "pan_by", "an offset that is not finite");
             },
             py::arg("dx"), py::arg("dy"),
             "Moves what lies at the center's depth by (dx, dy) pixels, y down.")
         .def(
             "dolly_by",
             [](C self, double factor) {
-                require(camDollyBy(self.live(), factor),
-                        "dolly_by: a factor not above zero or not finite");
+                require(camDollyBy(self.live(), factor), "dolly_by",
+                        "a factor not above zero or not finite");
             },
             py::arg("factor"), "Multiplies the eye's distance to the center by factor.")
         .def(
             "dolly_at",
             [](C self, double px, double py, double factor) {
-                require(camDollyAt(self.live(), px, py, factor),
-                        "dolly_at: a factor not above zero or a value not finite");
+                require(camDollyAt(self.live(), px, py, factor), "dolly_at",
+                        "a factor not above zero or a value not finite");
             },
             py::arg("x"), py::arg("y"), py::arg("factor"),
             "dolly_by toward the point under pixel position (x, y), which stays under it.")
         .def(
             "twist_by",
             [](C self, double angle) {
-                require(camTwistBy(self.live(), angle), "twist_by: an angle that is not finite");
+                require(camTwistBy(self.live(), angle), "twist_by", "an angle that is not finite");
             },
             py::arg("angle"), "Turns about the line of sight by degrees.")
         .def_property(
@@ -601,15 +605,15 @@ void bindControls(py::class_<Camera>& cls) {
                 return style;
             },
             [](C self, int style) {
-                require(camSetOrbitStyle(self.live(), style),
-                        "orbit_style: not ORBIT_TRACKBALL or ORBIT_TURNTABLE");
+                require(camSetOrbitStyle(self.live(), style), "orbit_style",
+                        "a style other than ORBIT_TRACKBALL and ORBIT_TURNTABLE");
             },
             "ORBIT_TRACKBALL (the default) or ORBIT_TURNTABLE.")
         .def_property(
             "world_up", [](C self) { return vector3(worldUp(self).data()); },
             [](C self, const Vec3& up) {
-                require(camSetWorldUp(self.live(), up.data()),
-                        "world_up: a zero vector or one not finite");
+                require(camSetWorldUp(self.live(), up.data()), "world_up",
+                        "a zero vector or one not finite");
             },
             "The world's up direction (default +y) as a numpy vector.")
         .def_property(
@@ -620,8 +624,8 @@ void bindControls(py::class_<Camera>& cls) {
                 return limits;
             },
             [](C self, const CamLimits& limits) {
-                require(camSetLimits(self.live(), &limits),
-                        "limits: a value not finite, a minimum above its maximum, or one "
+                require(camSetLimits(self.live(), &limits), "limits",
+                        "a value not finite, a minimum above its maximum, or one "
                         "outside its range");
             },
             "The motion limits as a CamLimits value.")
@@ -633,8 +637,8 @@ void bindControls(py::class_<Camera>& cls) {
                 return halfLife;
             },
             [](C self, double halfLife) {
-                require(camSetDamping(self.live(), halfLife),
-                        "damping: a half-life negative or not finite");
+                require(camSetDamping(self.live(), halfLife), "damping",
+                        "a half-life negative or not finite");
             },
             "Inertia's half-life in seconds; 0 (the default) turns inertia off.")
         .def(
@@ -654,29 +658,30 @@ void bindControls(py::class_<Camera>& cls) {
                 return fovy;
             },
             [](C self, double fovy) {
-                require(camSetFieldOfView(self.live(), fovy),
-                        "field_of_view: an angle that gives no view the camera can draw");
+                require(camSetFieldOfView(self.live(), fovy), "field_of_view",
+                        "an angle that gives no view the camera can draw");
             },
             "The vertical field of view in degrees, in perspective.")
         .def(
             "set_clip_range",
             [](C self, double zNear, double zFar) {
-                require(camSetClipRange(self.live(), zNear, zFar),
-                        "set_clip_range: near and far that give no view the camera can draw");
+                require(camSetClipRange(self.live(), zNear, zFar), "set_clip_range",
+                        "near and far that give no view the camera can draw");
             },
             py::arg("z_near"), py::arg("z_far"))
         .def(
             "fit_clip_range",
             [](C self) {
-                require(camFitClipRange(self.live()),
-                        "fit_clip_range: a range that gives no view the camera can draw");
+                require(camFitClipRange(self.live()), "fit_clip_range",
+                        "a range that gives no view the camera can draw");
             },
             "Near and far enclosing the box from the current eye, with a margin.")
         .def(
             "switch_projection",
             [](C self, const std::string& p) {
                 require(camSwitchProjection(self.live(), modeCharacter(p, "switch_projection")),
-                        "switch_projection: not 'p' or 'o', or no view the camera can draw");
+                        "switch_projection",
+                        "a projection other than 'p' and 'o', or a view the camera cannot draw");
             },
             py::arg("projection"),
             "Changes to 'p' or 'o' keeping the size on the canvas of what lies at the "
@@ -684,8 +689,8 @@ void bindControls(py::class_<Camera>& cls) {
         .def(
             "reset_from",
             [](C self, const Vec3& direction, const Vec3& up) {
-                require(camResetFrom(self.live(), direction.data(), up.data()),
-                        "reset_from: a zero or non-finite vector, or the two parallel");
+                require(camResetFrom(self.live(), direction.data(), up.data()), "reset_from",
+                        "a zero or non-finite vector, or the two parallel");
             },
             py::arg("direction"), py::arg("up"), "Frames the box looking along direction, with up.")
         .def_property(
@@ -696,8 +701,8 @@ void bindControls(py::class_<Camera>& cls) {
                 return policy;
             },
             [](C self, int policy) {
-                require(camSetResizePolicy(self.live(), policy),
-                        "resize_policy: not RESIZE_WIDEN or RESIZE_KEEP_HEIGHT");
+                require(camSetResizePolicy(self.live(), policy), "resize_policy",
+                        "a policy other than RESIZE_WIDEN and RESIZE_KEEP_HEIGHT");
             },
             "What set_viewport does to the window: RESIZE_WIDEN (the default) or "
             "RESIZE_KEEP_HEIGHT.");

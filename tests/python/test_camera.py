@@ -302,6 +302,13 @@ def test_views_survive_text_and_pickle_bit_for_bit(view):
     assert view_bits(pickle.loads(pickle.dumps(view))) == view_bits(view)
 
 
+def test_a_view_text_refuses_still_pickles():
+    fresh = vc.Camera().view
+    with pytest.raises(ValueError, match="to_text"):
+        fresh.to_text()
+    assert view_bits(pickle.loads(pickle.dumps(fresh))) == view_bits(fresh)
+
+
 def test_views_are_immutable_values(camera):
     view = camera.view
     assert eval(repr(view), {"CamView": vc.CamView}) == view

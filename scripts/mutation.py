@@ -13,8 +13,9 @@ gives it the test programs it does not know of and runs each as CTest and
 `make sanitize` would (with the same environment). `baseline` builds both
 and fails when a test program fails without any fault; `run` samples the
 seed's faults, runs them and reports the two builds' results together, by
-file and by module. scripts/mutation-run.sh prepares the clone and its
-builds.
+file and by module. MUT_UNTIL and MUT_SANITIZE_UNTIL (seconds since the
+epoch) end either build's part early and report what was tried.
+scripts/mutation-run.sh prepares the clone and its builds.
 """
 import importlib.util
 import json
@@ -155,17 +156,45 @@ def interleave():
     json.dump(muts, open(path, "w"), indent=1)
 
 
+class OutOfTime(Exception):
+    pass
+
+
+def until(variable):
+    """Stops the sampler taking further faults once the time (seconds since
+    the epoch) in this variable has passed; what it tried stays reported."""
+    deadline = float(os.environ.get(variable, "0"))
+    evaluate = mutate.evaluate
+
+    def evaluate_in_time(m, tests, **kwargs):
+        if deadline and time.time() > deadline:
+            raise OutOfTime
+        return evaluate(m, tests, **kwargs)
+
+    mutate.evaluate = evaluate_in_time
+    return evaluate
+
+
 def run():
     use_build(PLAIN_BUILD)
     mutate.RESULTS = "results.jsonl"
-    mutate.run(set())
+    evaluate = until("MUT_UNTIL")
+    try:
+        mutate.run(set())
+    except OutOfTime:
+        print("plain build: stopped at MUT_UNTIL", flush=True)
+    mutate.evaluate = evaluate
     plain = results("results.jsonl")
 
     use_build(SANITIZE_BUILD)
     mutate.RESULTS = "results-sanitize.jsonl"
     survivors = {i for i, r in plain.items() if r["status"] == "survived"}
-    if survivors:
-        mutate.run(survivors)
+    until("MUT_SANITIZE_UNTIL")
+    try:
+        if survivors:
+            mutate.run(survivors)
+    except OutOfTime:
+        print("sanitizer build: stopped at MUT_SANITIZE_UNTIL", flush=True)
     sanitized = results("results-sanitize.jsonl")
 
     combined = []

@@ -248,6 +248,18 @@ TEST_F(ToolkitApi, TypedHandlersAreNeverCalledForAnEventOfAnotherKind) {
     // one is bound; and a typed registration returns the one before it.
     EXPECT_EQ(iup::handlerOf(canvas, "K_ANY"), asCallback(countResize));
     EXPECT_EQ(IupSetFunction("typedResize", returnIgnore), asCallback(countResize));
+
+    // After IupClose the toolkit starts afresh: the same wrong binding is
+    // reported again, once.
+    IupClose();
+    Ihandle* again = iup::createElement("glcanvas");
+    IupSetAttribute(again, "RESIZE_CB", "typedButton");
+    IupSetFunction("typedButton", recordButton);
+    ::testing::internal::CaptureStderr();
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        EXPECT_EQ(callResize(again, "RESIZE_CB"), IUP_DEFAULT);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), mismatches[0].line);
 }
 
 TEST_F(ToolkitApi, DestroyUnmapsChildrenFirstAndForgetsNames) {

@@ -416,6 +416,35 @@ xdriver::Rect drawnArea(const Pixels& picture) {
     return x1 < 0 ? xdriver::Rect{} : xdriver::Rect{x0, y0, x1 + 1 - x0, y1 + 1 - y0};
 }
 
+/* The extent of what is drawn through the middle of the picture: the runs
+ * of pixels other than the background along the centre row and column (the
+ * overlays in the corners and along the edges do not reach them). */
+template <typename Pixels>
+xdriver::Rect drawnAcrossTheMiddle(const Pixels& picture) {
+    const auto drawn = [&](int x, int y) {
+        return picture.pixels[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] !=
+               kBackgroundRgb;
+    };
+    const int cx = picture.width / 2, cy = picture.height / 2;
+    if (picture.width == 0 || !drawn(cx, cy)) {
+        return xdriver::Rect{};
+    }
+    int x0 = cx, x1 = cx, y0 = cy, y1 = cy;
+    while (x0 > 0 && drawn(x0 - 1, cy)) {
+        --x0;
+    }
+    while (x1 + 1 < picture.width && drawn(x1 + 1, cy)) {
+        ++x1;
+    }
+    while (y0 > 0 && drawn(cx, y0 - 1)) {
+        --y0;
+    }
+    while (y1 + 1 < picture.height && drawn(cx, y1 + 1)) {
+        ++y1;
+    }
+    return xdriver::Rect{x0, y0, x1 + 1 - x0, y1 + 1 - y0};
+}
+
 std::string viewLineAt(const std::string& modelPath, int width, int height) {
     Model model;
     std::string error;
@@ -449,19 +478,19 @@ TEST_F(ModelViewer, AViewFromAnotherWindowSizeIsDrawnUndistorted) {
         ASSERT_EQ(viewer.wait(), 0) << viewer.err();
         Picture picture;
         ASSERT_TRUE(readPng(folder / "shot.png", &picture));
-        const xdriver::Rect drawn = drawnArea(picture);
+        const xdriver::Rect drawn = drawnAcrossTheMiddle(picture);
         ASSERT_GT(drawn.width, 0) << "nothing drawn";
         EXPECT_NEAR(drawn.width, drawn.height, 2)
             << "drawn " << drawn.width << " x " << drawn.height;
     }
 }
 
-/* Stored in a 400 x 300 window, flown to after a zoom and a resize to
- * 200 x 300: the square is square. */
+/* Stored in a 400 x 300 window, looking straight at the square, flown to
+ * after a zoom and a resize to 200 x 300: the square is square. */
 TEST_F(LiveWindow, ABookmarkFlownToAfterAResizeIsDrawnUndistorted) {
     const std::string square = folder_ / "square.obj";
     std::ofstream(square) << kSquare;
-    open(square);
+    open(square, {"--view", viewLineAt(square, kWidth, kHeight)});
     typeKey("1", {"ctrl"});
     ASSERT_TRUE(xdriver::waitFor([&] { return !readFile(square + ".views").empty(); }))
         << "Ctrl+1 stored no bookmark";
@@ -474,7 +503,7 @@ TEST_F(LiveWindow, ABookmarkFlownToAfterAResizeIsDrawnUndistorted) {
     const xdriver::Image resized = picture();
     typeKey("1");
     ASSERT_TRUE(settlesAwayFrom(resized)) << "1 did not fly to the bookmark";
-    const xdriver::Rect drawn = drawnArea(picture());
+    const xdriver::Rect drawn = drawnAcrossTheMiddle(picture());
     ASSERT_GT(drawn.width, 0) << "nothing drawn";
     EXPECT_NEAR(drawn.width, drawn.height, 2) << "drawn " << drawn.width << " x " << drawn.height;
 }

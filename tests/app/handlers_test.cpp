@@ -208,6 +208,40 @@ Ihandle* ViewerHandlers::dialog = nullptr;
 Size ViewerHandlers::canvasSize;
 bool ViewerHandlers::firstMotionRedrew = true;
 
+/* Start-up binds every name the description uses to its handler. */
+TEST_F(ViewerHandlers, EveryHandlerNameIsBoundToItsHandler) {
+    auto as = [](auto handler) {
+        return reinterpret_cast<Icallback>(reinterpret_cast<void (*)()>(handler));
+    };
+    const struct {
+        const char* name;
+        Icallback handler;
+    } bindings[] = {
+        {"drvExit", as(drvExit)},
+        {"drvSelVisModel", as(drvSelVisModel)},
+        {"drvSelVisControl", as(drvSelVisControl)},
+        {"drvSelVisType", as(drvSelVisType)},
+        {"drvSave", as(drvSave)},
+        {"drvRestore", as(drvRestore)},
+        {"drvRedraw", as(drvRedraw)},
+        {"drvResize", as(drvResize)},
+        {"drvMouseBt", as(drvMouseBt)},
+        {"drvMouseMv", as(drvMouseMv)},
+        {"drvWheel", as(drvWheel)},
+        {"drvKeyCrtl", as(drvKeyCrtl)},
+        {"drvIncrX", as(drvIncrX)},
+        {"drvIncrY", as(drvIncrY)},
+        {"drvIncrZ", as(drvIncrZ)},
+        {"drvReset", as(drvReset)},
+        {"drvFit", as(drvFit)},
+        {"drvZoomIn", as(drvZoomIn)},
+        {"drvZoomOut", as(drvZoomOut)},
+    };
+    for (const auto& b : bindings) {
+        EXPECT_EQ(IupGetFunction(b.name), b.handler) << b.name;
+    }
+}
+
 TEST_F(ViewerHandlers, StartUpShowsTheYellowFaceHeadOnAndCentred) {
     Picture picture = shown();
     EXPECT_EQ(centre(picture), yellow);

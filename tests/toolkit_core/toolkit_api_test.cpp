@@ -249,6 +249,13 @@ TEST_F(ToolkitApi, TypedHandlersAreNeverCalledForAnEventOfAnotherKind) {
     EXPECT_EQ(iup::handlerOf(canvas, "K_ANY"), asCallback(countResize));
     EXPECT_EQ(IupSetFunction("typedResize", returnIgnore), asCallback(countResize));
 
+    // A name no handler was registered under calls nothing and says nothing.
+    IupSetAttribute(canvas, "RESIZE_CB", "neverRegistered");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(callResize(canvas, "RESIZE_CB"), IUP_DEFAULT);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(resizeCalls, 1);
+
     // After IupClose the toolkit starts afresh: the same wrong binding is
     // reported again, once.
     IupClose();

@@ -180,6 +180,11 @@ TEST_F(Dials, WheelTurnsByADragAlongItsLengthOnlyAndItsGroovesFollowThePointer) 
 
         EXPECT_EQ(calls.front().callback, "press");
         EXPECT_EQ(calls.front().angle, 0.0);
+        /* one move for the one motion: a release where the pointer was last
+         * reported adds none */
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                                [](const DialCall& call) { return call.callback == "move"; }),
+                  1);
         for (const DialCall& call : calls) {
             if (call.callback != "press") {
                 EXPECT_NEAR(call.angle, c.angle, 1e-9) << call.callback;

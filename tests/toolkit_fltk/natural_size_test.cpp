@@ -50,6 +50,7 @@ constexpr const char* everyKind = R"(
     knob = dial("CIRCULAR")
     drawing = glcanvas(onNothing)
     space = fill()
+    flat = label[RASTERSIZE=30x0]("Go")
     va = label[RASTERSIZE=30x20]("a")
     vb = label[RASTERSIZE=50x10]("b")
     ha = label[RASTERSIZE=30x20]("a")
@@ -64,7 +65,7 @@ constexpr const char* everyKind = R"(
         vbox(shortlabel, longlabel, bare, shortbutton, longbutton, barebutton),
         vbox(shorttoggle, longtoggle, baretoggle, wheelh, wheelv, knob),
         vbox(mixed, narrow, single, dropmixed, dropnarrow, empty, dropempty),
-        vbox(drawing, space, column, row, titled, untitled)))
+        vbox(drawing, space, flat, column, row, titled, untitled)))
 )";
 
 int onNothing(Ihandle*) {
@@ -202,6 +203,7 @@ TEST(NaturalSize, OfEveryKindFollowsTheFontAndThePaddings) {
         {"knob", {m.px(40), m.px(40)}},
         {"drawing", {m.px(128), m.px(128)}},
         {"space", {0, 0}},
+        {"flat", {m.px(30), 0}},
         {"column", column},
         {"row", row},
         {"titled", titled},

@@ -445,13 +445,17 @@ xdriver::Rect drawnAcrossTheMiddle(const Pixels& picture) {
     return xdriver::Rect{x0, y0, x1 + 1 - x0, y1 + 1 - y0};
 }
 
-std::string viewLineAt(const std::string& modelPath, int width, int height) {
-    Model model;
-    std::string error;
-    EXPECT_TRUE(loadModel(modelPath, &model, &error)) << error;
-    Canvas canvas(model, width, height);
+/* The view straight down -z at the unit square, framed by camReset on a
+ * canvas of this size. */
+std::string squareViewAt(int width, int height) {
+    int canvas = 0;
+    camCreate(&canvas);
+    camSetBox(&canvas, 0, 1, 0, 1, 0, 0);
+    camSetViewport(&canvas, width, height);
+    camReset(&canvas);
     CamView view;
     camGetView(&canvas, &view);
+    camDestroy(&canvas);
     char line[CAM_VIEW_TEXT_SIZE];
     EXPECT_EQ(camFormatView(&view, line, sizeof line), 1);
     return line;
@@ -472,7 +476,7 @@ TEST_F(ModelViewer, AViewFromAnotherWindowSizeIsDrawnUndistorted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kept at " << c.keptWidth << "x" << c.keptHeight
                                           << ", drawn at " << c.drawnAt);
-        const std::string line = viewLineAt(square, c.keptWidth, c.keptHeight);
+        const std::string line = squareViewAt(c.keptWidth, c.keptHeight);
         Viewer viewer(folder, {"--snapshot", folder / "shot.png", "--size", c.drawnAt, "--view",
                                line, square});
         ASSERT_EQ(viewer.wait(), 0) << viewer.err();
@@ -490,7 +494,7 @@ TEST_F(ModelViewer, AViewFromAnotherWindowSizeIsDrawnUndistorted) {
 TEST_F(LiveWindow, ABookmarkFlownToAfterAResizeIsDrawnUndistorted) {
     const std::string square = folder_ / "square.obj";
     std::ofstream(square) << kSquare;
-    open(square, {"--view", viewLineAt(square, kWidth, kHeight)});
+    open(square, {"--view", squareViewAt(kWidth, kHeight)});
     typeKey("1", {"ctrl"});
     ASSERT_TRUE(xdriver::waitFor([&] { return !readFile(square + ".views").empty(); }))
         << "Ctrl+1 stored no bookmark";

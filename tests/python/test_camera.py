@@ -320,8 +320,16 @@ def test_views_are_immutable_values(camera):
         view.eye[0] = 1.0
     halfway = vc.interpolate_view(view, good_view(), 0.5)
     assert vc.interpolate_view(view, good_view(), 0.0) == view
+    # A view of another shape is widened to the canvas; one read from the
+    # canvas comes back exactly.
     camera.view = halfway
-    assert camera.view == halfway
+    taken = camera.view
+    assert tuple(taken.eye) == tuple(halfway.eye) and taken.z_near == halfway.z_near
+    size = (taken.win_right - taken.win_left, taken.win_top - taken.win_bottom)
+    given = (halfway.win_right - halfway.win_left, halfway.win_top - halfway.win_bottom)
+    assert size != given and size[0] >= given[0] and size[1] >= given[1]
+    camera.view = taken
+    assert camera.view == taken
 
 
 def resident_bytes():

@@ -241,15 +241,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     camSetBox(window.canvas(), -kFloorHalf, kFloorHalf, 0.0, kSceneTop, -kFloorHalf, kFloorHalf);
-    camReset(window.canvas());
-    /* The reset view looks along the floor; start from above and to the
-     * side, as the dials would turn it. */
-    for (int i = 0; i < 35; ++i) {
-        camIncrement(window.canvas(), 'x', '-');
-    }
-    for (int i = 0; i < 30; ++i) {
-        camIncrement(window.canvas(), 'y', '-');
-    }
+    /* The home view looks down on the floor from above and to the side,
+     * and drags turn the scene as a turntable about the floor's up. */
+    const double direction[3] = {-0.45, -0.57, -0.69};
+    const double up[3] = {0.0, 1.0, 0.0};
+    camSetWorldUp(window.canvas(), up);
+    camSetOrbitStyle(window.canvas(), CAM_ORBIT_TURNTABLE);
+    camResetFrom(window.canvas(), direction, up);
     window.show(argc, argv);
     const int status = Fl::run();
     camDestroy(window.canvas());

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "renderer.h"
+
 namespace {
 
 constexpr const char* kVertexShader = R"(#version 330 core
@@ -47,13 +49,6 @@ constexpr int kAxesMargin = 8;
 constexpr int kPanelPadding = 6;
 constexpr int kLineHeight = 12;
 
-GLuint compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 /* The column-major matrix from pixels (y down) to clip space. */
 void pixelSpace(int width, int height, float m[16]) {
     std::fill(m, m + 16, 0.0f);
@@ -76,18 +71,8 @@ Overlay::~Overlay() {
 }
 
 bool Overlay::init(std::string* error) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertex);
-    glAttachShader(program_, fragment);
-    glLinkProgram(program_);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        *error = "the driver refused the overlay's shaders";
+    program_ = linkProgram(kVertexShader, kFragmentShader, error);
+    if (program_ == 0) {
         return false;
     }
     transformLocation_ = glGetUniformLocation(program_, "transform");

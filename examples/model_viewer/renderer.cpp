@@ -113,6 +113,38 @@ GLuint compile(GLenum kind, const char* source, std::string* error) {
     return shader;
 }
 
+}  // namespace
+
+GLuint linkProgram(const char* vertexSource, const char* fragmentSource, std::string* error) {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, error);
+    if (vertex == 0) {
+        return 0;
+    }
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (fragment == 0) {
+        glDeleteShader(vertex);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        char log[1024] = "";
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        *error = std::string("the driver refused the shader program: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+namespace {
+
 /* Uploads one image as an sRGB texture with mipmaps, scaled down first
  * where a side exceeds what the driver takes. */
 GLuint uploadTexture(const Image& image, GLint largestSide) {
@@ -151,27 +183,8 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* error) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (vertex == 0) {
-        return false;
-    }
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (fragment == 0) {
-        glDeleteShader(vertex);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertex);
-    glAttachShader(program_, fragment);
-    glLinkProgram(program_);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        char log[1024] = "";
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        *error = std::string("the driver refused the shader program: ") + log;
+    program_ = linkProgram(kVertexShader, kFragmentShader, error);
+    if (program_ == 0) {
         return false;
     }
     viewLocation_ = glGetUniformLocation(program_, "view");

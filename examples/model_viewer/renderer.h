@@ -21,6 +21,10 @@
 #include "model.h"
 #include "model_frame.h"
 
+/* Compiles and links a program of a vertex and a fragment shader. 0 with
+ * *error set when the driver refuses either. */
+GLuint linkProgram(const char* vertexSource, const char* fragmentSource, std::string* error);
+
 /* The clear colour, as the bytes a picture holds where nothing is drawn. */
 constexpr std::uint8_t kBackground[3] = {41, 43, 51};
 

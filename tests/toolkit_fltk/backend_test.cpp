@@ -1136,6 +1136,22 @@ TEST(Layout, FillExpansionAndUnevenSharesReachTheBoxEdge) {
              EXPECT_EQ(b.x + b.width, 301);
              EXPECT_LE(std::abs(a.width - b.width), 1);
          }},
+        {"EXPAND=VERTICAL takes the dialog's height and no spare width",
+         R"(label[EXPAND=VERTICAL]("a"))", R"(label("b"))", "hbox(la, lb)",
+         [] {
+             const xdriver::Rect a = widgetRect("la"), b = widgetRect("lb");
+             EXPECT_EQ(a.height, 60);
+             EXPECT_LT(b.height, 60);
+             EXPECT_EQ(b.x, a.x + a.width);
+             EXPECT_LT(b.x + b.width, 301);
+         }},
+        {"EXPAND=HORIZONTAL takes the spare width and not the height",
+         R"(label[EXPAND=HORIZONTAL]("a"))", R"(label("b"))", "hbox(la, lb)",
+         [] {
+             const xdriver::Rect a = widgetRect("la"), b = widgetRect("lb");
+             EXPECT_LT(a.height, 60);
+             EXPECT_EQ(b.x + b.width, 301);
+         }},
         {"a drop-down is at least as tall as a label", R"(label("Xy"))",
          R"(list[DROPDOWN=YES, 1="Xy"](onNothing))", "hbox(la, lb)",
          [] {

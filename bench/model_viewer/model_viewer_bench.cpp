@@ -41,6 +41,7 @@
 
 #include "bvh.h"
 #include "camera/camera.h"
+#include "child_run.h"
 #include "model.h"
 #include "model_frame.h"
 #include "renderer.h"
@@ -96,18 +97,7 @@ double median(std::vector<double> values) {
 /* Wall time of `assimp info FILE`, its output discarded; negative when it
  * failed. */
 double assimpInfoSeconds(const std::string& path) {
-    const Clock::time_point start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execlp("assimp", "assimp", "info", path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds(start) : -1.0;
+    return measure({"assimp", "info", path}).seconds;
 }
 
 /* A hidden 3.3 core window for work that needs a context. */

@@ -15,7 +15,6 @@
  *   versus_f3d_bench [MODEL_DIR]   (default: the assimp-testmodels folder)
  */
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,16 +22,13 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "child_run.h"
 
 int viewerMain(int argc, char** argv);
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 5;
 constexpr const char* kSize = "1024x768";
@@ -52,39 +48,6 @@ constexpr const char* kFiles[] = {
     "glTF2/BoxTextured-glTF-Binary/BoxTextured.glb",
     "glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb",
 };
-
-struct Run {
-    double seconds = -1.0; /* negative: the program failed */
-    double peakMiB = 0.0;
-};
-
-/* Runs the command with its output discarded; its wall time from fork to
- * exit and its peak resident memory. */
-Run measure(const std::vector<std::string>& command) {
-    std::vector<char*> args;
-    for (const std::string& arg : command) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    const Clock::time_point start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage;
-    wait4(pid, &status, 0, &usage);
-    Run run;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        run.peakMiB = double(usage.ru_maxrss) / 1024.0; /* ru_maxrss is in KiB */
-    }
-    return run;
-}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

@@ -62,6 +62,10 @@ struct Interaction {
     /* The text panel: the keys (H), the model's figures (N), a message. */
     bool showKeys = false;
     bool showFigures = false;
+    /* The panel's text is built again only when what it shows changes, or
+     * its size, so that a frame allocates nothing. */
+    bool panelChanged = true;
+    float panelScale = 0.0f;
     std::string message;
     double messageUntil = 0.0;
     bool bookmarkPlaceSaid = false;
@@ -201,6 +205,7 @@ void pick(Interaction& in, int x, int y) {
 void say(Interaction& in, const std::string& message, bool alsoOnStderr = false) {
     in.message = message;
     in.messageUntil = glfwGetTime() + kMessageSeconds;
+    in.panelChanged = true;
     if (alsoOnStderr) {
         std::fprintf(stderr, "%s\n", message.c_str());
     }
@@ -303,8 +308,10 @@ bool viewerKey(Interaction& in, int key, int held) {
     const bool plain = held == 0;
     if (plain && (key == GLFW_KEY_H || key == GLFW_KEY_F1)) {
         in.showKeys = !in.showKeys;
+        in.panelChanged = true;
     } else if (plain && key == GLFW_KEY_N) {
         in.showFigures = !in.showFigures;
+        in.panelChanged = true;
     } else if (plain && key == GLFW_KEY_E) {
         session.renderer->showEdges(!session.renderer->edgesShown());
     } else if (plain && key == GLFW_KEY_G) {
@@ -469,6 +476,7 @@ int runInteractive(Session& session) {
         }
         if (!in.message.empty() && glfwGetTime() >= in.messageUntil) {
             in.message.clear();
+            in.panelChanged = true;
             in.dirty = true;
         }
         if (in.dirty) {
@@ -477,7 +485,12 @@ int runInteractive(Session& session) {
             int pixelWidth = 0, pixelHeight = 0;
             glfwGetFramebufferSize(window, &pixelWidth, &pixelHeight);
             drawView(session, pixelWidth, pixelHeight);
-            session.overlay->setText(panelText(in), textScale(pixelHeight));
+            const float scale = textScale(pixelHeight);
+            if (in.panelChanged || scale != in.panelScale) {
+                session.overlay->setText(panelText(in), scale);
+                in.panelChanged = false;
+                in.panelScale = scale;
+            }
             session.overlay->drawText(pixelWidth, pixelHeight);
             glfwSwapBuffers(window);
         }

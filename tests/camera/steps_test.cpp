@@ -312,6 +312,56 @@ TEST_F(StepTest, EveryNavigationKeyFollowedByItsOppositeReturns) {
     }
 }
 
+/* Each step computes the basis it needs from the view it finds, whatever
+ * the command before left in the shared basis vectors (another canvas's,
+ * or its own before it moved). A rotation step also leaves its rotation
+ * pending in the record: applied again to the view before the step, it
+ * gives the view after it. */
+TEST_F(StepTest, EveryStepUsesTheViewItFindsAndLeavesItsRotationPending) {
+    struct Step {
+        char model, control;
+        int code; /* a navigation key, or 0 for a '+' step of the dial */
+        char axis;
+        Effect effect;
+    };
+    std::vector<Step> steps;
+    for (const KeyRow& row : kKeyRows) {
+        steps.push_back(
+            {row.model, row.control == '*' ? 't' : row.control, row.code, 0, row.effect});
+    }
+    for (const DialRow& row : kDialRows) {
+        steps.push_back({row.model, row.control, 0, row.axis, row.positive});
+    }
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message()
+                     << "model " << step.model << ", control " << step.control << ", key "
+                     << step.code << ", dial " << (step.axis ? step.axis : '-'));
+        reset(step.model, step.control);
+        const double stale[3][3] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
+        for (int i = 0; i < 3; ++i) {
+            basisU[i] = stale[0][i];
+            basisV[i] = stale[1][i];
+            basisW[i] = stale[2][i];
+        }
+        camera->rotAngle = 37; /* a pending rotation no step makes */
+        const Camera start = *camera;
+        if (step.code != 0) {
+            camKey(canvas(), step.code);
+        } else {
+            camIncrement(canvas(), step.axis, '+');
+        }
+        expectView(*camera, expectedView(start, step.effect, 1));
+        if (step.effect.rotation) {
+            Camera replay = start;
+            std::copy(std::begin(camera->rotAxis), std::end(camera->rotAxis), replay.rotAxis);
+            replay.rotAngle = camera->rotAngle;
+            std::copy(std::begin(camera->rotPivot), std::end(camera->rotPivot), replay.rotPivot);
+            camRotateView(&replay);
+            expectView(replay, viewOf(*camera));
+        }
+    }
+}
+
 TEST_F(StepTest, TranslationStepsFollowTheWindowsSmallerSide) {
     reset('o', 't');
     camKey(canvas(), CAM_K_RIGHT);

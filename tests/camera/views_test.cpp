@@ -212,6 +212,39 @@ TEST_F(ViewTest, ViewTakenComesBackBitForBitAndEndsTheDrag) {
     expectSameView(untouched, cubeView());
 }
 
+/* Looking along each axis, either way, with up along each of the others:
+ * every one a view to take; with up along the sight, none. Each pair's side
+ * vector lies on a single axis, so a slip of one index in the soundness
+ * check refuses a good view or takes a degenerate one. */
+TEST_F(ViewTest, AViewAlongAnyAxisIsTakenWithUpAcrossItAndRefusedWithUpAlongIt) {
+    camSetViewport(canvas(), 100, 100);
+    camReset(canvas());
+    for (int along = 0; along < 3; ++along) {
+        for (const double sign : {1.0, -1.0}) {
+            for (int upAxis = 0; upAxis < 3; ++upAxis) {
+                for (const double upSign : {1.0, -1.0}) {
+                    SCOPED_TRACE(testing::Message() << "sight " << sign << " on axis " << along
+                                                    << ", up " << upSign << " on axis " << upAxis);
+                    CamView view = cubeView();
+                    const double eye[3] = {0.5, -2.0, 7.0};
+                    std::memcpy(view.eye, eye, sizeof eye);
+                    std::memcpy(view.center, eye, sizeof eye);
+                    view.center[along] += 2.6 * sign;
+                    view.up[0] = view.up[1] = view.up[2] = 0.0;
+                    view.up[upAxis] = upSign;
+                    const int taken = camSetView(canvas(), &view);
+                    EXPECT_EQ(taken, upAxis != along ? 1 : 0);
+                    if (taken) {
+                        CamView back;
+                        camGetView(canvas(), &back);
+                        expectSameView(back, view);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ViewTest, GetViewNamesTheProjectionItIsDrawnWith) {
     camReset(canvas());
     camSetProjection(canvas(), '?');

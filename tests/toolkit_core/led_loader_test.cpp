@@ -497,8 +497,13 @@ TEST_F(LedLoader, LimitsAreEnforcedAtTheirBoundary) {
     std::string huge = "# " + std::string(1 << 20, 'x');
     EXPECT_EQ(load(huge), "buffer: larger than the limit of 1048576 bytes");
 
-    EXPECT_EQ(load("a = " + std::string(50, 'x') + "()"),
-              "buffer:1:5: unknown element type '" + std::string(40, 'x') + "...'");
+    /* Letters that differ, so that a cut one character off shows. */
+    std::string word;
+    for (int i = 0; i < 50; ++i) {
+        word += static_cast<char>('a' + i % 26);
+    }
+    EXPECT_EQ(load("a = " + word + "()"),
+              "buffer:1:5: unknown element type '" + word.substr(0, 40) + "...'");
 }
 
 TEST_F(LedLoader, FilesThatCannotBeReadGiveTheSystemsReason) {

@@ -975,6 +975,34 @@ TEST_F(DemoDialog, EscapeLeftToTheDialogDoesNotCloseIt) {
     EXPECT_TRUE(xdriver::isViewable(window));
 }
 
+/* A key the event loop hands to a dialog goes to that dialog's K_ANY
+ * handlers, even while the keyboard focus is in another dialog, as it is
+ * under a modal one. */
+TEST_F(DemoDialog, KeyGoesToTheDialogItCameToNotTheOneWithTheFocus) {
+    ASSERT_EQ(IupLoadBuffer(R"(second = dialog[TITLE="Second", K_ANY=onDialogKey](
+                                   label("Only a label")))"),
+              nullptr);
+    Ihandle* second = IupGetHandle("second");
+    ASSERT_EQ(IupShow(second), IUP_NOERROR);
+    ASSERT_NE(xdriver::waitForWindow("Second"), 0u);
+    auto* secondWindow = static_cast<Fl_Window*>(iup::fltk::nativeOf(second)->widget);
+    Fl::focus(iup::fltk::nativeOf(IupGetHandle("picture"))->widget);
+    recorded.keys.clear();
+
+    static char typed[] = "w";
+    Fl::e_keysym = 'w';
+    Fl::e_state = 0;
+    Fl::e_text = typed;
+    Fl::e_length = 1;
+    Fl::handle(FL_KEYBOARD, secondWindow);
+
+    ASSERT_EQ(recorded.keys.size(), 1u);
+    EXPECT_EQ(recorded.keys[0].element, second);
+    EXPECT_EQ(recorded.keys[0].code, K_w);
+    IupDestroy(second);
+    EXPECT_TRUE(windowGone("Second"));
+}
+
 /* The main loop, with the driver acting on the dialog from inside it. */
 bool mainLoopWhile(std::function<void(xdriver::WindowId)> action) {
     return driveDuring(onWindow("Toolkit demo", std::move(action)), [] { IupMainLoop(); });

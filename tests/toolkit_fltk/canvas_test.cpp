@@ -1,7 +1,8 @@
 /*
  * canvas_test.cpp: the OpenGL canvas on a virtual X server: a new size is
  * reported once, whichever side changed, not with every repaint, and again
- * once for a new context; only the three mouse buttons reach its handler.
+ * once for a new context; only the three mouse buttons reach its handler;
+ * a single-buffered canvas shows what its repaint drew without a swap.
  */
 #include "widget_tests.h"
 
@@ -151,6 +152,36 @@ TEST_F(Canvas, OnlyTheThreeMouseButtonsAreReported) {
     }
     ASSERT_TRUE(pumpUntil([] { return buttons.size() >= 2; }));
     EXPECT_EQ(buttons, (std::vector<int>{'2', '2'}));
+}
+
+constexpr uint32_t kSingleColour = 0xcc1a4d;
+
+int onSingleRepaint(Ihandle*, float, float) {
+    glClearColor(0xcc / 255.0f, 0x1a / 255.0f, 0x4d / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return IUP_DEFAULT;
+}
+
+/* Drawn straight to the window: what the repaint left is on the screen
+ * once it returns, with no swap and no flush of the handler's own. */
+TEST(SingleBufferedCanvas, ShowsWhatItsRepaintDrewWithoutASwap) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    IupGLCanvasOpen();
+    registerHandler("onSingleRepaint", onSingleRepaint);
+    const xdriver::WindowId window = showLoaded(R"(
+        single = glcanvas[BUFFER=SINGLE, RASTERSIZE=80x60](onSingleRepaint)
+        singledialog = dialog[TITLE="Single"](single))",
+                                                "singledialog", "Single");
+    ASSERT_NE(window, 0u);
+    const xdriver::Rect canvas = screenRect(window, "single");
+    const auto showsColour = [&] {
+        drawnOnScreen();
+        const xdriver::Image image =
+            xdriver::grab({canvas.x + canvas.width / 2, canvas.y + canvas.height / 2, 1, 1});
+        return image.at(0, 0) == kSingleColour;
+    };
+    EXPECT_TRUE(pumpUntil(showsColour, 3.0));
+    destroyShown("singledialog");
 }
 
 }  // namespace

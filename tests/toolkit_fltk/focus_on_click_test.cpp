@@ -56,8 +56,14 @@ int onDial(Ihandle*, double) {
     note("dial");
     return IUP_DEFAULT;
 }
+/* A dialog the buttons' handler shows, when not null. */
+Ihandle* shownByHandler = nullptr;
+
 int onPush(Ihandle* button) {
     note(std::string("button ") + IupGetAttribute(button, "TITLE"));
+    if (shownByHandler) {
+        IupShow(shownByHandler);
+    }
     return IUP_DEFAULT;
 }
 int onCheck(Ihandle*, int state) {
@@ -87,6 +93,7 @@ protected:
         ASSERT_NE(window, 0u);
         ASSERT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("picture"); }));
         calls.clear();
+        shownByHandler = nullptr;
     }
 
     void TearDown() override {
@@ -156,6 +163,31 @@ TEST_F(FocusOnClick, AClickedButtonThatTakesNoFocusDrawsNoFocusFrame) {
     }
     ASSERT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("push"); }));
     EXPECT_NE(pictureOf("push").pixels, before.pixels) << "the focus frame of a focused button";
+}
+
+/* A dialog shown by a click's handler gets the focus at its start element,
+ * whether the button clicked takes the focus or not, and whether that
+ * element takes it on a click or not. */
+TEST_F(FocusOnClick, ADialogShownByAClickTakesTheFocusAtItsStart) {
+    for (const char* clicked : {"push", "usual"}) {
+        for (const char* onClick : {"NO", "YES"}) {
+            SCOPED_TRACE(testing::Message() << "clicked " << clicked << ", FOCUSONCLICK=" << onClick
+                                            << " at the new dialog's start");
+            const std::string otherDescription =
+                std::string("otherlist = list[1=a, 2=b, VALUE=1, FOCUSONCLICK=") + onClick +
+                "](onList)\nother = dialog[TITLE=\"Other\"](otherlist)";
+            ASSERT_EQ(IupLoadBuffer(otherDescription.c_str()), nullptr);
+            shownByHandler = IupGetHandle("other");
+            calls.clear();
+            clickOn(clicked);
+            ASSERT_TRUE(pumpUntil([] { return xdriver::findWindow("Other") != 0; }));
+            IupFlush();
+            EXPECT_EQ(IupGetFocus(), IupGetHandle("otherlist"));
+            IupDestroy(shownByHandler);
+            shownByHandler = nullptr;
+            ASSERT_TRUE(pumpUntil([] { return xdriver::findWindow("Other") == 0; }));
+        }
+    }
 }
 
 /* The default: a click gives the control the focus, as before. */

@@ -162,8 +162,6 @@ private:
     void drawKnob(int bx, int by, int bw, int bh) {
         const int size = std::min(bw, bh);
         const int kx = bx + (bw - size) / 2, ky = by + (bh - size) / 2;
-        fl_color(active_r() ? FL_GRAY : fl_inactive(FL_GRAY));
-        fl_pie(kx, ky, size, size, 0, 360);
         fl_color(FL_DARK3);
         useScaledLines();
         fl_arc(kx, ky, size, size, 0, 360);

@@ -67,28 +67,18 @@ const Ihandle* elementUnderPointer(const Fl_Window* window) {
 /* FL_PUSH. FLTK's buttons, browsers and choices take the focus on a press
  * only while Fl::visible_focus() is on, so it is off while a press reaches
  * an element whose FOCUSONCLICK is NO: its handlers, called during the
- * press, see the focus where it was. Should a widget take the focus all the
- * same, it goes back to the widget that had it, if that one still shows an
- * element (a handler may have destroyed it); no focus before stays none. */
+ * press, see the focus where it was. The canvas and the dial read
+ * FOCUSONCLICK themselves. */
 int dispatchPress(Fl_Window* window) {
     const Ihandle* pressed = elementUnderPointer(window);
     const bool keepFocus = pressed && !focusOnClick(pressed);
     const int visibleFocus = Fl::visible_focus();
-    Fl_Widget* before = Fl::focus();
     if (keepFocus) {
         Fl::visible_focus(0);
     }
     const int handled = Fl::handle_(FL_PUSH, window);
     if (keepFocus) {
         Fl::visible_focus(visibleFocus);
-    }
-    Fl_Widget* after = Fl::focus();
-    if (after == before) {
-        return handled;
-    }
-    const Ihandle* taker = elementOfWidget(after);
-    if (taker && !focusOnClick(taker) && (!before || elementOfWidget(before))) {
-        Fl::focus(before);
     }
     return handled;
 }

@@ -29,9 +29,12 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 /* A drag across the full canvas width turns the camera by half a turn. */
 constexpr double kDegreesPerDrag = 180.0;
 
+/* Of length one to the rounding of a normalization. A vector normalized by
+ * a length whose squares fell below the smallest normal double is not: its
+ * length is off by as much as a part in a thousand. */
 bool isUnit(const double v[3]) {
     const double lengthSquared = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-    return std::isfinite(lengthSquared) && lengthSquared > 0.5;
+    return std::fabs(lengthSquared - 1.0) <= 1e-12;
 }
 
 /* A unit vector perpendicular to the unit vector w: w crossed with the world
@@ -114,12 +117,17 @@ void sightOf(const Camera& camera, double w[3]) {
     for (int i = 0; i < 3; ++i) {
         w[i] *= -1.0;
     }
-    /* Undefined when eye is on center, or when the length overflows: the
-     * line of sight then comes from a rescaled difference, or is the world
-     * z axis when eye and center coincide. */
+    /* Undefined when eye is on center, or when the length or the difference
+     * itself overflows: the line of sight then comes from a rescaled
+     * difference, or from the difference of the halves, which is finite for
+     * any two finite points, or is the world z axis when eye and center
+     * coincide. */
     if (!isUnit(w)) {
+        const double halves[3] = {0.5 * camera.center[0] - 0.5 * camera.eye[0],
+                                  0.5 * camera.center[1] - 0.5 * camera.eye[1],
+                                  0.5 * camera.center[2] - 0.5 * camera.eye[2]};
         double backward[3];
-        if (camUnitDirection(sight, backward)) {
+        if (camUnitDirection(sight, backward) || camUnitDirection(halves, backward)) {
             for (int i = 0; i < 3; ++i) {
                 w[i] = -backward[i];
             }

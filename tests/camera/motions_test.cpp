@@ -67,7 +67,15 @@ TEST_F(MotionTest, FrameFallsBackToAnOrthonormalFrameWhereUndefined) {
         {"zero up, sight along x", {7, 2, 3}, {2, 2, 3}, {0, 0, 0}, {1, 0, 0}},
         {"distance whose square overflows", {0, 0, 1e200}, {0, 0, -1e200}, {0, 1, 0}, {0, 0, 1}},
         {"distance whose square underflows", {0, 1e-200, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"distance whose square is below the normal doubles",
+         {1e-160, 2e-160, 0},
+         {0, 0, 0},
+         {0, 0, 1},
+         {1 / std::sqrt(5.0), 2 / std::sqrt(5.0), 0}},
         {"huge up", {0, 0, 5}, {0, 0, 0}, {0, 1e300, 0}, {0, 0, 1}},
+        {"difference that overflows along x", {-1e308, 2, 3}, {1e308, 2, 3}, {0, 1, 0}, {-1, 0, 0}},
+        {"difference that overflows along y", {1, 1e308, 3}, {1, -1e308, 3}, {0, 0, 1}, {0, 1, 0}},
+        {"difference that overflows along z", {1, 2, -1e308}, {1, 2, 1e308}, {1, 0, 0}, {0, 0, -1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +90,22 @@ TEST_F(MotionTest, FrameFallsBackToAnOrthonormalFrameWhereUndefined) {
         EXPECT_NEAR(dot(v, v), 1.0, kRounding);
         EXPECT_NEAR(dot(u, w), 0.0, kRounding);
         EXPECT_VEC_NEAR(cross(u, v), w, kRounding);
+    }
+
+    // An up too long or too short to square gives the frame its direction
+    // gives, on every axis.
+    const Vec3 oblique[] = {{0.3, 0.8, -0.2}, {-0.7, 0.1, 0.4}, {0.2, -0.3, 0.9}};
+    for (const Vec3& up : oblique) {
+        setView({1.3, 2.1, 9.5}, {1, 2, 0}, up);
+        camUpdateFrame(camera);
+        const Vec3 u = toVec(basisU), v = toVec(basisV);
+        for (double scale : {1e300, 1e160, 1e-160, 1e-300}) {
+            SCOPED_TRACE(testing::Message() << "up scaled by " << scale);
+            setView({1.3, 2.1, 9.5}, {1, 2, 0}, scale * up);
+            camUpdateFrame(camera);
+            EXPECT_VEC_NEAR(toVec(basisU), u, kRounding);
+            EXPECT_VEC_NEAR(toVec(basisV), v, kRounding);
+        }
     }
 
     // Without a usable up, right is the world axis the sight leans on least

@@ -9,6 +9,7 @@
  */
 #include "core/registry.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -551,6 +552,22 @@ bool makeSocket(const std::string& path) {
     return bound;
 }
 
+/* How many descriptors the process holds open. */
+int openDescriptors() {
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds) {
+        return -1;
+    }
+    int count = 0;
+    while (readdir(fds)) {
+        ++count;
+    }
+    closedir(fds);
+    return count;
+}
+
+/* Nothing but regular files is read, nothing is waited for, and a file
+ * refused leaves no descriptor open behind it. */
 TEST_F(LedLoader, OnlyRegularFilesAreReadAndNothingElseIsWaitedFor) {
     TemporaryDirectory dir;
     ASSERT_FALSE(dir.path().empty());
@@ -574,15 +591,19 @@ TEST_F(LedLoader, OnlyRegularFilesAreReadAndNothingElseIsWaitedFor) {
     for (const std::string& path :
          {fifo, socketPath, std::string("/dev/null"), toNull, dir.path(), std::string("/")}) {
         SCOPED_TRACE(path);
+        const int descriptors = openDescriptors();
         const char* error = IupLoad(path.c_str());
         EXPECT_EQ(std::string(error ? error : "(loaded)"), path + ": not a regular file");
+        EXPECT_EQ(openDescriptors(), descriptors);
     }
     EXPECT_EQ(iup::liveElementCount(), 0u);
 
     // A link to a regular file is read like the file, to its end, whatever
     // errno the caller left behind.
     errno = EINTR;
+    const int descriptors = openDescriptors();
     EXPECT_EQ(IupLoad(toRegular.c_str()), nullptr);
+    EXPECT_EQ(openDescriptors(), descriptors);
     alarm(0);
     EXPECT_NE(IupGetHandle("main"), nullptr);
 }

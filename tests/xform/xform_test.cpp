@@ -185,6 +185,8 @@ TEST(Matrix, PerspectiveProjectsOntoPlaneAndKeepsNearAndFar) {
     mtxPerspective(2, 2, 10);
     expectNear(transformed({1, 1, -2}), {1, 1, -2});
     expectNear(transformed({5, 5, -10}), {1, 1, -10});
+    /* Between them every coordinate is divided: z = n + f + nf/z. */
+    expectNear(transformed({4, 2, -4}), {2, 1, -7});
 }
 
 TEST(Matrix, PointWithZeroHomogeneousCoordinateIsLeftAsItWas) {

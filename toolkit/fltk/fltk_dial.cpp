@@ -131,7 +131,7 @@ private:
         const double r = length / 2.0;
         const Fl_Color base = active_r() ? FL_GRAY : fl_inactive(FL_GRAY);
         for (int i = 0; i < length; ++i) {
-            const double s = std::clamp((i + 0.5 - r) / r, -1.0, 1.0);
+            const double s = (i + 0.5 - r) / r; /* strictly inside (-1, 1) */
             const double light = std::sqrt(1.0 - s * s);
             fl_color(fl_color_average(base, FL_BLACK, static_cast<float>(0.35 + 0.65 * light)));
             if (vertical) {

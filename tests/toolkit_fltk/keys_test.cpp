@@ -107,7 +107,9 @@ TEST(FltkKeys, EveryLetterWithCtrlAndEveryPrintableCharacter) {
     }
     for (char c : {'\x1f', '\x7f'}) {
         const char text[] = {c, '\0'};
-        EXPECT_EQ(iup::keyCode(iup::fltk::keyPressOf(c, 0, text)), 0) << int(c);
+        const iup::KeyPress press = iup::fltk::keyPressOf(c, 0, text);
+        EXPECT_EQ(press.key, iup::Key::None) << int(c);
+        EXPECT_EQ(iup::keyCode(press), 0) << int(c);
     }
 }
 

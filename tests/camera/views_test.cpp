@@ -88,6 +88,17 @@ std::vector<BadView> badViews() {
          [](CamView& v) {
              v.winLeft = 1e10, v.winRight = 1e10 + 1e-5;
          }},
+        /* Centred on a power of two, where the doubles above the centre are
+         * twice as far apart as those below: a zoom step would move the edge
+         * on the wide side and not the other. */
+        {"window too narrow to move its right edge, centred on 1",
+         [](CamView& v) {
+             v.winLeft = 1 - 1536 * DBL_EPSILON, v.winRight = 1 + 1536 * DBL_EPSILON;
+         }},
+        {"window too narrow to move its bottom edge, centred on -1",
+         [](CamView& v) {
+             v.winBottom = -1 - 1536 * DBL_EPSILON, v.winTop = -1 + 1536 * DBL_EPSILON;
+         }},
         {"window of subnormal size",
          [](CamView& v) {
              v.winLeft = 0, v.winRight = 1e-310;

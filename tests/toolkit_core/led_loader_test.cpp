@@ -523,7 +523,9 @@ public:
     }
     ~TemporaryDirectory() {
         for (const std::string& entry : made_) {
-            unlink(entry.c_str());
+            if (unlink(entry.c_str()) != 0) {
+                rmdir(entry.c_str());
+            }
         }
         rmdir(path_.c_str());
     }
@@ -633,8 +635,37 @@ TEST_F(LedLoader, RefusedRelativeNamesGiveTheFolderTheyWereLookedIn) {
         const char* error = IupLoad(c.name.c_str());
         EXPECT_EQ(std::string(error ? error : "(loaded)"), c.expected);
     }
+
+    // A folder whose name is longer than a first guess at its length.
+    std::vector<std::string> deeper;
+    std::string deep = folder;
+    while (deep.size() < 1000) {
+        deep += "/" + std::string(60, char('a' + deeper.size()));
+        ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+        deeper.push_back(deep);
+    }
+    ASSERT_EQ(chdir(deep.c_str()), 0);
+    const char* error = IupLoad("missing.led");
+    EXPECT_EQ(std::string(error ? error : "(loaded)"),
+              "missing.led: No such file or directory (looked in " + deep + ")");
+
     EXPECT_EQ(chdir(before), 0);
     std::free(before);
+    for (auto made = deeper.rbegin(); made != deeper.rend(); ++made) {
+        rmdir(made->c_str());
+    }
+}
+
+/* Each blank character separates the parts of a definition as a space does. */
+TEST_F(LedLoader, EveryBlankCharacterSeparatesTokens) {
+    for (const std::string blank : {" ", "\t", "\f", "\v"}) {
+        SCOPED_TRACE(testing::Message() << "character " << int(blank[0]));
+        EXPECT_EQ(load("a" + blank + "=" + blank + "fill()" + blank + "b" + blank + "=" + blank +
+                       "vbox(" + blank + "a" + blank + ")"),
+                  "");
+        EXPECT_NE(IupGetHandle("b"), nullptr);
+        IupClose();
+    }
 }
 
 TEST_F(LedLoader, FileErrorsNameTheFileAndOversizedFilesAreRefused) {

@@ -1559,6 +1559,11 @@ TEST(SingleSelectionList, AlwaysKeepsExactlyOneItemSelected) {
         EXPECT_STREQ(IupGetAttribute(list, "VALUE"), c.valueAfter) << c.what;
         EXPECT_EQ(browser->value(), std::atoi(c.valueAfter)) << c.what;
     }
+    /* VALUE taken away by the program names no item either */
+    IupSetAttribute(list, "VALUE", "2");
+    IupSetAttribute(list, "VALUE", nullptr);
+    EXPECT_STREQ(IupGetAttribute(list, "VALUE"), "2");
+    EXPECT_EQ(browser->value(), 2);
     destroyShown("kept", "Kept");
 }
 

@@ -251,6 +251,57 @@ TEST_F(Dials, GroovesStayWhereTheLastDragLeftThem) {
     }
 }
 
+/* The colours of a dial's border: each side's two rows or columns of
+ * pixels across the middle third of it, outermost first, top, bottom, left,
+ * right; a side whose colours vary along that third reads 0 there. */
+std::vector<uint32_t> borderOf(const xdriver::Image& image) {
+    std::vector<uint32_t> colours;
+    const auto side = [&](bool alongX, int fixed) {
+        const int length = alongX ? image.width : image.height;
+        const auto at = [&](int i) {
+            return alongX ? image.at(i, fixed) : image.at(fixed, i);
+        };
+        const uint32_t first = at(length / 3);
+        for (int i = length / 3; i < 2 * length / 3; ++i) {
+            if (at(i) != first) {
+                return uint32_t{0};
+            }
+        }
+        return first;
+    };
+    for (int depth = 0; depth < 2; ++depth) {
+        colours.push_back(side(true, depth));
+        colours.push_back(side(true, image.height - 1 - depth));
+        colours.push_back(side(false, depth));
+        colours.push_back(side(false, image.width - 1 - depth));
+    }
+    return colours;
+}
+
+/* Every dial shows the border of its box untouched by what it draws inside:
+ * the wheels' shading and grooves stop where the knob's face does, with the
+ * wheel turned pixel by pixel through a groove's spacing and more, so that
+ * grooves pass both ends. */
+TEST_F(Dials, WheelsDrawNothingOverTheirBorder) {
+    Fl::first_window()->redraw();
+    drawnOnScreen();
+    const std::vector<uint32_t> knob = borderOf(xdriver::grab(screenRect(window, "knobwide")));
+    EXPECT_EQ(std::count(knob.begin(), knob.end(), 0u), 0) << "the knob's border is plain";
+    for (const auto& [name, vertical] : {std::pair{"wheelh", false}, std::pair{"wheelv", true}}) {
+        const xdriver::Rect dial = screenRect(window, name);
+        const int x = dial.x + dial.width / 2, y = dial.y + dial.height / 2;
+        xdriver::movePointer(x, y);
+        xdriver::pressButton(1);
+        for (int step = 0; step <= 24; ++step) {
+            xdriver::movePointer(vertical ? x : x + step, vertical ? y + step : y);
+            drawnOnScreen();
+            ASSERT_EQ(borderOf(xdriver::grab(dial)), knob) << name << " turned by " << step;
+        }
+        xdriver::releaseButton(1);
+        drawnOnScreen();
+    }
+}
+
 /* A knob: a round dark outline filling the middle square inside its
  * border, the square's corners left as they were. Dials too thin for their
  * border draw nothing around them. */

@@ -136,6 +136,9 @@ TEST(NaturalSize, OfEveryKindFollowsTheFontAndThePaddings) {
     IupControlsOpen();
     IupGLCanvasOpen();
     registerHandler("onNothing", onNothing);
+    /* Whatever font was drawn with last, the sizes are measured in the one
+     * the elements are drawn in. */
+    fl_font(FL_COURIER_BOLD, 40);
     ASSERT_NE(showLoaded(everyKind, "sizes", "Sizes"), 0u);
     xdriver::setResources("");
 

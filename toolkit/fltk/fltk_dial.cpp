@@ -150,10 +150,14 @@ private:
                 continue;
             }
             const int offset = static_cast<int>(std::lround(r * std::sin(phi)));
+            /* A groove at the very edge stays on the wheel's last pixel, off
+             * the border. */
+            const int along =
+                std::clamp(static_cast<int>(r) + (vertical ? -offset : offset), 0, length - 1);
             if (vertical) {
-                fl_xyline(bx + inset, by + static_cast<int>(r) - offset, bx + bw - 1 - inset);
+                fl_xyline(bx + inset, by + along, bx + bw - 1 - inset);
             } else {
-                fl_yxline(bx + static_cast<int>(r) + offset, by + inset, by + bh - 1 - inset);
+                fl_yxline(bx + along, by + inset, by + bh - 1 - inset);
             }
         }
         fl_line_style(0);

@@ -173,9 +173,7 @@ void listShowFromTop(Ihandle* element) {
     if (!native->dropdown) {
         auto* browser = static_cast<Fl_Hold_Browser*>(native->widget);
         browser->topline(1);
-        if (native->selectedItem > 0) {
-            browser->display(native->selectedItem);
-        }
+        browser->display(native->selectedItem); /* no item, 0, shows nothing else */
     }
 }
 

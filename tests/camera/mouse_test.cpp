@@ -6,6 +6,7 @@
  */
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 
 #include "camera_fixture.h"
@@ -278,10 +279,11 @@ TEST_F(MouseTest, PointerEntryPointsDoWhatTheToolkitFormDoes) {
     const char* const statuses[] = {"  ", "S ", " C", "SC"};
     /* Buttons beyond the three name no drag: any character no rule knows
      * stands for them in the toolkit's form. */
-    const int buttons[] = {CAM_BUTTON_LEFT, CAM_BUTTON_MIDDLE, CAM_BUTTON_RIGHT, 0, 4, -1};
+    const int buttons[] = {CAM_BUTTON_LEFT, CAM_BUTTON_MIDDLE, CAM_BUTTON_RIGHT, 0, 4, -1, INT_MAX,
+                           INT_MIN};
 
     for (int call = 0; call < 20000; ++call) {
-        const int button = buttons[rng() % 6];
+        const int button = buttons[rng() % std::size(buttons)];
         const int character = button >= 1 && button <= 3 ? '0' + button : 'x';
         /* Bits beyond the two modifiers are ignored. */
         const int mods = static_cast<int>(rng() % 256);

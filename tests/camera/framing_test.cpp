@@ -60,6 +60,9 @@ TEST_F(FramingTest, ResetFramesTheBoxForEveryProjectionAndCanvas) {
         {"1x2x3 box, persp, square", {0, 1, 0, 2, 0, 3}, 'p', 100, 100, tallPersp, tallPersp},
         {"1x2x3 box, persp, wide", {0, 1, 0, 2, 0, 3}, 'p', 200, 100, 2 * tallPersp, tallPersp},
         {"1x2x3 box, persp, tall", {0, 1, 0, 2, 0, 3}, 'p', 100, 200, tallPersp / 2, tallPersp},
+        /* a canvas without area has no proportions to widen the window to */
+        {"unit box, ortho, no width", {0, 1, 0, 1, 0, 1}, 'o', 0, 100, 0.575, 0.575},
+        {"unit box, persp, no height", {0, 1, 0, 1, 0, 1}, 'p', 100, 0, unitPersp, unitPersp},
     };
     for (const ResetCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -51,10 +51,8 @@ int camProjectBox(Camera* camera, const double box[6], double* left, double* rig
     /* Under perspective a point in the plane of the eye or behind it has no
      * projection (W is its depth in front of the eye). When the eye is inside
      * the box or past it no window can hold the box: report that and leave the
-     * caller's window alone. Orthographic points always have W = 1. */
-    if (!(homogeneousW(center) > 0.0)) {
-        return 0;
-    }
+     * caller's window alone. Orthographic points always have W = 1, and the
+     * center, on the line of sight of a sound look, is always in front. */
     for (const double* corner : corners) {
         if (!(homogeneousW(corner) > 0.0)) {
             return 0;

@@ -140,13 +140,6 @@ void mtxTransformPoint(double* x, double* y, double* z) {
     if (tw == 0.0) {
         return;
     }
-    /* Affine transformations leave W at exactly 1: nothing to divide. */
-    if (tw == 1.0) {
-        *x = tx;
-        *y = ty;
-        *z = tz;
-        return;
-    }
     *x = tx / tw;
     *y = ty / tw;
     *z = tz / tw;

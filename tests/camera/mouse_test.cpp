@@ -200,6 +200,10 @@ TEST_F(DragTest, PositionsAtTheEndsOfTheIntegerRangeStayFinite) {
     }
     camMouseButton(canvas(), '1', 1, INT_MIN, INT_MIN, "  ");
     EXPECT_EQ(dragLastY, INT_MAX) << "flipped beyond the range, held at its edge";
+    /* and past the other edge, on a canvas whose reported height is negative */
+    camSetViewport(canvas(), 100, -5);
+    camMouseButton(canvas(), '1', 1, 0, INT_MAX, "  ");
+    EXPECT_EQ(dragLastY, INT_MIN) << "flipped below the range, held at its edge";
 }
 
 TEST_F(MouseTest, ShortOrNullStatusStringMeansNoModifier) {

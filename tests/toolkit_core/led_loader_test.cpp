@@ -511,6 +511,10 @@ TEST_F(LedLoader, FilesThatCannotBeReadGiveTheSystemsReason) {
     const std::string missing = "/nonexistent-dir/quib6.led";
     EXPECT_EQ(std::string(IupLoad(missing.c_str())), missing + ": " + std::strerror(ENOENT));
     EXPECT_STREQ(IupLoad(nullptr), "no file name given");
+    /* a regular file whose reading fails: the start of this process's
+     * memory is not mapped */
+    const std::string unreadable = "/proc/self/mem";
+    EXPECT_EQ(std::string(IupLoad(unreadable.c_str())), unreadable + ": " + std::strerror(EIO));
     EXPECT_STREQ(IupLoadBuffer(nullptr), "buffer: no description given");
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 #include "xform/xform.h"
 
@@ -34,6 +35,23 @@ std::array<double, 16> currentCopy() {
         m[i] = mtxCurrent()[i];
     }
     return m;
+}
+
+/* Whether the current matrix is the identity and leaves a point where it is. */
+bool currentIsTheIdentity() {
+    bool identity = true;
+    for (int i = 0; i < 16; ++i) {
+        identity = identity && mtxCurrent()[i] == (i % 5 == 0 ? 1.0 : 0.0);
+    }
+    const Vec3 point = {2, -3, 5};
+    return identity && transformed(point) == point;
+}
+
+/* Before any call, in a process of its own, the current matrix is the
+ * identity. */
+TEST(Matrix, StartsAsTheIdentity) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(currentIsTheIdentity() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Matrix, FirstComposedActsFirst) {

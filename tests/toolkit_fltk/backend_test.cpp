@@ -1185,6 +1185,33 @@ TEST(Layout, FillExpansionAndUnevenSharesReachTheBoxEdge) {
          [] {
              EXPECT_GE(widgetRect("lb").height, widgetRect("la").height);
          }},
+        /* a fill stretches its own box only, so the box holding it takes no
+         * spare room the other way */
+        {"fill in an hbox takes no height", R"(label("a"))", R"(label("b"))",
+         "vbox(hbox(fill(), la), lb)",
+         [] {
+             const xdriver::Rect a = widgetRect("la"), b = widgetRect("lb");
+             EXPECT_EQ(a.x + a.width, 301);
+             EXPECT_EQ(b.y, a.y + a.height);
+         }},
+        {"fill in a vbox takes no width", R"(label("a"))", R"(label("b"))",
+         "hbox(vbox(fill(), la), lb)",
+         [] {
+             const xdriver::Rect a = widgetRect("la"), b = widgetRect("lb");
+             EXPECT_EQ(a.y + a.height, 60);
+             EXPECT_EQ(b.x, a.x + a.width);
+         }},
+        {"a frame's expanding child fills it to its border and no further",
+         R"(label[EXPAND=YES]("a"))", R"(frame[TITLE="Title"](la))", "hbox(lb)",
+         [] {
+             const xdriver::Rect child = widgetRect("la"), frame = widgetRect("lb");
+             const int border = child.x - frame.x;
+             EXPECT_GT(border, 0);
+             EXPECT_EQ(frame.x + frame.width - (child.x + child.width), border);
+             EXPECT_EQ(frame.y + frame.height - (child.y + child.height), border);
+             EXPECT_GT(child.y - frame.y, border);
+             EXPECT_EQ(frame.height, 60);
+         }},
     };
     for (const LayoutCase& c : cases) {
         const std::string description = std::string("la = ") + c.la + "\nlb = " + c.lb +
@@ -1394,7 +1421,8 @@ TEST(LiteralText, EveryTextIsShownAsItIsWrittenInEachKindOfElement) {
         litdrop = list[DROPDOWN=YES, 2="other", VALUE=1](onNothing)
         litframe = frame(vbox(litlabel, litbutton, littoggle, litlist, litdrop))
         lit = dialog(litframe))";
-    const std::string texts[] = {"@dialog", "a@b", "@@2", "Save & quit", "&File", "a/b|c", "_x\\y"};
+    const std::string texts[] = {"@dialog", "a@b",   "@@2",   "Save & quit",
+                                 "&File",   "a/b|c", "_x\\y", "x\\/y"};
     for (const std::string& text : texts) {
         ASSERT_EQ(IupLoadBuffer(description), nullptr);
         for (const char* name : {"lit", "litframe", "litlabel", "litbutton", "littoggle"}) {

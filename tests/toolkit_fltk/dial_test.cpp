@@ -52,7 +52,9 @@ constexpr const char* dialsDescription = R"(
     knobtall = dial[RASTERSIZE=40x60]("CIRCULAR")
     thinh = dial[RASTERSIZE=40x3]("HORIZONTAL")
     thinv = dial[RASTERSIZE=3x40]("VERTICAL")
-    dials = dialog[TITLE="Dials"](hbox[MARGIN=10x10, GAP=12](wheelh, wheelv, knobwide, knobtall, thinh, thinv))
+    flath = dial[RASTERSIZE=40x4]("HORIZONTAL")
+    flatv = dial[RASTERSIZE=4x40]("VERTICAL")
+    dials = dialog[TITLE="Dials"](hbox[MARGIN=10x10, GAP=12](wheelh, wheelv, knobwide, knobtall, thinh, thinv, flath, flatv))
 )";
 
 class Dials : public ::testing::Test {
@@ -299,6 +301,27 @@ TEST_F(Dials, WheelsDrawNothingOverTheirBorder) {
         }
         xdriver::releaseButton(1);
         drawnOnScreen();
+    }
+}
+
+/* A wheel whose border leaves no room inside shows its border alone: its
+ * rows (across a horizontal one) or columns (down a vertical one) each of
+ * one colour along the middle third. */
+TEST_F(Dials, AWheelWithNoRoomInsideItsBorderShowsTheBorderAlone) {
+    Fl::first_window()->redraw();
+    drawnOnScreen();
+    for (const auto& [name, vertical] : {std::pair{"flath", false}, std::pair{"flatv", true}}) {
+        const xdriver::Image image = xdriver::grab(screenRect(window, name));
+        const int length = vertical ? image.height : image.width;
+        const int breadth = vertical ? image.width : image.height;
+        for (int j = 0; j < breadth; ++j) {
+            const auto at = [&](int i) {
+                return vertical ? image.at(j, i) : image.at(i, j);
+            };
+            for (int i = length / 3; i < 2 * length / 3; ++i) {
+                EXPECT_EQ(at(i), at(length / 3)) << name << ": line " << j << ", pixel " << i;
+            }
+        }
     }
 }
 

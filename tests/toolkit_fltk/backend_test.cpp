@@ -1595,6 +1595,27 @@ TEST(SingleSelectionList, AlwaysKeepsExactlyOneItemSelected) {
     destroyShown("kept", "Kept");
 }
 
+/* A drop-down whose items are all taken away shows none and has no VALUE;
+ * given an item again, it selects it. */
+TEST(SingleSelectionList, ADropDownWhoseItemsAreAllTakenAwayShowsNone) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    ASSERT_NE(showLoaded(R"(
+        gone = list[DROPDOWN=YES, 1="one", 2="two", VALUE=2](onNothing)
+        gonedialog = dialog[TITLE=Gone](gone))",
+                         "gonedialog", "Gone"),
+              0u);
+    Ihandle* list = IupGetHandle("gone");
+    const auto* choice = static_cast<const Fl_Choice*>(widgetOf("gone"));
+    EXPECT_EQ(choice->value(), 1);
+    IupSetAttribute(list, "1", nullptr);
+    EXPECT_EQ(choice->value(), -1);
+    EXPECT_EQ(IupGetAttribute(list, "VALUE"), nullptr);
+    IupSetAttribute(list, "1", "again");
+    EXPECT_EQ(choice->value(), 0);
+    EXPECT_STREQ(IupGetAttribute(list, "VALUE"), "1");
+    destroyShown("gonedialog", "Gone");
+}
+
 /* -------------------------------------------------------- size clamps */
 
 int xErrors = 0;

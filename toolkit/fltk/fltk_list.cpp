@@ -73,15 +73,12 @@ int shownSelection(const Ihandle* element) {
     return static_cast<Fl_Hold_Browser*>(native->widget)->value();
 }
 
-/* Shows an item (from 1) as the selected one, or none for 0. */
+/* Shows an item (from 1) as the selected one, or none for 0. A drop-down
+ * has none only once its items are all gone, and FLTK's emptied menu shows
+ * none already. */
 void showSelected(const NativeElement& native, int item) {
     if (native.dropdown) {
-        auto* choice = static_cast<Fl_Choice*>(native.widget);
-        if (item > 0) {
-            choice->value(item - 1);
-        } else {
-            choice->value(static_cast<const Fl_Menu_Item*>(nullptr));
-        }
+        static_cast<Fl_Choice*>(native.widget)->value(item - 1);
     } else {
         static_cast<Fl_Hold_Browser*>(native.widget)->value(item);
     }

@@ -154,6 +154,45 @@ TEST_F(Canvas, OnlyTheThreeMouseButtonsAreReported) {
     EXPECT_EQ(buttons, (std::vector<int>{'2', '2'}));
 }
 
+int xErrors = 0;
+
+int countXError(Display*, XErrorEvent*) {
+    ++xErrors;
+    return 0;
+}
+
+/* A canvas whose dialog is hidden has no window to draw in: making it
+ * current and swapping its buffers do nothing, and ask nothing of the
+ * server. */
+TEST(HiddenCanvas, MakingItCurrentOrSwappingItDoesNothing) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    IupGLCanvasOpen();
+    ASSERT_NE(showLoaded(R"(
+        seen = glcanvas[BUFFER=DOUBLE, RASTERSIZE=40x30](onRepaint)
+        seendialog = dialog[TITLE="Seen"](seen))",
+                         "seendialog", "Seen"),
+              0u);
+    ASSERT_NE(showLoaded(R"(
+        unseen = glcanvas[BUFFER=DOUBLE, RASTERSIZE=40x30](onRepaint)
+        unseendialog = dialog[TITLE="Unseen"](unseen))",
+                         "unseendialog", "Unseen"),
+              0u);
+    IupHide(IupGetHandle("unseendialog"));
+    ASSERT_TRUE(pumpUntil([] { return !widgetOf("unseen")->visible_r(); }));
+    /* another canvas current in between, as a program with two would have */
+    IupGLMakeCurrent(IupGetHandle("seen"));
+    XSync(fl_display, False);
+    xErrors = 0;
+    const auto previous = XSetErrorHandler(countXError);
+    IupGLMakeCurrent(IupGetHandle("unseen"));
+    IupGLSwapBuffers(IupGetHandle("unseen"));
+    XSync(fl_display, False);
+    XSetErrorHandler(previous);
+    EXPECT_EQ(xErrors, 0);
+    destroyShown("unseendialog");
+    destroyShown("seendialog");
+}
+
 constexpr uint32_t kSingleColour = 0xcc1a4d;
 
 int onSingleRepaint(Ihandle*, float, float) {

@@ -1613,6 +1613,8 @@ TEST(SingleSelectionList, ADropDownWhoseItemsAreAllTakenAwayShowsNone) {
     IupSetAttribute(list, "1", "again");
     EXPECT_EQ(choice->value(), 0);
     EXPECT_STREQ(IupGetAttribute(list, "VALUE"), "1");
+    EXPECT_EQ(choice->size(), 3) << "the two items and the menu's end";
+    EXPECT_STREQ(choice->text(), "again");
     destroyShown("gonedialog", "Gone");
 }
 

@@ -89,6 +89,9 @@ TEST(FltkKeys, EveryKeyGivesItsCode) {
         if (c.code == 0) {
             EXPECT_EQ(press.key, iup::Key::None) << c.what;
         }
+        /* the same key with Alt held is left to the window manager and menus */
+        EXPECT_EQ(iup::keyCode(iup::fltk::keyPressOf(c.fltkKey, c.state | FL_ALT, c.text)), 0)
+            << "Alt+" << c.what;
     }
 }
 

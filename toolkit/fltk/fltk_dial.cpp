@@ -59,11 +59,12 @@ public:
                 }
                 angle_ = angleAtPointer();
                 report("BUTTON_RELEASE_CB");
+                /* the picture stays the one the last move drew: the turn
+                 * kept is the same angle */
                 if (shape_ != DialShape::Circular) {
                     turned_ = std::fmod(turned_ + angle_, 2 * pi);
                     angle_ = 0;
                 }
-                redraw();
                 return 1;
             case FL_FOCUS: /* takes the focus, but has no keys of its own */
             case FL_UNFOCUS:

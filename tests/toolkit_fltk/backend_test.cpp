@@ -1201,6 +1201,18 @@ TEST(Layout, FillExpansionAndUnevenSharesReachTheBoxEdge) {
              EXPECT_EQ(a.y + a.height, 60);
              EXPECT_EQ(b.x, a.x + a.width);
          }},
+        {"ALIGNMENT=ACENTER centres each child across a vbox", R"(label[RASTERSIZE=41x10]("a"))",
+         R"(label[RASTERSIZE=20x10]("b"))", "vbox[ALIGNMENT=ACENTER](la, lb)",
+         [] { /* the box is as wide as its widest child */
+              EXPECT_EQ(widgetRect("la").x, 0);
+              EXPECT_EQ(widgetRect("lb").x, (41 - 20) / 2);
+         }},
+        {"ALIGNMENT=ACENTER centres each child across an hbox", R"(label[RASTERSIZE=40x11]("a"))",
+         R"(label[RASTERSIZE=40x20]("b"))", "hbox[ALIGNMENT=ACENTER](la, lb)",
+         [] { /* the box is as tall as its tallest child */
+              EXPECT_EQ(widgetRect("la").y, (20 - 11) / 2);
+              EXPECT_EQ(widgetRect("lb").y, 0);
+         }},
         {"a frame's expanding child fills it to its border and no further",
          R"(label[EXPAND=YES]("a"))", R"(frame[TITLE="Title"](la))", "hbox(lb)",
          [] {

@@ -93,9 +93,13 @@ constexpr DragOperation kDragOperations[OP_NONE] = {
     {withoutPosition<camWalkAdvance>, BASIS_SIGHT, kMoveFields},
 };
 
-const DragOperation* dragOperation(const Camera* camera) {
-    const std::int32_t code = camera->operation;
+/* The row of an operation code; none for OP_NONE or a code no row has. */
+const DragOperation* dragOperationOf(std::int32_t code) {
     return code >= 0 && code < OP_NONE ? &kDragOperations[code] : nullptr;
+}
+
+const DragOperation* dragOperation(const Camera* camera) {
+    return dragOperationOf(camera->operation);
 }
 
 bool modeMatches(char rule, char value) {
@@ -166,10 +170,10 @@ void camApplyDragStep(Camera* camera, const CamDrag& drag, double dx, double dy)
 }
 
 void camDragStep(Camera* camera, std::int32_t operation, double dx, double dy) {
-    if (operation < 0 || operation >= OP_NONE) {
+    const DragOperation* step = dragOperationOf(operation);
+    if (step == nullptr) {
         return;
     }
-    const DragOperation* step = &kDragOperations[operation];
     camGuard(camera, step->fields, [&](Camera* c) { applyStep(c, step, c->pointerDrag, dx, dy); });
 }
 

@@ -98,13 +98,11 @@ private:
     }
 
     double angleAtPointer() const {
-        switch (shape_) {
-            case DialShape::Horizontal:
-                return (Fl::event_x() - pressX_) / radius();
-            case DialShape::Vertical:
-                return (pressY_ - Fl::event_y()) / radius();
-            case DialShape::Circular:
-                break;
+        if (shape_ == DialShape::Horizontal) {
+            return (Fl::event_x() - pressX_) / radius();
+        }
+        if (shape_ == DialShape::Vertical) {
+            return (pressY_ - Fl::event_y()) / radius();
         }
         const double cx = x() + w() / 2.0, cy = y() + h() / 2.0;
         return std::atan2(cy - Fl::event_y(), Fl::event_x() - cx);

@@ -20,6 +20,7 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -262,7 +263,7 @@ void userSize(const Ihandle* element, int& width, int& height) {
 int averageCharacterWidth() {
     fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
     const char* sample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    return std::max(1, static_cast<int>(fl_width(sample) / 52 + 0.5));
+    return std::max(1, static_cast<int>(std::lround(fl_width(sample) / 52)));
 }
 
 int fontLineHeight() {

@@ -37,9 +37,16 @@ int onButton(Ihandle*, int button, int, int, int, char*) {
     return IUP_DEFAULT;
 }
 
+std::vector<float> wheels; /* the delta of each WHEEL_CB */
+
+int onWheel(Ihandle*, float delta, int, int, char*) {
+    wheels.push_back(delta);
+    return IUP_DEFAULT;
+}
+
 constexpr const char* canvasDescription = R"(
     drawing = glcanvas[BUFFER=DOUBLE, RASTERSIZE=160x120, RESIZE_CB=onResize,
-                       BUTTON_CB=onButton](onRepaint)
+                       BUTTON_CB=onButton, WHEEL_CB=onWheel](onRepaint)
     canvasdialog = dialog[TITLE="Canvas"](drawing)
 )";
 
@@ -51,6 +58,7 @@ protected:
         registerHandler("onRepaint", onRepaint);
         registerHandler("onResize", onResize);
         registerHandler("onButton", onButton);
+        registerHandler("onWheel", onWheel);
         window = showLoaded(canvasDescription, "canvasdialog", "Canvas");
         ASSERT_NE(window, 0u);
         ASSERT_TRUE(pumpUntil([] { return repaints > 0; }));
@@ -152,6 +160,23 @@ TEST_F(Canvas, OnlyTheThreeMouseButtonsAreReported) {
     }
     ASSERT_TRUE(pumpUntil([] { return buttons.size() >= 2; }));
     EXPECT_EQ(buttons, (std::vector<int>{'2', '2'}));
+}
+
+/* The wheel turned up and down reports its notches; tilted sideways
+ * (buttons 6 and 7) it reports nothing. */
+TEST_F(Canvas, OnlyAWheelTurnedUpOrDownIsReported) {
+    const xdriver::Rect canvas = screenRect(window, "drawing");
+    xdriver::movePointer(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
+    wheels.clear();
+    buttons.clear();
+    for (int button : {6, 7, 4, 6, 5}) {
+        xdriver::pressButton(button);
+        xdriver::releaseButton(button);
+    }
+    ASSERT_TRUE(pumpUntil([] { return wheels.size() >= 2; }));
+    IupFlush();
+    EXPECT_EQ(wheels, (std::vector<float>{1.0f, -1.0f}));
+    EXPECT_TRUE(buttons.empty());
 }
 
 int xErrors = 0;

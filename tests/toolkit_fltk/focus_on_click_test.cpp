@@ -190,6 +190,32 @@ TEST_F(FocusOnClick, ADialogShownByAClickTakesTheFocusAtItsStart) {
     }
 }
 
+/* The first of a dialog's controls counts as any other: clicked, it acts
+ * and leaves the focus where it was. */
+TEST(FocusOnClickFirst, TheFirstControlOfADialogTakesNoFocusEither) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    IupSetFunction("onRepaint", onRepaint);
+    IupSetFunction("onPush", onPush);
+    ASSERT_EQ(IupLoadBuffer(R"(
+        firstbutton = button[FOCUSONCLICK=NO, RASTERSIZE=80x30]("First", onPush)
+        firstcanvas = glcanvas[RASTERSIZE=80x60](onRepaint)
+        firstdialog = dialog[TITLE="First", STARTFOCUS=firstcanvas](vbox(firstbutton, firstcanvas)))"),
+              nullptr);
+    ASSERT_EQ(IupShow(IupGetHandle("firstdialog")), IUP_NOERROR);
+    const xdriver::WindowId window = xdriver::waitForWindow("First");
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(pumpUntil([] { return IupGetFocus() == IupGetHandle("firstcanvas"); }));
+    calls.clear();
+    const Fl_Widget* button = iup::fltk::nativeOf(IupGetHandle("firstbutton"))->widget;
+    const xdriver::Rect frame = xdriver::geometry(window);
+    xdriver::click(frame.x + button->x() + button->w() / 2,
+                   frame.y + button->y() + button->h() / 2);
+    ASSERT_TRUE(pumpUntil([] { return !calls.empty(); })) << "the click did not act";
+    IupFlush();
+    EXPECT_EQ(IupGetFocus(), IupGetHandle("firstcanvas"));
+    IupClose();
+}
+
 /* The default: a click gives the control the focus, as before. */
 TEST_F(FocusOnClick, AControlLeftAtTheDefaultTakesTheFocusOnAClick) {
     clickOn("usual");

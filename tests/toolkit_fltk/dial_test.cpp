@@ -325,6 +325,34 @@ TEST_F(Dials, AWheelWithNoRoomInsideItsBorderShowsTheBorderAlone) {
     }
 }
 
+/* A knob's mark points where the pointer was let go, and still does once
+ * the knob is drawn again. */
+TEST_F(Dials, AKnobKeepsPointingWhereItWasLetGo) {
+    const xdriver::Rect knob = inside("knobwide");
+    const int cx = knob.x + knob.width / 2, cy = knob.y + knob.height / 2;
+    xdriver::movePointer(cx + 12, cy);
+    xdriver::pressButton(1);
+    xdriver::movePointer(cx, cy - 12);
+    xdriver::releaseButton(1);
+    drawnOnScreen();
+    Fl::first_window()->redraw();
+    drawnOnScreen();
+    const xdriver::Image image = xdriver::grab(knob);
+    const uint32_t mark = rgbOf(FL_BLACK);
+    int above = 0, right = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.at(x, y) == mark) {
+                above += x >= image.width / 2 - 1 && x <= image.width / 2 + 1 &&
+                         y < image.height / 2 - 3;
+                right += x > image.width / 2 + 3;
+            }
+        }
+    }
+    EXPECT_GT(above, 3) << "the mark points up, where the pointer was let go";
+    EXPECT_EQ(right, 0) << "and no longer to the right, where it was pressed";
+}
+
 /* A knob: a round dark outline filling the middle square inside its
  * border, the square's corners left as they were. Dials too thin for their
  * border draw nothing around them. */

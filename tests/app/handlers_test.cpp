@@ -308,6 +308,50 @@ TEST_F(ViewerHandlers, EveryFaceSeenFromItsFrontIsFullyLit) {
     }
 }
 
+/* Every face seen from 60 degrees off its normal, the light still along
+ * the line of sight: lit by the cosine, a half, over the fifth the ambient
+ * light gives, so each channel of its colour at 0.7 of full. A normal of
+ * the wrong length lights it more or less. */
+TEST_F(ViewerHandlers, EveryFaceSeenSixtyDegreesOffItsNormalIsLitByTheCosine) {
+    const struct {
+        const char* face;
+        double normal[3], middle[3], along[3]; /* along: the face's plane */
+        uint32_t colour;
+    } cases[] = {
+        {"x = 0", {-1, 0, 0}, {0, 1, 1.5}, {0, 0, 1}, 0x00FF00},
+        {"x = 1", {1, 0, 0}, {1, 1, 1.5}, {0, 0, 1}, 0x00FF00},
+        {"y = 0", {0, -1, 0}, {0.5, 0, 1.5}, {1, 0, 0}, 0x00FFFF},
+        {"y = 2", {0, 1, 0}, {0.5, 2, 1.5}, {1, 0, 0}, 0x00FFFF},
+        {"z = 0", {0, 0, -1}, {0.5, 1, 0}, {1, 0, 0}, 0xFFFF00},
+        {"z = 3", {0, 0, 1}, {0.5, 1, 3}, {1, 0, 0}, 0xFFFF00},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        CamView view{};
+        for (int i = 0; i < 3; ++i) {
+            view.center[i] = c.middle[i];
+            view.eye[i] = c.middle[i] + 5 * (0.5 * c.normal[i] + std::sqrt(0.75) * c.along[i]);
+        }
+        /* up across both: the normal crossed with the face's direction */
+        view.up[0] = c.normal[1] * c.along[2] - c.normal[2] * c.along[1];
+        view.up[1] = c.normal[2] * c.along[0] - c.normal[0] * c.along[2];
+        view.up[2] = c.normal[0] * c.along[1] - c.normal[1] * c.along[0];
+        view.winLeft = view.winBottom = -0.25;
+        view.winRight = view.winTop = 0.25;
+        view.zNear = 1;
+        view.zFar = 10;
+        view.projection = 'p';
+        ASSERT_EQ(camSetView(datascreen, &view), 1);
+        drvRedraw(datascreen, 0.0f, 0.0f);
+        const uint32_t shownColour = centre(shown());
+        for (int shift : {16, 8, 0}) {
+            const int full = (c.colour >> shift) & 0xFF;
+            const int lit = (shownColour >> shift) & 0xFF;
+            EXPECT_NEAR(lit, 0.7 * full, 2.0) << "channel at bit " << shift;
+        }
+    }
+}
+
 TEST_F(ViewerHandlers, ResizeSetsTheFixedStateAndTellsTheCamera) {
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);

@@ -337,6 +337,30 @@ TEST_F(FramingTest, FitFromInsideOrBehindTheBoxLeavesTheWindow) {
         EXPECT_EQ(camera->winBottom, before.winBottom);
         EXPECT_EQ(camera->winTop, before.winTop);
     }
+
+    // The same with a box whose sides differ on every axis, so that a depth
+    // taken from the wrong coordinate shows.
+    const struct {
+        const char* name;
+        Vec3 eye;
+    } uneven[] = {
+        {"eye inside the uneven box", {-0.5, 2.25, 3.5}},
+        {"eye in the plane of its near face", {-0.5, 2.25, 5.0}},
+        {"uneven box behind the eye", {-0.5, 2.25, 1.0}},
+    };
+    for (const auto& c : uneven) {
+        SCOPED_TRACE(c.name);
+        camSetProjection(canvas(), 'p');
+        camSetBox(canvas(), -1.5, 0.5, 1, 3.5, 2, 5);
+        camReset(canvas());
+        setView(c.eye, c.eye + Vec3{0, 0, -0.2}, {0, 1, 0});
+        const Camera before = *camera;
+        camFit(canvas());
+        EXPECT_EQ(camera->winLeft, before.winLeft);
+        EXPECT_EQ(camera->winRight, before.winRight);
+        EXPECT_EQ(camera->winBottom, before.winBottom);
+        EXPECT_EQ(camera->winTop, before.winTop);
+    }
 }
 
 TEST_F(FramingTest, OrthographicFitFromInsideTheBoxStillFrames) {

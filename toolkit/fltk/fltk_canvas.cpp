@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace iup::fltk {
@@ -78,10 +79,10 @@ public:
      * state the handler set up went with the old one. */
     void draw() override {
         make_current();
-        if (!context_valid() || w() != reportedWidth_ || h() != reportedHeight_) {
-            reportedWidth_ = w();
-            reportedHeight_ = h();
-            noteResult(callHandler<IFnii>(element_, "RESIZE_CB", reportedWidth_, reportedHeight_));
+        const std::pair<int, int> size{w(), h()};
+        if (!context_valid() || reported_ != size) {
+            reported_ = size;
+            noteResult(callHandler<IFnii>(element_, "RESIZE_CB", size.first, size.second));
         }
         noteResult(callHandler<IFnff>(element_, "ACTION", 0.0f, 0.0f));
         if (!doubleBuffered_) {
@@ -197,9 +198,8 @@ private:
     Ihandle* element_;
     bool doubleBuffered_ = false;
     int depthBits_ = 0;
-    int reportedWidth_ = -1;
-    int reportedHeight_ = -1;
-    int lastX_ = 0, lastY_ = 0; /* where the pointer was last reported */
+    std::optional<std::pair<int, int>> reported_; /* the size RESIZE_CB was last given */
+    int lastX_ = 0, lastY_ = 0;                   /* where the pointer was last reported */
 };
 
 }  // namespace

@@ -171,10 +171,8 @@ void camApplyDragStep(Camera* camera, const CamDrag& drag, double dx, double dy)
 
 void camDragStep(Camera* camera, std::int32_t operation, double dx, double dy) {
     const DragOperation* step = dragOperationOf(operation);
-    if (step == nullptr) {
-        return;
-    }
-    camGuard(camera, step->fields, [&](Camera* c) { applyStep(c, step, c->pointerDrag, dx, dy); });
+    camGuard(camera, step != nullptr ? step->fields : CAM_FIELDS_NONE,
+             [&](Camera* c) { applyStep(c, step, c->pointerDrag, dx, dy); });
 }
 
 void camApplyOperation(Camera* camera, double dx, double dy) {

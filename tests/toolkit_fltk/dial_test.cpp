@@ -85,11 +85,13 @@ protected:
         std::vector<int> grooves;    /* their positions along the wheel */
         bool linesAcross = true;     /* every line across is of one colour */
         bool litInTheMiddle = false; /* brightest in its middle third, darker at its ends */
+        bool edgesPlain = true;      /* no groove reaches the two pixels along each side */
     };
 
     /* What a wheel shows: a groove is a line across it, two pixels short of
      * each side, darker than any shading. */
     static Wheel wheelOf(const char* name, bool vertical) {
+        const xdriver::Image whole = xdriver::grab(inside(name));
         xdriver::Rect area = inside(name);
         if (vertical) {
             area.x += 2;
@@ -121,6 +123,12 @@ protected:
         int brightest = 0;
         for (int i = 0; i < length; ++i) {
             brightest = brightness(i) > brightness(brightest) ? i : brightest;
+        }
+        for (int i = 0; i < length; ++i) {
+            for (int j : {0, 1, breadth + 2, breadth + 3}) {
+                wheel.edgesPlain =
+                    wheel.edgesPlain && (vertical ? whole.at(j, i) : whole.at(i, j)) != groove;
+            }
         }
         wheel.litInTheMiddle = brightest > length / 3 && brightest < 2 * length / 3 &&
                                brightness(0) < brightness(brightest) &&
@@ -163,6 +171,7 @@ TEST_F(Dials, WheelTurnsByADragAlongItsLengthOnlyAndItsGroovesFollowThePointer) 
         SCOPED_TRACE(testing::Message() << c.dial << " dragged by " << c.dx << "," << c.dy);
         const Wheel before = wheelOf(c.dial, c.vertical);
         EXPECT_TRUE(before.linesAcross);
+        EXPECT_TRUE(before.edgesPlain);
         EXPECT_TRUE(before.litInTheMiddle);
         EXPECT_GE(before.grooves.size(), 5u);
         const xdriver::Rect dial = screenRect(window, c.dial);
@@ -194,6 +203,7 @@ TEST_F(Dials, WheelTurnsByADragAlongItsLengthOnlyAndItsGroovesFollowThePointer) 
         }
         for (const Wheel* wheel : {&turning, &after}) {
             EXPECT_TRUE(wheel->linesAcross);
+            EXPECT_TRUE(wheel->edgesPlain);
             if (c.shift == 0) {
                 EXPECT_EQ(wheel->grooves, before.grooves);
             } else {

@@ -70,10 +70,12 @@ TEST(NaturalSize, FollowsEachKindAndTheSizesGivenAndAFrameHoldsItsChild) {
         check = toggle("Go", onNothing)
         widthonly = label[RASTERSIZE=50]("Go")
         flat = label[SIZE=40x0]("Go")
+        misspelt = label[RASTERSIZE=3O0x20]("Go")
+        negative = label[RASTERSIZE=-5x20]("Go")
         boxed = label[RASTERSIZE=90x20]("boxed")
         holder = frame[TITLE="T"](boxed)
         natural = dialog[TITLE="Natural"](
-            hbox(nh, nv, nk, vbox(text, push, check, widthonly, flat), holder))
+            hbox(nh, nv, nk, vbox(text, push, check, widthonly, flat, misspelt, negative), holder))
     )",
                          "natural", "Natural"),
               0u);
@@ -94,6 +96,11 @@ TEST(NaturalSize, FollowsEachKindAndTheSizesGivenAndAFrameHoldsItsChild) {
     EXPECT_EQ(widthOnly.width, 50);
     EXPECT_EQ(widthOnly.height, text.height);
     EXPECT_EQ(flat.height, 1);
+    /* a width that is no number, or negative, is left natural */
+    for (const char* name : {"misspelt", "negative"}) {
+        EXPECT_EQ(widgetRect(name).width, text.width) << name;
+        EXPECT_EQ(widgetRect(name).height, 20) << name;
+    }
 
     const xdriver::Rect frame = widgetRect("holder"), child = widgetRect("boxed");
     const int border = child.x - frame.x;

@@ -215,7 +215,6 @@ void buttonOn(Camera* camera, CamDrag& drag, int button, int pressed, int x, int
         camReleaseGesture(camera);
         return;
     }
-    camera->operation = OP_NONE;
     camSelectOperation(camera, button, controlDown, shiftDown);
     store(drag, 1, x, flippedY);
     camStopMotion(camera);

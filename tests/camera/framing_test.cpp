@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "camera_fixture.h"
 
@@ -311,6 +312,35 @@ TEST_F(FramingTest, ProjectedExtentsReachEveryCornerOfTheBox) {
         EXPECT_NEAR(seen.right, expected.right, kRounding);
         EXPECT_NEAR(seen.bottom, expected.bottom, kRounding);
         EXPECT_NEAR(seen.top, expected.top, kRounding);
+    }
+
+    // Boxes and views drawn at random (a fixed seed): a corner or an axis
+    // read in the wrong place shows on some of them, whichever side decides.
+    std::mt19937 rng(20261217);
+    std::uniform_real_distribution<double> place(-3.0, 3.0), size(0.5, 4.0), turn(-1.0, 1.0);
+    for (int n = 0; n < 500; ++n) {
+        double box[6];
+        for (int axis = 0; axis < 3; ++axis) {
+            box[2 * axis] = place(rng);
+            box[2 * axis + 1] = box[2 * axis] + size(rng);
+        }
+        const Vec3 center = {place(rng), place(rng), place(rng)};
+        const Vec3 away = unit(Vec3{turn(rng), turn(rng), turn(rng)});
+        const Vec3 up = {turn(rng), turn(rng), turn(rng)};
+        const char projection = n % 2 ? 'p' : 'o';
+        SCOPED_TRACE(testing::Message() << "random case " << n);
+        camSetProjection(canvas(), projection);
+        camSetBox(canvas(), box[0], box[1], box[2], box[3], box[4], box[5]);
+        setView(center + 30.0 * away, center, up);
+        camera->zNear = 1.25;
+        camera->zFar = 80;
+        const Extents expected = extentsSeenFrom(*camera, box);
+        Extents seen{};
+        ASSERT_EQ(camProjectedExtents(camera, &seen.left, &seen.right, &seen.bottom, &seen.top), 1);
+        ASSERT_NEAR(seen.left, expected.left, kRounding);
+        ASSERT_NEAR(seen.right, expected.right, kRounding);
+        ASSERT_NEAR(seen.bottom, expected.bottom, kRounding);
+        ASSERT_NEAR(seen.top, expected.top, kRounding);
     }
 }
 

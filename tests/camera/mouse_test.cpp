@@ -184,6 +184,15 @@ TEST_F(DragTest, CanvasWithoutAreaGivesNoSteps) {
         EXPECT_EQ(camera->winBottom, -1.0);
         EXPECT_EQ(dragLastX, 10);
     }
+    /* one pixel across or down is area enough */
+    for (const auto& size : {std::make_pair(1, 100), std::make_pair(200, 1)}) {
+        SCOPED_TRACE(testing::Message() << size.first << " x " << size.second);
+        camera->width = size.first;
+        camera->height = size.second;
+        camMouseMotion(canvas(), 150, 20, "");
+        EXPECT_EQ(dragLastX, 150);
+        camMouseMotion(canvas(), 10, 20, "");
+    }
 }
 
 TEST_F(DragTest, PositionsAtTheEndsOfTheIntegerRangeStayFinite) {

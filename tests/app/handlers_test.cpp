@@ -406,6 +406,9 @@ TEST_F(ViewerHandlers, RedrawWithoutACameraRecordShowsOnlyTheBackground) {
     Picture picture = shown();
     EXPECT_EQ(corner(picture), white);
     EXPECT_EQ(centre(picture), white);
+    /* and a restore, with no modes to show, leaves every list as it was */
+    EXPECT_EQ(drvRestore(nullptr), IUP_DEFAULT);
+    expectListsOnFirstItem();
 }
 
 /* Each list acts on the call for the newly selected item (state 1) only,

@@ -96,6 +96,29 @@ TEST_F(RecordTest, DestroyingOneOfTwoRecordsLeavesTheOther) {
     }
 }
 
+/* Three records destroyed in every order: each destruction leaves exactly
+ * the others, wherever the one destroyed stands in the list. */
+TEST_F(RecordTest, DestroyingRecordsInAnyOrderLeavesTheRest) {
+    int keys[3] = {0, 0, 0};
+    const int orders[][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    camDestroy(canvas());
+    for (const auto& order : orders) {
+        SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2]);
+        for (int& key : keys) {
+            ASSERT_EQ(camCreate(&key), 1);
+        }
+        bool alive[3] = {true, true, true};
+        for (int gone : order) {
+            camDestroy(&keys[gone]);
+            alive[gone] = false;
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(camFind(&keys[k]) != nullptr, alive[k]) << "record " << k;
+            }
+        }
+        EXPECT_EQ(cameraList, nullptr);
+    }
+}
+
 TEST_F(RecordTest, DestroyingACanvasWithoutRecordChangesNothing) {
     ASSERT_EQ(camCreate(otherCanvas()), 1);
     const Camera* head = cameraList;

@@ -60,7 +60,7 @@ constexpr const char* everyKind = R"(
     titledchild = label[RASTERSIZE=20x12]("t")
     titled = frame[TITLE="A title wider than its child"](titledchild)
     untitledchild = label[RASTERSIZE=90x40]("u")
-    untitled = frame(untitledchild)
+    untitled = frame[MARGIN=9x9](untitledchild)
     sizes = dialog[TITLE="Sizes"](hbox(
         vbox(shortlabel, longlabel, bare, shortbutton, longbutton, barebutton),
         vbox(shorttoggle, longtoggle, baretoggle, wheelh, wheelv, knob),
@@ -128,7 +128,7 @@ int dpiOfThisRun() {
  * 96 by 22, knobs 40 square, the OpenGL canvas 128 square, fill nothing. A
  * box adds its margins on both sides and its gaps; a frame a border of 6 on
  * three sides and its title's line on top, and is at least 24 wider than its
- * title. */
+ * title; a MARGIN is a box's alone, and a frame takes none. */
 TEST(NaturalSize, OfEveryKindFollowsTheFontAndThePaddings) {
     const int dpi = dpiOfThisRun();
     xdriver::setResources(dpi == 96 ? "" : "Xft.dpi:\t" + std::to_string(dpi) + "\n");

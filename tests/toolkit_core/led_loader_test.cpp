@@ -386,6 +386,7 @@ const BadDescription kBadDescriptions[] = {
     {"b = vbox(dialog(fill()))", "buffer:1:10: a dialog cannot be a child of vbox"},
     // Characters and strings.
     {"a = label(\"open)", "buffer:1:11: unterminated string"},
+    {"a = label(\"open\\", "buffer:1:11: unterminated string"},
     {"a = label(\"two\nlines\")", "buffer:1:11: unterminated string"},
     {"a = label(\"bell\a\")", "buffer:1:16: unexpected character 0x07 in a string"},
     {"a = fill()\x01", "buffer:1:11: unexpected character 0x01"},

@@ -72,10 +72,11 @@ TEST(NaturalSize, FollowsEachKindAndTheSizesGivenAndAFrameHoldsItsChild) {
         flat = label[SIZE=40x0]("Go")
         misspelt = label[RASTERSIZE=3O0x20]("Go")
         negative = label[RASTERSIZE=-5x20]("Go")
+        narrow = label[RASTERSIZE=0x20]("Go")
         boxed = label[RASTERSIZE=90x20]("boxed")
         holder = frame[TITLE="T"](boxed)
         natural = dialog[TITLE="Natural"](
-            hbox(nh, nv, nk, vbox(text, push, check, widthonly, flat, misspelt, negative), holder))
+            hbox(nh, nv, nk, vbox(text, push, check, widthonly, flat, misspelt, negative, narrow), holder))
     )",
                          "natural", "Natural"),
               0u);
@@ -96,6 +97,7 @@ TEST(NaturalSize, FollowsEachKindAndTheSizesGivenAndAFrameHoldsItsChild) {
     EXPECT_EQ(widthOnly.width, 50);
     EXPECT_EQ(widthOnly.height, text.height);
     EXPECT_EQ(flat.height, 1);
+    EXPECT_EQ(widgetRect("narrow").width, 1);
     /* a width that is no number, or negative, is left natural */
     for (const char* name : {"misspelt", "negative"}) {
         EXPECT_EQ(widgetRect(name).width, text.width) << name;

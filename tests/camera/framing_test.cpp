@@ -264,6 +264,17 @@ Extents extentsSeenFrom(const Camera& camera, const double box[6]) {
     return {-hx, hx, -hy, hy};
 }
 
+/* The library's extents of the box against those of its corners. */
+void expectExtentsOfItsCorners(Camera& camera, const double box[6]) {
+    const Extents expected = extentsSeenFrom(camera, box);
+    Extents seen{};
+    ASSERT_EQ(camProjectedExtents(&camera, &seen.left, &seen.right, &seen.bottom, &seen.top), 1);
+    EXPECT_NEAR(seen.left, expected.left, kRounding);
+    EXPECT_NEAR(seen.right, expected.right, kRounding);
+    EXPECT_NEAR(seen.bottom, expected.bottom, kRounding);
+    EXPECT_NEAR(seen.top, expected.top, kRounding);
+}
+
 /* Boxes, eyes, centers and ups whose coordinates differ on every axis, so
  * that a coordinate read from the wrong axis or corner shows. */
 TEST_F(FramingTest, ProjectedExtentsReachEveryCornerOfTheBox) {
@@ -305,13 +316,7 @@ TEST_F(FramingTest, ProjectedExtentsReachEveryCornerOfTheBox) {
         setView(c.eye, c.center, c.up);
         camera->zNear = 1.25;
         camera->zFar = 40;
-        const Extents expected = extentsSeenFrom(*camera, c.box);
-        Extents seen{};
-        ASSERT_EQ(camProjectedExtents(camera, &seen.left, &seen.right, &seen.bottom, &seen.top), 1);
-        EXPECT_NEAR(seen.left, expected.left, kRounding);
-        EXPECT_NEAR(seen.right, expected.right, kRounding);
-        EXPECT_NEAR(seen.bottom, expected.bottom, kRounding);
-        EXPECT_NEAR(seen.top, expected.top, kRounding);
+        expectExtentsOfItsCorners(*camera, c.box);
     }
 
     // Boxes and views drawn at random (a fixed seed): a corner or an axis
@@ -334,13 +339,10 @@ TEST_F(FramingTest, ProjectedExtentsReachEveryCornerOfTheBox) {
         setView(center + 30.0 * away, center, up);
         camera->zNear = 1.25;
         camera->zFar = 80;
-        const Extents expected = extentsSeenFrom(*camera, box);
-        Extents seen{};
-        ASSERT_EQ(camProjectedExtents(camera, &seen.left, &seen.right, &seen.bottom, &seen.top), 1);
-        ASSERT_NEAR(seen.left, expected.left, kRounding);
-        ASSERT_NEAR(seen.right, expected.right, kRounding);
-        ASSERT_NEAR(seen.bottom, expected.bottom, kRounding);
-        ASSERT_NEAR(seen.top, expected.top, kRounding);
+        expectExtentsOfItsCorners(*camera, box);
+        if (HasFailure()) {
+            break;  // one case shows the fault; 500 would bury it
+        }
     }
 }
 

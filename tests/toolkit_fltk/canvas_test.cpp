@@ -1,8 +1,9 @@
 /*
  * canvas_test.cpp: the OpenGL canvas on a virtual X server: a new size is
  * reported once, whichever side changed, not with every repaint, and again
- * once for a new context; only the three mouse buttons reach its handler;
- * a single-buffered canvas shows what its repaint drew without a swap.
+ * once for a new context; only the three mouse buttons and a wheel turned
+ * up or down reach its handlers; a single-buffered canvas shows what its
+ * repaint drew without a swap; a hidden one asks nothing of the server.
  */
 #include "widget_tests.h"
 

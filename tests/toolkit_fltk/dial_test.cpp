@@ -2,7 +2,8 @@
  * dial_test.cpp: the dials on a virtual X server: the angle a wheel reports
  * for a drag along and across it, and what each shape draws, read from the
  * window's pixels (grooves as lines across the wheel that follow the
- * pointer, the knob's round outline, nothing outside a dial too small to
+ * pointer, the knob's round outline and the mark where it was let go, a
+ * border nothing inside draws over, nothing outside a dial too small to
  * hold its drawing).
  */
 #include "widget_tests.h"

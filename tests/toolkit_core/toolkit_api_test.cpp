@@ -33,8 +33,15 @@ public:
     void flush() override {
         record("flush");
     }
-    int alarm(const char* title, const char*, const char*, const char*, const char*) override {
-        record(std::string("alarm ") + title);
+    /* Every text the alarm is given, a missing one as "-", so that a
+       button passed in another's place shows. */
+    int alarm(const char* title, const char* message, const char* b1, const char* b2,
+              const char* b3) override {
+        std::string call = "alarm";
+        for (const char* text : {title, message, b1, b2, b3}) {
+            call += std::string(" ") + (text ? text : "-");
+        }
+        record(call);
         return 2;
     }
     Ihandle* focus() override {
@@ -46,11 +53,11 @@ public:
     void unmap(Ihandle* element) override {
         record("unmap " + element->type);
     }
-    void glMakeCurrent(Ihandle*) override {
-        record("makeCurrent");
+    void glMakeCurrent(Ihandle* canvas) override {
+        record("makeCurrent " + canvas->type);
     }
-    void glSwapBuffers(Ihandle*) override {
-        record("swap");
+    void glSwapBuffers(Ihandle* canvas) override {
+        record("swap " + canvas->type);
     }
     void close() override {
         record("close");
@@ -325,11 +332,14 @@ TEST_F(ToolkitApi, CallsThatNeedTheDisplayGoToTheBackend) {
     EXPECT_EQ(IupMainLoop(), IUP_NOERROR);
     IupFlush();
     EXPECT_EQ(IupAlarm("T", "m", "a", "b", nullptr), 2);
+    EXPECT_EQ(IupAlarm("T", "m", "a", nullptr, "c"), 2);
     EXPECT_EQ(IupGetFocus(), dialog);
-    IupGLMakeCurrent(dialog);
-    IupGLSwapBuffers(dialog);
+    Ihandle* canvas = iup::createElement("canvas");
+    IupGLMakeCurrent(canvas);
+    IupGLSwapBuffers(canvas);
     EXPECT_EQ(native.calls, (std::vector<std::string>{"show dialog", "hide dialog", "mainLoop",
-                                                      "flush", "alarm T", "makeCurrent", "swap"}));
+                                                      "flush", "alarm T m a b -", "alarm T m a - c",
+                                                      "makeCurrent canvas", "swap canvas"}));
 }
 
 TEST_F(ToolkitApi, CloseUnmapsEverythingThenClosesAndStartsAfresh) {

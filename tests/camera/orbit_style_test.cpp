@@ -102,7 +102,9 @@ TEST_F(OrbitStyleTest, TurntableDragsAndKeysAreOrbits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         frame(canvas());
-        turntable({0, 0, 1});
+        /* A world up along no axis, which leaves the reset view off the
+         * poles, where an elevation stops at the limit whatever its size. */
+        turntable(unit({0.3, 0.9, -0.2}));
         ASSERT_EQ(camOrbitBy(canvas(), 0.0, 0.0), 1);
         const CamView start = view();
         c.input(canvas());

@@ -252,6 +252,9 @@ TEST_F(LedLoader, ALeadingByteOrderMarkIsSkippedAndEveryLineEndEndsALine) {
         EXPECT_EQ(IupGetHandle("b") != nullptr, *c.result == '\0');
         IupClose();
     }
+    // The mark alone is an empty text; its first two bytes are no mark.
+    EXPECT_EQ(load("\xef\xbb\xbf"), "");
+    EXPECT_EQ(load("\xef\xbb"), "buffer:1:3: expected '=' after '\xef\xbb', found end of file");
     // A CR that ends the text ends its line, whatever lies past the text.
     const char crThenMore[] = "a = \r\n";
     const char* error = iup::loadDescription(crThenMore, 5, "buffer");

@@ -617,14 +617,11 @@ private:
         levels_;  // of each created element's tree, 1 for a leaf
 };
 
-std::string& lastError() {
-    static std::string text;
-    return text;
-}
-
+/* The text stays valid until the next error replaces it. */
 char* reportError(std::string text) {
-    lastError() = std::move(text);
-    return &lastError()[0];
+    static std::string lastError;
+    lastError = std::move(text);
+    return &lastError[0];
 }
 
 }  // namespace
@@ -643,7 +640,6 @@ char* loadDescription(const char* text, std::size_t size, const char* fileName) 
         return reportError(parser.error());
     }
     parser.bindNames();
-    lastError().clear();
     return nullptr;
 }
 

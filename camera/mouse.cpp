@@ -10,6 +10,7 @@
  * record, so that canvases are dragged at the same time. Both share one
  * path, given the drag it works on.
  */
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -121,13 +122,8 @@ bool hasArea(const Camera* camera) {
  * (positions some two billion pixels off the canvas) is held at its edge. */
 int flipY(const Camera* camera, int y) {
     const std::int64_t flipped = std::int64_t{camera->height} - y - 1;
-    if (flipped > std::numeric_limits<int>::max()) {
-        return std::numeric_limits<int>::max();
-    }
-    if (flipped < std::numeric_limits<int>::min()) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(flipped);
+    return static_cast<int>(std::clamp<std::int64_t>(flipped, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
 }
 
 std::int64_t distance(int from, int to) {

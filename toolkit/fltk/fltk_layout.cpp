@@ -356,9 +356,10 @@ void place(Ihandle* element, int x, int y, int width, int height) {
             const int titleHeight = fontLineHeight();
             if (!element->children.empty()) {
                 const int border = frameBorder();
+                /* A frame given less than its border and title leaves its child
+                 * a negative size, which every placer takes as none. */
                 placeAlone(element->children.front(), x + border, y + titleHeight,
-                           std::max(0, width - 2 * border),
-                           std::max(0, height - titleHeight - border));
+                           width - 2 * border, height - titleHeight - border);
             }
             break;
         }

@@ -200,19 +200,23 @@ void store(CamDrag& drag, int held, int lastX, int lastY) {
     mouseDrag = drag;
 }
 
+/* A release hands the drag to camUpdate to carry on; it ends a drag
+ * wherever the pointer or finger is. */
+void releaseOn(Camera* camera, CamDrag& drag) {
+    store(drag, 0, drag.lastX, drag.lastY);
+    camReleaseGesture(camera);
+}
+
 /* The one path of a press or release, whichever form the input came in. A
- * press stops the motion damping carries on and measures the new drag; a
- * release hands it to camUpdate to carry on. */
+ * press stops the motion damping carries on and measures the new drag. */
 void buttonOn(Camera* camera, CamDrag& drag, int button, int pressed, int x, int y, int shiftDown,
               int controlDown) {
-    const int flippedY = flipY(camera, y);
     if (pressed != 1) {
-        store(drag, 0, drag.lastX, drag.lastY);
-        camReleaseGesture(camera);
+        releaseOn(camera, drag);
         return;
     }
     camSelectOperation(camera, button, controlDown, shiftDown);
-    store(drag, 1, x, flippedY);
+    store(drag, 1, x, flipY(camera, y));
     camStopMotion(camera);
     camBeginDrag(camera, camera->operation);
 }
@@ -276,7 +280,7 @@ void camFingerDrag(Camera* camera, int x, int y) {
 }
 
 void camFingerLift(Camera* camera) {
-    buttonOn(camera, camera->pointerDrag, '1', 0, 0, 0, 0, 0);
+    releaseOn(camera, camera->pointerDrag);
 }
 
 void camMouseButton(void* canvas, int button, int pressed, int x, int y, const char* status) {

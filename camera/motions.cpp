@@ -17,9 +17,10 @@
 
 namespace camstate {
 
-double basisU[3] = {1.0, 0.0, 0.0};
-double basisV[3] = {0.0, 1.0, 0.0};
-double basisW[3] = {0.0, 0.0, 1.0};
+/* No start values: every command computes what it reads of them first. */
+double basisU[3];
+double basisV[3];
+double basisW[3];
 
 }  // namespace camstate
 

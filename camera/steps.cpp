@@ -234,15 +234,19 @@ double windowUnit(const Camera* camera) {
 }
 
 /* Each step keeps itself sound, so that the dial and key commands need no
- * guard of their own: a turn or a move is checked before it is made. */
+ * guard of their own: a turn or a move is checked before it is made. A
+ * record's look is always sound (it is made so, setters refuse anything
+ * else and the rollback rule keeps it so), and a look with a value that is
+ * not finite is unsound, so one soundness check of the new look refuses
+ * every step that would spoil it. */
 
 /* Turns eye, center and up by `angle` about the axis through the pivot, as
- * camRotateView does with the same pending rotation, unless that leaves a
- * value not finite (the pivot, the box's centre, may itself have
- * overflowed) or a sound look unsound (a turn far from the pivot can round
- * eye and center together): the turned triples are computed aside and
- * checked, and the step stores them and its pending rotation only when all
- * are sound, so nothing needs keeping for a rollback. */
+ * camRotateView does with the same pending rotation, unless that leaves the
+ * look unsound: a pivot that overflowed (the box's centre may) makes the
+ * turned eye not finite, and a turn far from the pivot can round eye and
+ * center together. The turned triples are computed aside and checked, and
+ * the step stores them and its pending rotation only when they are sound,
+ * so nothing needs keeping for a rollback. */
 void rotateStep(Camera* camera, const double axis[3], const double pivot[3], double angle) {
     double r[9];
     mtxRotationMatrix(angle, axis[0], axis[1], axis[2], r);
@@ -253,13 +257,7 @@ void rotateStep(Camera* camera, const double axis[3], const double pivot[3], dou
     camTurnAbout(r, camera->eye, pivot, eye);
     camTurnAbout(r, camera->center, pivot, center);
     camTurnAbout(r, camera->up, origin, up);
-    if (!(camZeroIfFinite3(eye) + camZeroIfFinite3(center) + camZeroIfFinite3(up) +
-              camZeroIfFinite3(pivot) ==
-          0.0)) {
-        return;
-    }
-    if (!camLookIsSound(eye, center, up) &&
-        camLookIsSound(camera->eye, camera->center, camera->up)) {
+    if (!camLookIsSound(eye, center, up)) {
         return;
     }
     camCopy3(camera->rotAxis, axis);
@@ -288,12 +286,11 @@ void rotateAboutBoxCentre(Camera* camera, const double axis[3], double angle) {
 }
 
 /* Moves eye and center by scale times the direction, unless that leaves
- * either of them not finite or a sound look unsound (far enough out, the
- * distance between them drowns in the rounding of their positions):
- * camTranslateView stores eye + t and center + t, so they are checked first
- * and a move that fails is not made at all (and a t that is not finite
- * fails, as x + inf and x + NaN are not finite). Nothing needs keeping for
- * a rollback. */
+ * the look unsound (far enough out, the distance between them drowns in the
+ * rounding of their positions, or they overflow): camTranslateView stores
+ * eye + t and center + t, so they are checked first and a move that fails
+ * is not made at all (a t that is not finite fails too, as x + inf and
+ * x + NaN are not finite). Nothing needs keeping for a rollback. */
 void translateStep(Camera* camera, const double direction[3], double scale) {
     const double t[3] = {scale * direction[0], scale * direction[1], scale * direction[2]};
     double eye[3];
@@ -302,11 +299,7 @@ void translateStep(Camera* camera, const double direction[3], double scale) {
         eye[i] = camera->eye[i] + t[i];
         center[i] = camera->center[i] + t[i];
     }
-    if (!(camZeroIfFinite3(eye) + camZeroIfFinite3(center) == 0.0)) {
-        return;
-    }
-    if (!camLookIsSound(eye, center, camera->up) &&
-        camLookIsSound(camera->eye, camera->center, camera->up)) {
+    if (!camLookIsSound(eye, center, camera->up)) {
         return;
     }
     camCopy3(camera->translation, t);

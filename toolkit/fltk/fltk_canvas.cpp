@@ -187,8 +187,9 @@ private:
     }
 
     /* DEPTH_SIZE in bits; 0 (no depth buffer) when unset, negative or not a
-     * number. A size no display offers is kept, and showing the dialog then
-     * fails with a message (requireGlVisuals). */
+     * number, and at most 1024, past any depth a display offers. A size no
+     * display offers is kept, and showing the dialog then fails with a
+     * message (requireGlVisuals). */
     static int depthSizeOf(const Ihandle* element) {
         const char* text = attribute(element, "DEPTH_SIZE");
         const long bits = text ? std::strtol(text, nullptr, 10) : 0;

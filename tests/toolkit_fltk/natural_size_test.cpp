@@ -215,6 +215,11 @@ TEST(NaturalSize, OfEveryKindFollowsTheFontAndThePaddings) {
     for (const auto& r : rows) {
         EXPECT_EQ(naturalSizeOf(r.name), r.expected) << r.name << " at " << dpi << " dpi";
     }
+    /* Measured again after something drew in another font (a new title
+     * measures the dialog again), a label keeps the size of its own font. */
+    fl_font(FL_COURIER_BOLD, 40);
+    IupSetAttribute(IupGetHandle("shortlabel"), "TITLE", "Framing and turning");
+    EXPECT_EQ(naturalSizeOf("shortlabel"), label("Framing and turning"));
     destroyShown("sizes");
 }
 

@@ -1461,6 +1461,7 @@ TEST(LiteralText, EveryTextIsShownAsItIsWrittenInEachKindOfElement) {
         EXPECT_EQ(choice->size(), 3) << "two items and the menu's end, no submenu: " << text;
         const Fl_Menu_Item& item = choice->menu()[0];
         EXPECT_EQ(item.flags, 0) << "no submenu, no divider: " << text;
+        EXPECT_EQ(item.shortcut(), 0) << "no key chooses an item: " << text;
         expectLiteral(item.label(), true, text, "drop-down item");
         destroyShown("lit", text.c_str());
 

@@ -99,6 +99,12 @@ std::vector<BadView> badViews() {
          [](CamView& v) {
              v.winBottom = -1 - 1536 * DBL_EPSILON, v.winTop = -1 + 1536 * DBL_EPSILON;
          }},
+        /* Half-size 2^-41, so that a 4096th of it is exactly half the step
+         * above 1: the edge, rounded to even, stays where it was. */
+        {"window whose right edge a step rounds back, centred on 1",
+         [](CamView& v) {
+             v.winLeft = 1 - std::ldexp(1.0, -41), v.winRight = 1 + std::ldexp(1.0, -41);
+         }},
         {"window of subnormal size",
          [](CamView& v) {
              v.winLeft = 0, v.winRight = 1e-310;

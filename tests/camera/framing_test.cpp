@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 
 #include "camera_fixture.h"
@@ -243,32 +244,42 @@ TEST_F(FramingTest, FitCentresTheWindowOnTheProjectedBox) {
 /* The extents of a box as the view shows it, taken here from its eight
  * corners on their own: under an orthographic view a corner's image is its
  * place across the line of sight; under perspective that place scaled to the
- * near plane. The center's image is the origin, so each side reaches as far
- * as the farther of the two. */
+ * near plane, and none when a corner is not in front of the eye. The
+ * center's image is the origin, so each side reaches as far as the farther
+ * of the two. */
 struct Extents {
     double left, right, bottom, top;
 };
 
-Extents extentsSeenFrom(const Camera& camera, const double box[6]) {
+std::optional<Extents> extentsSeenFrom(const Camera& camera, const double box[6]) {
     const Basis b = basisOf(camera);
     double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
     for (int k = 0; k < 8; ++k) {
         const Vec3 corner = {box[k & 1], box[2 + ((k >> 1) & 1)], box[4 + ((k >> 2) & 1)]};
         const Vec3 fromEye = corner - toVec(camera.eye);
-        const double scale = camera.projection == 'p' ? camera.zNear / -dot(fromEye, b.w) : 1.0;
+        const double depth = -dot(fromEye, b.w);
+        if (camera.projection == 'p' && !(depth > 0.0)) {
+            return std::nullopt;
+        }
+        const double scale = camera.projection == 'p' ? camera.zNear / depth : 1.0;
         const double x = scale * dot(fromEye, b.u), y = scale * dot(fromEye, b.v);
         xmin = std::fmin(xmin, x), xmax = std::fmax(xmax, x);
         ymin = std::fmin(ymin, y), ymax = std::fmax(ymax, y);
     }
     const double hx = std::fmax(xmax, -xmin), hy = std::fmax(ymax, -ymin);
-    return {-hx, hx, -hy, hy};
+    return Extents{-hx, hx, -hy, hy};
 }
 
 /* The library's extents of the box against those of its corners. */
 void expectExtentsOfItsCorners(Camera& camera, const double box[6]) {
-    const Extents expected = extentsSeenFrom(camera, box);
+    const std::optional<Extents> corners = extentsSeenFrom(camera, box);
     Extents seen{};
-    ASSERT_EQ(camProjectedExtents(&camera, &seen.left, &seen.right, &seen.bottom, &seen.top), 1);
+    ASSERT_EQ(camProjectedExtents(&camera, &seen.left, &seen.right, &seen.bottom, &seen.top),
+              corners ? 1 : 0);
+    if (!corners) {
+        return;
+    }
+    const Extents& expected = *corners;
     EXPECT_NEAR(seen.left, expected.left, kRounding);
     EXPECT_NEAR(seen.right, expected.right, kRounding);
     EXPECT_NEAR(seen.bottom, expected.bottom, kRounding);
@@ -321,8 +332,11 @@ TEST_F(FramingTest, ProjectedExtentsReachEveryCornerOfTheBox) {
 
     // Boxes and views drawn at random (a fixed seed): a corner or an axis
     // read in the wrong place shows on some of them, whichever side decides.
+    // One view in three stands close enough for the box to reach the plane
+    // of the eye or behind it.
     std::mt19937 rng(20261217);
-    std::uniform_real_distribution<double> place(-3.0, 3.0), size(0.5, 4.0), turn(-1.0, 1.0);
+    std::uniform_real_distribution<double> place(-3.0, 3.0), size(0.5, 4.0), turn(-1.0, 1.0),
+        close(0.5, 8.0);
     for (int n = 0; n < 500; ++n) {
         double box[6];
         for (int axis = 0; axis < 3; ++axis) {
@@ -336,7 +350,7 @@ TEST_F(FramingTest, ProjectedExtentsReachEveryCornerOfTheBox) {
         SCOPED_TRACE(testing::Message() << "random case " << n);
         camSetProjection(canvas(), projection);
         camSetBox(canvas(), box[0], box[1], box[2], box[3], box[4], box[5]);
-        setView(center + 30.0 * away, center, up);
+        setView(center + (n % 3 == 0 ? close(rng) : 30.0) * away, center, up);
         camera->zNear = 1.25;
         camera->zFar = 80;
         expectExtentsOfItsCorners(*camera, box);

@@ -259,6 +259,17 @@ TEST_F(MotionTest, ZoomWindowStepOfAWholeCanvasLeftIsSkipped) {
     }
 }
 
+/* A window off the line of sight, centred on (3, -2): the zoom keeps that
+ * centre on both axes. */
+TEST_F(MotionTest, ZoomWindowKeepsTheCentreOfAWindowOffTheLineOfSight) {
+    camera->winLeft = 1, camera->winRight = 5, camera->winBottom = -3, camera->winTop = -1;
+    camZoomWindow(camera, 1.0, 0);
+    EXPECT_EQ(camera->winLeft, 2.0);
+    EXPECT_EQ(camera->winRight, 4.0);
+    EXPECT_EQ(camera->winBottom, -2.5);
+    EXPECT_EQ(camera->winTop, -1.5);
+}
+
 TEST_F(MotionTest, RotationsTurnAboutTheViewPlaneAxisThroughTheirPivot) {
     // A quarter of the canvas width to the right: -45 degrees about basisV.
     camSceneRotate(camera, 0.25, 0);

@@ -233,7 +233,7 @@ TEST_F(ViewTest, ViewTakenComesBackBitForBitAndEndsTheDrag) {
  * every one a view to take; with up along the sight, none. Each pair's side
  * vector lies on a single axis, so a slip of one index in the soundness
  * check refuses a good view or takes a degenerate one. */
-TEST_F(ViewTest, AViewAlongAnyAxisIsTakenWithUpAcrossItAndRefusedWithUpAlongIt) {
+TEST_F(ViewTest, ViewsAlongEachAxisOrAnyLineAreTakenWithUpAcrossAndRefusedWithUpAlong) {
     camSetViewport(canvas(), 100, 100);
     camReset(canvas());
     for (int along = 0; along < 3; ++along) {
@@ -259,6 +259,24 @@ TEST_F(ViewTest, AViewAlongAnyAxisIsTakenWithUpAcrossItAndRefusedWithUpAlongIt) 
                 }
             }
         }
+    }
+
+    // A line of sight whose components all differ, with up along it, against
+    // it or across it, so that a component of the side vector taken from the
+    // wrong axis or with the wrong sign shows.
+    const double sight[3] = {0.75, -1.5, 2.25};
+    const struct {
+        double up[3];
+        int taken;
+    } ups[] = {{{0.75, -1.5, 2.25}, 0}, {{-3.0, 6.0, -9.0}, 0}, {{2.0, 1.0, 0.0}, 1}};
+    for (const auto& u : ups) {
+        SCOPED_TRACE(testing::Message() << "up " << u.up[0] << " " << u.up[1] << " " << u.up[2]);
+        CamView view = cubeView();
+        for (int i = 0; i < 3; ++i) {
+            view.center[i] = view.eye[i] + sight[i];
+            view.up[i] = u.up[i];
+        }
+        EXPECT_EQ(camSetView(canvas(), &view), u.taken);
     }
 }
 

@@ -711,6 +711,13 @@ TEST_F(DemoDialog, UsersListChangeReportsLostThenNewItemAndProgramChangeReportsN
     EXPECT_EQ(recorded.lists[0].state, 0);
     EXPECT_EQ(recorded.lists[1].item, 2);
     EXPECT_EQ(recorded.lists[1].state, 1);
+
+    /* The user's next change reports as lost the item the last one chose. */
+    recorded.lists.clear();
+    xdriver::typeKey("Up");
+    ASSERT_TRUE(pumpUntil([] { return recorded.lists.size() >= 2; }));
+    EXPECT_EQ(recorded.lists[0].item, 2);
+    EXPECT_EQ(recorded.lists[1].item, 1);
 }
 
 struct DialCase {

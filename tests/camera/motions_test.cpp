@@ -99,12 +99,20 @@ TEST_F(MotionTest, FrameFallsBackToAnOrthonormalFrameWhereUndefined) {
         setView({1.3, 2.1, 9.5}, {1, 2, 0}, up);
         camUpdateFrame(camera);
         const Vec3 u = toVec(basisU), v = toVec(basisV);
-        for (double scale : {1e300, 1e160, 1e-160, 1e-300}) {
-            SCOPED_TRACE(testing::Message() << "up scaled by " << scale);
+        /* Every power of two, so that each depth below the smallest normal
+         * square is met. The direction stays exact; a length computed from
+         * squares that lost digits is taken only when its square is within
+         * 1e-12 of one, so the frame is the plain one to 1e-12. */
+        for (int power = -1000; power <= 1020; ++power) {
+            const double scale = std::ldexp(1.0, power);
+            SCOPED_TRACE(testing::Message() << "up scaled by 2^" << power);
             setView({1.3, 2.1, 9.5}, {1, 2, 0}, scale * up);
             camUpdateFrame(camera);
-            EXPECT_VEC_NEAR(toVec(basisU), u, kRounding);
-            EXPECT_VEC_NEAR(toVec(basisV), v, kRounding);
+            EXPECT_VEC_NEAR(toVec(basisU), u, 1e-12);
+            EXPECT_VEC_NEAR(toVec(basisV), v, 1e-12);
+            if (HasFailure()) {
+                break;
+            }
         }
     }
 

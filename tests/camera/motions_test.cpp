@@ -83,6 +83,7 @@ TEST_F(MotionTest, FrameFallsBackToAnOrthonormalFrameWhereUndefined) {
         for (int i = 0; i < 3; ++i) {  // stale values must not survive
             basisU[i] = basisV[i] = basisW[i] = 0.25;
         }
+        basisW[0] = 1.0;  // alone, a stale first component is a unit vector
         camUpdateFrame(camera);
         const Vec3 u = toVec(basisU), v = toVec(basisV), w = toVec(basisW);
         EXPECT_VEC_NEAR(w, c.expectedW, kRounding);

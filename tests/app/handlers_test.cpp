@@ -303,7 +303,13 @@ TEST_F(ViewerHandlers, EveryFaceSeenFromItsFrontIsFullyLit) {
             view.projection = projection;
             ASSERT_EQ(camSetView(datascreen, &view), 1);
             drvRedraw(datascreen, 0.0f, 0.0f);
-            EXPECT_EQ(centre(shown()), c.colour) << "projection " << projection;
+            /* A point in each quarter around the centre, all on the face,
+             * so that a face drawn as a triangle shows. */
+            const Picture picture = shown();
+            for (const auto& [x, y] : {std::pair{3, 3}, {5, 3}, {3, 5}, {5, 5}}) {
+                EXPECT_EQ(picture.at(picture.width * x / 8, picture.height * y / 8), c.colour)
+                    << "projection " << projection << ", " << x << "/8 across, " << y << "/8 down";
+            }
         }
     }
 }

@@ -81,9 +81,9 @@ TEST_F(MotionTest, FrameFallsBackToAnOrthonormalFrameWhereUndefined) {
         SCOPED_TRACE(c.name);
         setView(c.eye, c.center, c.up);
         for (int i = 0; i < 3; ++i) {  // stale values must not survive
-            basisU[i] = basisV[i] = basisW[i] = 0.25;
+            basisU[i] = basisV[i] = 0.25;
+            basisW[i] = 1.0;  // any one component left alone is a unit vector
         }
-        basisW[0] = 1.0;  // alone, a stale first component is a unit vector
         camUpdateFrame(camera);
         const Vec3 u = toVec(basisU), v = toVec(basisV), w = toVec(basisW);
         EXPECT_VEC_NEAR(w, c.expectedW, kRounding);

@@ -1278,6 +1278,27 @@ TEST(Destroying, ListHandlerMayDestroyItsDialogBeforeTheSecondCall) {
     EXPECT_EQ(doomedStates, std::vector<int>{0});
 }
 
+/* A frame whose child is destroyed is laid out again empty, its border
+ * and title alone. */
+TEST(Destroying, AFrameWhoseChildIsGoneIsLaidOutEmpty) {
+    ASSERT_NE(IupOpen(nullptr, nullptr), IUP_ERROR);
+    ASSERT_NE(showLoaded(R"(
+        framed = label[RASTERSIZE=40x20]("in")
+        holder = frame[TITLE="T"](framed)
+        below = label("below")
+        emptied = dialog[TITLE="Emptied"](vbox(holder, below)))",
+                         "emptied", "Emptied"),
+              0u);
+    const xdriver::Rect before = widgetRect("holder");
+    IupDestroy(IupGetHandle("framed"));
+    IupSetAttribute(IupGetHandle("below"), "RASTERSIZE", "60x20");
+    IupFlush();
+    EXPECT_EQ(widgetRect("holder").x, before.x);
+    EXPECT_EQ(widgetRect("holder").y, before.y);
+    EXPECT_EQ(widgetRect("below").width, 60);
+    destroyShown("emptied", "Emptied");
+}
+
 /* ------------------------------------------------ pixel format */
 
 struct PixelFormat {

@@ -207,6 +207,25 @@ TEST(Matrix, PerspectiveProjectsOntoPlaneAndKeepsNearAndFar) {
     expectNear(transformed({4, 2, -4}), {2, 1, -7});
 }
 
+/* A matrix whose entries all differ and a point whose coordinates do: each
+ * coordinate of the image is its row applied to (p, 1) over W's, so an entry
+ * or a coordinate read in the wrong place, or with the wrong sign, shows. */
+TEST(Matrix, TransformPointUsesEveryEntryInItsPlace) {
+    double m[16];
+    for (int k = 0; k < 16; ++k) {
+        m[k] = 0.5 + (k % 2 ? -0.25 : 0.25) * k;
+    }
+    mtxIdentity();
+    mtxMultiply(m);
+    const Vec3 p = {2, -3, 5};
+    auto row = [&](int r) {
+        return m[4 * r] * p[0] + m[4 * r + 1] * p[1] + m[4 * r + 2] * p[2] + m[4 * r + 3];
+    };
+    const double w = row(3);
+    ASSERT_NE(w, 0.0);
+    expectNear(transformed(p), {row(0) / w, row(1) / w, row(2) / w});
+}
+
 TEST(Matrix, PointWithZeroHomogeneousCoordinateIsLeftAsItWas) {
     mtxIdentity();
     mtxPerspective(2, 2, 10);

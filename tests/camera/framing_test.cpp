@@ -230,15 +230,21 @@ TEST_F(FramingTest, FitFramesTheBoxFromWhereTheCameraIs) {
 }
 
 TEST_F(FramingTest, FitCentresTheWindowOnTheProjectedBox) {
-    camSetProjection(canvas(), 'o');
-    camReset(canvas());
-    camera->eye[0] += 1.0;  // slide the camera one unit to the right
-    camera->center[0] += 1.0;
-    camFit(canvas());
-    // The box spans -1.5..-0.5 about the projected center 0: half-width 1.5.
-    EXPECT_NEAR(camera->winRight, 0.575 * 3, kRounding);
-    EXPECT_NEAR(camera->winLeft, -0.575 * 3, kRounding);
-    EXPECT_NEAR(camera->winTop, 0.575 * 3, kRounding);
+    // The camera slid one unit to the right, then one unit up: the box spans
+    // -1.5..-0.5 about the projected center 0 across that axis, a half-size
+    // of 1.5 that decides the square window either way.
+    for (int axis : {0, 1}) {
+        SCOPED_TRACE(axis == 0 ? "slid right" : "slid up");
+        camSetProjection(canvas(), 'o');
+        camReset(canvas());
+        camera->eye[axis] += 1.0;
+        camera->center[axis] += 1.0;
+        camFit(canvas());
+        EXPECT_NEAR(camera->winRight, 0.575 * 3, kRounding);
+        EXPECT_NEAR(camera->winLeft, -0.575 * 3, kRounding);
+        EXPECT_NEAR(camera->winTop, 0.575 * 3, kRounding);
+        EXPECT_NEAR(camera->winBottom, -0.575 * 3, kRounding);
+    }
 }
 
 /* The extents of a box as the view shows it, taken here from its eight

@@ -1295,6 +1295,7 @@ TEST(Destroying, AFrameWhoseChildIsGoneIsLaidOutEmpty) {
     IupFlush();
     EXPECT_EQ(widgetRect("holder").x, before.x);
     EXPECT_EQ(widgetRect("holder").y, before.y);
+    EXPECT_EQ(widgetRect("holder").height, before.height - 20);  // the child's 20 gone
     EXPECT_EQ(widgetRect("below").width, 60);
     destroyShown("emptied", "Emptied");
 }

@@ -357,7 +357,8 @@ void place(Ihandle* element, int x, int y, int width, int height) {
             if (!element->children.empty()) {
                 const int border = frameBorder();
                 /* A frame given less than its border and title leaves its child
-                 * a negative size, which every placer takes as none. */
+                 * a negative size, which every placer clamps as it does any
+                 * other. */
                 placeAlone(element->children.front(), x + border, y + titleHeight,
                            width - 2 * border, height - titleHeight - border);
             }

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The user's commands. Each installs the Debian packages that are missing,
 # configures and builds before it does its work.
 #   make run       start the viewer (no display: a picture of its window as PNG)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * adapter_input.h: what the window-system adapters do alike, compiled into
  * each (not installed): a window coordinate as a pixel of the canvas, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * camera_glfw.c: GLFW windows driving the camera library (camera_glfw.h).
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * camera_glfw.h: GLFW windows driving the camera library.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * camera_sdl2.c: SDL2 windows driving the camera library (camera_sdl2.h).
  *

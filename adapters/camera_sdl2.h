@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * camera_sdl2.h: SDL2 windows driving the camera library.
  *

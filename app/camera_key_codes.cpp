@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * camera_key_codes.cpp: the keyboard handler passes the toolkit's key codes
  * straight to camKey, and the camera library names the codes it acts on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * dialog_handlers.cpp: the exit button and the three selection lists that
  * choose the camera's manipulation model, control and projection, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * framing_handlers.cpp: the Reset, Fit, Zoom in and Zoom out buttons. Each
  * frames the view anew through the camera and redraws at once.

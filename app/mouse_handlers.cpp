@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * mouse_handlers.cpp: passes the canvas's button presses, releases and
  * pointer motions to the camera's drag interaction and redraws after every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * render.cpp: draws the scene, a block 1 by 2 by 3 whose opposite faces share
  * a colour, lit by one directional light that shines from the viewer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * saved_view_handlers.cpp: the Save and Restore buttons, which keep one view
  * of the camera in memory and bring it back.

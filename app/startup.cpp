@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * startup.cpp: the viewer's run from start to end. Opens the toolkit, loads
  * the dialog from quib6.led in the working directory, binds the handlers,

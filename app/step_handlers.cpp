@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * step_handlers.cpp: the keyboard and the three dials. A key typed while the
  * canvas has the focus becomes one camera key command; each dial event makes

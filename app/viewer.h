@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * viewer.h: the inside of the viewer application, shared by its handler
  * files, main.cpp and the in-process tests.

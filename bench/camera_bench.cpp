@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * camera_bench: time per camera command. Drag steps for each of the eleven
  * operations (one press, then motions alternating back and forth), dial and

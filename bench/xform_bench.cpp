@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * xform_bench: time per call of the transformation routines, and of the
  * sequences the camera builds from them (a rotation about a pivot applied to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * camera.h: the camera manipulation library, as the viewer calls it.
  *

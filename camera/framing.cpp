@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * framing.cpp: reset, fit and zoom of the view window around the scene box,
  * the zoom about the window's centre or about the point under a pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * inertia.cpp: damping. A pointer or touch gesture that rotates, pans or
  * twists goes on after its release at the speed it had, slowing by half

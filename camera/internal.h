@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * internal.h: the inside of the camera library, for its own files and its
  * unit tests. The viewer includes camera.h only.

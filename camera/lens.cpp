@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * lens.cpp: the lens of a view. Its vertical field of view, its clip range
  * (set, or fitted around the box from the eye) and the change of projection

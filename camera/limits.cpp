@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * limits.cpp: the limits of a record (the eye's distance to the center,
  * the elevation, the field of view), their setter and getter, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * matrices.cpp: the record as matrices any renderer loads, and the way from
  * a pixel into the scene and back: the view and projection matrices, the

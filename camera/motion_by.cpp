@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * motion_by.cpp: motion by an amount, for trackpads, gamepads, scripts and
  * animation: orbit, pan, dolly, dolly toward a pixel and twist, each on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * motions.cpp: the view basis, the two motion primitives and the eleven drag
  * operations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * mouse.cpp: mouse drags. A press selects the drag operation from the
  * button, Shift and Control, model and control; each motion past a 4-pixel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * orbit_style.cpp: how the camera turns about the center. Trackball, the
  * default, turns freely about the view's own axes; turntable turns about

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * records.cpp: the registry of camera records, the mode setters and getters,
  * the canvas size with the window's aspect, and the saved view.

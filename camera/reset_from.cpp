@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * reset_from.cpp: a home view from any side: camReset's framing of the box,
  * looking along a given direction with a given up.

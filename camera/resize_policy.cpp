@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * resize_policy.cpp: what a new canvas size does to the view window. Widen
  * (the default) grows the window to the canvas's proportions, so a run of

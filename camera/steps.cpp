@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * steps.cpp: the dial and key commands and the eighteen step operations they
  * share. A rotation step turns by 1 degree; a translation step moves by 0.02

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * touch.cpp: fingers on a canvas. One finger drags as the left button does.
  * Two fingers move the view as a picture held at two points: their midpoint

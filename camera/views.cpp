@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * views.cpp: views as values. Reading and taking the record's view, the view
  * a fraction of the way from one to another, and views as one line of text.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The camera and transformation libraries as the installable package
 # ViewerCamera: libraries, public headers, a CMake package and a pkg-config
 # file. xform/ and camera/ each call viewer_package_library for their own

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian packages, built by CPack's DEB generator from the install
 # components (`make deb` configures a build with BUILD_SHARED_LIBS, the
 # prefix /usr and Debian's build flags, then runs cpack):

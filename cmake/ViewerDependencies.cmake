@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the parts of the build need from the system, looked for only when the
 # option that builds the part is on:
 #   VIEWER_BUILD_VIEWER  FLTK 1.3, OpenGL and GLU, X11 and XTest, libpng

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * minimal_glfw.c: the camera library in a GLFW window, in few lines: a lit
  * box drawn with OpenGL 3.3 core (libepoxy), the GLFW adapter handing the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * scene_window.cpp: the camera library in a plain FLTK OpenGL window.
  *

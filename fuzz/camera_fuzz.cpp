@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * camera_fuzz.cpp: drives the camera library through its public interface
  * only, with calls decoded from arbitrary bytes, and checks after every call

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * led_fuzz.cpp: feeds arbitrary bytes to the LED loader.
  *

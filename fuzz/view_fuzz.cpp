@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * view_fuzz.cpp: feeds arbitrary bytes to camParseView.
  *

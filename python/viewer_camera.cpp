@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * viewer_camera.cpp: the camera library as the Python module viewer_camera.
  *

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Camera manipulation for OpenGL and other renderers.
 
 Matrices are 4 x 4 numpy arrays in row-major order: ``m[r, c]`` is row r,

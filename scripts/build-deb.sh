@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages and checks them, as `make deb` does:
 #   1. configures BUILD_DIR as a Debian build (shared libraries, prefix /usr,
 #      dpkg-buildflags' hardened flags, the Python module; nothing else) and

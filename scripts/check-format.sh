@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails, naming the files, when a C or C++ source the repository tracks is not
 # formatted as .clang-format says. Run `scripts/check-format.sh --fix` to
 # format them in place.

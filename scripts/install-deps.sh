@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build, the tests and the tools need, but
 # only those dpkg reports missing, and says which it installs.
 #   scripts/install-deps.sh            packages for building, running and testing,

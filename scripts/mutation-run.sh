@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Seeded one-line faults against the tests (scripts/mutation.py), for one or
 # more seeds, on the last commit of this branch, never on the working tree.
 #   MUTATE=<mutate.py> scripts/mutation-run.sh WORKDIR SEED [SEED...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """One seed of one-line faults, against every test program of each module,
 first in a plain optimised build and then, for the faults that build let
 through, in a build with AddressSanitizer and UndefinedBehaviorSanitizer,

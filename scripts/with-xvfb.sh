@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on a virtual X server of its own and returns its status.
 #   scripts/with-xvfb.sh COMMAND [ARGS...]
 # Xvfb picks a free display number itself (-displayfd), so several of these can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * viewer_process.cpp: child processes and first-frame detection for the
  * tools, tests and measurements that run the real viewer (see

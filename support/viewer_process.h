@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * viewer_process.h: starts a program as a child process, watches it and ends
  * it; and waits for a window to show its first frame. Shared by the snapshot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * xdriver.cpp: X11 driving and watching (see xdriver.h).
  * Relies on Xlib and the XTest extension, one display connection per process,

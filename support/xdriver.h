@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * xdriver.h: drives and watches X11 windows as a person would, for the
  * tests, the snapshot tool and the measurements: real pointer motion, button

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs this build's camera package into a temporary prefix, builds one
 # program of an example folder against it from outside the tree (as its
 # users do), and runs the program's tests on that build under a virtual X

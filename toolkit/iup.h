@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * iup.h: the application interface of the toolkit layer.
  *

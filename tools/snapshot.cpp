@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * snapshot.cpp: a picture of the viewer's window, for machines without a
  * screen (make run there runs it on a virtual X server).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * xform.cpp: the vector helpers and the current matrix.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * xform.h: 3-vector helpers and the module's one 4x4 matrix.
  *

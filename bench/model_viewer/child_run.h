@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * child_run.h: one run of another program, timed from fork to exit, with
  * its peak resident memory and its output discarded: what the model

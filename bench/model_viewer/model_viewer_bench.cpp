@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * model_viewer_bench.cpp: what the model viewer (examples/model_viewer)
  * costs, each figure beside a yardstick measured in the same run:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * versus_f3d_bench.cpp: the model viewer beside f3d, a model viewer users
  * already have, on the same files at the same size: time from start to a

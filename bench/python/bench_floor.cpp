@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * bench_floor.cpp: the yardsticks of the Python binding's benchmark, as the
  * module camera_bench_floor. identity_matrix is the plainest pybind11

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The Python binding's cost per call beside the C call it makes and beside
 the plainest pybind11 function returning a 4 x 4 array, all measured in this
 run: the matrices and a pointer motion of a drag in progress. The binding's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * frame_measure.cpp: what the viewer's frames cost beside a floor that draws
  * the same picture, in one run on one X display:

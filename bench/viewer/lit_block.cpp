@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * lit_block.cpp: the floor's window (see lit_block.h). The scene is written
  * here again on purpose, so that the floor stays a program of its own:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * lit_block.h: the floor the viewer's frames and start-up are measured
  * against. A plain FLTK OpenGL window of our own that draws the picture the

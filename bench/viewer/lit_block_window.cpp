@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * lit_block_window.cpp: the floor as a program of its own, for the start-up
  * measurement: shows the lit block window and runs until it is closed.

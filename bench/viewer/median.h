@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * median.h: the middle of a set of repeated measurements, the figure the
  * measuring programs report (one slow moment of a shared machine moves it

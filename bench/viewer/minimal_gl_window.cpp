@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * minimal_gl_window.cpp: the least an FLTK OpenGL program does before its
  * first frame: one double-buffered GL window of the viewer's canvas size,

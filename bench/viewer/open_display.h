@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * open_display.h: how the floors open their X display, the way the viewer's
  * toolkit does: XOpenDisplay, then FLTK is handed the connection.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * startup_measure.cpp: how long the viewer takes from exec to its first
  * frame on screen, and its peak memory then, beside two programs measured

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * allocation_limit.cpp: the global operator new and delete, counting what is
  * alive against the budget while an AllocationBudget lives.

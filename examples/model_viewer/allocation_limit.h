@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * allocation_limit.h: one memory budget for the reading of a model.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * atomic_file.cpp: the temporary file, its flush and its rename.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * atomic_file.h: replacing a file the user keeps (a picture, the bookmarks)
  * so that it is either the old file or the new one, never half of either.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * bookmarks.cpp: reading FILE.views and storing one bookmark in it.
  *

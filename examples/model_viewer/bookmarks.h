@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * bookmarks.h: nine stored views of a model, in FILE.views beside it, or
  * under $XDG_STATE_HOME where its folder is not the user's to write in.

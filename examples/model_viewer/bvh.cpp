@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * bvh.cpp: building the hierarchy by median splits and walking it.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * bvh.h: a bounding-volume hierarchy over a triangle mesh, for picking.
  *

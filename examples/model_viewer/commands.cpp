@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * commands.cpp: pictures, files and figures.
  */

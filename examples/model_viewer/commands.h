@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * commands.h: what the viewer's own keys do, apart from the camera: the
  * picture of the view, the next or previous file, the text the window shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * help.h: the command line and the keys, in one place for --help, the usage
  * line of a wrong command line and the window's key overlay (H, F1).

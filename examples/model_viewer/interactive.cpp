@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * interactive.cpp: the viewer's window: input to the camera library,
  * picking, bookmarks, the flights between views, the viewer's own keys and

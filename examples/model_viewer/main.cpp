@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * main.cpp: the model viewer's start-up: options, the model, the window and
  * its GL context, the camera record; then either the interactive window or

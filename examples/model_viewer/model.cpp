@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * model.cpp: reading a model file with assimp into world-space triangle
  * buffers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * model.h: a model file read into flat triangle buffers, ready to upload.
  *

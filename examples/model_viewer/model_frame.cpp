@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * model_frame.cpp: the model's drawing frame and the camera's matrices in it
  * (see model_frame.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * model_frame.h: the frame the GPU draws the model in. Floats hold any
  * model's coordinates, but not always the camera's matrices of them: a model

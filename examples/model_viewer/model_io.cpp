@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * model_io.cpp: the read-only file stream given to assimp, and the checks
  * made before a file is handed over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * model_io.h: the files assimp opens while it reads a model, and the one
  * memory budget of that reading.

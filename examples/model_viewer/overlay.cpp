@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * overlay.cpp: the grid, the axes marker and the text panel.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * overlay.h: what the viewer draws beside the model: a grid on the ground
  * plane, an axes marker in a corner that turns with the view, and a panel of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * png_file.cpp: the PNG writer.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * png_file.h: writing a picture as an 8-bit RGB PNG file with libpng.
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * renderer.cpp: the shaders, the buffers and the off-screen target.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * renderer.h: the model drawn with OpenGL 3.3 core: one vertex and one
  * fragment shader, a depth buffer, a light at the eye, each vertex in its

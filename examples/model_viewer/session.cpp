@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * session.cpp: the model shown and how it is first seen (start_view.h).
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * session.h: what one run of the viewer works on, shared by the start-up
  * (main.cpp), the interactive window (interactive.cpp) and the picture

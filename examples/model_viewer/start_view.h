@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * start_view.h: the side a model is first seen from, a three-quarter view
  * about its up axis, the way a turntable shows an object: from its front, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * textures.cpp: finding, reading and decoding the base-colour textures.
  *

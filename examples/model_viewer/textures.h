@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * textures.h: the base-colour images a model's materials name, decoded to
  * RGBA bytes, from files beside the model or embedded in it.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """A lit model in a pyglet window, moved by the camera library.
 
     orbit_viewer.py [model.obj]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * glfw_adapter_test.cpp: the GLFW adapter on a real window of a virtual X
  * server. XTest presses, drags, turns the wheel, types and resizes; after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * minimal_glfw_test.cpp: the minimal GLFW example as its users meet it,
  * built against the installed package (tests/run_example_test.sh builds it and

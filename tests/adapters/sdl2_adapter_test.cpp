@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * sdl2_adapter_test.cpp: the SDL2 adapter fed from SDL's own queue. Events
  * are pushed (SDL_PushEvent), or made by SDL itself (a window resized),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * view_text.h: a canvas's view as its line of text, for the adapters'
  * tests. Two canvases show the same view exactly when their lines are

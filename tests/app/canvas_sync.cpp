@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * canvas_sync.cpp: see canvas_sync.h. The context's display connection is
  * the toolkit's own; XSync only flushes it and waits, leaving the events it

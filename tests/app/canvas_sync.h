@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * canvas_sync.h: makes what the current OpenGL context has drawn and swapped
  * reach the X server, so that reading the screen shows it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * handlers_test.cpp: the viewer's handlers called directly, in-process, with
  * the real toolkit on a virtual X server. The dialog comes from

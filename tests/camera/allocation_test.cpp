@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Allocation test: the global operator new is replaced in this executable so
  * that it counts calls and can be told to fail. Only camCreate may allocate;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * camera_fixture.h: what the camera tests share. A fixture that gives each
  * test a fresh record on its own canvas key with the module-level drag state

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * canvas_window_test.cpp: the view window against the canvas. A view set
  * on a canvas of another shape is widened to it as a restored view is, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * controls_fixture.h: what the tests of the controls share. A record framed
  * on an asymmetric box and a 640 x 480 canvas, in either projection, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Tests of framing: reset from the scene box under both projections and for
  * square, wide and tall canvases, the saved view that reset refreshes, zoom,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Geometry tests: the view and projection matrices against glm, an
  * implementation of their own; rays through pixels and points projected

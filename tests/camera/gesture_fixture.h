@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * gesture_fixture.h: what the inertia and touch tests share. Two canvases
  * framed as the viewer starts (the 1 x 2 x 3 box reset on 800 x 600), views

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The library's matrices in a real OpenGL context, on a virtual X server: a
  * block drawn with glLoadMatrixd of camGetProjectionMatrix and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Inertia and smooth motion: what camSetDamping and camUpdate refuse; the
  * decay law (half of what remains every half-life, the whole of a smoothed

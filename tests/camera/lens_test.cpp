@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Lens tests: the field of view, the clip range set and fitted around the
  * box, the projection switched at the scale of the center, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Limits: the defaults; every motion that changes the eye's distance or
  * the field of view stopping on the limit it would cross, by code, drag,

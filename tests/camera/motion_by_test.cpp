@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Motion by an amount: each motion and its opposite give the view back in
  * both styles and projections; the pan moves a point at the center's depth

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Tests of the view basis, the two motion primitives and the eleven drag
  * operations. The camera looks obliquely at a center off the origin, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Tests of mouse drags: the selection of every operation code, the y flip,
  * the dead zone measured from the last applied position, releases, the drag

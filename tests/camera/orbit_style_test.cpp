@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Orbit styles and the world up: the turntable keeps the horizon level and
  * the eye off the pole over long random runs of drags, keys, orbits, pans

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Pointer input belongs to its canvas: two canvases driven with their
  * pointer events interleaved end exactly as each driven alone, twists

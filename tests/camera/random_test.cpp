@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Randomized test: a million random commands of every kind, with hostile
  * sizes, positions, steps, modes, key codes and boxes, after each of which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Tests of camera records: creation values, the registry, canvases without
  * a record, the window's aspect adjustment and the saved view.

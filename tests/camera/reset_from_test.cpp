@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Framing from any side and the resize policy: camResetFrom frames the box
  * as camReset does, from the side it is given, and refuses vectors it

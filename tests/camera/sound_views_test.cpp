@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * One rule for what a record draws and what it refuses: a projection
  * character other than 'p' draws orthographically in the matrices, rays and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Tests of the dial and key commands. The expected effect of every dial
  * setting and every navigation key in every model and control is written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Touch: what the finger entry points refuse; one finger as the left
  * button; two fingers keeping the point under their midpoint under it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Views as values: what camSetView and camParseView refuse, round trips
  * through the record and through text bit for bit, text under a locale

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * viewer_e2e_test.cpp: the viewer executable run in a scratch folder holding
  * a copy of the dialog description, driven with XTest, judged by the pixels

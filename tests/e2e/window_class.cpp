@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * window_class.cpp: see window_class.h. Opens a display connection of its
  * own for each read, so it shares no state with the test driver's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * window_class.h: reads the class hint (WM_CLASS) of an X window, which
  * window managers and task bars use to group a program's windows.

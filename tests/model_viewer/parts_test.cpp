@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * parts_test.cpp: the model viewer's loader, picking hierarchy and bookmark
  * file, in-process (no display). The program as a whole is driven by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * ray_reference.h: the nearest hit of a ray with a model found by testing
  * every triangle: what the viewer's hierarchy must agree with.

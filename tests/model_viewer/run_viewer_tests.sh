@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the model viewer example against a temporary install of this build
 # and runs the viewer's tests on it under a virtual X server
 # (tests/run_example_test.sh), once the test models are known to be there.

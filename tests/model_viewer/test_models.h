@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * test_models.h: where the model viewer's tests find their models (Debian's
  * assimp-testmodels package, or the folder ASSIMP_TEST_MODELS names), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * viewer_test.cpp: the model viewer as its users meet it, built against the
  * installed camera package (run_viewer_tests.sh builds it and names it in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs this build's camera package into a temporary prefix and builds
 # against it from outside the tree, as its users do:
 #   1. the install tree holds the two public headers, the window-system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * own_calls_plugin.c: a plug-in built on the shared camera library, loaded
  * by plugin_host. Its one function runs the own-calls probe on a canvas of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * own_calls_probe.c: the checks of own_calls_probe.h. Each command is judged
  * by what the getters read back, so that a call the library made into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * own_calls_probe.h: checks, through the public entry points, that the
  * commands of the camera library that call other entry points inside it

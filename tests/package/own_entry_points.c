@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * own_entry_points.c: a program linked with -rdynamic against the shared
  * camera library that defines nine of the library's entry points itself, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * own_helpers.c: a C99 program with its own functions under every name the
  * transformation library gives its helpers (vecCross, mtxIdentity, ...),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * plugin_host.c: a host linked with the static camera library, with a
  * record of its own, that loads a plug-in built on the shared library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * sdl2_from_c.c: the installed SDL2 adapter from strict C99, without a
  * display: a window of SDL's dummy video driver whose camera an arrow key,

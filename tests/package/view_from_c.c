@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * view_from_c.c: the camera and transformation libraries driven from C99.
  *

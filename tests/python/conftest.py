@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Fixtures of the Python module's tests: a framed Camera, and the shared C
 library loaded with ctypes as an independent way to the same results."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The module against a real record: every method, the matrices beside the
 C library's, refusals, views as text and the life of a Camera."""
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * key_codes_test.cpp: key presses to key codes, mouse state to status strings.
  */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * led_loader_test.cpp: the LED loader, through IupLoad and IupLoadBuffer.
  *

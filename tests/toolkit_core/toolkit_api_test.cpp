@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * toolkit_api_test.cpp: the public functions of the core with the null
  * backend and with a recording backend standing in for a native one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * toolkit_from_c.c: the toolkit layer's header as a C program sees it,
  * compiled as strict C99 and linked against the layer.

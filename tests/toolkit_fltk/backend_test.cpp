@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * backend_test.cpp: the FLTK backend on a virtual X server, driven by real
  * input through XTest and watched through the window's pixels.

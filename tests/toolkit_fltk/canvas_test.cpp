@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * canvas_test.cpp: the OpenGL canvas on a virtual X server: a new size is
  * reported once, whichever side changed, not with every repaint, and again

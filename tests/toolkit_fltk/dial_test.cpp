@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * dial_test.cpp: the dials on a virtual X server: the angle a wheel reports
  * for a drag along and across it, and what each shape draws, read from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * display_scale_test.cpp: the resolution the layer takes from a display's
  * resource database. No display needed: the database is read from its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * focus_on_click_test.cpp: FOCUSONCLICK on a virtual X server, driven by
  * real clicks and keys through XTest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * keys_test.cpp: FLTK key events to toolkit key codes, through the pure
  * translation the backend uses for every key-down.

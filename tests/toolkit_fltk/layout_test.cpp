@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * layout_test.cpp: a box's MARGIN on a virtual X server: it is part of the
  * box's natural size, so a dialog opens large enough for its contents and

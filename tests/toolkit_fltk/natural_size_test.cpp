@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * natural_size_test.cpp: the natural size of every kind of element, worked
  * out here from the font's metrics and the paddings the layout gives each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * no_glx_test.cpp: showing a dialog with an OpenGL canvas on an X server
  * that offers no OpenGL visual. CTest runs it on a virtual X server started

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * states_test.cpp: what buttons, toggles and lists draw in each of their
  * states, read from the window's pixels on a virtual X server: a toggle's

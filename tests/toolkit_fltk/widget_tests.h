@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * widget_tests.h: what the tests of single widgets on a virtual X server
  * share: pumping events until something happened, showing a dialog loaded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * snapshot_screen_test.cpp: the snapshot tool at 192 dpi on a 1280 x 1024
  * screen (CTest runs it on a virtual X server of that size), where the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * snapshot_test.cpp: the picture the snapshot tool saves is the viewer's
  * window, pixel for pixel. The PNG is decoded with libpng's reading side,

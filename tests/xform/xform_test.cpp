@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * Tests of the vector helpers and the current matrix: the composition order
  * (first composed acts first), the rotation's sense and axis handling, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * api.cpp: the public functions of iup.h, all but IupOpen (the native
  * backend defines it and installs itself).

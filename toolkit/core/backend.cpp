@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * backend.cpp: the backend in use and the null backend.
  *

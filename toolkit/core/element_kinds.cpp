@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * element_kinds.cpp: the element types the layer knows, the one table that
  * the loader (parameters) and the backend (widgets) both read.

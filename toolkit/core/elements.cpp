@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * elements.cpp: the element tree, the attribute helpers and the two global
  * name tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * internal.h: the inside of the toolkit layer, shared by the core and the
  * native backend. Applications never include it.

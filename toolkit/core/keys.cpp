@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * keys.cpp: key presses to key codes, mouse state to status strings.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * led_loader.cpp: reads LED descriptions into elements and names.
  *

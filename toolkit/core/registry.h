@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * registry.h: the core's global tables, shared by its own files only.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * fltk_alarm.cpp: IupAlarm's modal message window.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * fltk_backend.cpp: IupOpen and the FLTK implementation of iup::Backend.
  *

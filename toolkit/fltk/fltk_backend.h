@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * fltk_backend.h: the inside of the FLTK backend, shared by its files.
  *

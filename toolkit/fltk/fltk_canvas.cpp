@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * fltk_canvas.cpp: the OpenGL canvas, an Fl_Gl_Window child of the dialog.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * fltk_dial.cpp: the dial, drawn as a thumbwheel (horizontal or vertical) or
  * as a knob (circular).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * fltk_events.cpp: the keyboard's way into the toolkit, and the keyboard
  * focus on a click.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * fltk_keys.cpp: translation of FLTK key events into iup::KeyPress.
  * Relies only on FLTK's key and state constants (FL/Enumerations.H).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * fltk_keys.h: FLTK key events in the core's neutral terms.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * fltk_layout.cpp: natural sizes and placement of a dialog's elements.
  *

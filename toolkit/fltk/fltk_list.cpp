@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * fltk_list.cpp: single-selection lists, plain (Fl_Hold_Browser) or
  * drop-down (Fl_Choice). Item texts are shown literally: the browser is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * fltk_widgets.cpp: turning a dialog's elements into FLTK widgets and back.
  *

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The Python example in a real pyglet window on a virtual X server, driven
 through pyglet's own events and judged from the pixels it draws: a lit model
 framed in the middle, turned by a left drag, moved by a middle drag, grown

@@ -75,6 +75,18 @@ MODULES = {
 }
 
 
+# Files mutate.py lists at the places they had before the camera library was
+# split by its seam: each is sampled where it is now.
+MOVED = {
+    **{f"camera/{n}.cpp": f"camera/classic/{n}.cpp"
+       for n in ("records", "framing", "motions", "mouse", "steps")},
+    **{f"camera/{n}.cpp": f"camera/controls/{n}.cpp"
+       for n in ("limits", "orbit_style", "motion_by", "inertia", "touch", "lens",
+                 "reset_from", "resize_policy")},
+    **{f"camera/{n}.cpp": f"camera/output/{n}.cpp" for n in ("matrices", "views")},
+}
+
+
 def module_of(path):
     if path.startswith("camera/"):
         return "camera"
@@ -226,8 +238,8 @@ def run():
 if __name__ == "__main__":
     mutate.run_test = run_test
     mutate.TIMEOUT.update(TIMEOUT)
-    for path, (tests, quota) in list(mutate.FILES.items()):
-        mutate.FILES[path] = (MODULES[module_of(path)], quota)
+    mutate.FILES = {MOVED.get(path, path): (MODULES[module_of(path)], quota)
+                    for path, (tests, quota) in mutate.FILES.items()}
     if sys.argv[1:] == ["baseline"]:
         check_baseline()
     elif sys.argv[1:] == ["run"]:

@@ -6,7 +6,7 @@
 # server, with an environment variable naming the program.
 #
 #   run_example_test.sh SOURCE_DIR BUILD_DIR CMAKE CC CXX EXAMPLE TARGET VARIABLE TEST_PROGRAM [FLAGS]
-# EXAMPLE is the example's folder in the source tree (examples/model_viewer),
+# EXAMPLE is the example's folder in the source tree (apps/model_viewer),
 # TARGET the program it builds, VARIABLE the variable that names it for
 # TEST_PROGRAM. FLAGS (one word list) go to every compile and link of the
 # example: the sanitizer build's libraries need its runtime in the programs

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 /*
- * model_viewer_bench.cpp: what the model viewer (examples/model_viewer)
+ * model_viewer_bench.cpp: what the model viewer (apps/model_viewer)
  * costs, each figure beside a yardstick measured in the same run:
  *
  *   1. loading the largest models of the assimp test package, and the first

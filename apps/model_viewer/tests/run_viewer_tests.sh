@@ -16,4 +16,4 @@ if [[ ! -d "$models" ]]; then
 fi
 
 exec "$source_dir/tests/run_example_test.sh" "$source_dir" "$build_dir" "$cmake" "$cc" "$cxx" \
-    examples/model_viewer model_viewer MODEL_VIEWER "$test_program" "$flags"
+    apps/model_viewer model_viewer MODEL_VIEWER "$test_program" "$flags"

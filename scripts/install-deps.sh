@@ -5,19 +5,22 @@
 #   scripts/install-deps.sh            packages for building, running and testing,
 #                                      the examples and the matrix checks included
 #   scripts/install-deps.sh --fuzz     adds the clang toolchain for the fuzz target
-#   scripts/install-deps.sh --bench    adds f3d, the model viewer's yardstick in `make bench`
+#   scripts/install-deps.sh --bench    adds f3d, the model viewer's yardstick in `make bench`,
+#                                      and VTK, the camera steps' yardstick
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libfltk1.3-dev libgl-dev libglu1-mesa-dev libx11-dev
           libxtst-dev libpng-dev xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev clang-format
           locales libglfw3-dev libepoxy-dev libassimp-dev assimp-testmodels assimp-utils libglm-dev
           libsdl2-dev libstb-dev python3 python3-dev pybind11-dev python3-pybind11
-          python3-numpy python3-pytest python3-pyglet dpkg-dev lintian)
+          python3-numpy python3-pytest python3-pyglet dpkg-dev lintian
+          python3-venv python3-pip python3-setuptools python3-wheel python3-pyqt6 mypy
+          libimgui-dev qt6-base-dev emscripten chromium desktop-file-utils)
 if [[ "${1:-}" == "--fuzz" ]]; then
     packages+=(clang libclang-rt-14-dev)
 fi
 if [[ "${1:-}" == "--bench" ]]; then
-    packages+=(f3d)
+    packages+=(f3d libvtk9-dev)
 fi
 
 missing=()

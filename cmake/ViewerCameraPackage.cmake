@@ -86,9 +86,10 @@ endfunction()
 # (ld -r, each inline function's group placed as a plain section, so that
 # none is shared with a program's copy) and every other name is made local
 # (objcopy). Sets OUT to the target, or to NAME where the tools are not
-# those of an ELF platform: that archive exposes its internal names.
+# those of an ELF platform (Mach-O, PE, WebAssembly's wasm-ld, which has
+# no -r of this kind): that archive exposes its internal names.
 function(viewer_hidden_static_library name header out)
-  if(APPLE OR WIN32 OR NOT CMAKE_OBJCOPY OR NOT CMAKE_LINKER)
+  if(NOT CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" OR NOT CMAKE_OBJCOPY OR NOT CMAKE_LINKER)
     set(${out} ${name} PARENT_SCOPE)
     return()
   endif()
@@ -184,7 +185,11 @@ endfunction()
 function(viewer_package_library name)
   cmake_parse_arguments(P "" "HEADER" "" ${ARGN})
   set(header ${CMAKE_CURRENT_SOURCE_DIR}/${P_HEADER})
-  viewer_shared_library(${name} ${header})
+  # A platform without shared libraries (the browser's) has only the archive.
+  get_property(shared_supported GLOBAL PROPERTY TARGET_SUPPORTS_SHARED_LIBS)
+  if(shared_supported)
+    viewer_shared_library(${name} ${header})
+  endif()
   if(BUILD_SHARED_LIBS)
     set(installed ${name}_shared)
   else()

@@ -7,13 +7,23 @@
  * be, and on camRun for the record lookup. Nothing here allocates. Numbers
  * are written and read with std::to_chars and std::from_chars, which neither
  * depend on the C locale (a program that sets a locale with a decimal comma
- * reads and writes the same text) nor allocate.
+ * reads and writes the same text) nor allocate. A C++ library without their
+ * floating-point forms (libc++ as emscripten ships it) writes with
+ * snprintf's "%.17g", which to_chars's general form with a precision is
+ * defined as, and reads with strtod, the locale's decimal point swapped for
+ * '.' both ways, so that the text is the same character for character.
  */
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#if !defined(__cpp_lib_to_chars)
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#endif
 
 #include "camera/internal.h"
 
@@ -342,6 +352,92 @@ const char* skipBlanks(const char* p, const char* end) {
     return p;
 }
 
+#if defined(__cpp_lib_to_chars)
+
+/* Writes the number with 17 significant digits at p, returning the end. */
+char* writeNumber(char* p, char* end, double number) {
+    return std::to_chars(p, end, number, std::chars_format::general, 17).ptr;
+}
+
+/* Reads a number at field; the end of what it read, or null. */
+const char* readNumber(const char* field, const char* end, double* number) {
+    const std::from_chars_result read =
+        std::from_chars(field, end, *number, std::chars_format::general);
+    return read.ec == std::errc() ? read.ptr : nullptr;
+}
+
+#else
+
+/* The locale's decimal point, which snprintf writes and strtod reads. */
+const char* localePoint() {
+    const char* point = std::localeconv()->decimal_point;
+    return point != nullptr && *point != '\0' ? point : ".";
+}
+
+char* writeNumber(char* p, char* end, double number) {
+    char digits[64];
+    const int written = std::snprintf(digits, sizeof digits, "%.17g", number);
+    if (written <= 0 || static_cast<std::size_t>(written) >= sizeof digits) {
+        return p;
+    }
+    const char* point = localePoint();
+    const std::size_t pointLength = std::strlen(point);
+    for (const char* d = digits; *d != '\0' && p != end;) {
+        if (std::strncmp(d, point, pointLength) == 0) {
+            *p++ = '.';
+            d += pointLength;
+        } else {
+            *p++ = *d++;
+        }
+    }
+    return p;
+}
+
+/* What from_chars's general form reads: an optional '-' (no '+'), digits
+ * with a '.', an exponent; no blanks, no hexadecimal, none of strtod's
+ * other forms. The field is copied with the locale's decimal point for
+ * strtod; a field longer than the copy holds is refused. */
+const char* readNumber(const char* field, const char* end, double* number) {
+    const char* last = field;
+    while (last != end && (std::strchr("0123456789.eE+-", *last) != nullptr)) {
+        ++last;
+    }
+    if (last == field || *field == '+') {
+        return nullptr;
+    }
+    char copy[128];
+    const char* point = localePoint();
+    const std::size_t pointLength = std::strlen(point);
+    std::size_t length = 0;
+    for (const char* c = field; c != last; ++c) {
+        const char* piece = *c == '.' ? point : c;
+        const std::size_t pieceLength = *c == '.' ? pointLength : 1;
+        if (length + pieceLength >= sizeof copy) {
+            return nullptr;
+        }
+        std::memcpy(copy + length, piece, pieceLength);
+        length += pieceLength;
+    }
+    copy[length] = '\0';
+    char* stop = nullptr;
+    errno = 0;
+    const double value = std::strtod(copy, &stop);
+    if (stop == copy || (errno == ERANGE && value == 0.0)) {
+        return nullptr;
+    }
+    /* strtod may stop short of the copy ("1e" reads as 1): the field's
+     * text after what it read is left to the caller, which refuses it as
+     * it refuses what from_chars leaves. */
+    const char* stopField = field;
+    for (const char* c = copy; c < stop; ++stopField) {
+        c += *stopField == '.' ? pointLength : 1;
+    }
+    *number = value;
+    return stopField;
+}
+
+#endif
+
 }  // namespace
 
 int camFormatView(const CamView* view, char* buffer, size_t size) {
@@ -366,7 +462,7 @@ int camFormatView(const CamView* view, char* buffer, size_t size) {
         /* 17 significant digits bring every double back bit for bit; 24
          * characters at most ("-2.2250738585072014e-308"), so the line
          * always fits in CAM_VIEW_TEXT_SIZE. */
-        p = std::to_chars(p, end, *number, std::chars_format::general, 17).ptr;
+        p = writeNumber(p, end, *number);
     }
     const std::size_t length = static_cast<std::size_t>(p - line);
     if (length >= size) {
@@ -405,12 +501,10 @@ int camParseView(const char* text, CamView* view) {
         if (field == p) {
             return 0;
         }
-        const std::from_chars_result read =
-            std::from_chars(field, end, *number, std::chars_format::general);
-        if (read.ec != std::errc() || !std::isfinite(*number)) {
+        p = readNumber(field, end, number);
+        if (p == nullptr || !std::isfinite(*number)) {
             return 0;
         }
-        p = read.ptr;
     }
     p = skipBlanks(p, end);
     if (end - p == 2 && p[0] == '\r' && p[1] == '\n') {

@@ -334,7 +334,9 @@ int camParseView(const char* text, CamView* view);
  * called, every entry point above behaves as it always has.
  * ---------------------------------------------------------------------- */
 
-/* The library's version; the package's version is the same. */
+/* The library's version, written here alone: the build reads it for the
+ * packages (CMake, pkg-config, Debian, Python), and checks the Debian
+ * changelog names it. */
 #define CAM_VERSION_MAJOR 1
 #define CAM_VERSION_MINOR 1
 #define CAM_VERSION_PATCH 0

@@ -2,11 +2,17 @@
 # The Debian packages, built by CPack's DEB generator from the install
 # components (`make deb` configures a build with BUILD_SHARED_LIBS, the
 # prefix /usr and Debian's build flags, then runs cpack):
-#   libviewer-camera<SOVERSION>  component runtime: the shared libraries
+#   libviewer-camera<SOVERSION>  component runtime: the shared camera and
+#                                transformation libraries
+#   libviewer-camera-NAME<SOVERSION>  component adapter_NAME: one window-system
+#                                adapter's shared library, named after its
+#                                soname as Debian names library packages
+#                                (a hyphen before the number after a digit:
+#                                libviewer-camera-sdl2-1)
 #   libviewer-camera-dev         component dev: headers, static libraries, the
-#                                CMake package, viewer-camera.pc, and every
-#                                install rule without a component (the
-#                                window-system adapters)
+#                                libraries' and adapters' link names, the
+#                                CMake package, the pkg-config files, and
+#                                every install rule without a component
 #   python3-viewer-camera        component python: the module and its stub
 # Each carries the copyright file and compressed changelog Debian expects in
 # /usr/share/doc/<package>/; shlibdeps fills in their library dependencies.
@@ -46,12 +52,26 @@ if(VIEWER_PYTHON)
   list(APPEND VIEWER_DEB_COMPONENTS python)
 endif()
 get_cmake_property(installed_components COMPONENTS)
+set(VIEWER_DEB_ADAPTERS)
+foreach(component IN LISTS installed_components)
+  if(BUILD_SHARED_LIBS AND component MATCHES "^adapter_(.+)$")
+    set(name ${CMAKE_MATCH_1})
+    set(package libviewer-camera-${name})
+    if(name MATCHES "[0-9]$")
+      string(APPEND package "-")
+    endif()
+    string(TOUPPER ${component} upper)
+    set(VIEWER_DEB_${upper} ${package}${PROJECT_VERSION_MAJOR})
+    list(APPEND VIEWER_DEB_COMPONENTS ${component})
+    list(APPEND VIEWER_DEB_ADAPTERS ${component})
+  endif()
+endforeach()
 set(CPACK_COMPONENTS_ALL ${VIEWER_DEB_COMPONENTS})
 foreach(component IN LISTS installed_components)
   string(TOUPPER ${component} upper)
   if(component IN_LIST VIEWER_DEB_COMPONENTS)
     set(CPACK_COMPONENT_${upper}_GROUP ${component})
-  elseif(NOT component MATCHES "^(runtime|python)$")
+  elseif(NOT component MATCHES "^(runtime|python|adapter_.*)$")
     set(CPACK_COMPONENT_${upper}_GROUP dev)
     list(APPEND CPACK_COMPONENTS_ALL ${component})
   endif()
@@ -108,9 +128,37 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${VIEWER_DEB_DEV})
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_DESCRIPTION "${summary} - development files\n${about}\n.\nThis package holds the C99 and C++17 headers, the static libraries, the\nCMake package ViewerCamera and the pkg-config file viewer-camera.pc.")
+# The link names of the shared libraries point into the library packages of
+# the same version.
 if(BUILD_SHARED_LIBS)
-  set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${VIEWER_DEB_RUNTIME} (= ${VIEWER_DEB_VERSION})")
+  set(depends ${VIEWER_DEB_RUNTIME})
+  foreach(component IN LISTS VIEWER_DEB_ADAPTERS)
+    string(TOUPPER ${component} upper)
+    list(APPEND depends ${VIEWER_DEB_${upper}})
+  endforeach()
+  list(TRANSFORM depends APPEND " (= ${VIEWER_DEB_VERSION})")
+  list(JOIN depends ", " CPACK_DEBIAN_DEV_PACKAGE_DEPENDS)
+  # dpkg-shlibdeps finds the libraries of this build the packages link.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+    ${PROJECT_BINARY_DIR}/camera ${PROJECT_BINARY_DIR}/xform ${PROJECT_BINARY_DIR}/adapters)
 endif()
+# An adapter's header includes its window system's; the headers come with
+# that system's development package.
+set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "libglfw3-dev, libsdl2-dev")
+
+# Each adapter's package: its library, the trigger and shlibs file as for the
+# runtime package, and the camera library it calls.
+foreach(component IN LISTS VIEWER_DEB_ADAPTERS)
+  string(TOUPPER ${component} upper)
+  string(REGEX REPLACE "^adapter_" "" name ${component})
+  set(CPACK_DEBIAN_${upper}_PACKAGE_NAME ${VIEWER_DEB_${upper}})
+  set(CPACK_DEBIAN_${upper}_PACKAGE_SECTION libs)
+  set(CPACK_DEBIAN_${upper}_DESCRIPTION
+    "${summary} - ${name} adapter\n${about}\n.\nThis package holds the shared library that drives a camera record from a\n${name} window's events.")
+  set(CPACK_DEBIAN_${upper}_PACKAGE_DEPENDS "${VIEWER_DEB_RUNTIME} (>= ${VIEWER_DEB_VERSION})")
+  set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/triggers)
+  set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endforeach()
 
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME ${VIEWER_DEB_PYTHON})
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
@@ -124,8 +172,6 @@ if(VIEWER_PYTHON)
     "python3 (<< ${Python_VERSION_MAJOR}.${next_minor})" python3-numpy)
   if(BUILD_SHARED_LIBS)
     list(APPEND depends "${VIEWER_DEB_RUNTIME} (= ${VIEWER_DEB_VERSION})")
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-      ${PROJECT_BINARY_DIR}/camera ${PROJECT_BINARY_DIR}/xform)
   endif()
   list(JOIN depends ", " CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS)
 endif()

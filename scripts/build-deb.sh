@@ -36,7 +36,19 @@ cmake --build "$build_dir" -j "$(nproc)" -- --no-print-directory
 rm -f "$build_dir"/*.deb
 (cd "$build_dir" && cpack -G DEB >cpack.log 2>&1) || { cat "$build_dir/cpack.log" >&2; fail "cpack failed"; }
 mapfile -t debs < <(ls "$build_dir"/*.deb)
-[[ ${#debs[@]} -eq 3 ]] || fail "expected three packages, CPack made: ${debs[*]}"
+# The library, development and Python packages, and one per window-system
+# adapter this machine builds.
+packages=$(for deb in "${debs[@]}"; do dpkg-deb -f "$deb" Package; done | sort | tr '\n' ' ')
+expected="libviewer-camera-dev libviewer-camera1 python3-viewer-camera"
+for adapter in "$build_dir"/adapters/libviewer-camera-*.so.*.*; do
+    [[ -e $adapter ]] || continue
+    name=$(basename "$adapter" | sed 's/^libviewer-camera-\([^.]*\)\.so\.\([0-9]*\)\..*/\1 \2/')
+    read -r adapter_name major <<<"$name"
+    [[ $adapter_name == *[0-9] ]] && major=-$major
+    expected+=" libviewer-camera-$adapter_name$major"
+done
+expected=$(tr ' ' '\n' <<<"$expected" | sort | tr '\n' ' ')
+[[ $packages == "$expected" ]] || fail "CPack made the packages $packages, not $expected"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -70,6 +82,14 @@ for program in c-shared c-cmake/view_from_c; do
         fail "$program does not load the packaged shared library"
 done
 [[ $(ldd "$work/c-static") != *libviewer* ]] || fail "c-static loads a shared camera library"
+# The SDL2 adapter's package, through the CMake package's sdl2 component.
+if [[ -e $libdir/libviewer-camera-sdl2.so.1 ]]; then
+    [[ -x $work/c-cmake/sdl2_from_c ]] || fail "the CMake package has no sdl2 component"
+    SDL_VIDEODRIVER=dummy "$work/c-cmake/sdl2_from_c" >"$work/sdl2.out" ||
+        fail "sdl2_from_c failed: $(cat "$work/sdl2.out")"
+    [[ $(ldd "$work/c-cmake/sdl2_from_c") == *"libviewer-camera-sdl2.so.1 => $libdir/"* ]] ||
+        fail "sdl2_from_c does not load the packaged SDL2 adapter"
+fi
 
 PYTHONPATH=$root/usr/lib/python3/dist-packages "$python" -c '
 import viewer_camera

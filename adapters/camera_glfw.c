@@ -102,33 +102,24 @@ typedef struct KeyCode {
     int code;
 } KeyCode;
 
-// clang-format off
-static const KeyCode kKeyCodes[] = {
-    {GLFW_KEY_UP,    0,                CAM_K_UP},
-    {GLFW_KEY_LEFT,  0,                CAM_K_LEFT},
-    {GLFW_KEY_RIGHT, 0,                CAM_K_RIGHT},
-    {GLFW_KEY_DOWN,  0,                CAM_K_DOWN},
-    {GLFW_KEY_UP,    GLFW_MOD_CONTROL, CAM_K_cUP},
-    {GLFW_KEY_DOWN,  GLFW_MOD_CONTROL, CAM_K_cDOWN},
-    {GLFW_KEY_UP,    GLFW_MOD_SHIFT,   CAM_K_sUP},
-    {GLFW_KEY_LEFT,  GLFW_MOD_SHIFT,   CAM_K_sLEFT},
-    {GLFW_KEY_RIGHT, GLFW_MOD_SHIFT,   CAM_K_sRIGHT},
-    {GLFW_KEY_DOWN,  GLFW_MOD_SHIFT,   CAM_K_sDOWN},
-    {GLFW_KEY_O,     GLFW_MOD_CONTROL, CAM_K_cO},
-    {GLFW_KEY_P,     GLFW_MOD_CONTROL, CAM_K_cP},
-    {GLFW_KEY_D,     GLFW_MOD_SHIFT,   CAM_K_D},
-    {GLFW_KEY_F,     GLFW_MOD_SHIFT,   CAM_K_F},
-    {GLFW_KEY_O,     GLFW_MOD_SHIFT,   CAM_K_O},
-    {GLFW_KEY_R,     GLFW_MOD_SHIFT,   CAM_K_R},
-    {GLFW_KEY_S,     GLFW_MOD_SHIFT,   CAM_K_S},
-    {GLFW_KEY_T,     GLFW_MOD_SHIFT,   CAM_K_T},
-    {GLFW_KEY_W,     GLFW_MOD_SHIFT,   CAM_K_W},
-    {GLFW_KEY_A,     0,                CAM_K_a},
-    {GLFW_KEY_D,     0,                CAM_K_d},
-    {GLFW_KEY_S,     0,                CAM_K_s},
-    {GLFW_KEY_W,     0,                CAM_K_w},
-};
-// clang-format on
+/* GLFW names a letter key by its upper-case character; the camera's named
+ * keys by its own codes. */
+#define GLFW_KEY_OF(key)                       \
+    ((key) == CAM_KEY_UP      ? GLFW_KEY_UP    \
+     : (key) == CAM_KEY_LEFT  ? GLFW_KEY_LEFT  \
+     : (key) == CAM_KEY_RIGHT ? GLFW_KEY_RIGHT \
+     : (key) == CAM_KEY_DOWN  ? GLFW_KEY_DOWN  \
+                              : (key))
+#define GLFW_MODS_OF(mods) \
+    ((((mods)&CAM_MOD_SHIFT) ? GLFW_MOD_SHIFT : 0) | (((mods)&CAM_MOD_CTRL) ? GLFW_MOD_CONTROL : 0))
+#define KEY_ROW(name, code, key, mods, meaning) {GLFW_KEY_OF(key), GLFW_MODS_OF(mods), code},
+static const KeyCode kKeyCodes[] = {CAM_KEYS_PRESSED(KEY_ROW)};
+#undef KEY_ROW
+
+/* The keys read by the character they type, whatever modifier typed it. */
+#define TYPED_ROW(name, code, key, mods, meaning) {key, 0, code},
+static const KeyCode kTypedCodes[] = {CAM_KEYS_TYPED(TYPED_ROW)};
+#undef TYPED_ROW
 
 int camGlfwKeyCode(int key, int mods) {
     const int counted = mods & (GLFW_MOD_SHIFT | GLFW_MOD_CONTROL);
@@ -216,10 +207,10 @@ void camGlfwCharCallback(GLFWwindow* window, unsigned int codepoint) {
     if (slot->previous.character != NULL) {
         slot->previous.character(window, codepoint);
     }
-    if (codepoint == '+') {
-        camKey(slot->canvas, CAM_K_plus);
-    } else if (codepoint == '-') {
-        camKey(slot->canvas, CAM_K_minus);
+    for (size_t i = 0; i < sizeof kTypedCodes / sizeof kTypedCodes[0]; ++i) {
+        if (kTypedCodes[i].key == (int)codepoint) {
+            camKey(slot->canvas, kTypedCodes[i].code);
+        }
     }
 }
 

@@ -85,33 +85,22 @@ typedef struct KeyCode {
     int code;
 } KeyCode;
 
-// clang-format off
-static const KeyCode kKeyCodes[] = {
-    {SDLK_UP,    0,             CAM_K_UP},
-    {SDLK_LEFT,  0,             CAM_K_LEFT},
-    {SDLK_RIGHT, 0,             CAM_K_RIGHT},
-    {SDLK_DOWN,  0,             CAM_K_DOWN},
-    {SDLK_UP,    CAM_MOD_CTRL,  CAM_K_cUP},
-    {SDLK_DOWN,  CAM_MOD_CTRL,  CAM_K_cDOWN},
-    {SDLK_UP,    CAM_MOD_SHIFT, CAM_K_sUP},
-    {SDLK_LEFT,  CAM_MOD_SHIFT, CAM_K_sLEFT},
-    {SDLK_RIGHT, CAM_MOD_SHIFT, CAM_K_sRIGHT},
-    {SDLK_DOWN,  CAM_MOD_SHIFT, CAM_K_sDOWN},
-    {SDLK_o,     CAM_MOD_CTRL,  CAM_K_cO},
-    {SDLK_p,     CAM_MOD_CTRL,  CAM_K_cP},
-    {SDLK_d,     CAM_MOD_SHIFT, CAM_K_D},
-    {SDLK_f,     CAM_MOD_SHIFT, CAM_K_F},
-    {SDLK_o,     CAM_MOD_SHIFT, CAM_K_O},
-    {SDLK_r,     CAM_MOD_SHIFT, CAM_K_R},
-    {SDLK_s,     CAM_MOD_SHIFT, CAM_K_S},
-    {SDLK_t,     CAM_MOD_SHIFT, CAM_K_T},
-    {SDLK_w,     CAM_MOD_SHIFT, CAM_K_W},
-    {SDLK_a,     0,             CAM_K_a},
-    {SDLK_d,     0,             CAM_K_d},
-    {SDLK_s,     0,             CAM_K_s},
-    {SDLK_w,     0,             CAM_K_w},
-};
-// clang-format on
+/* SDL names a letter key by its lower-case character; the camera's named
+ * keys by its own codes. */
+#define SDL_KEY_OF(key)                    \
+    ((key) == CAM_KEY_UP      ? SDLK_UP    \
+     : (key) == CAM_KEY_LEFT  ? SDLK_LEFT  \
+     : (key) == CAM_KEY_RIGHT ? SDLK_RIGHT \
+     : (key) == CAM_KEY_DOWN  ? SDLK_DOWN  \
+                              : (key) - 'A' + 'a')
+#define KEY_ROW(name, code, key, mods, meaning) {SDL_KEY_OF(key), mods, code},
+static const KeyCode kKeyCodes[] = {CAM_KEYS_PRESSED(KEY_ROW)};
+#undef KEY_ROW
+
+/* The keys read by the one character they type. */
+#define TYPED_ROW(name, code, key, mods, meaning) {key, 0, code},
+static const KeyCode kTypedCodes[] = {CAM_KEYS_TYPED(TYPED_ROW)};
+#undef TYPED_ROW
 
 int camSdl2KeyCode(int key, int mods) {
     const int counted = cameraMods(mods);
@@ -184,14 +173,13 @@ static int key(Slot* slot, const SDL_KeyboardEvent* event) {
 }
 
 static int text(Slot* slot, const SDL_TextInputEvent* event) {
-    const int code = SDL_strcmp(event->text, "+") == 0   ? CAM_K_plus
-                     : SDL_strcmp(event->text, "-") == 0 ? CAM_K_minus
-                                                         : 0;
-    if (code == 0) {
-        return 0;
+    for (size_t i = 0; i < sizeof kTypedCodes / sizeof kTypedCodes[0]; ++i) {
+        if (event->text[0] == kTypedCodes[i].key && event->text[1] == '\0') {
+            camKey(slot->canvas, kTypedCodes[i].code);
+            return 1;
+        }
     }
-    camKey(slot->canvas, code);
-    return 1;
+    return 0;
 }
 
 /* SDL_FingerID is 64 bits, the library's touch id an int: the two halves

@@ -132,34 +132,58 @@ void camKey(void* canvas, int code);
  * passes its keyboard codes straight through; a compile-time check in the
  * viewer keeps the two equal), named here so that the library does not depend
  * on the toolkit. A lower-case letter after K_ is a modifier: c Ctrl, s Shift.
- * Any other code does nothing. */
-enum {
-    CAM_K_cO = 15,    /* Ctrl+O: orthographic projection */
-    CAM_K_cP = 16,    /* Ctrl+P: perspective projection */
-    CAM_K_plus = 43,  /* +: zoom in */
-    CAM_K_minus = 45, /* -: zoom out */
-    CAM_K_D = 68,     /* Shift+D: reset the view */
-    CAM_K_F = 70,     /* Shift+F: fit the view window to the scene */
-    CAM_K_O = 79,     /* Shift+O: object model */
-    CAM_K_R = 82,     /* Shift+R: rotate control */
-    CAM_K_S = 83,     /* Shift+S: scene model */
-    CAM_K_T = 84,     /* Shift+T: translate control */
-    CAM_K_W = 87,     /* Shift+W: walk model */
-    CAM_K_a = 97,     /* a: walk, step left */
-    CAM_K_d = 100,    /* d: walk, step right */
-    CAM_K_s = 115,    /* s: walk, back */
-    CAM_K_w = 119,    /* w: walk, forward */
-    CAM_K_UP = 328,   /* the arrow keys, alone and with Ctrl or Shift */
-    CAM_K_LEFT = 331,
-    CAM_K_RIGHT = 333,
-    CAM_K_DOWN = 336,
-    CAM_K_cUP = 397,
-    CAM_K_cDOWN = 401,
-    CAM_K_sUP = 457,
-    CAM_K_sLEFT = 459,
-    CAM_K_sRIGHT = 460,
-    CAM_K_sDOWN = 462
-};
+ * Any other code does nothing.
+ *
+ * The list below is the one place the keys are written: the CAM_K_
+ * constants, the window-system adapters' key tables, the Python module's
+ * K_ constants (and the check of its stub), the viewer's compile-time check
+ * and the fuzz target all expand it. X(name, code, key, mods, meaning):
+ * CAM_K_<name> is `code`; `key` is the key a keyboard names it by (an
+ * upper-case letter, or a CamNamedKey), pressed with exactly the CAM_MOD_
+ * bits `mods`. CAM_KEYS_TYPED are read by the character they type instead
+ * (where '+' lies differs from layout to layout), with no modifier of
+ * their own. */
+typedef enum CamNamedKey {
+    CAM_KEY_UP = 0x10001,
+    CAM_KEY_LEFT = 0x10002,
+    CAM_KEY_RIGHT = 0x10003,
+    CAM_KEY_DOWN = 0x10004
+} CamNamedKey;
+
+/* clang-format off */
+#define CAM_KEYS_PRESSED(X)                                                   \
+    X(cO,     15,  'O',           CAM_MOD_CTRL,  "orthographic projection")   \
+    X(cP,     16,  'P',           CAM_MOD_CTRL,  "perspective projection")    \
+    X(D,      68,  'D',           CAM_MOD_SHIFT, "reset the view")            \
+    X(F,      70,  'F',           CAM_MOD_SHIFT, "fit the window to the box")     \
+    X(O,      79,  'O',           CAM_MOD_SHIFT, "object model")              \
+    X(R,      82,  'R',           CAM_MOD_SHIFT, "rotate control")            \
+    X(S,      83,  'S',           CAM_MOD_SHIFT, "scene model")               \
+    X(T,      84,  'T',           CAM_MOD_SHIFT, "translate control")         \
+    X(W,      87,  'W',           CAM_MOD_SHIFT, "walk model")                \
+    X(a,      97,  'A',           0,             "walk: step left")           \
+    X(d,      100, 'D',           0,             "walk: step right")          \
+    X(s,      115, 'S',           0,             "walk: back")                \
+    X(w,      119, 'W',           0,             "walk: forward")             \
+    X(UP,     328, CAM_KEY_UP,    0,             "up")                        \
+    X(LEFT,   331, CAM_KEY_LEFT,  0,             "left")                      \
+    X(RIGHT,  333, CAM_KEY_RIGHT, 0,             "right")                     \
+    X(DOWN,   336, CAM_KEY_DOWN,  0,             "down")                      \
+    X(cUP,    397, CAM_KEY_UP,    CAM_MOD_CTRL,  "Ctrl+Up")                   \
+    X(cDOWN,  401, CAM_KEY_DOWN,  CAM_MOD_CTRL,  "Ctrl+Down")                 \
+    X(sUP,    457, CAM_KEY_UP,    CAM_MOD_SHIFT, "Shift+Up")                  \
+    X(sLEFT,  459, CAM_KEY_LEFT,  CAM_MOD_SHIFT, "Shift+Left")                \
+    X(sRIGHT, 460, CAM_KEY_RIGHT, CAM_MOD_SHIFT, "Shift+Right")               \
+    X(sDOWN,  462, CAM_KEY_DOWN,  CAM_MOD_SHIFT, "Shift+Down")
+#define CAM_KEYS_TYPED(X)                                                     \
+    X(plus,   43,  '+',           0,             "zoom in")                   \
+    X(minus,  45,  '-',           0,             "zoom out")
+/* clang-format on */
+#define CAM_KEYS(X) CAM_KEYS_PRESSED(X) CAM_KEYS_TYPED(X)
+
+#define CAM_KEY_CONSTANT(name, code, key, mods, meaning) CAM_K_##name = code,
+enum { CAM_KEYS(CAM_KEY_CONSTANT) };
+#undef CAM_KEY_CONSTANT
 
 /* ------------------------------------------------------------------------
  * For any renderer and any window system.

@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "camera/camera.h"
+#include "camera/numeric.h"
 
 /* Drag operation codes, the values stored in Camera::operation. */
 enum : std::int32_t {
@@ -188,20 +189,6 @@ bool camWindowIsUsable(double left, double right, double bottom, double top);
  * their magnitude (rounding is 2^-53 of it), and a normal number. */
 constexpr double kResolvable = 0x1p-40;
 
-/* Clearing the sign bit: a comparison would branch on signs, which steps
- * back and forth make unpredictable. */
-inline double camMagnitude(double x) {
-    return std::fabs(x);
-}
-
-inline double camLarger(double a, double b) {
-    return a > b ? a : b;
-}
-
-inline double camLargest3(const double* v) {
-    return camLarger(camLarger(camMagnitude(v[0]), camMagnitude(v[1])), camMagnitude(v[2]));
-}
-
 /* Eye and center lie apart by a finite, resolvable distance against their
  * own positions, and up has a normal size and a direction resolvably off the
  * line of sight (the side vector, up x sight, resolvable against the product
@@ -306,12 +293,6 @@ inline void camCopyFields(Camera* to, const Camera& from, unsigned fields) {
     if (fields & CAM_FIELDS_TRANSLATION) {
         camCopy3(to->translation, from.translation);
     }
-}
-
-/* x - x is +0 for a finite x and NaN for an infinite or undefined one, and
- * a NaN carries through a sum: one comparison covers many values. */
-inline double camZeroIfFinite3(const double* v) {
-    return (v[0] - v[0]) + (v[1] - v[1]) + (v[2] - v[2]);
 }
 
 /* Every double of the record, the saved view and the box included. */
@@ -429,9 +410,6 @@ void camUpdateFrame(Camera* camera);
  * eye: the frame gluLookAt builds) into the caller's vectors, the shared
  * basis untouched: for the getters. */
 void camViewFrame(const Camera& camera, double u[3], double v[3], double w[3]);
-/* Unit vector along v even when |v|^2 over- or underflows; false when v is
- * zero or not finite (out is then not to be used). */
-bool camUnitDirection(const double v[3], double out[3]);
 void camUpdateSight(Camera* camera);
 void camUpdateBasis(Camera* camera, BasisNeed need);
 void camRotateView(Camera* camera);

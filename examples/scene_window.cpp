@@ -42,43 +42,48 @@ constexpr Box kBoxes[] = {
 constexpr int kFloorHalf = 6;
 constexpr double kSceneTop = 4.0;
 
-/* The library's key codes for the arrow keys, plain and with a modifier. */
-struct ArrowCode {
+/* The library's keys as FLTK names them: a letter key by its lower-case
+ * character, the arrows by FLTK's codes. */
+constexpr int flKeyOf(int key) {
+    return key == CAM_KEY_UP      ? FL_Up
+           : key == CAM_KEY_LEFT  ? FL_Left
+           : key == CAM_KEY_RIGHT ? FL_Right
+           : key == CAM_KEY_DOWN  ? FL_Down
+                                  : key - 'A' + 'a';
+}
+
+constexpr int flModsOf(int mods) {
+    return ((mods & CAM_MOD_SHIFT) ? FL_SHIFT : 0) | ((mods & CAM_MOD_CTRL) ? FL_CTRL : 0);
+}
+
+struct KeyCode {
     int key;
     int modifier;
     int code;
 };
-constexpr ArrowCode kArrowCodes[] = {
-    {FL_Up, 0, CAM_K_UP},
-    {FL_Left, 0, CAM_K_LEFT},
-    {FL_Right, 0, CAM_K_RIGHT},
-    {FL_Down, 0, CAM_K_DOWN},
-    {FL_Up, FL_CTRL, CAM_K_cUP},
-    {FL_Down, FL_CTRL, CAM_K_cDOWN},
-    {FL_Up, FL_SHIFT, CAM_K_sUP},
-    {FL_Left, FL_SHIFT, CAM_K_sLEFT},
-    {FL_Right, FL_SHIFT, CAM_K_sRIGHT},
-    {FL_Down, FL_SHIFT, CAM_K_sDOWN},
-};
+#define KEY_ROW(name, code, key, mods, meaning) {flKeyOf(key), flModsOf(mods), code},
+constexpr KeyCode kKeyCodes[] = {CAM_KEYS_PRESSED(KEY_ROW)};
+#undef KEY_ROW
+#define TYPED_ROW(name, code, key, mods, meaning) {key, 0, code},
+constexpr KeyCode kTypedCodes[] = {CAM_KEYS_TYPED(TYPED_ROW)};
+#undef TYPED_ROW
 constexpr int kNoCode = -1;
 
-/* The library's code for the key just pressed: the arrow table, Ctrl with a
- * letter as the letter's control code (Ctrl+A is 1), and any other printable
- * key as the character it types (Shift+d is 'D'). */
+/* The library's code for the key just pressed: the key with exactly its
+ * modifiers, or the character it types. */
 int libraryKeyCode() {
     const int key = Fl::event_key();
     const int modifier = Fl::event_state() & (FL_SHIFT | FL_CTRL);
-    for (const ArrowCode& arrow : kArrowCodes) {
-        if (arrow.key == key && arrow.modifier == modifier) {
-            return arrow.code;
+    for (const KeyCode& row : kKeyCodes) {
+        if (row.key == key && row.modifier == modifier) {
+            return row.code;
         }
     }
-    if (modifier == FL_CTRL && key >= 'a' && key <= 'z') {
-        return key - 'a' + 1;
-    }
     const char* text = Fl::event_text();
-    if (Fl::event_length() == 1 && text[0] > ' ' && text[0] < 127) {
-        return text[0];
+    for (const KeyCode& row : kTypedCodes) {
+        if (Fl::event_length() == 1 && text[0] == row.key) {
+            return row.code;
+        }
     }
     return kNoCode;
 }

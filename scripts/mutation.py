@@ -86,6 +86,12 @@ MOVED = {
     **{f"camera/{n}.cpp": f"camera/output/{n}.cpp" for n in ("matrices", "views")},
 }
 
+# Files mutate.py does not list, added since, with the number of faults each
+# is given: each is sampled against its module's programs.
+ADDED = {
+    "camera/numeric.h": 4,
+}
+
 
 def module_of(path):
     if path.startswith("camera/"):
@@ -240,6 +246,7 @@ if __name__ == "__main__":
     mutate.TIMEOUT.update(TIMEOUT)
     mutate.FILES = {MOVED.get(path, path): (MODULES[module_of(path)], quota)
                     for path, (tests, quota) in mutate.FILES.items()}
+    mutate.FILES.update({path: (MODULES[module_of(path)], quota) for path, quota in ADDED.items()})
     if sys.argv[1:] == ["baseline"]:
         check_baseline()
     elif sys.argv[1:] == ["run"]:

@@ -27,7 +27,6 @@ double basisW[3];
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
 /* A drag across the full canvas width turns the camera by half a turn. */
 constexpr double kDegreesPerDrag = 180.0;
 
@@ -35,8 +34,7 @@ constexpr double kDegreesPerDrag = 180.0;
  * a length whose squares fell below the smallest normal double is not: its
  * length is off by as much as a part in a thousand. */
 bool isUnit(const double v[3]) {
-    const double lengthSquared = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-    return std::fabs(lengthSquared - 1.0) <= 1e-12;
+    return std::fabs(camDot3(v, v) - 1.0) <= 1e-12;
 }
 
 /* A unit vector perpendicular to the unit vector w: w crossed with the world
@@ -87,25 +85,6 @@ void twistAboutSight(Camera* camera, double angle, const double pivot[3]) {
     camRotateView(camera);
 }
 
-}  // namespace
-
-/* Scaled by the largest component first, so that |v|^2 cannot over- or
- * underflow. */
-bool camUnitDirection(const double v[3], double out[3]) {
-    double largest = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        largest = std::fmax(largest, std::fabs(v[i]));
-    }
-    if (!(largest > 0.0) || !std::isfinite(largest)) {
-        return false;
-    }
-    const double scaled[3] = {v[0] / largest, v[1] / largest, v[2] / largest};
-    vecNormalize(scaled, out);
-    return isUnit(out);
-}
-
-namespace {
-
 /* w: the unit vector from center toward eye. */
 void sightOf(const Camera& camera, double w[3]) {
     const double sight[3] = {camera.center[0] - camera.eye[0], camera.center[1] - camera.eye[1],
@@ -129,7 +108,7 @@ void sightOf(const Camera& camera, double w[3]) {
                                   0.5 * camera.center[1] - 0.5 * camera.eye[1],
                                   0.5 * camera.center[2] - 0.5 * camera.eye[2]};
         double backward[3];
-        if (camUnitDirection(sight, backward) || camUnitDirection(halves, backward)) {
+        if (camScaledUnit3(sight, backward) || camScaledUnit3(halves, backward)) {
             for (int i = 0; i < 3; ++i) {
                 w[i] = -backward[i];
             }
@@ -155,10 +134,10 @@ void camViewFrame(const Camera& camera, double u[3], double v[3], double w[3]) {
     if (!isUnit(u)) {
         double upDirection[3];
         double right[3] = {0.0, 0.0, 0.0};
-        if (camUnitDirection(camera.up, upDirection)) {
+        if (camScaledUnit3(camera.up, upDirection)) {
             vecCross(upDirection, w, right);
         }
-        if (!camUnitDirection(right, u)) {
+        if (!camScaledUnit3(right, u)) {
             anyPerpendicular(w, u);
         }
     }

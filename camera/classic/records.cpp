@@ -30,14 +30,6 @@ void setVector(double* v, double x, double y, double z) {
     v[2] = z;
 }
 
-bool camAllFinite(const double* values, int count) {
-    double sum = 0.0;
-    for (int i = 0; i < count; ++i) {
-        sum += values[i] - values[i];
-    }
-    return sum == 0.0;
-}
-
 bool camViewIsFinite(const CameraView& view) {
     const double window[6] = {view.winLeft, view.winRight, view.winBottom,
                               view.winTop,  view.zNear,    view.zFar};

@@ -36,7 +36,6 @@
 namespace {
 
 constexpr double kLn2 = 0.6931471805599453;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 
 /* The time constant of the speed filter, in seconds: a speed is the
  * gesture's rate over about the last few frames. */
@@ -291,8 +290,8 @@ double twistOf(const CamView& before, const Camera& camera) {
     camViewFrame(camera, u, v, w);
     const double up0[3] = {before.up[0], before.up[1], before.up[2]};
     /* In the frame after the step: the old up's share along u and v. */
-    const double along = up0[0] * v[0] + up0[1] * v[1] + up0[2] * v[2];
-    const double aside = up0[0] * u[0] + up0[1] * u[1] + up0[2] * u[2];
+    const double along = camDot3(up0, v);
+    const double aside = camDot3(up0, u);
     return std::atan2(aside, along) * kDegreesPerRadian;
 }
 

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-
 /* camFitClipRange leaves this share of the farthest corner's depth (or of
  * the box's depth range, when larger) between the box and either plane,
  * and keeps near at or above this share of far (with the eye inside the

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 /* The field of view of a window of height h at distance n is

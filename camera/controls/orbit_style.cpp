@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr unsigned kTurnFields = CAM_FIELDS_LOOK | CAM_FIELDS_ROTATION;
 
 /* A right vector this close to perpendicular to the world up counts as
@@ -30,10 +28,6 @@ constexpr double kLevelTolerance = 1e-13;
  * camera's up (the right vector, g x w, is then shorter than 8.7e-4; the default
  * limits stop twice as far off). */
 constexpr double kNearPole = 0.05;
-
-double dot(const double a[3], const double b[3]) {
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 /* The rotation by `angle` degrees about the unit vector k, by rows, with
  * the degree converted to full precision: xform's rotation converts with
@@ -103,8 +97,8 @@ void level(Camera* camera, const double g[3]) {
     double v[3];
     double w[3];
     camViewFrame(*camera, u, v, w);
-    const double across = dot(u, g);
-    const double along = dot(v, g);
+    const double across = camDot3(u, g);
+    const double along = camDot3(v, g);
     if (std::fabs(across) <= kLevelTolerance && along >= -kLevelTolerance) {
         return;
     }
@@ -123,7 +117,7 @@ void turntableOrbit(Camera* camera, double azimuth, double elevation) {
     double v[3];
     double w[3];
     camViewFrame(*camera, u, v, w);
-    double now = std::atan2(dot(w, g), dot(v, g)) * kDegreesPerRadian;
+    double now = std::atan2(camDot3(w, g), camDot3(v, g)) * kDegreesPerRadian;
     now = now > 90.0 ? 90.0 : now < -90.0 ? -90.0 : now;
     const double reached = camClampMotion(now, now + elevation, camera->limits.minElevation,
                                           camera->limits.maxElevation);
@@ -206,7 +200,7 @@ int camSetWorldUp(void* canvas, const double up[3]) {
     Camera* camera = camFind(canvas);
     double unit[3];
     if (camera == nullptr || up == nullptr || !std::isfinite(up[0]) || !std::isfinite(up[1]) ||
-        !std::isfinite(up[2]) || !camUnitDirection(up, unit)) {
+        !std::isfinite(up[2]) || !camScaledUnit3(up, unit)) {
         return 0;
     }
     camera->operation = OP_NONE;

@@ -21,8 +21,8 @@ int camResetFrom(void* canvas, const double direction[3], const double up[3]) {
         const double origin[3] = {0.0, 0.0, 0.0};
         double forward[3];
         double unitUp[3];
-        if (!camLookIsSound(origin, direction, up) || !camUnitDirection(direction, forward) ||
-            !camUnitDirection(up, unitUp)) {
+        if (!camLookIsSound(origin, direction, up) || !camScaledUnit3(direction, forward) ||
+            !camScaledUnit3(up, unitUp)) {
             return;
         }
         const double backward[3] = {-forward[0], -forward[1], -forward[2]};

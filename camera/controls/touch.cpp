@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kTurn = 6.283185307179586; /* radians */
 
 bool isFinite(double x, double y) {

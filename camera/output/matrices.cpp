@@ -25,10 +25,6 @@ double held(double value) {
     return std::fmax(-DBL_MAX, std::fmin(DBL_MAX, value));
 }
 
-double dot3(const double a[3], const double b[3]) {
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 /* The six numbers of the record's projection, column-major, for `clip`:
  * glFrustum's or glOrtho's matrix, its depth row remapped. False for an
  * unknown clip convention. */
@@ -143,7 +139,7 @@ void getView(void* canvas, Real out[16], double largest) {
             for (int c = 0; c < 3; ++c) {
                 out[c * 4 + r] = static_cast<Real>(rows[r][c]);
             }
-            const double translation = held(-dot3(rows[r], camera->eye));
+            const double translation = held(-camDot3(rows[r], camera->eye));
             out[12 + r] = static_cast<Real>(std::fmax(-largest, std::fmin(largest, translation)));
             out[r * 4 + 3] = 0;
         }
@@ -206,7 +202,7 @@ void camGetRay(void* canvas, int x, int y, double origin[3], double direction[3]
                                   held(wx * u[1] + wy * v[1] - n * w[1]),
                                   held(wx * u[2] + wy * v[2] - n * w[2])};
         double unit[3];
-        const bool aimed = camUnitDirection(toward, unit);
+        const bool aimed = camScaledUnit3(toward, unit);
         for (int i = 0; i < 3; ++i) {
             origin[i] = camera->eye[i];
             direction[i] = aimed ? unit[i] : -w[i];
@@ -223,10 +219,10 @@ int camProject(void* canvas, const double point[3], double* x, double* y, double
         camViewFrame(*camera, u, v, w);
         const double offset[3] = {point[0] - camera->eye[0], point[1] - camera->eye[1],
                                   point[2] - camera->eye[2]};
-        double sx = dot3(u, offset);
-        double sy = dot3(v, offset);
+        double sx = camDot3(u, offset);
+        double sy = camDot3(v, offset);
         /* Distance in front of the eye, along the line of sight. */
-        double ahead = -dot3(w, offset);
+        double ahead = -camDot3(w, offset);
         const double n = camera->zNear;
         const double f = camera->zFar;
         const bool orthographic = !camIsPerspective(camera->projection);

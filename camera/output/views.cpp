@@ -103,34 +103,6 @@ int camSetView(void* canvas, const CamView* view) {
 
 namespace {
 
-void cross(const double a[3], const double b[3], double out[3]) {
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-/* The length of v without overflow or underflow: v is scaled by its largest
- * component first. */
-double lengthOf(const double v[3]) {
-    const double largest = camLargest3(v);
-    if (largest == 0.0) {
-        return 0.0;
-    }
-    const double s[3] = {v[0] / largest, v[1] / largest, v[2] / largest};
-    return largest * std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
-}
-
-/* v scaled to unit length; v is not zero (a sound view's sight, up and side
- * vectors never are). */
-void unitOf(const double v[3], double out[3]) {
-    const double largest = camLargest3(v);
-    const double s[3] = {v[0] / largest, v[1] / largest, v[2] / largest};
-    const double length = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
-    for (int i = 0; i < 3; ++i) {
-        out[i] = s[i] / length;
-    }
-}
-
 /* The orientation of a view: the columns right, true up and backward (from
  * center toward eye) of a rotation matrix, m[row][column]. */
 struct Orientation {
@@ -145,11 +117,12 @@ Orientation orientationOf(const CamView& view) {
     double side[3];
     double u[3];
     double v[3];
-    unitOf(backward, w);
-    unitOf(view.up, up);
-    cross(up, w, side);
-    unitOf(side, u);
-    cross(w, u, v);
+    /* A sound view's sight, up and side vectors are never zero. */
+    camScaledUnit3(backward, w);
+    camScaledUnit3(view.up, up);
+    camCross3(up, w, side);
+    camScaledUnit3(side, u);
+    camCross3(w, u, v);
     Orientation o;
     for (int i = 0; i < 3; ++i) {
         o.m[i][0] = u[i];
@@ -282,7 +255,8 @@ int camInterpolateView(const CamView* a, const CamView* b, double t, CamView* ou
                               a->eye[2] - a->center[2]};
     const double sightB[3] = {b->eye[0] - b->center[0], b->eye[1] - b->center[1],
                               b->eye[2] - b->center[2]};
-    const double distance = atLeastAgainst(geometric(lengthOf(sightA), lengthOf(sightB), t), place);
+    const double distance =
+        atLeastAgainst(geometric(camScaledLength3(sightA), camScaledLength3(sightB), t), place);
     for (int i = 0; i < 3; ++i) {
         view.center[i] = center[i];
         view.eye[i] = center[i] + distance * turned.m[i][2];

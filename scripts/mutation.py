@@ -49,6 +49,7 @@ PROGRAMS = {
                                  {"XVFB_NO_GLX": "1"}),
     "app_handlers_test": ("tests/app/app_handlers_test", True, {}),
     "viewer_e2e_test": ("tests/e2e/viewer_e2e_test", True, {"XVFB_SCREEN": "3840x2400x24"}),
+    "model_viewer_parts": ("tests/model_viewer/model_viewer_parts", False, {}),
 }
 # As `make sanitize` runs the tests.
 SANITIZER_ENV = {
@@ -72,6 +73,13 @@ MODULES = {
                      "toolkit_fltk_widgets_test", "toolkit_fltk_focus_test",
                      "toolkit_fltk_backend_test", "toolkit_fltk_no_glx_test"],
     "app": ["app_handlers_test", "viewer_e2e_test"],
+    "model viewer": ["model_viewer_parts"],
+}
+
+# Files mutate.py does not list, with the number of faults sampled in each;
+# each is tested by its module's programs.
+ADDED = {
+    "apps/model_viewer/texture_paths.cpp": 8,
 }
 
 
@@ -94,6 +102,8 @@ ADDED = {
 
 
 def module_of(path):
+    if path.startswith("apps/model_viewer/"):
+        return "model viewer"
     if path.startswith("camera/"):
         return "camera"
     if path.startswith("xform/"):

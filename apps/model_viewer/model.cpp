@@ -55,6 +55,15 @@ constexpr std::size_t kBytesPerReferencedByte = 32;
 /* Grey for a mesh whose material has no diffuse colour. */
 constexpr float kDefaultGrey = 0.7f;
 
+/* What assimp does to a scene after reading it: polygons into triangles,
+ * shared vertices, normals where the file has none, and texture
+ * coordinates made from the spherical, cylindrical, planar or box mappings
+ * some formats give instead of them, with the materials' texture scales and
+ * offsets applied. */
+constexpr unsigned kPostProcessing = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
+                                     aiProcess_GenSmoothNormals | aiProcess_GenUVCoords |
+                                     aiProcess_TransformUVCoords;
+
 /* After this long, assimp's progress goes to standard error. */
 constexpr double kProgressAfterSeconds = 0.5;
 
@@ -488,8 +497,7 @@ bool loadModel(const std::string& path, Model* model, std::string* error, bool p
         bool outOfMemory = false;
         try {
             scene =
-                importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
-                                            aiProcess_GenSmoothNormals);
+                importer.ReadFile(path, kPostProcessing);
         } catch (const std::bad_alloc&) {
             outOfMemory = true; /* raised where assimp does not catch it itself */
         }

@@ -78,17 +78,22 @@ void main() {
         fragColor = vec4(base, 1.0);
         return;
     }
-    if (!hasNormal) {
-        n = cross(dFdx(viewPosition), dFdy(viewPosition));
+    if (kind != 1) {
+        /* The triangle's own normal, turned to the eye: a surface is lit
+         * on the side it is seen from, whichever way its corners wind and
+         * its normals point. A closed mesh stays right as the depth test
+         * leaves only its outside to be seen. */
+        vec3 facing = cross(dFdx(viewPosition), dFdy(viewPosition));
+        vec3 toEye = orthographic ? vec3(0.0, 0.0, 1.0) : -viewPosition;
+        if (dot(facing, toEye) < 0.0) {
+            facing = -facing;
+        }
+        n = !hasNormal ? facing : dot(n, facing) < 0.0 ? -n : n;
     }
     n = normalize(n);
     vec3 toLight = orthographic ? vec3(0.0, 0.0, 1.0) : normalize(-viewPosition);
     float diffuse = abs(dot(n, toLight));
     float shade = 0.25 + 0.75 * diffuse;
-    /* The inside of an open surface reads as inside. */
-    if (kind == 0 && !gl_FrontFacing) {
-        shade *= 0.45;
-    }
     fragColor = vec4(base * shade, 1.0);
 }
 )";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 /*
- * textures.cpp: finding, reading and decoding the base-colour textures.
+ * textures.cpp: reading and decoding the base-colour textures, found on
+ * disk by texture_paths.h.
  *
  * A texture is a second file a model pulls in, so it is opened with the
  * same care as the model: never blocking (a FIFO or a device is refused
@@ -20,6 +21,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "texture_paths.h"
 
 namespace {
 
@@ -80,29 +83,6 @@ bool readRegularFile(const std::string& path, std::vector<std::uint8_t>* bytes,
     return ok;
 }
 
-bool isAbsolute(const std::string& path) {
-    return !path.empty() && path[0] == '/';
-}
-
-std::string fileName(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-/* Files written on other systems name their textures with backslashes, and
- * some with the author's absolute path: the name is then looked for in the
- * model's folder, never at that path, so a model cannot show a file from
- * elsewhere on this machine. */
-std::string normalisedName(const std::string& name) {
-    std::string path = name;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    const bool drive = path.size() > 2 && path[1] == ':' && path[2] == '/';
-    if (isAbsolute(path) || drive) {
-        return fileName(path);
-    }
-    return path;
-}
-
 }  // namespace
 
 bool decodeImage(const std::uint8_t* bytes, std::size_t size, Image* image, std::string* reason) {
@@ -132,12 +112,8 @@ bool decodeImage(const std::uint8_t* bytes, std::size_t size, Image* image, std:
     return true;
 }
 
-TextureSet::TextureSet(const aiScene* scene, const std::string& modelPath) : scene_(scene) {
-    const std::size_t slash = modelPath.find_last_of('/');
-    if (slash != std::string::npos) {
-        folder_ = modelPath.substr(0, slash + 1);
-    }
-}
+TextureSet::TextureSet(const aiScene* scene, const std::string& modelPath)
+    : scene_(scene), modelPath_(modelPath) {}
 
 int TextureSet::indexFor(const aiMaterial* material) {
     if (material == nullptr) {
@@ -202,7 +178,7 @@ int TextureSet::decodeEmbedded(const std::string& name) {
 }
 
 int TextureSet::decodeFile(const std::string& name) {
-    const std::string path = folder_ + normalisedName(name);
+    const std::string path = findTextureFile(modelPath_, name);
     std::vector<std::uint8_t> bytes;
     Image image;
     std::string reason;

@@ -32,8 +32,8 @@ struct Image {
  * material then draws in its colour. */
 class TextureSet {
 public:
-    /* modelPath is the model file: relative texture paths start from its
-     * folder. */
+    /* modelPath is the model file: textures are looked for in its folder
+     * (see texture_paths.h). */
     TextureSet(const aiScene* scene, const std::string& modelPath);
 
     /* The index in images() of the material's base-colour texture, or -1
@@ -53,7 +53,7 @@ private:
     int keep(Image image);
 
     const aiScene* scene_;
-    std::string folder_; /* with a trailing slash, or empty for the working folder */
+    std::string modelPath_;
     std::map<std::string, int> byName_;
     std::vector<Image> images_;
     std::vector<std::string> warnings_;

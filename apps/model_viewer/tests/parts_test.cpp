@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 /*
- * parts_test.cpp: the model viewer's loader, picking hierarchy and bookmark
- * file, in-process (no display). The program as a whole is driven by
+ * parts_test.cpp: the model viewer's loader, picking hierarchy, bookmark
+ * file and texture lookup, in-process (no display). The program as a whole is driven by
  * viewer_test.cpp.
  *
  * Models come from the assimp-testmodels package; small fixtures that show
@@ -20,6 +20,7 @@
 #include <random>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "bookmarks.h"
@@ -27,6 +28,7 @@
 #include "model.h"
 #include "ray_reference.h"
 #include "test_models.h"
+#include "texture_paths.h"
 
 namespace {
 
@@ -254,6 +256,56 @@ TEST(BookmarkFile, AFailedStoreSaysWhyNamingTheFile) {
     std::string error;
     EXPECT_FALSE(storeBookmark(dir.path() + "/missing/m.views", 0, view, &bookmarks, &error));
     EXPECT_NE(error.find(dir.path() + "/missing/m.views: "), std::string::npos) << error;
+}
+
+/* ---- Texture lookup ----------------------------------------------------- */
+
+struct LookupCase {
+    const char* what;
+    const char* model;    /* the model's file name */
+    const char* named;    /* as the model names its texture */
+    const char* expected; /* what is found, under the model's folder; "-" for none */
+};
+
+// clang-format off
+const LookupCase kLookupCases[] = {
+    {"as written",                         "m.obj", "maps/wood.png",        "maps/wood.png"},
+    {"the exact spelling before another",  "m.obj", "Twin.png",             "Twin.png"},
+    {"another case, part by part",         "m.obj", "MAPS/WOOD.PNG",        "maps/wood.png"},
+    {"backslashes",                        "m.obj", "maps\\wood.png",       "maps/wood.png"},
+    {"by name, a folder down",             "m.obj", "C:\\art\\deep.png",    "maps/more/deep.png"},
+    {"by name, the nearest folder first",  "m.obj", "/elsewhere/twin.png",  "twin.png"},
+    {"never a file of the folder above",   "m.obj", "/tmp/above.png",       "-"},
+    {"nor a folder named as the texture",  "m.obj", "folder.png",           "-"},
+    {"a made-up name: the model's",        "model.obj", "$texture_dummy.bmp", "model.bmp"},
+    {"an MD2 skin: the model's name",      "model.md2", "skin.pcx",         "model.bmp"},
+    {"an MD2 skin: the one it begins",     "mod.md2", "skin.pcx",           "model.bmp"},
+};
+// clang-format on
+
+TEST(TextureLookup, FindsTheFileAUserExpectsAndNothingOutsideTheModelsTree) {
+    TempDir dir;
+    const std::string root = dir.path() + "/";
+    mkdir((root + "model").c_str(), 0700);
+    const std::string folder = root + "model/";
+    for (const char* sub : {"maps", "maps/more", "folder.png"}) {
+        mkdir((folder + sub).c_str(), 0700);
+    }
+    for (const char* name :
+         {"maps/wood.png", "maps/more/deep.png", "Twin.png", "twin.png", "model.bmp"}) {
+        std::ofstream(folder + name) << "x";
+    }
+    std::ofstream(root + "above.png") << "x";
+    for (const LookupCase& c : kLookupCases) {
+        SCOPED_TRACE(c.what);
+        const std::string found = findTextureFile(folder + c.model, c.named);
+        if (std::string(c.expected) == "-") {
+            struct stat info;
+            EXPECT_FALSE(stat(found.c_str(), &info) == 0 && S_ISREG(info.st_mode)) << found;
+        } else {
+            EXPECT_EQ(found, folder + c.expected);
+        }
+    }
 }
 
 }  // namespace

@@ -38,130 +38,9 @@
 #include "ray_reference.h"
 #include "start_view.h"
 #include "test_models.h"
-#include "viewer_process.h"
-#include "xdriver.h"
+#include "viewer_harness.h"
 
 namespace {
-
-constexpr std::uint32_t kBackgroundRgb = 0x292B33; /* the viewer's clear colour */
-
-std::string viewerPath() {
-    const char* path = std::getenv("MODEL_VIEWER");
-    return path != nullptr ? path : "";
-}
-
-class Folder {
-public:
-    Folder() {
-        char pattern[] = "/tmp/model_viewer_test.XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~Folder() {
-        std::system(("rm -rf '" + path_ + "'").c_str());
-    }
-    std::string operator/(const std::string& name) const {
-        return path_ + "/" + name;
-    }
-    const std::string& path() const {
-        return path_;
-    }
-
-private:
-    std::string path_;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-/* The viewer started in `folder` with its standard output and error in
- * files there.
- *
- * Under LeakSanitizer, a run that opens a window ends with blocks that the
- * X and GL libraries GLFW unloads at exit still hold; unloaded, they cannot
- * be named in a suppression, so leak checking is off for such runs. Runs
- * that fail before the display is opened (bad input) keep it. */
-struct Viewer {
-    const Folder& folder;
-    pid_t pid = -1;
-
-    /* shellFirst: shell commands run before the viewer (a ulimit, say). */
-    Viewer(const Folder& where, const std::vector<std::string>& args, bool opensDisplay = true,
-           const std::string& shellFirst = "")
-        : folder(where) {
-        const std::string leaks =
-            opensDisplay ? "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " : "";
-        std::vector<std::string> command = {
-            "/bin/sh", "-c", shellFirst + leaks + "exec \"$0\" \"$@\" >stdout.txt", viewerPath()};
-        command.insert(command.end(), args.begin(), args.end());
-        pid = viewerprocess::start(command, folder.path(), "stderr.txt");
-    }
-    ~Viewer() {
-        viewerprocess::stop(pid);
-    }
-    /* The exit status, or -1 when it did not end within the time. */
-    int wait(double seconds = 30.0) {
-        int status = -1;
-        if (!viewerprocess::waitExit(pid, seconds, &status)) {
-            return -1;
-        }
-        pid = -1;
-        return status;
-    }
-    std::string out() const {
-        return readFile(folder / "stdout.txt");
-    }
-    std::string err() const {
-        return readFile(folder / "stderr.txt");
-    }
-};
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels; /* 0xRRGGBB, rows from the top */
-};
-
-bool readPng(const std::string& path, Picture* picture) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_read_png(png, info, PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_STRIP_ALPHA, nullptr);
-    const bool rgb = png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB;
-    picture->width = int(png_get_image_width(png, info));
-    picture->height = int(png_get_image_height(png, info));
-    png_bytepp rows = png_get_rows(png, info);
-    picture->pixels.clear();
-    for (int y = 0; rgb && y < picture->height; ++y) {
-        for (int x = 0; x < picture->width; ++x) {
-            const png_bytep p = rows[y] + 3 * x;
-            picture->pixels.push_back(std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
-        }
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return rgb;
-}
 
 /* Types a key with modifiers held, each press a few milliseconds after the
  * one before: GLFW drops a key press stamped with the same millisecond as
@@ -218,16 +97,6 @@ double largestExtent(const Model& model) {
     return std::max(
         {model.box[1] - model.box[0], model.box[3] - model.box[2], model.box[5] - model.box[4]});
 }
-
-class ModelViewer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (viewerPath().empty()) {
-            GTEST_SKIP() << "MODEL_VIEWER names no model_viewer (run through run_viewer_tests.sh)";
-        }
-        ASSERT_TRUE(xdriver::connect()) << "no X display";
-    }
-};
 
 /* ---- The reset picture of models of several formats -------------------- */
 

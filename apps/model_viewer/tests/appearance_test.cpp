@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: MIT
+/*
+ * appearance_test.cpp: how the model viewer draws what a file says about
+ * its looks: textures found where users keep them, surfaces lit on the side
+ * they are seen from. Each case runs the real program (--snapshot) on a
+ * virtual X server and reads the picture it writes; the fixtures are small
+ * files the test writes, or models of Debian's assimp-testmodels.
+ */
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_models.h"
+#include "viewer_harness.h"
+
+namespace {
+
+std::uint32_t pixelAt(const Picture& picture, int x, int y) {
+    return picture.pixels[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)];
+}
+
+int channel(std::uint32_t rgb, int shift) {
+    return int(rgb >> shift & 255);
+}
+
+/* The mean of the model's pixels (those not the background), 0 to 255. */
+double meanBrightness(const Picture& picture) {
+    double sum = 0.0;
+    int count = 0;
+    for (const std::uint32_t p : picture.pixels) {
+        if (p != kBackgroundRgb) {
+            sum += (channel(p, 16) + channel(p, 8) + channel(p, 0)) / 3.0;
+            ++count;
+        }
+    }
+    return count > 0 ? sum / count : 0.0;
+}
+
+/* Runs the viewer on `model` into a picture of width x height. */
+void snapshot(const Folder& folder, const std::string& model, Picture* picture,
+              std::vector<std::string> extra = {}, int width = 160, int height = 120) {
+    std::vector<std::string> args = {"--snapshot", folder / "shot.png", "--size",
+                                     std::to_string(width) + "x" + std::to_string(height)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back(model);
+    Viewer viewer(folder, args);
+    ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+    ASSERT_TRUE(readPng(folder / "shot.png", picture));
+}
+
+/* ---- Textures found as users keep them ---------------------------------- */
+
+struct TextureLookup {
+    const char* what;
+    const char* named; /* as the material names it */
+    const char* file;  /* where the picture is, below the model's folder */
+};
+
+// clang-format off
+const TextureLookup kLookups[] = {
+    {"another letter case",                  "TEST.PNG",                "test.png"},
+    {"backslashes",                          "maps\\wood.png",          "maps/wood.png"},
+    {"backslashes and another case",         "Maps\\Wood.PNG",          "maps/wood.png"},
+    {"a relative path not there, file beside", "..\\..\\art\\wood.png", "wood.png"},
+    {"a Windows path, file in a folder below", "C:\\Users\\me\\wood.png", "textures/Wood.png"},
+    {"an absolute path, file beside",        "/home/someone/wood.png",  "wood.png"},
+};
+// clang-format on
+
+TEST_F(ModelViewer, ATextureIsFoundByCaseSlashAndNameInTheModelsFolderTree) {
+    for (const TextureLookup& lookup : kLookups) {
+        SCOPED_TRACE(lookup.what);
+        Folder folder;
+        const std::string file = lookup.file;
+        if (file.find('/') != std::string::npos) {
+            mkdir((folder / file.substr(0, file.find('/'))).c_str(), 0700);
+        }
+        ASSERT_TRUE(writeSolidPng(folder / file, 0x20C040FF));
+        std::ofstream(folder / "square.mtl")
+            << "newmtl white\nKd 1 1 1\nmap_Kd " << lookup.named << "\n";
+        const std::string model = folder / "square.obj";
+        std::ofstream(model) << "mtllib square.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                                "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl white\n"
+                                "f 1/1 2/2 3/3\nf 1/1 3/3 4/4\n";
+        Viewer viewer(folder, {"--snapshot", folder / "shot.png", "--size", "160x120", model});
+        ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+        EXPECT_EQ(viewer.err(), "");
+        Picture picture;
+        ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+        const std::uint32_t centre = pixelAt(picture, 80, 60);
+        EXPECT_GT(channel(centre, 8), 2 * channel(centre, 16)) << std::hex << centre;
+        EXPECT_GT(channel(centre, 8), 2 * channel(centre, 0)) << std::hex << centre;
+    }
+}
+
+TEST_F(ModelViewer, AnMd2SkinIsFoundByTheModelsName) {
+    /* assimp names the skin of this file "$texture_dummy.bmp". */
+    Folder folder;
+    const std::string model = folder / "sydney.md2";
+    std::ifstream in(testModel("MD2/sydney.md2"), std::ios::binary);
+    std::ofstream(model, std::ios::binary) << in.rdbuf();
+    ASSERT_TRUE(writeSolidPng(folder / "Sydney.png", 0x20C040FF));
+    Viewer viewer(folder, {"--snapshot", folder / "shot.png", "--size", "160x120", model});
+    ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+    EXPECT_EQ(viewer.err(), "");
+    Picture picture;
+    ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+    int green = 0, drawn = 0;
+    for (const std::uint32_t p : picture.pixels) {
+        drawn += p != kBackgroundRgb;
+        green += p != kBackgroundRgb && channel(p, 8) > 2 * channel(p, 16);
+    }
+    ASSERT_GT(drawn, 0);
+    EXPECT_GT(green, drawn * 4 / 5) << green << " of " << drawn;
+}
+
+TEST_F(ModelViewer, MappingsOtherThanUvGetTextureCoordinates) {
+    /* Earth pictures wrapped on spheres by cylindrical, spherical and planar
+     * mappings; the picture beside them is named in another case. Drawn
+     * without its texture the sphere is grey. */
+    for (const char* file :
+         {"LWO/LWO2/MappingModes/earth_cylindrical_x.lwo", "LWO/LWO2/MappingModes/earth_spherical_y.lwo",
+          "LWO/LWO2/MappingModes/earth_planar_z.lwo"}) {
+        SCOPED_TRACE(file);
+        Folder folder;
+        Picture picture;
+        snapshot(folder, testModel(file), &picture);
+        int coloured = 0, drawn = 0;
+        for (const std::uint32_t p : picture.pixels) {
+            if (p == kBackgroundRgb) {
+                continue;
+            }
+            ++drawn;
+            const int high = std::max({channel(p, 16), channel(p, 8), channel(p, 0)});
+            const int low = std::min({channel(p, 16), channel(p, 8), channel(p, 0)});
+            coloured += high > 0 && high - low > high / 3;
+        }
+        ASSERT_GT(drawn, 0);
+        EXPECT_GT(coloured, drawn / 3) << coloured << " of " << drawn;
+    }
+}
+
+/* ---- Lighting ----------------------------------------------------------- */
+
+/* The OFF file at `path` with every face's corners in the other order. */
+std::string windingReversed(const std::string& path) {
+    std::istringstream in(readFile(path));
+    std::ostringstream out;
+    std::string magic;
+    std::size_t vertices = 0, faces = 0, edges = 0;
+    in >> magic >> vertices >> faces >> edges;
+    out << magic << "\n" << vertices << " " << faces << " " << edges << "\n";
+    for (std::size_t v = 0; v < vertices; ++v) {
+        double x = 0, y = 0, z = 0;
+        in >> x >> y >> z;
+        out << x << " " << y << " " << z << "\n";
+    }
+    for (std::size_t f = 0; f < faces; ++f) {
+        std::size_t corners = 0;
+        in >> corners;
+        std::vector<std::size_t> index(corners);
+        for (std::size_t& i : index) {
+            in >> i;
+        }
+        out << corners;
+        for (auto i = index.rbegin(); i != index.rend(); ++i) {
+            out << " " << *i;
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+TEST_F(ModelViewer, AMeshWoundInsideOutIsAsBrightAsTheSameMeshWoundOutward) {
+    /* Wuson.off winds its triangles inside out (its normals, made by
+     * assimp from the winding, point inward); the copy wound the other way
+     * is the same bull seen from outside. */
+    Folder folder;
+    std::ofstream(folder / "outward.off") << windingReversed(testModel("OFF/Wuson.off"));
+    Picture inward, outward;
+    snapshot(folder, testModel("OFF/Wuson.off"), &inward, {}, 320, 240);
+    snapshot(folder, folder / "outward.off", &outward, {}, 320, 240);
+    const double a = meanBrightness(inward), b = meanBrightness(outward);
+    ASSERT_GT(b, 0.0);
+    EXPECT_NEAR(a / b, 1.0, 0.05) << a << " against " << b;
+}
+
+}  // namespace

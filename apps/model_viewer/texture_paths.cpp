@@ -9,10 +9,10 @@
  */
 #include "texture_paths.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cctype>
 #include <deque>
-#include <strings.h>
 #include <vector>
 
 #include <dirent.h>

@@ -125,9 +125,9 @@ TEST_F(ModelViewer, MappingsOtherThanUvGetTextureCoordinates) {
     /* Earth pictures wrapped on spheres by cylindrical, spherical and planar
      * mappings; the picture beside them is named in another case. Drawn
      * without its texture the sphere is grey. */
-    for (const char* file :
-         {"LWO/LWO2/MappingModes/earth_cylindrical_x.lwo", "LWO/LWO2/MappingModes/earth_spherical_y.lwo",
-          "LWO/LWO2/MappingModes/earth_planar_z.lwo"}) {
+    for (const char* file : {"LWO/LWO2/MappingModes/earth_cylindrical_x.lwo",
+                             "LWO/LWO2/MappingModes/earth_spherical_y.lwo",
+                             "LWO/LWO2/MappingModes/earth_planar_z.lwo"}) {
         SCOPED_TRACE(file);
         Folder folder;
         Picture picture;

@@ -183,7 +183,8 @@ inline bool writeRgbaPng(const std::string& path, int width, int height,
 
 /* A PNG of one colour (0xRRGGBBAA). */
 inline bool writeSolidPng(const std::string& path, std::uint32_t rgba, int side = 4) {
-    return writeRgbaPng(path, side, side, std::vector<std::uint32_t>(std::size_t(side * side), rgba));
+    return writeRgbaPng(path, side, side,
+                        std::vector<std::uint32_t>(std::size_t(side * side), rgba));
 }
 
 class ModelViewer : public ::testing::Test {

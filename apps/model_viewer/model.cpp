@@ -496,8 +496,7 @@ bool loadModel(const std::string& path, Model* model, std::string* error, bool p
         importer.SetIOHandler(files); /* the importer owns it too */
         bool outOfMemory = false;
         try {
-            scene =
-                importer.ReadFile(path, kPostProcessing);
+            scene = importer.ReadFile(path, kPostProcessing);
         } catch (const std::bad_alloc&) {
             outOfMemory = true; /* raised where assimp does not catch it itself */
         }

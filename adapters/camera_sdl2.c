@@ -4,8 +4,9 @@
  *
  * Relies on SDL 2.0.18 or later and the camera library's public header.
  * Each driven window has a slot in a fixed table, found by the window ID
- * every event carries: its canvas, the buttons held, the pointer's last
- * position, the wheel's fractions of a notch and the window's two sizes.
+ * every event carries: its canvas, the buttons held, the fingers down, the
+ * pointer's last position, the wheel's fractions of a notch, the window's
+ * two sizes and the program's capture predicates.
  */
 #include "camera_sdl2.h"
 
@@ -17,11 +18,26 @@
 #include "adapter_input.h"
 #include "camera/camera.h"
 
+/* A finger down on the canvas: SDL names it by its device and its number
+ * on that device (each device counts its fingers from 0); the library by
+ * the finger's place in the slot's table. */
+typedef struct Finger {
+    int down;
+    SDL_TouchID device;
+    SDL_FingerID finger;
+} Finger;
+
+#define CAM_SDL2_MAX_FINGERS 10
+
 typedef struct Slot {
     SDL_Window* window; /* null for a free slot */
     Uint32 id;
     void* canvas;
-    int buttonsDown;      /* a bit per camera button */
+    int (*wantsPointer)(void* user);
+    int (*wantsKeyboard)(void* user);
+    void* captureUser;
+    Finger fingers[CAM_SDL2_MAX_FINGERS];
+    int buttonsDown;      /* a bit per camera button whose press the camera took */
     int cursorX, cursorY; /* window coordinates of the last motion */
     double wheel;         /* notches not yet acted on */
     int windowWidth, windowHeight;
@@ -52,6 +68,14 @@ static Slot* slotOfWindow(SDL_Window* window) {
 static int cameraMods(int sdlMods) {
     return ((sdlMods & KMOD_SHIFT) ? CAM_MOD_SHIFT : 0) |
            ((sdlMods & KMOD_CTRL) ? CAM_MOD_CTRL : 0);
+}
+
+/* Whether the program's interface wants the pointer or the keyboard now. */
+static int wantsPointer(const Slot* slot) {
+    return slot->wantsPointer != NULL && slot->wantsPointer(slot->captureUser);
+}
+static int wantsKeyboard(const Slot* slot) {
+    return slot->wantsKeyboard != NULL && slot->wantsKeyboard(slot->captureUser);
 }
 
 static void readSizes(Slot* slot) {
@@ -120,15 +144,25 @@ static int button(Slot* slot, const SDL_MouseButtonEvent* event) {
     const int x = camAdapterPixel(event->x, slot->pixelWidth, slot->windowWidth);
     const int y = camAdapterPixel(event->y, slot->pixelHeight, slot->windowHeight);
     const int mods = cameraMods(SDL_GetModState());
+    const int bit = 1 << camera;
     slot->cursorX = event->x;
     slot->cursorY = event->y;
     if (event->state == SDL_PRESSED) {
-        slot->buttonsDown |= 1 << camera;
+        /* A press while a drag is on belongs to the drag; one that would
+         * start a drag is the interface's while it wants the pointer. */
+        if (slot->buttonsDown == 0 && wantsPointer(slot)) {
+            return 0;
+        }
+        slot->buttonsDown |= bit;
         camPointerDown(slot->canvas, camera, x, y, mods);
-    } else {
-        slot->buttonsDown &= ~(1 << camera);
-        camPointerUp(slot->canvas, camera, x, y, mods);
+        return 1;
     }
+    /* Only a press the camera took is released on it. */
+    if ((slot->buttonsDown & bit) == 0) {
+        return 0;
+    }
+    slot->buttonsDown &= ~bit;
+    camPointerUp(slot->canvas, camera, x, y, mods);
     return 1;
 }
 
@@ -148,7 +182,7 @@ static int motion(Slot* slot, const SDL_MouseMotionEvent* event) {
 }
 
 static int wheel(Slot* slot, const SDL_MouseWheelEvent* event) {
-    if (event->which == SDL_TOUCH_MOUSEID || !isfinite(event->preciseY)) {
+    if (event->which == SDL_TOUCH_MOUSEID || !isfinite(event->preciseY) || wantsPointer(slot)) {
         return 0;
     }
     const double notches =
@@ -165,7 +199,7 @@ static int wheel(Slot* slot, const SDL_MouseWheelEvent* event) {
 
 static int key(Slot* slot, const SDL_KeyboardEvent* event) {
     const int code = camSdl2KeyCode(event->keysym.sym, event->keysym.mod);
-    if (code == 0) {
+    if (code == 0 || wantsKeyboard(slot)) {
         return 0;
     }
     camKey(slot->canvas, code);
@@ -173,6 +207,9 @@ static int key(Slot* slot, const SDL_KeyboardEvent* event) {
 }
 
 static int text(Slot* slot, const SDL_TextInputEvent* event) {
+    if (wantsKeyboard(slot)) {
+        return 0;
+    }
     for (size_t i = 0; i < sizeof kTypedCodes / sizeof kTypedCodes[0]; ++i) {
         if (event->text[0] == kTypedCodes[i].key && event->text[1] == '\0') {
             camKey(slot->canvas, kTypedCodes[i].code);
@@ -182,11 +219,15 @@ static int text(Slot* slot, const SDL_TextInputEvent* event) {
     return 0;
 }
 
-/* SDL_FingerID is 64 bits, the library's touch id an int: the two halves
- * folded into one keep ids that differ in either apart. */
-static int touchId(SDL_FingerID finger) {
-    const Uint64 bits = (Uint64)finger;
-    return (int)(Uint32)(bits ^ (bits >> 32));
+/* The place of a finger down in the table, or -1. */
+static int fingerIndex(const Slot* slot, SDL_TouchID device, SDL_FingerID finger) {
+    for (int i = 0; i < CAM_SDL2_MAX_FINGERS; ++i) {
+        const Finger* f = &slot->fingers[i];
+        if (f->down && f->device == device && f->finger == finger) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 static int finger(Slot* slot, const SDL_TouchFingerEvent* event) {
@@ -196,15 +237,30 @@ static int finger(Slot* slot, const SDL_TouchFingerEvent* event) {
     /* Fingers come as fractions of the window's width and height. */
     const double x = (double)event->x * slot->pixelWidth;
     const double y = (double)event->y * slot->pixelHeight;
-    const int id = touchId(event->fingerId);
+    int index = fingerIndex(slot, event->touchId, event->fingerId);
     if (event->type == SDL_FINGERDOWN) {
-        camTouchDown(slot->canvas, id, x, y);
-    } else if (event->type == SDL_FINGERMOTION) {
-        camTouchMove(slot->canvas, id, x, y);
-    } else {
-        camTouchUp(slot->canvas, id, x, y);
+        if (index >= 0 || wantsPointer(slot)) {
+            return 0;
+        }
+        for (index = 0; index < CAM_SDL2_MAX_FINGERS && slot->fingers[index].down; ++index) {
+        }
+        /* A finger the library does not take (a third one) is not kept:
+         * its motion and lift are then not the camera's either. */
+        if (index == CAM_SDL2_MAX_FINGERS || !camTouchDown(slot->canvas, index, x, y)) {
+            return 0;
+        }
+        const Finger down = {1, event->touchId, event->fingerId};
+        slot->fingers[index] = down;
+        return 1;
     }
-    return 1;
+    if (index < 0) {
+        return 0;
+    }
+    if (event->type == SDL_FINGERMOTION) {
+        return camTouchMove(slot->canvas, index, x, y);
+    }
+    slot->fingers[index].down = 0;
+    return camTouchUp(slot->canvas, index, x, y);
 }
 
 int camSdl2ProcessEvent(const SDL_Event* event) {
@@ -271,6 +327,18 @@ int camSdl2Init(SDL_Window* window, void* canvas) {
         }
     }
     return 0;
+}
+
+int camSdl2SetCapture(SDL_Window* window, int (*pointerWanted)(void* user),
+                      int (*keyboardWanted)(void* user), void* user) {
+    Slot* slot = slotOfWindow(window);
+    if (slot == NULL) {
+        return 0;
+    }
+    slot->wantsPointer = pointerWanted;
+    slot->wantsKeyboard = keyboardWanted;
+    slot->captureUser = user;
+    return 1;
 }
 
 void camSdl2Shutdown(SDL_Window* window) {

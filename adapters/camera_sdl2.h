@@ -14,11 +14,22 @@
  *   - the window's size in pixels: camSetViewport. Pointer positions are
  *     scaled from window coordinates to pixels, so the two agree on HiDPI
  *     screens;
- *   - fingers: camTouchDown/Move/Up, at their position in pixels.
+ *   - fingers: camTouchDown/Move/Up, at their position in pixels, each
+ *     named by its device and its number there, so that fingers of two
+ *     touch devices do not mix; up to two at once, as the library takes.
  * Mouse events SDL makes up from touches, and touches it makes up from the
  * mouse, are left alone, so that one hand does not drive the camera twice.
  * camSdl2NewFrame advances the camera's smooth motion (camUpdate) by the
  * time since the last frame.
+ *
+ * An interface drawn over the view (Dear ImGui, a panel of the program's
+ * own) tells the adapter when it wants the input: camSdl2SetCapture. While
+ * it wants the pointer, presses, fingers put down and the wheel are left to
+ * it (camSdl2ProcessEvent returns 0); while it wants the keyboard, keys and
+ * text are. The release of a press the camera took, the motion of its drag
+ * or its fingers, and sizes always reach the camera, so a drag begun in the
+ * view that crosses the panel goes on, and one begun on the panel never
+ * turns the camera.
  *
  * Typical use, the record made and the box set first:
  *   camCreate(window);
@@ -63,10 +74,19 @@ void camSdl2Shutdown(struct SDL_Window* window);
 
 /* Passes the event on to the camera of the window it concerns. Returns 1
  * when the event was the camera's (a press, a drag's motion or release, the
- * wheel, a camera key, + or -, a resize, a finger), 0 for everything else,
- * which is the program's: other keys and text, motion without a button,
- * events of windows not driven, a null event. */
+ * wheel, a camera key, + or -, a resize, a finger it took), 0 for
+ * everything else, which is the program's: other keys and text, motion
+ * without a button, the release of a press it did not take, the motion or
+ * lift of a finger it did not take, input the interface wanted, events of
+ * windows not driven, a null event. */
 int camSdl2ProcessEvent(const union SDL_Event* event);
+
+/* The program's interface says when it wants the input: each predicate is
+ * called with `user` when an event comes and returns nonzero for "mine"
+ * (for Dear ImGui, io.WantCaptureMouse and io.WantCaptureKeyboard). A null
+ * predicate never wants it. Returns 1, or 0 for a window not driven. */
+int camSdl2SetCapture(struct SDL_Window* window, int (*wantsPointer)(void* user),
+                      int (*wantsKeyboard)(void* user), void* user);
 
 /* Calls camUpdate with the time since the previous call for this window (0
  * on the first) and returns its result: 1 while the camera still moves, so

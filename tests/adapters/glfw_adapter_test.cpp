@@ -330,6 +330,201 @@ TEST_F(GlfwAdapter, ShutdownGivesTheProgramItsCallbacksBackAndKeepsOnesInstalled
     EXPECT_EQ(camGlfwInit(nullptr, window_, 0), 0);
 }
 
+/* What the program's interface wants, as its predicates report it. */
+struct Wants {
+    int pointer = 0, keyboard = 0;
+};
+int wantsPointer(void* user) {
+    return static_cast<Wants*>(user)->pointer;
+}
+int wantsKeyboard(void* user) {
+    return static_cast<Wants*>(user)->keyboard;
+}
+
+/* An interface over the view, its wishes switched between the events as
+ * the pointer would cross it: what the camera must and must not see. */
+TEST_F(GlfwAdapter, WhileTheInterfaceWantsTheInputPressesWheelAndKeysStayOffTheCamera) {
+    Wants wants;
+    ASSERT_EQ(camGlfwSetCapture(window_, wantsPointer, wantsKeyboard, &wants), 1);
+    const std::string reset = viewText(window_);
+    auto press = [&](int x, int y) {
+        camGlfwCursorPosCallback(window_, x, y);
+        camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    };
+    auto release = [&] {
+        camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    };
+
+    /* A drag begun on the panel never turns the camera, even once it has
+     * left the panel. */
+    wants.pointer = 1;
+    press(40, 40);
+    wants.pointer = 0;
+    camGlfwCursorPosCallback(window_, 200, 150);
+    release();
+    EXPECT_EQ(viewText(window_), reset) << "a drag begun on the panel turned the camera";
+
+    /* Wheel, keys and typed + over the panel. */
+    wants = {1, 1};
+    camGlfwScrollCallback(window_, 0.0, 3.0);
+    camGlfwKeyCallback(window_, GLFW_KEY_LEFT, 0, GLFW_PRESS, 0);
+    camGlfwCharCallback(window_, '+');
+    EXPECT_EQ(viewText(window_), reset) << "input the interface wanted reached the camera";
+
+    /* A drag begun in the view goes on across the panel, to its release;
+     * sizes pass whatever the interface wants. */
+    wants = {0, 0};
+    press(100, 120);
+    wants = {1, 1};
+    camGlfwCursorPosCallback(window_, 180, 60);
+    release();
+    camGlfwFramebufferSizeCallback(window_, 300, 200);
+    camGlfwWindowSizeCallback(window_, 300, 200);
+    camPointerDown(&reference_, CAM_BUTTON_LEFT, 100, 120, 0);
+    camPointerMove(&reference_, 180, 60, 0);
+    camPointerUp(&reference_, CAM_BUTTON_LEFT, 180, 60, 0);
+    camSetViewport(&reference_, 300, 200);
+    EXPECT_EQ(viewText(window_), reference_.view());
+
+    /* Each wish holds back only its own input. */
+    wants = {1, 0};
+    camGlfwKeyCallback(window_, GLFW_KEY_UP, 0, GLFW_PRESS, 0);
+    camKey(&reference_, CAM_K_UP);
+    wants = {0, 1};
+    camGlfwScrollCallback(window_, 0.0, 1.0);
+    camZoomAt(&reference_, 180, 60, 1);
+    EXPECT_EQ(viewText(window_), reference_.view());
+
+    /* Without predicates everything reaches the camera again. */
+    ASSERT_EQ(camGlfwSetCapture(window_, nullptr, nullptr, nullptr), 1);
+    camGlfwCharCallback(window_, '-');
+    camKey(&reference_, CAM_K_minus);
+    EXPECT_EQ(viewText(window_), reference_.view());
+    EXPECT_EQ(camGlfwSetCapture(nullptr, wantsPointer, wantsKeyboard, &wants), 0);
+}
+
+/* Four canvases in the window's quarters, as fractions of the framebuffer;
+ * each has a reference, and after each input only the canvas it went to may
+ * differ from its reference's untouched view. */
+class GlfwSplitViews : public GlfwAdapter {
+protected:
+    void SetUp() override {
+        GlfwAdapter::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        camGlfwRemoveViewport(window_, window_);
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_EQ(camCreate(&canvases_[i]), 1);
+            frameLikeReference(&canvases_[i]);
+            /* Quarters from the bottom left: 0 bottom left, 1 bottom right,
+             * 2 top left, 3 top right. */
+            ASSERT_EQ(camGlfwAddViewportFractions(window_, &canvases_[i], 0.5 * (i % 2),
+                                                  0.5 * (i / 2), 0.5, 0.5),
+                      1);
+        }
+    }
+    void TearDown() override {
+        for (char& canvas : canvases_) {
+            camDestroy(&canvas);
+        }
+        GlfwAdapter::TearDown();
+    }
+    /* Which canvases show something other than their references. */
+    std::string moved(ReferenceCanvas* references) {
+        std::string which;
+        for (int i = 0; i < 4; ++i) {
+            if (viewText(&canvases_[i]) != references[i].view()) {
+                which += char('0' + i);
+            }
+        }
+        return which;
+    }
+    char canvases_[4] = {};
+};
+
+TEST_F(GlfwSplitViews, EachInputGoesToTheCanvasUnderThePointerInItsOwnPixels) {
+    ReferenceCanvas references[4] = {{160, 120}, {160, 120}, {160, 120}, {160, 120}};
+    EXPECT_EQ(moved(references), "");
+    int rect[4] = {};
+    ASSERT_EQ(camGlfwGetViewport(window_, &canvases_[1], rect), 1);
+    EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{160, 0, 160, 120}));
+
+    /* A press in the top right quarter; the drag crosses into the others
+     * and stays with it, in its pixels, until the release. */
+    camGlfwCursorPosCallback(window_, 200, 30);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    camGlfwCursorPosCallback(window_, 90, 200);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    camPointerDown(&references[3], CAM_BUTTON_LEFT, 40, 30, 0);
+    camPointerMove(&references[3], -70, 200, 0);
+    camPointerDown(&references[3], CAM_BUTTON_RIGHT, -70, 200, 0);
+    camPointerUp(&references[3], CAM_BUTTON_RIGHT, -70, 200, 0);
+    camPointerUp(&references[3], CAM_BUTTON_LEFT, -70, 200, 0);
+    EXPECT_EQ(moved(references), "");
+
+    /* The wheel and keys where the pointer is: the bottom left quarter. */
+    camGlfwScrollCallback(window_, 0.0, 1.0);
+    camZoomAt(&references[0], 90, 80, 1);
+    camGlfwKeyCallback(window_, GLFW_KEY_LEFT, 0, GLFW_PRESS, 0);
+    camKey(&references[0], CAM_K_LEFT);
+    EXPECT_EQ(moved(references), "");
+
+    /* A larger framebuffer: each canvas its quarter's size. */
+    camGlfwWindowSizeCallback(window_, 401, 301);
+    camGlfwFramebufferSizeCallback(window_, 401, 301);
+    camSetViewport(&references[0], 201, 151);
+    camSetViewport(&references[1], 200, 151);
+    camSetViewport(&references[2], 201, 150);
+    camSetViewport(&references[3], 200, 150);
+    EXPECT_EQ(moved(references), "");
+    ASSERT_EQ(camGlfwGetViewport(window_, &canvases_[3], rect), 1);
+    EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{201, 151, 200, 150}));
+
+    /* A rectangle in pixels, over the others: it takes what lands in it. */
+    ASSERT_EQ(camGlfwAddViewport(window_, &canvases_[2], 100, 100, 50, 40), 1);
+    camSetViewport(&references[2], 50, 40);
+    camGlfwCursorPosCallback(window_, 120, 172); /* 20, 11 in the rectangle */
+    camGlfwScrollCallback(window_, 0.0, -1.0);
+    camZoomAt(&references[2], 20, 11, 0);
+    EXPECT_EQ(moved(references), "");
+}
+
+TEST_F(GlfwSplitViews, RectanglesTheAdapterCannotShowAreRefused) {
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    char another = 0;
+    struct Case {
+        const char* what;
+        double x, y, width, height;
+    };
+    const Case fractions[] = {
+        {"no width", 0.0, 0.0, 0.0, 0.5},       {"negative height", 0.0, 0.5, 0.5, -0.5},
+        {"past the right", 0.6, 0.0, 0.5, 0.5}, {"below the bottom", 0.0, -0.1, 0.5, 0.5},
+        {"not a number", kNan, 0.0, 0.5, 0.5},  {"not a number wide", 0.0, 0.0, kNan, 0.5},
+    };
+    for (const Case& c : fractions) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(camGlfwAddViewportFractions(window_, &another, c.x, c.y, c.width, c.height), 0);
+    }
+    EXPECT_EQ(camGlfwAddViewport(window_, &another, 0, 0, 0, 10), 0);
+    EXPECT_EQ(camGlfwAddViewport(window_, &another, 0, 0, 10, -1), 0);
+    EXPECT_EQ(camGlfwAddViewport(window_, nullptr, 0, 0, 10, 10), 0);
+    EXPECT_EQ(camGlfwAddViewport(nullptr, &another, 0, 0, 10, 10), 0);
+    int rect[4] = {};
+    EXPECT_EQ(camGlfwGetViewport(window_, &another, rect), 0) << "a refused canvas was added";
+
+    /* Eight canvases at most; a removed one frees its place. */
+    char more[4] = {};
+    for (char& canvas : more) {
+        EXPECT_EQ(camGlfwAddViewport(window_, &canvas, 0, 0, 10, 10), 1);
+    }
+    EXPECT_EQ(camGlfwAddViewport(window_, &another, 0, 0, 10, 10), 0);
+    camGlfwRemoveViewport(window_, &more[0]);
+    EXPECT_EQ(camGlfwAddViewport(window_, &another, 0, 0, 10, 10), 1);
+}
+
 TEST(GlfwAdapterKeys, OnlyShiftAndCtrlCountAndOtherKeysHaveNoCode) {
     EXPECT_EQ(camGlfwKeyCode(GLFW_KEY_D, GLFW_MOD_SHIFT | GLFW_MOD_CAPS_LOCK), CAM_K_D);
     EXPECT_EQ(camGlfwKeyCode(GLFW_KEY_LEFT, GLFW_MOD_ALT), CAM_K_LEFT);

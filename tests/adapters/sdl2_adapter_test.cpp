@@ -232,6 +232,90 @@ TEST_F(Sdl2Adapter, FingersAreTouchesAtTheirPixels) {
     EXPECT_EQ(viewText(window_), reference_.view());
 }
 
+/* Two touch devices each count their fingers from 0: their fingers are
+ * two, not one finger moved back and forth; a third finger is not the
+ * camera's, nor its motion and lift. */
+TEST_F(Sdl2Adapter, FingersOfTwoDevicesWithTheSameNumberAreTwoFingers) {
+    auto on = [&](SDL_TouchID device, Uint32 type, float x, float y) {
+        SDL_Event event = finger(type, 0, x, y);
+        event.tfinger.touchId = device;
+        return camSdl2ProcessEvent(&event);
+    };
+    EXPECT_EQ(on(1, SDL_FINGERDOWN, 0.4f, 0.5f), 1);
+    EXPECT_EQ(on(2, SDL_FINGERDOWN, 0.6f, 0.5f), 1);
+    EXPECT_EQ(on(3, SDL_FINGERDOWN, 0.1f, 0.1f), 0) << "a third finger was claimed";
+    EXPECT_EQ(on(2, SDL_FINGERMOTION, 0.7f, 0.6f), 1);
+    EXPECT_EQ(on(3, SDL_FINGERMOTION, 0.2f, 0.1f), 0);
+    EXPECT_EQ(on(3, SDL_FINGERUP, 0.2f, 0.1f), 0);
+    EXPECT_EQ(on(2, SDL_FINGERUP, 0.7f, 0.6f), 1);
+    EXPECT_EQ(on(2, SDL_FINGERUP, 0.7f, 0.6f), 0) << "a finger was lifted twice";
+    EXPECT_EQ(on(1, SDL_FINGERUP, 0.4f, 0.5f), 1);
+    camTouchDown(&reference_, 10, double(0.4f) * kWidth, double(0.5f) * kHeight);
+    camTouchDown(&reference_, 20, double(0.6f) * kWidth, double(0.5f) * kHeight);
+    camTouchMove(&reference_, 20, double(0.7f) * kWidth, double(0.6f) * kHeight);
+    camTouchUp(&reference_, 20, double(0.7f) * kWidth, double(0.6f) * kHeight);
+    camTouchUp(&reference_, 10, double(0.4f) * kWidth, double(0.5f) * kHeight);
+    EXPECT_EQ(viewText(window_), reference_.view());
+}
+
+/* What the program's interface wants, as its predicates report it. */
+struct Wants {
+    int pointer = 0, keyboard = 0;
+};
+int wantsPointer(void* user) {
+    return static_cast<Wants*>(user)->pointer;
+}
+int wantsKeyboard(void* user) {
+    return static_cast<Wants*>(user)->keyboard;
+}
+
+TEST_F(Sdl2Adapter, WhileTheInterfaceWantsTheInputItIsLeftToTheProgram) {
+    Wants wants{1, 1};
+    ASSERT_EQ(camSdl2SetCapture(window_, wantsPointer, wantsKeyboard, &wants), 1);
+    struct Case {
+        const char* what;
+        SDL_Event event;
+    };
+    const Case held[] = {
+        {"a press", mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 40)},
+        {"its drag", mouseMotion(200, 150)},
+        {"its release", mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 200, 150)},
+        {"the wheel", wheel(2.0f, SDL_MOUSEWHEEL_NORMAL, 50, 50)},
+        {"a camera key", keyDown(SDLK_LEFT, KMOD_NONE)},
+        {"+ typed", text("+")},
+        {"a finger down", finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f)},
+        {"its lift", finger(SDL_FINGERUP, 4, 0.5f, 0.5f)},
+    };
+    for (const Case& c : held) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(camSdl2ProcessEvent(&c.event), 0);
+        EXPECT_EQ(viewText(window_), reference_.view());
+    }
+
+    /* A drag begun in the view goes on over the panel, to its release;
+     * each wish holds back only its own input. */
+    wants = {0, 0};
+    const SDL_Event press = mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 120);
+    EXPECT_EQ(camSdl2ProcessEvent(&press), 1);
+    wants = {1, 0};
+    const SDL_Event drag = mouseMotion(180, 60);
+    const SDL_Event release = mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 180, 60);
+    const SDL_Event key = keyDown(SDLK_UP, KMOD_NONE);
+    EXPECT_EQ(camSdl2ProcessEvent(&drag), 1);
+    EXPECT_EQ(camSdl2ProcessEvent(&release), 1);
+    EXPECT_EQ(camSdl2ProcessEvent(&key), 1);
+    wants = {0, 1};
+    const SDL_Event notch = wheel(1.0f, SDL_MOUSEWHEEL_NORMAL, 180, 60);
+    EXPECT_EQ(camSdl2ProcessEvent(&notch), 1);
+    camPointerDown(&reference_, CAM_BUTTON_LEFT, 100, 120, 0);
+    camPointerMove(&reference_, 180, 60, 0);
+    camPointerUp(&reference_, CAM_BUTTON_LEFT, 180, 60, 0);
+    camKey(&reference_, CAM_K_UP);
+    camZoomAt(&reference_, 180, 60, 1);
+    EXPECT_EQ(viewText(window_), reference_.view());
+    EXPECT_EQ(camSdl2SetCapture(nullptr, wantsPointer, wantsKeyboard, &wants), 0);
+}
+
 /* The per-frame hook: with damping on, a released drag coasts on over the
  * frames camSdl2NewFrame advances, which report the motion until it rests. */
 TEST_F(Sdl2Adapter, NewFrameCarriesADampedDragOnUntilItRests) {
@@ -279,6 +363,9 @@ TEST_F(Sdl2Adapter, EventsThatAreNotTheCamerasAreLeftToTheProgram) {
         {"another window's key", otherWindow},
         {"a press made up from a touch", fromTouch},
         {"a finger made up from the mouse", fromMouse},
+        {"a lift of a finger never down", finger(SDL_FINGERUP, 3, 0.5f, 0.5f)},
+        {"a motion of a finger never down", finger(SDL_FINGERMOTION, 3, 0.5f, 0.5f)},
+        {"a release of a press never taken", mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 9, 9)},
         {"quit", quit},
     };
     for (const Case& c : cases) {

@@ -58,10 +58,13 @@ test: build
 format-check: deps
 	@scripts/check-format.sh
 
+# LP_NUM_THREADS: LeakSanitizer's tracer (GCC 12) crashes on the dynamic TLS
+# of a process that ends with a dozen or more llvmpipe threads, which Mesa
+# starts one per core; four keep every OpenGL test's leak check working.
 sanitize: deps
 	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DVIEWER_SANITIZE=ON $(ALL_PARTS) >/dev/null
 	@cmake --build $(BUILD)-sanitize -j $(JOBS) -- --no-print-directory
-	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1 \
+	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1 LP_NUM_THREADS=4 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 

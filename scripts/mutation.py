@@ -54,6 +54,7 @@ PROGRAMS = {
 # As `make sanitize` runs the tests.
 SANITIZER_ENV = {
     "ASAN_OPTIONS": "detect_leaks=1",
+    "LP_NUM_THREADS": "4",
     "LSAN_OPTIONS": "suppressions=" + os.path.join(mutate.ROOT, "scripts/lsan.supp") +
                     ":print_suppressions=0",
     "UBSAN_OPTIONS": "print_stacktrace=1",

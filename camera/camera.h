@@ -31,8 +31,14 @@
  * projections, with zFar - zNear resolvable against zFar; eye and center
  * apart by more than the rounding of their positions; up not parallel to the
  * line of sight ("resolvable" and "more than rounding": at least 2^-40 of the
- * magnitudes involved). A fresh record has no such view until camReset: its
- * creation values put zNear at 0.
+ * magnitudes involved); and center - eye and up each with a largest
+ * component from 2^-200 to 2^200 (about 6.2e-61 to 1.6e60), so that
+ * gluLookAt's own arithmetic in double (the difference, the squares, the
+ * square roots, the cross products) stays finite and nothing it divides by
+ * vanishes. A fresh record has no such view until camReset: its creation
+ * values put zNear at 0. Its zNear and zFar are apart all the same (0 and
+ * 1), and no command brings them together: zFar - zNear is always resolvable
+ * against the larger of the two.
  *
  * What comes back exactly. Each step has an opposite: a key and its
  * opposite key, a dial step and the other sign, a drag step and the drag
@@ -217,8 +223,14 @@ enum {
  * projection) from its window, near and far, remapped to `clip`. The
  * projection refuses an unknown clip convention, a record without a view
  * (a fresh one: its near of 0 makes the perspective matrix singular), and a
- * record whose numbers have no finite matrix in the caller's type (sizes
- * beyond its range: floats end near 3.4e38). The view matrix is always
+ * record whose numbers give no matrix a renderer can draw with in the
+ * caller's type: one with an entry that is not finite or an inverse that is
+ * not (sizes beyond the type's range, which floats end near 3.4e38, or so
+ * small against it that an entry flushes to zero), or one that does not
+ * put the near and far planes at their ends of the clip range within 2^-10
+ * of it, and the center, where it lies between them, inside it (a depth
+ * range too thin for the type's digits). What it returns is always such a
+ * matrix. The view matrix is always
  * written: where gluLookAt has no answer (eye on center, up along the line
  * of sight) it takes the frame the motions use, and a translation beyond
  * the type's range is held at its largest value. */
@@ -370,10 +382,16 @@ int camParseView(const char* text, CamView* view);
  * returns 1; it returns 0 and changes nothing (the drag goes on) for a
  * canvas without a record, a non-finite argument, a factor not above zero,
  * or a motion whose result the guarantees at the top refuse (one that
- * overflows, say). Each and its opposite (an orbit by (a, e) and by
- * (-a, -e), a pan by (dx, dy) and by (-dx, -dy), a dolly by f and by 1/f
- * at the same pixel, a twist and its negative) give the view back but for
- * rounding (within 1e-12 of its size) where no limit stopped them.
+ * overflows, say). The dollies also refuse a factor outside 1/1024 to
+ * 1024: beyond them the way back cannot hold the bound below (a larger
+ * dolly is a run of calls). Each and its opposite (an orbit by (a, e) and
+ * by (-a, -e), a pan by (dx, dy) and by (-dx, -dy), a dolly by f and by
+ * 1/f at the same pixel, a twist and its negative) give the view back but
+ * for rounding where no limit stopped them: within 1e-12 of its size plus
+ * 2^-40 of the largest distance from the origin of its eye, its center
+ * and the point a dolly scales about, and for a pan of the eye and center
+ * it moved to (a view of size 1 at 1e5 from the origin comes back within
+ * 1e-7).
  * camOrbitBy turns the eye about the center by degrees: a positive azimuth
  * counter-clockwise seen from above, about the camera's up (the world up
  * in turntable style), a positive elevation raising the eye, about the

@@ -189,19 +189,30 @@ bool camWindowIsUsable(double left, double right, double bottom, double top);
  * their magnitude (rounding is 2^-53 of it), and a normal number. */
 constexpr double kResolvable = 0x1p-40;
 
-/* Eye and center lie apart by a finite, resolvable distance against their
- * own positions, and up has a normal size and a direction resolvably off the
- * line of sight (the side vector, up x sight, resolvable against the product
- * of their sizes). Finite inputs are assumed. This form rescales up so that
- * the side vector can neither overflow nor underflow; camLookIsSound below
- * tries the plain products first. */
+/* Two directions usable together at any scale: eye and center apart by a
+ * finite, resolvable distance against their own positions, up of a normal
+ * size and resolvably off the line of sight (the side vector, up x sight,
+ * resolvable against the product of their sizes). Finite inputs are
+ * assumed. Up is rescaled so that the side vector can neither overflow nor
+ * underflow: camResetFrom judges its direction and up so, whatever their
+ * lengths, as only their directions are kept. */
 bool camLookIsSoundScaled(const double* eye, const double* center, const double* up);
 
-/* The look rule, as every step checks it: with the sizes in a range where
- * the plain products neither overflow nor lose digits, the side vector is
- * formed as is (no division, and every comparison is evaluated, so that the
- * only branch is the one on the outcome); anything else, sound or not, goes
- * to the scaled form. */
+/* The least and largest components the look's vectors may have: the
+ * largest component of center - eye, and of up, lies between these. A
+ * renderer's look-at squares both, and their cross product, and takes
+ * square roots, all in double: within 2^-200 to 2^200, each square, each
+ * product of the two and its square stays a finite normal number, whether
+ * it normalises the vectors before the product or after. */
+constexpr double kLeastLook = 0x1p-200;
+constexpr double kLargestLook = 0x1p200;
+
+/* The look rule: eye and center apart by a resolvable distance against
+ * their positions, that distance and up's size within kLeastLook to
+ * kLargestLook, and up resolvably off the line of sight. Within those
+ * bounds the plain products neither overflow nor lose digits, so the side
+ * vector is formed as is (no division, and every comparison is evaluated,
+ * so that the only branch is the one on the outcome). */
 inline bool camLookIsSound(const double* eye, const double* center, const double* up) {
     const double sight[3] = {center[0] - eye[0], center[1] - eye[1], center[2] - eye[2]};
     const double side[3] = {up[1] * sight[2] - up[2] * sight[1],
@@ -209,12 +220,21 @@ inline bool camLookIsSound(const double* eye, const double* center, const double
                             up[0] * sight[1] - up[1] * sight[0]};
     const double distance = camLargest3(sight);
     const double place = camLarger(camLargest3(eye), camLargest3(center));
-    const double least = camLargest3(up) * distance * kResolvable;
-    const double sideSize = camLargest3(side);
-    const bool plain = (distance >= place * kResolvable) & (distance >= 0x1p-400) &
-                       (distance <= 0x1p400) & (least >= 0x1p-900) & (sideSize >= least) &
-                       (sideSize <= 0x1p900);
-    return plain || camLookIsSoundScaled(eye, center, up);
+    const double upSize = camLargest3(up);
+    const double least = upSize * distance * kResolvable;
+    return (distance >= place * kResolvable) & (distance >= kLeastLook) &
+           (distance <= kLargestLook) & (upSize >= kLeastLook) & (upSize <= kLargestLook) &
+           (camLargest3(side) >= least);
+}
+
+/* Near resolvably below far, whatever their signs: far - near finite,
+ * normal and resolvable against the larger magnitude. glOrtho takes any
+ * such pair; a fresh record's (0 and 1) is one. */
+inline bool camDepthIsApart(double zNear, double zFar) {
+    const double range = zFar - zNear;
+    return range >= std::numeric_limits<double>::min() &&
+           range <= std::numeric_limits<double>::max() &&
+           range >= camLarger(camMagnitude(zNear), camMagnitude(zFar)) * kResolvable;
 }
 
 /* The depth range: 0 < near < far, far - near resolvable against far. The
@@ -222,9 +242,7 @@ inline bool camLookIsSound(const double* eye, const double* center, const double
  * either way, and the projection is a mode a key switches, which must leave
  * every view drawable. */
 inline bool camDepthIsSound(double zNear, double zFar) {
-    const double range = zFar - zNear;
-    return zNear > 0.0 && range >= std::numeric_limits<double>::min() &&
-           range >= zFar * kResolvable;
+    return zNear > 0.0 && camDepthIsApart(zNear, zFar);
 }
 
 /* A whole view: every field finite, projection 'p' or 'o', the window
@@ -353,10 +371,12 @@ bool camDepthWasSound(const Camera& camera, const Camera& before, unsigned field
  * geometry keeps the fields it may change and, in the rare case its result
  * is not finite, or it changed the view window and left it unusable, or it
  * left the look or the depth range unsound where they were sound before,
- * puts them all back, so that no partly updated view survives either. Only
- * the parts the groups `fields` can break are checked: the look after a
- * change of eye, center or up, the depth range after one of near and far.
- * (A record is unsound before its first reset: its creation near is 0.) */
+ * or left near not resolvably below far, puts them all back, so that no
+ * partly updated view survives either. Only the parts the groups `fields`
+ * can break are checked: the look after a change of eye, center or up, the
+ * depth range after one of near and far. (A record is unsound before its
+ * first reset, its creation near being 0, but its near and far are apart,
+ * and no command may merge them.) */
 inline bool camKeepSound(Camera* camera, const Camera& before, unsigned fields) {
     if (camFieldsAreFinite(*camera, fields) &&
         (!(fields & CAM_FIELDS_WINDOW) || !camWindowChanged(*camera, before) ||
@@ -364,7 +384,8 @@ inline bool camKeepSound(Camera* camera, const Camera& before, unsigned fields) 
         (!(fields & CAM_FIELDS_LOOK) || camLookIsSound(camera->eye, camera->center, camera->up) ||
          !camLookWasSound(*camera, before, fields)) &&
         (!(fields & CAM_FIELDS_DEPTH) || camDepthIsSound(camera->zNear, camera->zFar) ||
-         !camDepthWasSound(*camera, before, fields))) {
+         (camDepthIsApart(camera->zNear, camera->zFar) &&
+          !camDepthWasSound(*camera, before, fields)))) {
         return true;
     }
     camRollBack(camera, before, fields);

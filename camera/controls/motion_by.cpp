@@ -113,6 +113,17 @@ bool isFactor(double factor) {
     return std::isfinite(factor) && factor > 0.0;
 }
 
+/* The factors camDollyBy and camDollyAt take. A dolly by f and its
+ * opposite give the view back only to the rounding of the view between,
+ * which is f (or 1/f) times the view's size: within 1/1024 to 1024 that
+ * stays under 1e-12 of it, as camera.h promises. A larger change is a run
+ * of calls. The two bounds are exact reciprocals. */
+constexpr double kLargestDollyFactor = 1024.0;
+
+bool isDollyFactor(double factor) {
+    return factor >= 1.0 / kLargestDollyFactor && factor <= kLargestDollyFactor;
+}
+
 }  // namespace
 
 int camPanRecord(Camera* camera, double dx, double dy) {
@@ -146,9 +157,14 @@ int camPanBy(void* canvas, double dx, double dy) {
     return runMotion(canvas, [=](Camera* c) { return camPanRecord(c, dx, dy); });
 }
 
-/* With damping on, the dollies are spread over time (inertia.cpp). */
+/* With damping on, the dollies are spread over time (inertia.cpp). The
+ * library's own gestures (a pinch, a coast) dolly by any factor; only the
+ * entry points, whose round trip camera.h promises, bound it. */
 int camDollyBy(void* canvas, double factor) {
     return runMotion(canvas, [=](Camera* c) {
+        if (!isDollyFactor(factor)) {
+            return 0;
+        }
         return camDampingOn(*c) ? camSmoothDolly(c, factor, 0, 0.0, 0.0)
                                 : camDollyRecord(c, factor);
     });
@@ -156,6 +172,9 @@ int camDollyBy(void* canvas, double factor) {
 
 int camDollyAt(void* canvas, double x, double y, double factor) {
     return runMotion(canvas, [=](Camera* c) {
+        if (!isDollyFactor(factor)) {
+            return 0;
+        }
         return camDampingOn(*c) ? camSmoothDolly(c, factor, 1, x, y)
                                 : camDollyAtRecord(c, x, y, factor);
     });

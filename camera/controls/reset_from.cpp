@@ -4,7 +4,7 @@
  * looking along a given direction with a given up.
  *
  * Relies on camFrameBox (framing.cpp) for the framing and the rule it keeps,
- * and on camLookIsSound for the test that the two vectors are usable.
+ * and on camLookIsSoundScaled for the test that the two vectors are usable.
  */
 #include "camera/internal.h"
 
@@ -21,7 +21,7 @@ int camResetFrom(void* canvas, const double direction[3], const double up[3]) {
         const double origin[3] = {0.0, 0.0, 0.0};
         double forward[3];
         double unitUp[3];
-        if (!camLookIsSound(origin, direction, up) || !camScaledUnit3(direction, forward) ||
+        if (!camLookIsSoundScaled(origin, direction, up) || !camScaledUnit3(direction, forward) ||
             !camScaledUnit3(up, unitUp)) {
             return;
         }

@@ -67,16 +67,19 @@ bool projectionMatrix(const Camera& camera, int clip, double m[16]) {
     m[8] = (r + l) / (r - l);
     m[9] = (t + b) / (t - b);
     m[11] = -1.0;
-    /* The reversed depth is the clip w less the zero-to-one depth. */
+    /* The reversed depth is the clip w less the zero-to-one depth. Near
+     * times far is formed as near times far / (far - near), a number near
+     * 1, so that it underflows or overflows only where the result does. */
+    const double nearTimesFarOverRange = n * (f / (f - n));
     if (clip == CAM_CLIP_MINUS_ONE_TO_ONE) {
         m[10] = -(f + n) / (f - n);
-        m[14] = -2.0 * f * n / (f - n);
+        m[14] = -2.0 * nearTimesFarOverRange;
     } else if (clip == CAM_CLIP_ZERO_TO_ONE) {
         m[10] = f / (n - f);
-        m[14] = -(f * n) / (f - n);
+        m[14] = -nearTimesFarOverRange;
     } else if (clip == CAM_CLIP_REVERSED_Z) {
         m[10] = n / (f - n);
-        m[14] = f * n / (f - n);
+        m[14] = nearTimesFarOverRange;
     } else {
         /* The reversed depth's limit as far goes to infinity: near over the
          * distance in front of the eye, 1 at the near plane, 0 at infinity. */
@@ -85,21 +88,82 @@ bool projectionMatrix(const Camera& camera, int clip, double m[16]) {
     return true;
 }
 
+/* The clip-space depth (z / w) the matrix gives a point `distance` in front
+ * of the eye, in its own type. In perspective w is the distance, divided
+ * first, so a distance beyond the type's range gives the limit. */
 template <typename Real>
-bool allFinite(const Real m[16]) {
+Real depthAt(const Real m[16], bool perspective, double distance) {
+    const Real d = static_cast<Real>(distance);
+    return perspective ? -m[10] + m[14] / d : -m[10] * d + m[14];
+}
+
+/* The ends of a clip convention's depth range, at near and at far (the far
+ * end of the infinite one is that of the reversed one: there it is reached
+ * at infinity only). */
+void depthEnds(int clip, double* atNear, double* atFar) {
+    *atNear = clip == CAM_CLIP_MINUS_ONE_TO_ONE ? -1.0 : clip == CAM_CLIP_ZERO_TO_ONE ? 0.0 : 1.0;
+    *atFar = clip == CAM_CLIP_REVERSED_Z || clip == CAM_CLIP_REVERSED_Z_INFINITE ? 0.0 : 1.0;
+}
+
+/* 2^-10 of the depth range: what a projection's rounding may move a plane
+ * off its end. Far beyond it, the depths a renderer gets say nothing of
+ * the scene. */
+constexpr double kDepthSlack = 0x1p-10;
+
+/* Whether a projection matrix, converted to the caller's type, is one a
+ * renderer can draw with: every entry finite, invertible in that type
+ * (each entry of its inverse finite: the window's scale and the depth's,
+ * and the offsets over them), and mapping the near and far planes to their
+ * ends of the clip range and the center, where it lies between them,
+ * inside it. A size beyond the type's range overflows or flushes an entry
+ * to zero; near times far lost in the rounding of far - near puts every
+ * depth at one end. */
+template <typename Real>
+bool isDrawable(const Real m[16], const Camera& camera, int clip) {
     for (int i = 0; i < 16; ++i) {
         if (!std::isfinite(m[i])) {
             return false;
         }
+    }
+    const bool perspective = camIsPerspective(camera.projection);
+    /* Where the window's offsets and the depth's scale and offset sit. */
+    const int offsetX = perspective ? 8 : 12;
+    const int offsetY = offsetX + 1;
+    const int depthScale = perspective ? 14 : 10;
+    const int depthOffset = perspective ? 10 : 14;
+    const Real inverse[6] = {1 / m[0],          m[offsetX] / m[0],
+                             1 / m[5],          m[offsetY] / m[5],
+                             1 / m[depthScale], m[depthOffset] / m[depthScale]};
+    for (Real entry : inverse) {
+        if (!std::isfinite(entry)) {
+            return false;
+        }
+    }
+    double nearEnd;
+    double farEnd;
+    depthEnds(clip, &nearEnd, &farEnd);
+    const double atNear = depthAt(m, perspective, camera.zNear);
+    const double atFar = depthAt(m, perspective, camera.zFar);
+    const bool farPlaneHeld = clip == CAM_CLIP_REVERSED_Z_INFINITE && perspective
+                                  ? atFar >= -kDepthSlack && atFar < atNear
+                                  : std::fabs(atFar - farEnd) <= kDepthSlack;
+    if (!(std::fabs(atNear - nearEnd) <= kDepthSlack) || !farPlaneHeld) {
+        return false;
+    }
+    const double distance = camEyeDistance(camera);
+    if (distance >= camera.zNear && distance <= camera.zFar) {
+        const double atCenter = depthAt(m, perspective, distance);
+        return atCenter >= std::fmin(nearEnd, farEnd) - kDepthSlack &&
+               atCenter <= std::fmax(nearEnd, farEnd) + kDepthSlack;
     }
     return true;
 }
 
 /* The projection refuses, besides an unknown clip convention, a record
  * without a depth range (a fresh one, whose near of 0 makes the perspective
- * matrix singular; near equal to far) and one whose numbers have no finite
- * matrix in the caller's type (sizes beyond its range: floats end near
- * 3.4e38). Nothing is written then. */
+ * matrix singular) and one whose matrix a renderer could not draw with in
+ * the caller's type (isDrawable: sizes beyond its range, floats ending near
+ * 3.4e38, and depth ranges it cannot resolve). Nothing is written then. */
 template <typename Real>
 int getProjection(void* canvas, int clip, Real out[16]) {
     int taken = 0;
@@ -112,7 +176,7 @@ int getProjection(void* canvas, int clip, Real out[16]) {
         for (int i = 0; i < 16; ++i) {
             converted[i] = static_cast<Real>(m[i]);
         }
-        if (!allFinite(m) || !allFinite(converted)) {
+        if (!isDrawable(converted, *camera, clip)) {
             return;
         }
         for (int i = 0; i < 16; ++i) {

@@ -286,7 +286,7 @@ TEST_F(LensTest, FittedClipRangeHoldsTheBox) {
         {"inverted on two axes", {3.0, 1.0, 5.0, -2.0, 0.5, 1.5}},
         {"flat", {-1.0, 2.0, 4.0, 4.0, 0.0, 3.0}},
         {"far from the origin", {1e6, 1e6 + 2.0, -3e6, -3e6 + 1.0, 7e5, 7e5 + 4.0}},
-        {"huge", {-1e150, 2e150, -3e150, 1e150, -2e150, 2e150}},
+        {"huge", {-1e50, 2e50, -3e50, 1e50, -2e50, 2e50}},
     };
     for (const auto& box : boxes) {
         for (char projection : {'p', 'o'}) {

@@ -225,6 +225,14 @@ TEST_F(MotionByTest, RefusalsChangeNothingAndLeaveTheDragGoing) {
          [](void* c) {
              return camDollyAt(c, 10, 10, 0);
          }},
+        {"dolly by more than 1024",
+         [](void* c) {
+             return camDollyBy(c, 1024.5);
+         }},
+        {"dolly at by less than 1/1024",
+         [](void* c) {
+             return camDollyAt(c, 10, 10, 0.99 / 1024.0);
+         }},
         {"twist NaN",
          [](void* c) {
              return camTwistBy(c, kNaN);
@@ -250,14 +258,22 @@ TEST_F(MotionByTest, RefusalsChangeNothingAndLeaveTheDragGoing) {
             expectSameRecord(*camera, before);
         }
     }
-    /* Unlimited, a dolly beyond the doubles is refused; within a maximum
-     * distance it stops there. */
+    /* Unlimited, dollies out by the largest factor stop being taken where
+     * the look would leave what a renderer's arithmetic holds, and the one
+     * refused changes nothing; within a maximum distance a dolly stops on
+     * it. */
     ASSERT_EQ(camSetLimits(canvas(), &kDefaultLimits), 1);
+    int taken = 0;
+    while (taken < 1000 && camDollyBy(canvas(), 1024.0) == 1) {
+        ++taken;
+    }
+    EXPECT_LT(taken, 1000);
     const Camera before = *camera;
-    EXPECT_EQ(camDollyBy(canvas(), 1e308), 0);
+    EXPECT_EQ(camDollyBy(canvas(), 1024.0), 0);
     expectSameRecord(*camera, before);
+    frame(canvas());
     ASSERT_EQ(camSetLimits(canvas(), &distances), 1);
-    EXPECT_EQ(camDollyBy(canvas(), 1e308), 1);
+    EXPECT_EQ(camDollyBy(canvas(), 1024.0), 1);
     EXPECT_NEAR(distanceOf(view()), 50.0, 1e-9);
 }
 

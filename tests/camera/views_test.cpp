@@ -309,7 +309,7 @@ std::vector<CamView> awkwardViews() {
     v.center[0] = -2.2250738585072014e-308;
     v.center[1] = -0.0;
     v.up[0] = 4.9406564584124654e-324;  // the least subnormal, beside a normal component
-    v.up[1] = -1.7976931348623157e+308;
+    v.up[1] = -1.2345678901234567e+60;  // near the largest size a look's up may have
     v.winLeft = -1.2345678901234567e+300, v.winRight = 1.2345678901234567e+300;
     v.winBottom = -1.2345678901234567e-299, v.winTop = 1.2345678901234567e-299;
     v.zNear = 1.2345678901234567e-300, v.zFar = 1.2345678901234567e+300;
@@ -564,17 +564,17 @@ TEST_F(ViewTest, InterpolationOfAwkwardPairsIsAlwaysAViewSetViewTakes) {
     nearlyAlong.up[1] = 1e-11, nearlyAlong.up[2] = 1;
     CamView tiny = cubeView();
     for (int i = 0; i < 3; ++i) {
-        tiny.eye[i] *= 1e-290;
-        tiny.center[i] *= 1e-290;
+        tiny.eye[i] *= 1e-55;
+        tiny.center[i] *= 1e-55;
     }
-    tiny.zNear *= 1e-290, tiny.zFar *= 1e-290;
+    tiny.zNear *= 1e-55, tiny.zFar *= 1e-55;
     CamView farOut = cubeView();
     for (double& c : farOut.center) {
-        c = 1e300;
+        c = 1e65;
     }
-    farOut.eye[0] = farOut.eye[1] = 1e300, farOut.eye[2] = 1.000001e300;
-    farOut.winLeft = -1e298, farOut.winRight = 1e298, farOut.winBottom = 1e299;
-    farOut.winTop = 1.0001e299;
+    farOut.eye[0] = farOut.eye[1] = 1e65, farOut.eye[2] = 1.000001e65;
+    farOut.winLeft = -1e63, farOut.winRight = 1e63, farOut.winBottom = 1e64;
+    farOut.winTop = 1.0001e64;
     const CamView views[] = {cubeView(), behind, upsideDown, nearlyAlong, tiny, farOut};
     for (const CamView& a : views) {
         for (const CamView& b : views) {

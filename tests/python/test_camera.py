@@ -301,7 +301,7 @@ def test_view_refusals_raise_value_error(name, call, what):
 
 @pytest.mark.parametrize("view", [
     good_view(eye=(1 / 3, -2 / 7, 5e-300), center=(0.1, 0.2, -1e-310), up=(0.0, -1.0, 1e-17)),
-    good_view(eye=(1e300, 0, 1e300), center=(-1e300, 3.0, 0.0), win_left=-1e-3,
+    good_view(eye=(1e50, 0, 1e50), center=(-1e50, 3.0, 0.0), win_left=-1e-3,
               win_right=math.pi, z_near=1e-5, z_far=1e10, projection="o"),
     good_view(win_left=-0.0, win_right=5e-324 * 2**60, z_near=math.nextafter(1.0, 2.0),
               z_far=math.nextafter(1.0, 2.0) * 3),

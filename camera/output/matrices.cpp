@@ -131,9 +131,8 @@ bool isDrawable(const Real m[16], const Camera& camera, int clip) {
     const int offsetY = offsetX + 1;
     const int depthScale = perspective ? 14 : 10;
     const int depthOffset = perspective ? 10 : 14;
-    const Real inverse[6] = {1 / m[0],          m[offsetX] / m[0],
-                             1 / m[5],          m[offsetY] / m[5],
-                             1 / m[depthScale], m[depthOffset] / m[depthScale]};
+    const Real inverse[6] = {1 / m[0],          m[offsetX] / m[0], 1 / m[5],
+                             m[offsetY] / m[5], 1 / m[depthScale], m[depthOffset] / m[depthScale]};
     for (Real entry : inverse) {
         if (!std::isfinite(entry)) {
             return false;

@@ -145,8 +145,8 @@ const char* whyProjectionFails(const Real m[16], bool perspective, int clip, dou
         if (m[11] != -1 || m[12] != 0 || m[13] != 0 || m[15] != 0) {
             return "projection: not of glFrustum's form";
         }
-        const Real entries[6] = {1 / m[0], m[8] / m[0], 1 / m[5], m[9] / m[5], 1 / m[14],
-                                 m[10] / m[14]};
+        const Real entries[6] = {1 / m[0],    m[8] / m[0], 1 / m[5],
+                                 m[9] / m[5], 1 / m[14],   m[10] / m[14]};
         for (int i = 0; i < 6; ++i) {
             inverse[i] = entries[i];
         }
@@ -154,8 +154,8 @@ const char* whyProjectionFails(const Real m[16], bool perspective, int clip, dou
         if (m[8] != 0 || m[9] != 0 || m[11] != 0 || m[15] != 1) {
             return "projection: not of glOrtho's form";
         }
-        const Real entries[6] = {1 / m[0], m[12] / m[0], 1 / m[5], m[13] / m[5], 1 / m[10],
-                                 m[14] / m[10]};
+        const Real entries[6] = {1 / m[0],     m[12] / m[0], 1 / m[5],
+                                 m[13] / m[5], 1 / m[10],    m[14] / m[10]};
         for (int i = 0; i < 6; ++i) {
             inverse[i] = entries[i];
         }

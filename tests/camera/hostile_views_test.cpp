@@ -117,8 +117,8 @@ void expectViewBack(const CamView& now, const CamView& start, double reach) {
     }
     const double width = start.winRight - start.winLeft;
     const double height = start.winTop - start.winBottom;
-    const double windowPlace = 1e-12 * std::fmax(width, height) +
-                               0x1p-40 * std::fmax(largest3(&start.winLeft), 0.0);
+    const double windowPlace =
+        1e-12 * std::fmax(width, height) + 0x1p-40 * std::fmax(largest3(&start.winLeft), 0.0);
     EXPECT_NEAR(now.winLeft, start.winLeft, 1e-12 * width + windowPlace);
     EXPECT_NEAR(now.winRight, start.winRight, 1e-12 * width + windowPlace);
     EXPECT_NEAR(now.winBottom, start.winBottom, 1e-12 * height + windowPlace);
@@ -143,32 +143,54 @@ TEST_F(HostileViewsTest, EachMotionAndItsOppositeGiveTheViewBackOrAreRefused) {
     const RoundTrip trips[] = {
         {"dolly at a pixel by 1e6 and back", 'p', 0.0,
          [](void* c) { return camDollyAt(c, 100.25, 400.5, 1e6); },
-         [](void* c) { return camDollyAt(c, 100.25, 400.5, 1e-6); }},
+         [](void* c) {
+             return camDollyAt(c, 100.25, 400.5, 1e-6);
+         }},
         {"dolly at a pixel by 1e12 and back", 'p', 0.0,
          [](void* c) { return camDollyAt(c, 100.25, 400.5, 1e12); },
-         [](void* c) { return camDollyAt(c, 100.25, 400.5, 1e-12); }},
+         [](void* c) {
+             return camDollyAt(c, 100.25, 400.5, 1e-12);
+         }},
         {"dolly at a pixel by 1e15 and back", 'o', 0.0,
          [](void* c) { return camDollyAt(c, 600.0, 10.0, 1e15); },
-         [](void* c) { return camDollyAt(c, 600.0, 10.0, 1e-15); }},
+         [](void* c) {
+             return camDollyAt(c, 600.0, 10.0, 1e-15);
+         }},
         {"dolly at a pixel by 1e20 and back", 'p', 0.0,
          [](void* c) { return camDollyAt(c, 17.0, 33.0, 1e20); },
-         [](void* c) { return camDollyAt(c, 17.0, 33.0, 1e-20); }},
+         [](void* c) {
+             return camDollyAt(c, 17.0, 33.0, 1e-20);
+         }},
         {"dolly at a pixel by 1e300 and back", 'p', 0.0,
          [](void* c) { return camDollyAt(c, 500.5, 80.25, 1e300); },
-         [](void* c) { return camDollyAt(c, 500.5, 80.25, 1e-300); }},
+         [](void* c) {
+             return camDollyAt(c, 500.5, 80.25, 1e-300);
+         }},
         {"dolly by 1e-6 and back, center off the origin", 'p', 3.0,
-         [](void* c) { return camDollyBy(c, 1e-6); }, [](void* c) { return camDollyBy(c, 1e6); }},
+         [](void* c) { return camDollyBy(c, 1e-6); },
+         [](void* c) {
+             return camDollyBy(c, 1e6);
+         }},
         {"dolly by 1e-9 and back, center off the origin", 'o', 3.0,
-         [](void* c) { return camDollyBy(c, 1e-9); }, [](void* c) { return camDollyBy(c, 1e9); }},
+         [](void* c) { return camDollyBy(c, 1e-9); },
+         [](void* c) {
+             return camDollyBy(c, 1e9);
+         }},
         {"dolly by 1e-12 and back, center off the origin", 'p', -7.5,
          [](void* c) { return camDollyBy(c, 1e-12); },
-         [](void* c) { return camDollyBy(c, 1e12); }},
+         [](void* c) {
+             return camDollyBy(c, 1e12);
+         }},
         {"dolly by the largest factor taken and back", 'p', 3.0,
          [](void* c) { return camDollyBy(c, 1024.0); },
-         [](void* c) { return camDollyBy(c, 1.0 / 1024.0); }},
+         [](void* c) {
+             return camDollyBy(c, 1.0 / 1024.0);
+         }},
         {"dolly at a pixel by the least factor taken and back, far off the origin", 'p', 1e5,
          [](void* c) { return camDollyAt(c, 600.0, 470.0, 1.0 / 1024.0); },
-         [](void* c) { return camDollyAt(c, 600.0, 470.0, 1024.0); }},
+         [](void* c) {
+             return camDollyAt(c, 600.0, 470.0, 1024.0);
+         }},
     };
     for (const RoundTrip& trip : trips) {
         SCOPED_TRACE(trip.name);
@@ -207,13 +229,19 @@ struct HostileRow {
  * drawable. */
 TEST_F(HostileViewsTest, WhatARecordHoldsAfterHostileCallsIsDrawable) {
     const HostileRow rows[] = {
-        {"dolly by 1e-241", 'p', [] { camDollyBy(canvas, 1e-241); }},
+        {"dolly by 1e-241", 'p',
+         [] {
+             camDollyBy(canvas, 1e-241);
+         }},
         {"dollies by 1/1024 down to the smallest view", 'p',
          [] {
              for (int i = 0; i < 200 && camDollyBy(canvas, 1.0 / 1024.0); ++i) {
              }
          }},
-        {"near and far of 1e-241 set", 'p', [] { camSetClipRange(canvas, 1e-241, 2e-241); }},
+        {"near and far of 1e-241 set", 'p',
+         [] {
+             camSetClipRange(canvas, 1e-241, 2e-241);
+         }},
         {"a view whose near times far underflows", 'p',
          [] {
              const CamView v = changed([](CamView& w) {
@@ -309,8 +337,8 @@ TEST_F(HostileViewsTest, WhatARecordHoldsAfterHostileCallsIsDrawable) {
                            "camview1 p %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g "
                            "%.17g %.17g %.17g %.17g %.17g %.17g",
                            v.eye[0], v.eye[1], v.eye[2], v.center[0], v.center[1], v.center[2],
-                           v.up[0], v.up[1], v.up[2], v.winLeft, v.winRight, v.winBottom,
-                           v.winTop, v.zNear, v.zFar);
+                           v.up[0], v.up[1], v.up[2], v.winLeft, v.winRight, v.winBottom, v.winTop,
+                           v.zNear, v.zFar);
              if (camParseView(text, &v)) {
                  camSetView(canvas, &v);
              }
@@ -324,7 +352,10 @@ TEST_F(HostileViewsTest, WhatARecordHoldsAfterHostileCallsIsDrawable) {
              });
              camSetView(canvas, &v);
          }},
-        {"dolly by 1e160", 'p', [] { camDollyBy(canvas, 1e160); }},
+        {"dolly by 1e160", 'p',
+         [] {
+             camDollyBy(canvas, 1e160);
+         }},
         {"dollies by 1024 out to the largest view", 'p',
          [] {
              for (int i = 0; i < 200 && camDollyBy(canvas, 1024.0); ++i) {

@@ -271,7 +271,8 @@ void camZoomAt(void* canvas, int x, int y, int zoomIn);
 /* Pointer input without the toolkit's conventions: each does what
  * camMouseButton or camMouseMotion does with the equivalent button
  * character ('1', '2', '3') and status string ('S' at 0 for CAM_MOD_SHIFT,
- * 'C' at 1 for CAM_MOD_CTRL), but the drag (pressed or not, the last
+ * 'C' at 1 for CAM_MOD_CTRL; CAM_MOD_ALT, which the status string cannot
+ * carry, is ignored by the classic bindings), but the drag (pressed or not, the last
  * position) belongs to the canvas: canvases are dragged at the same time,
  * and each ends as if driven alone. The library-wide drag of the mouse
  * entry points still follows these calls, as it always has, so that the
@@ -280,7 +281,7 @@ void camZoomAt(void* canvas, int x, int y, int zoomIn);
  * drag keeps what its press selected. Another button number selects no
  * drag. */
 enum { CAM_BUTTON_LEFT = 1, CAM_BUTTON_MIDDLE = 2, CAM_BUTTON_RIGHT = 3 };
-enum { CAM_MOD_SHIFT = 1, CAM_MOD_CTRL = 2 };
+enum { CAM_MOD_SHIFT = 1, CAM_MOD_CTRL = 2, CAM_MOD_ALT = 4 };
 void camPointerDown(void* canvas, int button, int x, int y, int mods);
 void camPointerMove(void* canvas, int x, int y, int mods);
 void camPointerUp(void* canvas, int button, int x, int y, int mods);
@@ -575,6 +576,212 @@ int camResetFrom(void* canvas, const double direction[3], const double up[3]);
 enum { CAM_RESIZE_WIDEN = 0, CAM_RESIZE_KEEP_HEIGHT = 1 };
 int camSetResizePolicy(void* canvas, int policy);
 void camGetResizePolicy(void* canvas, int* policy);
+
+
+/* ------------------------------------------------------------------------
+ * Bindings: which input does what, as data in each record.
+ *
+ * A binding maps one input (a button with a set of modifiers held, the
+ * wheel with modifiers, one finger, two fingers, a key) to one action with
+ * a speed. A record holds one table of them; the presets below are tables
+ * the library ships, and camSetBindings takes a program's own. With none
+ * of these called the record uses CAM_BINDINGS_CLASSIC, and every entry
+ * point above behaves as it always has.
+ *
+ * Matching. A press takes the first binding of the table with its button
+ * and exactly its modifiers (CAM_MOD_ bits; other bits are ignored), and
+ * its drag keeps that binding until the release, whatever is set
+ * meanwhile; a press no binding names drags nothing. camWheel and camKey
+ * take the first binding of their input and modifiers, one finger the
+ * first one-finger binding; two fingers act by every two-finger binding in
+ * the table, in order (a pinch can pan, dolly and twist at once). The
+ * mouse entry points' status string carries Shift and Ctrl only.
+ *
+ * Actions and their amounts at speed 1 (the speed multiplies the amount;
+ * a negative speed turns the action the other way). H is the canvas
+ * height in pixels; a drag measures the pointer's motion since the last
+ * step (no dead zone), a notch is one unit of camWheel's `notches`
+ * (positive: the wheel turned away from the user), and a key press counts
+ * as one notch, at the canvas's centre where the action needs a position.
+ *
+ *   action        drag (button, one finger)    notch, key press
+ *   ORBIT         180 degrees per H moved:     1 degree: azimuth (axis
+ *                 right turns the eye          CAM_AXIS_HORIZONTAL) or
+ *                 clockwise seen from above,   elevation (vertical)
+ *                 down raises it
+ *   PAN           the point at the center's    1 pixel right (horizontal)
+ *                 depth follows the pointer    or down (vertical)
+ *   DOLLY         distance x 2 per H down      distance / 1.2
+ *   DOLLY_AT      as DOLLY, toward the press   as DOLLY, toward the
+ *                 pixel                        wheel's pixel
+ *   ZOOM          window x 2 per H down        window / 1.2
+ *   ZOOM_AT       as ZOOM, about the press     as ZOOM, about the wheel's
+ *                 pixel                        pixel (camZoomAt's zoom)
+ *   TWIST         the picture turns with the   1 degree counter-clockwise
+ *                 pointer about the canvas's
+ *                 centre
+ *   WINDOW_ZOOM ... WALK_ADVANCE: the classic drag operations of that name
+ *                 (the Ctrl+left window zoom, the Shift+left window pan,
+ *                 the Ctrl+right dolly, and the rotate, twist, pan and
+ *                 advance drags of the scene and walk models), each step
+ *                 scaled by the speed; drags only.
+ *   NONE          nothing: an input bound to NONE is taken and ignored.
+ *
+ * Two fingers: PAN follows their midpoint, ORBIT takes the midpoint's
+ * motion as a drag's, DOLLY, DOLLY_AT (toward the midpoint), ZOOM and
+ * ZOOM_AT scale by the ratio of their distances (to the power of the
+ * speed), TWIST turns by the change of their angle times the speed.
+ * ORBIT turns by the record's orbit style (a turntable keeps the horizon
+ * level and stops at the elevation limits), about the pivot when one is
+ * set; TWIST does nothing in turntable style. Every action keeps the
+ * limits and the rollback rule of the commands it stands for; the ones
+ * damping smooths (the classic drags, the dollies, camWheel's zoom) coast
+ * and glide as theirs do.
+ *
+ * Keys: a key binding's code is the base key (CAM_K_UP, say) and its mods
+ * the modifiers the camKey code names: camKey(CAM_K_sUP) matches
+ * {CAM_INPUT_KEY, CAM_K_UP, CAM_MOD_SHIFT} and camKey(CAM_K_cUP) the same
+ * with CAM_MOD_CTRL; any other code is its own base key with no
+ * modifiers. A key no binding names does what camKey always did (the mode
+ * keys, and the steps of the model and control), so framing and mode keys
+ * keep working under every preset.
+ *
+ * Storage: the table is kept with the record, allocated by camCreate, and
+ * holds at most CAM_BINDINGS_CAPACITY bindings; nothing is allocated
+ * after camCreate. Lifetime: the table is copied in; the caller's array is
+ * not kept. Thread: as the rest of the library.
+ * ---------------------------------------------------------------------- */
+
+typedef enum CamInput {
+    CAM_INPUT_BUTTON = 0,      /* code: CAM_BUTTON_LEFT, _MIDDLE or _RIGHT */
+    CAM_INPUT_WHEEL = 1,       /* code 0 */
+    CAM_INPUT_ONE_FINGER = 2,  /* code 0, mods 0 */
+    CAM_INPUT_TWO_FINGERS = 3, /* code 0, mods 0 */
+    CAM_INPUT_KEY = 4          /* code: a camKey code without modifiers */
+} CamInput;
+
+typedef enum CamAction {
+    CAM_ACTION_NONE = 0,
+    CAM_ACTION_ORBIT = 1,
+    CAM_ACTION_PAN = 2,      /* eye and center together: truck and pedestal */
+    CAM_ACTION_DOLLY = 3,    /* the eye's distance; the field of view kept */
+    CAM_ACTION_DOLLY_AT = 4, /* the same toward the point under the pointer */
+    CAM_ACTION_ZOOM = 5,     /* the field of view, or the window in orthographic */
+    CAM_ACTION_ZOOM_AT = 6,  /* the same about the point under the pointer */
+    CAM_ACTION_TWIST = 7,
+    CAM_ACTION_WINDOW_ZOOM = 8, /* the classic drag operations, by name */
+    CAM_ACTION_WINDOW_PAN = 9,
+    CAM_ACTION_CLASSIC_DOLLY = 10,
+    CAM_ACTION_SCENE_ROTATE = 11,
+    CAM_ACTION_SCENE_TWIST = 12,
+    CAM_ACTION_SCENE_PAN = 13,
+    CAM_ACTION_SCENE_ADVANCE = 14,
+    CAM_ACTION_WALK_ROTATE = 15,
+    CAM_ACTION_WALK_TWIST = 16,
+    CAM_ACTION_WALK_PAN = 17,
+    CAM_ACTION_WALK_ADVANCE = 18
+} CamAction;
+
+/* The direction a notch or key press moves an ORBIT or PAN. */
+typedef enum CamAxis { CAM_AXIS_VERTICAL = 0, CAM_AXIS_HORIZONTAL = 1 } CamAxis;
+
+typedef struct CamBinding {
+    CamInput input;
+    int code; /* the button or key; 0 for the wheel and fingers */
+    int mods; /* the CAM_MOD_ bits held, exactly */
+    CamAction action;
+    CamAxis axis; /* ORBIT and PAN on the wheel or a key; else ignored */
+    double speed; /* finite and not 0 */
+} CamBinding;
+
+#define CAM_BINDINGS_CAPACITY 32
+
+/* The presets, each one table (docs/camera-library.md gives each beside
+ * the peer's documented defaults):
+ *   CLASSIC  the viewer's own rules, chosen by model and control (the
+ *            default): the drag operations of camMouseButton, the wheel
+ *            as camZoomAt, one finger as the left button, two fingers
+ *            pan, dolly toward their midpoint and twist, the keys of
+ *            camKey.
+ *   ORBIT    three.js OrbitControls: left orbit, middle dolly, right pan,
+ *            Shift/Ctrl+left pan, wheel dolly toward the pointer, arrows
+ *            pan, one finger orbit, two fingers dolly and pan.
+ *   BLENDER  middle orbit, Shift+middle pan, Ctrl+middle dolly, wheel
+ *            dolly, Ctrl+wheel horizontal pan, Shift+wheel vertical pan.
+ *   MAYA     Alt+left orbit, Alt+middle pan, Alt+right dolly, wheel dolly.
+ *   CAD      middle orbit, Ctrl+middle pan, Shift+middle zoom, wheel zoom
+ *            toward the pointer.
+ *   VTK      left orbit, middle pan, right dolly, Shift+left pan,
+ *            Ctrl+left twist, wheel dolly. */
+typedef enum CamBindingPreset {
+    CAM_BINDINGS_CLASSIC = 0,
+    CAM_BINDINGS_ORBIT = 1,
+    CAM_BINDINGS_BLENDER = 2,
+    CAM_BINDINGS_MAYA = 3,
+    CAM_BINDINGS_CAD = 4,
+    CAM_BINDINGS_VTK = 5
+} CamBindingPreset;
+
+/* camSetBindings puts `count` bindings (0 to CAM_BINDINGS_CAPACITY) in
+ * place of the record's table and returns 1; an empty table binds nothing
+ * (no drag, wheel or finger moves the view; unbound keys still act). It
+ * refuses (0, the table as it was) a canvas without a record, a null
+ * array with a count above 0, a count out of range, and a binding with an
+ * unknown input, action or axis, a code its input does not take (a button
+ * other than the three, a code for the wheel or fingers, a key with a
+ * negative code), mods on a finger, a classic drag operation on anything
+ * but a button or one finger, or a speed that is 0 or not finite.
+ * camGetBindings writes up to `capacity` bindings of the record's table to
+ * `out` and returns how many the table holds (0 without a record; nothing
+ * written through a null `out`); under the classic preset, the table the
+ * classic rules give for the record's model and control.
+ * camUseBindings puts a preset's table in place and returns 1, or refuses
+ * (0) a canvas without a record or an unknown preset. Neither setter moves
+ * the view or ends a drag: a drag in progress goes on with the binding its
+ * press chose. */
+int camSetBindings(void* canvas, const CamBinding* bindings, int count);
+int camGetBindings(void* canvas, CamBinding* out, int capacity);
+int camUseBindings(void* canvas, int preset);
+
+/* The wheel, through the bindings: `notches` of the wheel at the canvas
+ * position (x, y) (as camProject gives positions), positive turned away
+ * from the user, fractions of a notch for smooth wheels and touchpads. It
+ * acts by the wheel binding of `mods`. Under the classic preset the
+ * fractions add up, in the record, and each whole notch is one camZoomAt
+ * at the pixel (x, y) lies in (in when positive); a change of direction
+ * drops what was gathered the other way. Returns 1 when it took the event
+ * (bound or not), 0 when it refused it and changed nothing: no record, a
+ * position or amount that is not finite. Ends the drag when it moves the
+ * view, as a wheel notch always has. */
+int camWheel(void* canvas, double x, double y, double notches, int mods);
+
+/* ------------------------------------------------------------------------
+ * The pivot: the point orbits turn about.
+ *
+ * Without a pivot, orbits turn about the center, as they always have. With
+ * one, the rotate drags of the scene model and its rotation keys and dial
+ * steps, camOrbitBy, one finger and the presets' ORBIT turn eye, center
+ * and up about the pivot instead, so that its image stays where it is on
+ * the canvas (in turntable style: about the world up through the pivot and
+ * the camera's right axis through it). Setting or clearing it moves
+ * nothing and ends no drag. camReset, camResetFrom, camFit, camRestore and
+ * camSetView clear it.
+ * camSetPivot takes a finite point (1), or refuses (0, nothing changed) a
+ * null pointer, a point not finite, or a canvas without a record.
+ * camSetPivotAt sets it at the point seen at canvas position (x, y) (as
+ * camProject gives positions: pixel (i, j) spans i..i+1, j..j+1) at window
+ * depth `depth`: the value a depth buffer holds there, 0 at the near plane
+ * and 1 at the far, as OpenGL's default glDepthRange writes it and
+ * CAM_CLIP_ZERO_TO_ONE defines it (camProject's depth; under a reversed-Z
+ * projection pass 1 - depth). It refuses (0, nothing changed) a position or
+ * depth not finite, a depth below 0 or not below 1 (a cleared pixel: no
+ * surface there), a record without a view (a fresh one), and a point whose
+ * coordinates would not be finite. camGetPivot writes the pivot and
+ * returns 1, or returns 0 and writes nothing when there is none. */
+int camSetPivot(void* canvas, const double point[3]);
+int camSetPivotAt(void* canvas, double x, double y, double depth);
+void camClearPivot(void* canvas);
+int camGetPivot(void* canvas, double point[3]);
 
 #ifdef __cplusplus
 }

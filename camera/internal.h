@@ -32,7 +32,8 @@ enum : std::int32_t {
     OP_WALK_TWIST = 8,
     OP_WALK_PAN = 9,
     OP_WALK_ADVANCE = 10,
-    OP_NONE = 11
+    OP_NONE = 11,
+    OP_BOUND = 12 /* a binding's own action (bindings.cpp), in Camera::dragBinding */
 };
 
 /* One view: what camSave keeps and camRestore brings back, the public
@@ -92,6 +93,14 @@ struct CamTouches {
     CamFinger finger[2];
 };
 
+/* A record's table of bindings (bindings.cpp), made by camCreate in the
+ * same allocation as the record but outside it, so that the copies the
+ * rollback rule and framing make of a record do not copy the table. */
+struct CamBindingTable {
+    std::int32_t count;
+    CamBinding entry[CAM_BINDINGS_CAPACITY];
+};
+
 /* The camera of one canvas. Triples are x, y, z. The window and zNear/zFar
  * are the projection's six arguments: in the near plane under perspective
  * ('p'), in view units otherwise. */
@@ -137,6 +146,23 @@ struct Camera {
     std::int32_t resizePolicy = CAM_RESIZE_WIDEN;
     CamInertia inertia;
     CamTouches touches;
+    /* Bindings (bindings.cpp): the preset in use (CAM_BINDINGS_CLASSIC: the
+     * model's own rules, and `bindings` unused) and the table. */
+    std::int32_t bindingPreset;
+    CamBindingTable* bindings;
+    /* The drag a press chose through a binding: its binding (OP_BOUND), the
+     * speed a classic drag operation bound by it steps with (1 otherwise),
+     * and the pixel of the press (y from the top), for the actions aimed at
+     * the pointer. */
+    CamBinding dragBinding;
+    double dragSpeed;
+    std::int32_t pressX;
+    std::int32_t pressY;
+    /* camWheel's gathered fraction of a notch, under the classic preset. */
+    double wheelGathered;
+    /* The pivot orbits turn about (pivot.cpp), when hasPivot is 1. */
+    std::int32_t hasPivot;
+    double pivot[3];
 };
 
 /* The library's shared state lives in a namespace of its own: variables at
@@ -621,5 +647,52 @@ void camFingerLift(Camera* camera);
  * camZoomAt scales it by one notch's factor, held at the field-of-view
  * limits (framing.cpp). */
 void camZoomWindowAt(Camera* camera, int x, int y, double factor);
+/* The window scaled by `factor` about its centre, as camZoomStep scales it
+ * by one step's factor, held at the field-of-view limits (framing.cpp). */
+void camScaleWindow(Camera* camera, double factor);
+
+/* The whole pixel a canvas position lies in (its centre is at +0.5), held
+ * within int. */
+inline int camWholePixel(double v) {
+    const double held = std::fmax(std::numeric_limits<int>::min(),
+                                  std::fmin(std::numeric_limits<int>::max(), std::floor(v)));
+    return static_cast<int>(held);
+}
+
+/* ------------------------------------------------------------------------
+ * Bindings and the pivot.
+ * ---------------------------------------------------------------------- */
+
+/* A fresh record's bindings: the classic preset, an empty table (`table` is
+ * the record's own, allocated by camCreate), no pivot. */
+void camInitBindings(Camera* camera, CamBindingTable* table);
+inline bool camUsesClassicBindings(const Camera& camera) {
+    return camera.bindingPreset == CAM_BINDINGS_CLASSIC;
+}
+/* A press of a button (CAM_BUTTON_ number) or of one finger
+ * (CAM_INPUT_ONE_FINGER) under a preset other than the classic: selects the
+ * record's operation by the table (OP_NONE when nothing is bound). */
+void camBindPress(Camera* camera, CamInput input, int button, int mods, int x, int y);
+/* One step of an OP_BOUND drag from `drag`'s last position to (x, flippedY),
+ * y from the bottom row. */
+void camBoundDragStep(Camera* camera, const CamDrag& drag, int x, int flippedY);
+/* Two fingers moved under a preset other than the classic: their midpoint
+ * by (dx, dy) pixels to (x, y), their distance by the factor `spread` (new
+ * over old), their angle by `turn` degrees on the canvas (y down). */
+void camBoundTwoFingers(Camera* camera, double x, double y, double dx, double dy, double spread,
+                        double turn);
+/* A key under a preset other than the classic: 1 when a binding took it. */
+int camBoundKey(Camera* camera, int code);
+/* A preset's table and its length (presets.cpp); false for an unknown
+ * preset. The classic preset's table is empty: its rules are the model's. */
+bool camPresetTable(int preset, const CamBinding** rows, int* count);
+/* Clears the pivot: framing, restore and a view set. */
+inline void camDropPivot(Camera* camera) {
+    camera->hasPivot = 0;
+}
+/* The point orbits turn about: the pivot, or else the center. */
+inline const double* camOrbitCentre(const Camera& camera) {
+    return camera.hasPivot ? camera.pivot : camera.center;
+}
 
 #endif

@@ -100,6 +100,7 @@ bool camFrameBox(Camera* camera, const double backward[3], const double up[3]) {
     const Camera before = *camera;
     camera->operation = OP_NONE;
     camStopMotion(camera);
+    camDropPivot(camera);
 
     double e = camera->boxXmax - camera->boxXmin;
     if (!(e > camera->boxYmax - camera->boxYmin)) {
@@ -182,6 +183,7 @@ void fitView(Camera* camera) {
         return;
     }
     camStopMotion(camera);
+    camDropPivot(camera);
     const double mx = (left + right) * 0.5;
     const double my = (bottom + top) * 0.5;
     camera->winLeft = mx - kWindowFactor * (right - left);
@@ -195,17 +197,7 @@ void fitView(Camera* camera) {
 /* camZoomStep's command. */
 void zoomView(Camera* camera, int zoomIn) {
     camera->operation = OP_NONE;
-    const double mx = (camera->winRight + camera->winLeft) * 0.5;
-    const double my = (camera->winBottom + camera->winTop) * 0.5;
-    double hw = (camera->winRight - camera->winLeft) * 0.5;
-    double hh = (camera->winTop - camera->winBottom) * 0.5;
-    const double factor = camLimitZoom(*camera, zoomIn ? kZoomInFactor : kZoomOutFactor);
-    hw *= factor;
-    hh *= factor;
-    camera->winLeft = mx - hw;
-    camera->winRight = mx + hw;
-    camera->winBottom = my - hh;
-    camera->winTop = my + hh;
+    camScaleWindow(camera, zoomIn ? kZoomInFactor : kZoomOutFactor);
 }
 
 /* A point closer to the origin than this share of the window's size is taken
@@ -223,6 +215,20 @@ constexpr double kIndistinct = 0x1p-40;
 constexpr double kFarthestOff = 1.0;
 
 }  // namespace
+
+void camScaleWindow(Camera* camera, double factor) {
+    const double mx = (camera->winRight + camera->winLeft) * 0.5;
+    const double my = (camera->winBottom + camera->winTop) * 0.5;
+    double hw = (camera->winRight - camera->winLeft) * 0.5;
+    double hh = (camera->winTop - camera->winBottom) * 0.5;
+    const double allowed = camLimitZoom(*camera, factor);
+    hw *= allowed;
+    hh *= allowed;
+    camera->winLeft = mx - hw;
+    camera->winRight = mx + hw;
+    camera->winBottom = my - hh;
+    camera->winTop = my + hh;
+}
 
 /* The window scaled by `factor` about the point under the pixel,
  * which therefore stays where it is in the window and on the canvas. Each

@@ -245,7 +245,8 @@ void camSceneRotate(Camera* camera, double dx, double dy) {
         camOrbitRecord(camera, -kDegreesPerDrag * dx, -kDegreesPerDrag * dy);
         return;
     }
-    const double pivot[3] = {camera->center[0], camera->center[1], camera->center[2]};
+    const double* centre = camOrbitCentre(*camera);
+    const double pivot[3] = {centre[0], centre[1], centre[2]};
     rotateAboutView(camera, dx, dy, pivot);
 }
 

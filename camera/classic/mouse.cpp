@@ -208,24 +208,43 @@ void releaseOn(Camera* camera, CamDrag& drag) {
     camReleaseGesture(camera);
 }
 
-/* The one path of a press or release, whichever form the input came in. A
- * press stops the motion damping carries on and measures the new drag. */
-void buttonOn(Camera* camera, CamDrag& drag, int button, int pressed, int x, int y, int shiftDown,
-              int controlDown) {
+/* The button character of a CAM_BUTTON_ number; any other number gives a
+ * character no drag rule names, so a press of it selects no drag, as an
+ * unknown character does. */
+int buttonCharacter(int button) {
+    return button >= CAM_BUTTON_LEFT && button <= CAM_BUTTON_RIGHT ? '0' + button : 0;
+}
+
+/* The CAM_BUTTON_ number of a button character, 0 for any other. */
+int buttonNumber(int character) {
+    return character >= '1' && character <= '3' ? character - '0' : 0;
+}
+
+/* The one path of a press or release, whichever form the input came in
+ * (`button` the character; `input` a button or one finger). A press selects
+ * the drag by the record's bindings: the classic rules of model and
+ * control, or the table. It stops the motion damping carries on and
+ * measures the new drag. */
+void buttonOn(Camera* camera, CamDrag& drag, CamInput input, int button, int pressed, int x, int y,
+              int mods) {
     if (pressed != 1) {
         releaseOn(camera, drag);
         return;
     }
-    camSelectOperation(camera, button, controlDown, shiftDown);
+    if (camUsesClassicBindings(*camera)) {
+        camSelectOperation(camera, button, (mods & CAM_MOD_CTRL) != 0, (mods & CAM_MOD_SHIFT) != 0);
+        camera->dragSpeed = 1.0;
+    } else {
+        camBindPress(camera, input, buttonNumber(button), mods, x, y);
+    }
     store(drag, 1, x, flipY(camera, y));
     camStopMotion(camera);
     camBeginDrag(camera, camera->operation);
 }
 
-void pointerButton(void* canvas, DragOf dragOf, int button, int pressed, int x, int y,
-                   int shiftDown, int controlDown) {
+void pointerButton(void* canvas, DragOf dragOf, int button, int pressed, int x, int y, int mods) {
     camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
-        buttonOn(camera, dragOf(camera), button, pressed, x, y, shiftDown, controlDown);
+        buttonOn(camera, dragOf(camera), CAM_INPUT_BUTTON, button, pressed, x, y, mods);
     });
 }
 
@@ -235,12 +254,21 @@ void motionOn(Camera* camera, CamDrag& drag, int x, int y) {
         return;
     }
     const int flippedY = flipY(camera, y);
+    if (camera->operation == OP_BOUND) {
+        camBoundDragStep(camera, drag, x, flippedY);
+        store(drag, drag.held, x, flippedY);
+        return;
+    }
     if (distance(drag.lastX, x) < kDeadZonePixels &&
         distance(drag.lastY, flippedY) < kDeadZonePixels) {
         return;
     }
-    const double dx = static_cast<double>(std::int64_t{x} - drag.lastX) / camera->width;
-    const double dy = static_cast<double>(std::int64_t{flippedY} - drag.lastY) / camera->height;
+    /* dragSpeed is 1 but for a classic drag operation bound at another
+     * speed: the steps of the classic rules are as they always were. */
+    const double dx =
+        static_cast<double>(std::int64_t{x} - drag.lastX) / camera->width * camera->dragSpeed;
+    const double dy = static_cast<double>(std::int64_t{flippedY} - drag.lastY) / camera->height *
+                      camera->dragSpeed;
     const DragOperation* operation = dragOperation(camera);
     const bool measured = camDampingOn(*camera);
     const CamView before = measured ? camCurrentView(*camera) : CamView{};
@@ -258,22 +286,14 @@ void pointerMotion(void* canvas, DragOf dragOf, int x, int y) {
            [&](Camera* camera) { motionOn(camera, dragOf(camera), x, y); });
 }
 
-/* The button character of a CAM_BUTTON_ number; any other number gives a
- * character no drag rule names, so a press of it selects no drag, as an
- * unknown character does. */
-int buttonCharacter(int button) {
-    return button >= CAM_BUTTON_LEFT && button <= CAM_BUTTON_RIGHT ? '0' + button : 0;
-}
-
 void pointerButtonWithMods(void* canvas, int button, int pressed, int x, int y, int mods) {
-    pointerButton(canvas, recordDrag, buttonCharacter(button), pressed, x, y,
-                  (mods & CAM_MOD_SHIFT) != 0, (mods & CAM_MOD_CTRL) != 0);
+    pointerButton(canvas, recordDrag, buttonCharacter(button), pressed, x, y, mods);
 }
 
 }  // namespace
 
 void camFingerPress(Camera* camera, int x, int y) {
-    buttonOn(camera, camera->pointerDrag, '1', 1, x, y, 0, 0);
+    buttonOn(camera, camera->pointerDrag, CAM_INPUT_ONE_FINGER, '1', 1, x, y, 0);
 }
 
 void camFingerDrag(Camera* camera, int x, int y) {
@@ -290,7 +310,8 @@ void camMouseButton(void* canvas, int button, int pressed, int x, int y, const c
     const char* keys = status != nullptr ? status : "";
     const int shiftDown = keys[0] == 'S';
     const int controlDown = keys[0] != '\0' && keys[1] == 'C';
-    pointerButton(canvas, sharedDrag, button, pressed, x, y, shiftDown, controlDown);
+    pointerButton(canvas, sharedDrag, button, pressed, x, y,
+                  (shiftDown ? CAM_MOD_SHIFT : 0) | (controlDown ? CAM_MOD_CTRL : 0));
 }
 
 void camMouseMotion(void* canvas, int x, int y, const char* /*status*/) {

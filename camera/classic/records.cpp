@@ -4,11 +4,12 @@
  * the canvas size with the window's aspect, and the saved view.
  *
  * Relies on internal.h only. camCreate is the one place in the library that
- * allocates.
+ * allocates: the record and its table of bindings.
  */
 #include <cmath>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 #include "camera/internal.h"
 
@@ -19,6 +20,14 @@ Camera* cameraList = nullptr;
 }  // namespace camstate
 
 namespace {
+
+/* A record and its table of bindings, made in one allocation. The record
+ * comes first, so that its address is the block's. */
+struct RecordBlock {
+    Camera camera;
+    CamBindingTable bindings;
+};
+static_assert(std::is_standard_layout_v<RecordBlock>, "the record is the block's first member");
 
 /* 2^-12: a usable window side's half-size is 4096 times what its centre can
  * lose in rounding, or more. */
@@ -164,10 +173,11 @@ Camera* camFind(void* canvas) {
 
 int camCreate(void* canvas) {
     camDestroy(canvas);
-    Camera* camera = new (std::nothrow) Camera;
-    if (camera == nullptr) {
+    RecordBlock* block = new (std::nothrow) RecordBlock;
+    if (block == nullptr) {
         return 0;
     }
+    Camera* camera = &block->camera;
     camera->next = cameraList;
     cameraList = camera;
     camera->canvas = canvas;
@@ -202,6 +212,7 @@ int camCreate(void* canvas) {
     camInitControls(camera);
     camera->inertia = CamInertia{};
     camera->touches = CamTouches{};
+    camInitBindings(camera, &block->bindings);
     return 1;
 }
 
@@ -216,7 +227,7 @@ void camDestroy(void* canvas) {
             }
             previous->next = camera->next;
         }
-        delete camera;
+        delete reinterpret_cast<RecordBlock*>(camera);
     });
 }
 
@@ -373,6 +384,7 @@ void camRestore(void* canvas) {
         camTakeView(camera, camera->saved);
         camera->operation = OP_NONE;
         camStopMotion(camera);
+        camDropPivot(camera);
         camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
                         &camera->winTop);
     });

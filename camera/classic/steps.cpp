@@ -274,6 +274,13 @@ void rotateAboutCenter(Camera* camera, const double axis[3], double angle) {
     rotateStep(camera, axis, pivot, angle);
 }
 
+/* The scene's orbits: about the pivot when there is one. */
+void rotateAboutOrbitCentre(Camera* camera, const double axis[3], double angle) {
+    const double* centre = camOrbitCentre(*camera);
+    const double pivot[3] = {centre[0], centre[1], centre[2]};
+    rotateStep(camera, axis, pivot, angle);
+}
+
 void rotateAboutEye(Camera* camera, const double axis[3], double angle) {
     const double pivot[3] = {camera->eye[0], camera->eye[1], camera->eye[2]};
     rotateStep(camera, axis, pivot, angle);
@@ -320,7 +327,7 @@ void camSceneRotateU(Camera* camera, double amount) {
         camOrbitRecord(camera, 0.0, amount);
         return;
     }
-    rotateAboutCenter(camera, basisU, -amount);
+    rotateAboutOrbitCentre(camera, basisU, -amount);
 }
 
 void camSceneRotateV(Camera* camera, double amount) {
@@ -328,7 +335,7 @@ void camSceneRotateV(Camera* camera, double amount) {
         camOrbitRecord(camera, -amount, 0.0);
         return;
     }
-    rotateAboutCenter(camera, basisV, -amount);
+    rotateAboutOrbitCentre(camera, basisV, -amount);
 }
 
 void camSceneRotateW(Camera* camera, double amount) {
@@ -416,7 +423,10 @@ void camKey(void* canvas, int code) {
         for (const ModeKey& key : kModeKeys) {
             if (key.code == code) {
                 /* The mode command is an entry point itself, with its own guard. */
-                camRun(canvas, CAM_FIELDS_NONE, [canvas, &key](Camera* camera) {
+                camRun(canvas, CAM_FIELDS_NONE, [canvas, code, &key](Camera* camera) {
+                    if (!camUsesClassicBindings(*camera) && camBoundKey(camera, code)) {
+                        return;
+                    }
                     camera->operation = OP_NONE;
                     key.command(canvas);
                 });
@@ -425,6 +435,11 @@ void camKey(void* canvas, int code) {
         }
     }
     camRun(canvas, CAM_FIELDS_NONE, [code](Camera* camera) {
+        /* A key the bindings name does what they say; any other does what
+         * it always did. */
+        if (!camUsesClassicBindings(*camera) && camBoundKey(camera, code)) {
+            return;
+        }
         camera->operation = OP_NONE;
         const ModelGroup group = camModelGroup(camera);
         for (const NavigationTable& table : kNavigationTables) {

@@ -50,24 +50,39 @@ void rotationAbout(const double k[3], double angle, double r[9]) {
 }
 
 /* Turns eye, center and up by `angle` degrees about the unit vector `axis`
- * through the center, noting the turn as the pending rotation. No turn at
+ * through the center, or through the pivot for an orbit (`orbit`) of a
+ * record that has one, noting the turn as the pending rotation. No turn at
  * all for an angle of 0: a turn by 0 still rounds the positions about the
- * pivot. */
-void turnAboutCenter(Camera* camera, const double axis[3], double angle) {
+ * pivot. About the center the center stays as it is, bit for bit. */
+void turnAbout(Camera* camera, const double axis[3], double angle, bool orbit) {
     if (angle == 0.0) {
         return;
     }
+    const bool aboutPivot = orbit && camera->hasPivot;
     camCopy3(camera->rotAxis, axis);
     camera->rotAngle = angle;
-    camCopy3(camera->rotPivot, camera->center);
+    camCopy3(camera->rotPivot, aboutPivot ? camera->pivot : camera->center);
     double r[9];
     rotationAbout(axis, angle, r);
     const double origin[3] = {0.0, 0.0, 0.0};
     double turned[3];
     camTurnAbout(r, camera->eye, camera->rotPivot, turned);
     camCopy3(camera->eye, turned);
+    if (aboutPivot) {
+        camTurnAbout(r, camera->center, camera->rotPivot, turned);
+        camCopy3(camera->center, turned);
+    }
     camTurnAbout(r, camera->up, origin, turned);
     camCopy3(camera->up, turned);
+}
+
+void turnAboutCenter(Camera* camera, const double axis[3], double angle) {
+    turnAbout(camera, axis, angle, false);
+}
+
+/* An orbit's turn: about the pivot when there is one. */
+void orbitTurn(Camera* camera, const double axis[3], double angle) {
+    turnAbout(camera, axis, angle, true);
 }
 
 /* One turn about the axis azimuth * v - elevation * u: a turn and its
@@ -85,7 +100,7 @@ void trackballOrbit(Camera* camera, double azimuth, double elevation) {
     const double a = azimuth / angle;
     const double e = elevation / angle;
     const double axis[3] = {a * v[0] - e * u[0], a * v[1] - e * u[1], a * v[2] - e * u[2]};
-    turnAboutCenter(camera, axis, angle);
+    orbitTurn(camera, axis, angle);
 }
 
 /* Rolls the camera about its line of sight until its right vector is
@@ -112,7 +127,7 @@ void level(Camera* camera, const double g[3]) {
 void turntableOrbit(Camera* camera, double azimuth, double elevation) {
     const double* g = camera->worldUp;
     level(camera, g);
-    turnAboutCenter(camera, g, azimuth);
+    orbitTurn(camera, g, azimuth);
     double u[3];
     double v[3];
     double w[3];
@@ -125,7 +140,7 @@ void turntableOrbit(Camera* camera, double azimuth, double elevation) {
      * other way. The requested elevation is used as given when it is not
      * stopped, so that an orbit and its opposite cancel exactly. */
     const double turn = reached == now + elevation ? elevation : reached - now;
-    turnAboutCenter(camera, u, -turn);
+    orbitTurn(camera, u, -turn);
     /* Up is kept as the world up itself, away from the pole: the right
      * vector, up x w, is then level whatever rounding the line of sight
      * takes from eye and center (far from the origin beside their distance,

@@ -10,8 +10,9 @@
  *
  * Relies on the pointer drag of the canvas (mouse.cpp) for one finger, on
  * the pan, dolly and twist routines (motions.cpp) for two, and on
- * inertia.cpp to measure the gesture. The fingers live in the canvas's
- * record. Allocates nothing.
+ * inertia.cpp to measure the gesture; under a preset other than the
+ * classic, on the record's bindings (bindings.cpp). The fingers live in the
+ * canvas's record. Allocates nothing.
  */
 #include <cmath>
 #include <limits>
@@ -33,14 +34,6 @@ int fingerIndex(const CamTouches& touches, int id) {
         }
     }
     return -1;
-}
-
-/* The pointer drag takes whole pixels: the one the position lies in (its
- * centre is at +0.5), held within int. */
-int wholePixel(double v) {
-    const double held = std::fmax(std::numeric_limits<int>::min(),
-                                  std::fmin(std::numeric_limits<int>::max(), std::floor(v)));
-    return static_cast<int>(held);
 }
 
 /* Two fingers as the picture sees them: their midpoint, their distance and
@@ -101,7 +94,7 @@ void moveTwoFingers(Camera* camera, const FingerPair& from, const FingerPair& to
 }
 
 void pressWith(Camera* camera, const CamFinger& finger) {
-    camFingerPress(camera, wholePixel(finger.x), wholePixel(finger.y));
+    camFingerPress(camera, camWholePixel(finger.x), camWholePixel(finger.y));
 }
 
 int touchDown(Camera* camera, int id, double x, double y) {
@@ -130,7 +123,7 @@ int touchMove(Camera* camera, int id, double x, double y) {
     if (touches.count == 1) {
         touches.finger[0].x = x;
         touches.finger[0].y = y;
-        camFingerDrag(camera, wholePixel(x), wholePixel(y));
+        camFingerDrag(camera, camWholePixel(x), camWholePixel(y));
         return 1;
     }
     const FingerPair from = pairOf(touches.finger[0], touches.finger[1]);
@@ -139,7 +132,12 @@ int touchMove(Camera* camera, int id, double x, double y) {
     const FingerPair to = pairOf(touches.finger[0], touches.finger[1]);
     if (camera->width > 0 && camera->height > 0 && isFinite(to.midX, to.midY) &&
         std::isfinite(to.distance)) {
-        moveTwoFingers(camera, from, to);
+        if (camUsesClassicBindings(*camera)) {
+            moveTwoFingers(camera, from, to);
+        } else {
+            camBoundTwoFingers(camera, to.midX, to.midY, to.midX - from.midX, to.midY - from.midY,
+                               to.distance / from.distance, turnBetween(from.angle, to.angle));
+        }
     }
     return 1;
 }

@@ -85,6 +85,7 @@ int camSetView(void* canvas, const CamView* view) {
         camTakeView(camera, *view);
         camera->operation = OP_NONE;
         camStopMotion(camera);
+        camDropPivot(camera);
         /* A view of another canvas's proportions is widened to this one's,
          * as a restored view is, so that nothing is drawn stretched. One
          * that has them already (a view read from this canvas) keeps its

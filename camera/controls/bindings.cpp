@@ -1,0 +1,444 @@
+// SPDX-License-Identifier: MIT
+/*
+ * bindings.cpp: which input does what, as a table in each record. A press,
+ * a wheel notch, a key, one finger or two look their input up in the
+ * record's table and carry out the action it names, at its speed; under
+ * the classic preset the model's own rules decide instead, as they always
+ * have.
+ *
+ * Relies on the motions on the record (motion_by.cpp, orbit_style.cpp),
+ * the window zooms of framing.cpp and the classic drag operations of
+ * mouse.cpp for every change of the view, each under the limits and the
+ * rollback rule, and on presets.cpp for the tables the library ships. The
+ * table lives with the record (allocated by camCreate); nothing here
+ * allocates.
+ */
+#include <cmath>
+#include <cstdint>
+
+#include "camera/internal.h"
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kTurn = 6.283185307179586; /* radians */
+
+/* A drag the canvas's height long turns half a turn, or doubles (or
+ * halves) a distance or a window; a notch divides them by kNotchFactor,
+ * the classic wheel's step. */
+constexpr double kDegreesPerHeight = 180.0;
+constexpr double kNotchFactor = 1.2;
+
+/* The whole notches one camWheel call carries out under the classic preset
+ * at most: a wheel never sends more, and a huge amount would otherwise be
+ * as many zoom steps. What is beyond is dropped. */
+constexpr double kMostNotches = 64.0;
+
+constexpr double kCloseToWhole = 1e-9;
+
+/* The bindingPreset of a program's own table. */
+constexpr std::int32_t kOwnTable = -1;
+
+constexpr int kAllMods = CAM_MOD_SHIFT | CAM_MOD_CTRL | CAM_MOD_ALT;
+
+static_assert(CAM_ACTION_WALK_ADVANCE - CAM_ACTION_WINDOW_ZOOM == OP_WALK_ADVANCE - OP_ZOOM_WINDOW,
+              "the classic actions are the drag operations, in their order");
+
+bool isClassicOperation(int action) {
+    return action >= CAM_ACTION_WINDOW_ZOOM && action <= CAM_ACTION_WALK_ADVANCE;
+}
+
+std::int32_t operationOf(int action) {
+    return OP_ZOOM_WINDOW + (action - CAM_ACTION_WINDOW_ZOOM);
+}
+
+CamAction actionOf(std::int32_t operation) {
+    return static_cast<CamAction>(CAM_ACTION_WINDOW_ZOOM + (operation - OP_ZOOM_WINDOW));
+}
+
+bool takesCode(const CamBinding& binding) {
+    switch (binding.input) {
+    case CAM_INPUT_BUTTON:
+        return binding.code >= CAM_BUTTON_LEFT && binding.code <= CAM_BUTTON_RIGHT;
+    case CAM_INPUT_KEY:
+        return binding.code >= 0;
+    case CAM_INPUT_WHEEL:
+        return binding.code == 0;
+    case CAM_INPUT_ONE_FINGER:
+    case CAM_INPUT_TWO_FINGERS:
+        return binding.code == 0 && binding.mods == 0;
+    }
+    return false;
+}
+
+bool isDrag(CamInput input) {
+    return input == CAM_INPUT_BUTTON || input == CAM_INPUT_ONE_FINGER;
+}
+
+/* What camSetBindings takes. The enums are read as ints: a caller's value
+ * outside them is refused, not trusted. */
+bool isSound(const CamBinding& binding) {
+    const int input = binding.input;
+    const int action = binding.action;
+    const int axis = binding.axis;
+    return input >= CAM_INPUT_BUTTON && input <= CAM_INPUT_KEY && action >= CAM_ACTION_NONE &&
+           action <= CAM_ACTION_WALK_ADVANCE && axis >= CAM_AXIS_VERTICAL &&
+           axis <= CAM_AXIS_HORIZONTAL && (binding.mods & ~kAllMods) == 0 && takesCode(binding) &&
+           (!isClassicOperation(action) || isDrag(binding.input)) &&
+           std::isfinite(binding.speed) && binding.speed != 0.0;
+}
+
+/* The first binding of the input, code and modifiers, or none. */
+const CamBinding* lookUp(const Camera& camera, CamInput input, int code, int mods) {
+    const CamBindingTable& table = *camera.bindings;
+    for (int i = 0; i < table.count; ++i) {
+        const CamBinding& binding = table.entry[i];
+        if (binding.input == input && binding.code == code && binding.mods == mods) {
+            return &binding;
+        }
+    }
+    return nullptr;
+}
+
+bool isFactor(double factor) {
+    return std::isfinite(factor) && factor > 0.0;
+}
+
+/* The window zooms under the rollback rule, as the zoom commands run them. */
+void scaleWindow(Camera* camera, double factor) {
+    if (isFactor(factor)) {
+        camGuard(camera, CAM_FIELDS_WINDOW, [factor](Camera* c) { camScaleWindow(c, factor); });
+    }
+}
+
+void scaleWindowAt(Camera* camera, int x, int y, double factor) {
+    if (isFactor(factor)) {
+        camGuard(camera, CAM_FIELDS_WINDOW,
+                 [x, y, factor](Camera* c) { camZoomWindowAt(c, x, y, factor); });
+    }
+}
+
+/* The orbit of a drag by (dx, dy) pixels, y down: the scene follows the
+ * pointer, so right turns the eye clockwise seen from above and down
+ * raises it. */
+void orbitByPixels(Camera* camera, double speed, double dx, double dy) {
+    const double perPixel = kDegreesPerHeight * speed / camPixelsAcross(camera->height);
+    camOrbitRecord(camera, -perPixel * dx, perPixel * dy);
+}
+
+/* The angle in degrees the pointer swept about the canvas's centre from
+ * (x0, y0) to (x1, y1), y up, counter-clockwise positive, within half a
+ * turn either way. */
+double sweptDegrees(const Camera& camera, double x0, double y0, double x1, double y1) {
+    const double cx = camera.width * 0.5;
+    const double cy = camera.height * 0.5;
+    const double turn = std::atan2(y1 - cy, x1 - cx) - std::atan2(y0 - cy, x0 - cx);
+    return std::remainder(turn, kTurn) * kDegreesPerRadian;
+}
+
+/* A notch (or key press) of `amount` notches times the speed, at canvas
+ * position (x, y). */
+void notchAction(Camera* camera, const CamBinding& binding, double notches, double x, double y) {
+    const double amount = notches * binding.speed;
+    const bool across = binding.axis == CAM_AXIS_HORIZONTAL;
+    const double factor = std::pow(kNotchFactor, -amount);
+    switch (binding.action) {
+    case CAM_ACTION_ORBIT:
+        camOrbitRecord(camera, across ? amount : 0.0, across ? 0.0 : amount);
+        break;
+    case CAM_ACTION_PAN:
+        camPanRecord(camera, across ? amount : 0.0, across ? 0.0 : amount);
+        break;
+    case CAM_ACTION_DOLLY:
+        if (camDampingOn(*camera)) {
+            camSmoothDolly(camera, factor, 0, 0.0, 0.0);
+        } else {
+            camDollyRecord(camera, factor);
+        }
+        break;
+    case CAM_ACTION_DOLLY_AT:
+        if (camDampingOn(*camera)) {
+            camSmoothDolly(camera, factor, 1, x, y);
+        } else {
+            camDollyAtRecord(camera, x, y, factor);
+        }
+        break;
+    case CAM_ACTION_ZOOM:
+        scaleWindow(camera, factor);
+        break;
+    case CAM_ACTION_ZOOM_AT:
+        if (camDampingOn(*camera) && isFactor(factor)) {
+            camSmoothZoom(camera, factor, camWholePixel(x), camWholePixel(y));
+        } else {
+            scaleWindowAt(camera, camWholePixel(x), camWholePixel(y), factor);
+        }
+        break;
+    case CAM_ACTION_TWIST:
+        camTwistRecord(camera, amount);
+        break;
+    default:
+        break;
+    }
+}
+
+/* The modifiers a camKey code names, and the key without them. */
+struct KeyWithMods {
+    int code;
+    int base;
+    int mods;
+};
+
+constexpr KeyWithMods kModifiedKeys[] = {
+    {CAM_K_sUP, CAM_K_UP, CAM_MOD_SHIFT},       {CAM_K_sDOWN, CAM_K_DOWN, CAM_MOD_SHIFT},
+    {CAM_K_sLEFT, CAM_K_LEFT, CAM_MOD_SHIFT},   {CAM_K_sRIGHT, CAM_K_RIGHT, CAM_MOD_SHIFT},
+    {CAM_K_cUP, CAM_K_UP, CAM_MOD_CTRL},        {CAM_K_cDOWN, CAM_K_DOWN, CAM_MOD_CTRL},
+};
+
+KeyWithMods keyOf(int code) {
+    for (const KeyWithMods& key : kModifiedKeys) {
+        if (key.code == code) {
+            return key;
+        }
+    }
+    return {code, code, 0};
+}
+
+/* The table under the classic preset: what the rules of the record's model
+ * and control select for each button and set of Shift and Ctrl (read from
+ * the rules themselves, on a copy of the record), the wheel as camZoomAt,
+ * one finger as the left button, and the two-finger gesture's parts. */
+int classicTable(const Camera& camera, CamBinding* out, int capacity) {
+    int count = 0;
+    const auto put = [&](const CamBinding& binding) {
+        if (out != nullptr && count < capacity) {
+            out[count] = binding;
+        }
+        ++count;
+    };
+    Camera probe = camera;
+    constexpr int kModSets[] = {0, CAM_MOD_SHIFT, CAM_MOD_CTRL, CAM_MOD_SHIFT | CAM_MOD_CTRL};
+    for (int button = CAM_BUTTON_LEFT; button <= CAM_BUTTON_RIGHT; ++button) {
+        for (const int mods : kModSets) {
+            camSelectOperation(&probe, '0' + button, (mods & CAM_MOD_CTRL) != 0,
+                               (mods & CAM_MOD_SHIFT) != 0);
+            if (probe.operation != OP_NONE) {
+                put({CAM_INPUT_BUTTON, button, mods, actionOf(probe.operation), CAM_AXIS_VERTICAL,
+                     1.0});
+            }
+        }
+    }
+    put({CAM_INPUT_WHEEL, 0, 0, CAM_ACTION_ZOOM_AT, CAM_AXIS_VERTICAL, 1.0});
+    camSelectOperation(&probe, '1', 0, 0);
+    if (probe.operation != OP_NONE) {
+        put({CAM_INPUT_ONE_FINGER, 0, 0, actionOf(probe.operation), CAM_AXIS_VERTICAL, 1.0});
+    }
+    put({CAM_INPUT_TWO_FINGERS, 0, 0, CAM_ACTION_PAN, CAM_AXIS_VERTICAL, 1.0});
+    put({CAM_INPUT_TWO_FINGERS, 0, 0, CAM_ACTION_DOLLY_AT, CAM_AXIS_VERTICAL, 1.0});
+    put({CAM_INPUT_TWO_FINGERS, 0, 0, CAM_ACTION_TWIST, CAM_AXIS_VERTICAL, 1.0});
+    return count;
+}
+
+void putTable(Camera* camera, std::int32_t preset, const CamBinding* rows, int count) {
+    CamBindingTable& table = *camera->bindings;
+    for (int i = 0; i < count; ++i) {
+        table.entry[i] = rows[i];
+    }
+    table.count = count;
+    camera->bindingPreset = preset;
+}
+
+}  // namespace
+
+void camInitBindings(Camera* camera, CamBindingTable* table) {
+    camera->bindings = table;
+    table->count = 0;
+    camera->bindingPreset = CAM_BINDINGS_CLASSIC;
+    camera->dragBinding = CamBinding{};
+    camera->dragSpeed = 1.0;
+    camera->pressX = 0;
+    camera->pressY = 0;
+    camera->wheelGathered = 0.0;
+    camera->hasPivot = 0;
+    camCopy3(camera->pivot, camera->center);
+}
+
+void camBindPress(Camera* camera, CamInput input, int button, int mods, int x, int y) {
+    camera->operation = OP_NONE;
+    camera->dragSpeed = 1.0;
+    const CamBinding* binding = input == CAM_INPUT_BUTTON
+                                    ? lookUp(*camera, input, button, mods & kAllMods)
+                                    : lookUp(*camera, input, 0, 0);
+    if (binding == nullptr || binding->action == CAM_ACTION_NONE) {
+        return;
+    }
+    camera->pressX = x;
+    camera->pressY = y;
+    if (isClassicOperation(binding->action)) {
+        camera->operation = operationOf(binding->action);
+        camera->dragSpeed = binding->speed;
+        return;
+    }
+    camera->operation = OP_BOUND;
+    camera->dragBinding = *binding;
+}
+
+void camBoundDragStep(Camera* camera, const CamDrag& drag, int x, int flippedY) {
+    const CamBinding& binding = camera->dragBinding;
+    const double dx = static_cast<double>(std::int64_t{x} - drag.lastX);
+    const double dy = static_cast<double>(std::int64_t{drag.lastY} - flippedY); /* y down */
+    const double speed = binding.speed;
+    const double along = binding.axis == CAM_AXIS_HORIZONTAL ? -dx : dy;
+    const double factor = std::exp2(speed * along / camPixelsAcross(camera->height));
+    switch (binding.action) {
+    case CAM_ACTION_ORBIT:
+        orbitByPixels(camera, speed, dx, dy);
+        break;
+    case CAM_ACTION_PAN:
+        camPanRecord(camera, speed * dx, speed * dy);
+        break;
+    case CAM_ACTION_DOLLY:
+        camDollyRecord(camera, factor);
+        break;
+    case CAM_ACTION_DOLLY_AT:
+        camDollyAtRecord(camera, camera->pressX + 0.5, camera->pressY + 0.5, factor);
+        break;
+    case CAM_ACTION_ZOOM:
+        scaleWindow(camera, factor);
+        break;
+    case CAM_ACTION_ZOOM_AT:
+        scaleWindowAt(camera, camera->pressX, camera->pressY, factor);
+        break;
+    case CAM_ACTION_TWIST:
+        camTwistRecord(camera, speed * sweptDegrees(*camera, drag.lastX, drag.lastY, x, flippedY));
+        break;
+    default:
+        break;
+    }
+}
+
+void camBoundTwoFingers(Camera* camera, double x, double y, double dx, double dy, double spread,
+                        double turn) {
+    const CamBindingTable& table = *camera->bindings;
+    for (int i = 0; i < table.count; ++i) {
+        const CamBinding& binding = table.entry[i];
+        if (binding.input != CAM_INPUT_TWO_FINGERS) {
+            continue;
+        }
+        /* Fingers spread apart bring the scene nearer. */
+        const double factor = std::pow(spread, -binding.speed);
+        switch (binding.action) {
+        case CAM_ACTION_ORBIT:
+            orbitByPixels(camera, binding.speed, dx, dy);
+            break;
+        case CAM_ACTION_PAN:
+            camPanRecord(camera, binding.speed * dx, binding.speed * dy);
+            break;
+        case CAM_ACTION_DOLLY:
+            camDollyRecord(camera, factor);
+            break;
+        case CAM_ACTION_DOLLY_AT:
+            camDollyAtRecord(camera, x, y, factor);
+            break;
+        case CAM_ACTION_ZOOM:
+            scaleWindow(camera, factor);
+            break;
+        case CAM_ACTION_ZOOM_AT:
+            scaleWindowAt(camera, camWholePixel(x), camWholePixel(y), factor);
+            break;
+        case CAM_ACTION_TWIST:
+            /* The picture follows the fingers: their turn on the canvas, y
+             * down, is the other way round from the twist's, y up. */
+            camTwistRecord(camera, -binding.speed * turn);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+int camBoundKey(Camera* camera, int code) {
+    const KeyWithMods key = keyOf(code);
+    const CamBinding* binding = lookUp(*camera, CAM_INPUT_KEY, key.base, key.mods);
+    if (binding == nullptr) {
+        return 0;
+    }
+    if (binding->action != CAM_ACTION_NONE) {
+        camera->operation = OP_NONE;
+        notchAction(camera, *binding, 1.0, camPixelsAcross(camera->width) * 0.5,
+                    camPixelsAcross(camera->height) * 0.5);
+    }
+    return 1;
+}
+
+int camSetBindings(void* canvas, const CamBinding* bindings, int count) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr || count < 0 || count > CAM_BINDINGS_CAPACITY ||
+        (bindings == nullptr && count > 0)) {
+        return 0;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!isSound(bindings[i])) {
+            return 0;
+        }
+    }
+    putTable(camera, kOwnTable, bindings, count);
+    return 1;
+}
+
+int camGetBindings(void* canvas, CamBinding* out, int capacity) {
+    const Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return 0;
+    }
+    const int room = capacity > 0 ? capacity : 0;
+    if (camUsesClassicBindings(*camera)) {
+        return classicTable(*camera, out, room);
+    }
+    const CamBindingTable& table = *camera->bindings;
+    for (int i = 0; out != nullptr && i < table.count && i < room; ++i) {
+        out[i] = table.entry[i];
+    }
+    return table.count;
+}
+
+int camUseBindings(void* canvas, int preset) {
+    Camera* camera = camFind(canvas);
+    const CamBinding* rows = nullptr;
+    int count = 0;
+    if (camera == nullptr || !camPresetTable(preset, &rows, &count)) {
+        return 0;
+    }
+    putTable(camera, preset, rows, count);
+    return 1;
+}
+
+int camWheel(void* canvas, double x, double y, double notches, int mods) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(notches)) {
+        return 0;
+    }
+    if (!camUsesClassicBindings(*camera)) {
+        const CamBinding* binding = lookUp(*camera, CAM_INPUT_WHEEL, 0, mods & kAllMods);
+        if (binding != nullptr && binding->action != CAM_ACTION_NONE) {
+            camera->operation = OP_NONE;
+            notchAction(camera, *binding, notches, x, y);
+        }
+        return 1;
+    }
+    /* A turn the other way drops what was gathered: a wheel reversed in the
+     * middle of a notch zooms back at once, as the notch it feels. */
+    double gathered = camera->wheelGathered;
+    if ((gathered > 0.0 && notches < 0.0) || (gathered < 0.0 && notches > 0.0)) {
+        gathered = 0.0;
+    }
+    gathered += notches;
+    /* Tenths of a notch add up to 0.9999999999999999: a sum that close to
+     * a whole notch counts as one. */
+    const double whole = std::trunc(gathered + std::copysign(kCloseToWhole, gathered));
+    camera->wheelGathered = gathered - whole;
+    const int steps = static_cast<int>(std::fmin(std::fabs(whole), kMostNotches));
+    for (int i = 0; i < steps; ++i) {
+        camZoomAt(canvas, camWholePixel(x), camWholePixel(y), whole > 0.0 ? 1 : 0);
+    }
+    return 1;
+}

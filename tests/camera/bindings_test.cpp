@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+/*
+ * Bindings: the classic wheel is camZoomAt, fractions of a notch add up,
+ * tables are taken whole or refused whole, and the classic preset's table
+ * reads back as the rules of model and control.
+ */
+#include <vector>
+
+#include "controls_fixture.h"
+
+namespace camtest {
+namespace {
+
+class BindingsTest : public ControlsTest {};
+
+void expectSameView(const CamView& a, const CamView& b) {
+    EXPECT_EQ(0, std::memcmp(&a, &b, offsetof(CamView, projection)));
+}
+
+TEST_F(BindingsTest, ClassicWheelIsZoomAtEachWholeNotch) {
+    int other = 0;
+    void* twin = &other;
+    camCreate(twin);
+    frame(twin);
+    /* (200.7, 100.2) lies in pixel (200, 100); a quarter notch four times
+     * is one notch, tenths ten times too, and a turn back drops the rest. */
+    const struct {
+        std::vector<double> notches;
+        std::vector<int> zoomAt; /* 1 in, 0 out, for each step camZoomAt takes */
+    } cases[] = {
+        {{1.0}, {1}},
+        {{-2.0}, {0, 0}},
+        {{0.25, 0.25, 0.25, 0.25}, {1}},
+        {{0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, {1}},
+        {{0.5, -0.5, -0.5}, {0}},
+        {{0.9}, {}},
+    };
+    for (const auto& c : cases) {
+        camReset(canvas());
+        camReset(twin);
+        for (double n : c.notches) {
+            EXPECT_EQ(camWheel(canvas(), 200.7, 100.2, n, CAM_MOD_CTRL), 1);
+        }
+        for (int in : c.zoomAt) {
+            camZoomAt(twin, 200, 100, in);
+        }
+        CamView theirs;
+        camGetView(twin, &theirs);
+        expectSameView(view(), theirs);
+        camWheel(canvas(), 0.0, 0.0, -0.95, 0); /* what is gathered goes with a turn back */
+    }
+    camDestroy(twin);
+}
+
+TEST_F(BindingsTest, WheelRefusesWhatIsNotFinite) {
+    const CamView before = view();
+    EXPECT_EQ(camWheel(canvas(), kNaN, 0.0, 1.0, 0), 0);
+    EXPECT_EQ(camWheel(canvas(), 0.0, kInf, 1.0, 0), 0);
+    EXPECT_EQ(camWheel(canvas(), 0.0, 0.0, kNaN, 0), 0);
+    EXPECT_EQ(camWheel(nullptr, 0.0, 0.0, 1.0, 0), 0);
+    expectSameView(view(), before);
+    /* A huge amount is a few dozen steps at most, not a hang. */
+    EXPECT_EQ(camWheel(canvas(), 10.0, 10.0, 1e300, 0), 1);
+}
+
+TEST_F(BindingsTest, AnUnsoundBindingRefusesTheWholeTable) {
+    const CamBinding good = {CAM_INPUT_BUTTON, CAM_BUTTON_LEFT, 0, CAM_ACTION_ORBIT,
+                             CAM_AXIS_VERTICAL, 1.0};
+    const auto with = [&](auto change) {
+        CamBinding b = good;
+        change(b);
+        return b;
+    };
+    const CamBinding bad[] = {
+        with([](CamBinding& b) { b.input = static_cast<CamInput>(5); }),
+        with([](CamBinding& b) { b.input = static_cast<CamInput>(-1); }),
+        with([](CamBinding& b) { b.action = static_cast<CamAction>(19); }),
+        with([](CamBinding& b) { b.axis = static_cast<CamAxis>(2); }),
+        with([](CamBinding& b) { b.code = 4; }),
+        with([](CamBinding& b) { b.code = 0; }),
+        with([](CamBinding& b) { b.mods = 8; }),
+        with([](CamBinding& b) { b.speed = 0.0; }),
+        with([](CamBinding& b) { b.speed = kNaN; }),
+        with([](CamBinding& b) { b.speed = kInf; }),
+        with([](CamBinding& b) { b.input = CAM_INPUT_WHEEL; }), /* a wheel has no code */
+        with([](CamBinding& b) { b.input = CAM_INPUT_KEY, b.code = -1; }),
+        with([](CamBinding& b) { b.input = CAM_INPUT_ONE_FINGER, b.code = 0, b.mods = 1; }),
+        with([](CamBinding& b) {
+            b.input = CAM_INPUT_WHEEL, b.code = 0, b.action = CAM_ACTION_SCENE_ROTATE;
+        }),
+    };
+    ASSERT_EQ(camUseBindings(canvas(), CAM_BINDINGS_VTK), 1);
+    CamBinding vtk[CAM_BINDINGS_CAPACITY];
+    const int count = camGetBindings(canvas(), vtk, CAM_BINDINGS_CAPACITY);
+    for (const CamBinding& b : bad) {
+        const CamBinding table[] = {good, b};
+        EXPECT_EQ(camSetBindings(canvas(), table, 2), 0);
+        CamBinding now[CAM_BINDINGS_CAPACITY];
+        ASSERT_EQ(camGetBindings(canvas(), now, CAM_BINDINGS_CAPACITY), count);
+        EXPECT_EQ(0, std::memcmp(now, vtk, sizeof(CamBinding) * count));
+    }
+    EXPECT_EQ(camSetBindings(canvas(), nullptr, 1), 0);
+    EXPECT_EQ(camSetBindings(canvas(), &good, -1), 0);
+    EXPECT_EQ(camSetBindings(canvas(), &good, CAM_BINDINGS_CAPACITY + 1), 0);
+    EXPECT_EQ(camUseBindings(canvas(), 6), 0);
+    EXPECT_EQ(camSetBindings(canvas(), nullptr, 0), 1);
+    EXPECT_EQ(camGetBindings(canvas(), nullptr, 0), 0);
+}
+
+TEST_F(BindingsTest, ClassicTableReadsBackTheRulesOfModelAndControl) {
+    CamBinding table[CAM_BINDINGS_CAPACITY];
+    const int count = camGetBindings(canvas(), table, CAM_BINDINGS_CAPACITY);
+    const auto actionOf = [&](CamInput input, int code, int mods) {
+        for (int i = 0; i < count; ++i) {
+            if (table[i].input == input && table[i].code == code && table[i].mods == mods) {
+                return table[i].action;
+            }
+        }
+        return CAM_ACTION_NONE;
+    };
+    EXPECT_EQ(actionOf(CAM_INPUT_BUTTON, CAM_BUTTON_LEFT, 0), CAM_ACTION_SCENE_ROTATE);
+    EXPECT_EQ(actionOf(CAM_INPUT_BUTTON, CAM_BUTTON_LEFT, CAM_MOD_CTRL), CAM_ACTION_WINDOW_ZOOM);
+    EXPECT_EQ(actionOf(CAM_INPUT_BUTTON, CAM_BUTTON_LEFT, CAM_MOD_SHIFT), CAM_ACTION_WINDOW_PAN);
+    EXPECT_EQ(actionOf(CAM_INPUT_BUTTON, CAM_BUTTON_RIGHT, CAM_MOD_CTRL),
+              CAM_ACTION_CLASSIC_DOLLY);
+    EXPECT_EQ(actionOf(CAM_INPUT_BUTTON, CAM_BUTTON_RIGHT, 0), CAM_ACTION_SCENE_TWIST);
+    EXPECT_EQ(actionOf(CAM_INPUT_WHEEL, 0, 0), CAM_ACTION_ZOOM_AT);
+    EXPECT_EQ(actionOf(CAM_INPUT_ONE_FINGER, 0, 0), CAM_ACTION_SCENE_ROTATE);
+    camSetModel(canvas(), 'w');
+    camSetControl(canvas(), 't');
+    EXPECT_EQ(camGetBindings(canvas(), table, CAM_BINDINGS_CAPACITY), count);
+    EXPECT_EQ(actionOf(CAM_INPUT_BUTTON, CAM_BUTTON_RIGHT, 0), CAM_ACTION_WALK_ADVANCE);
+    /* The classic table set as a program's own drags the same. */
+    camSetModel(canvas(), 's');
+    camSetControl(canvas(), 'r');
+    const int classic = camGetBindings(canvas(), table, CAM_BINDINGS_CAPACITY);
+    int other = 0;
+    void* twin = &other;
+    camCreate(twin);
+    frame(twin);
+    ASSERT_EQ(camSetBindings(twin, table, classic), 1);
+    for (void* c : {canvas(), twin}) {
+        camPointerDown(c, CAM_BUTTON_LEFT, 300, 200, 0);
+        camPointerMove(c, 340, 230, 0);
+        camPointerUp(c, CAM_BUTTON_LEFT, 340, 230, 0);
+    }
+    CamView theirs;
+    camGetView(twin, &theirs);
+    expectSameView(view(), theirs);
+    camDestroy(twin);
+}
+
+}  // namespace
+}  // namespace camtest

@@ -577,7 +577,6 @@ enum { CAM_RESIZE_WIDEN = 0, CAM_RESIZE_KEEP_HEIGHT = 1 };
 int camSetResizePolicy(void* canvas, int policy);
 void camGetResizePolicy(void* canvas, int* policy);
 
-
 /* ------------------------------------------------------------------------
  * Bindings: which input does what, as data in each record.
  *
@@ -638,11 +637,13 @@ void camGetResizePolicy(void* canvas, int* policy);
  * damping smooths (the classic drags, the dollies, camWheel's zoom) coast
  * and glide as theirs do.
  *
- * Keys: a key binding's code is the base key (CAM_K_UP, say) and its mods
- * the modifiers the camKey code names: camKey(CAM_K_sUP) matches
- * {CAM_INPUT_KEY, CAM_K_UP, CAM_MOD_SHIFT} and camKey(CAM_K_cUP) the same
- * with CAM_MOD_CTRL; any other code is its own base key with no
- * modifiers. A key no binding names does what camKey always did (the mode
+ * Keys: a key binding's code is the camKey code of the key pressed without
+ * modifiers and its mods the modifiers (CAM_KEYS lists both for each
+ * code): camKey(CAM_K_sUP) matches {CAM_INPUT_KEY, CAM_K_UP,
+ * CAM_MOD_SHIFT}, camKey(CAM_K_D) matches {CAM_INPUT_KEY, CAM_K_d,
+ * CAM_MOD_SHIFT}; a code whose key has no code without modifiers
+ * (CAM_K_cO), or one not listed, matches itself with no modifiers. A key
+ * no binding names does what camKey always did (the mode
  * keys, and the steps of the model and control), so framing and mode keys
  * keep working under every preset.
  *

@@ -77,13 +77,6 @@ MODULES = {
     "model viewer": ["model_viewer_parts"],
 }
 
-# Files mutate.py does not list, with the number of faults sampled in each;
-# each is tested by its module's programs.
-ADDED = {
-    "apps/model_viewer/texture_paths.cpp": 8,
-}
-
-
 # Files mutate.py lists at the places they had before the camera library was
 # split by its seam: each is sampled where it is now.
 MOVED = {
@@ -98,7 +91,11 @@ MOVED = {
 # Files mutate.py does not list, added since, with the number of faults each
 # is given: each is sampled against its module's programs.
 ADDED = {
+    "apps/model_viewer/texture_paths.cpp": 8,
     "camera/numeric.h": 4,
+    "camera/controls/bindings.cpp": 12,
+    "camera/controls/presets.cpp": 4,
+    "camera/controls/pivot.cpp": 5,
 }
 
 

@@ -58,15 +58,15 @@ CamAction actionOf(std::int32_t operation) {
 
 bool takesCode(const CamBinding& binding) {
     switch (binding.input) {
-    case CAM_INPUT_BUTTON:
-        return binding.code >= CAM_BUTTON_LEFT && binding.code <= CAM_BUTTON_RIGHT;
-    case CAM_INPUT_KEY:
-        return binding.code >= 0;
-    case CAM_INPUT_WHEEL:
-        return binding.code == 0;
-    case CAM_INPUT_ONE_FINGER:
-    case CAM_INPUT_TWO_FINGERS:
-        return binding.code == 0 && binding.mods == 0;
+        case CAM_INPUT_BUTTON:
+            return binding.code >= CAM_BUTTON_LEFT && binding.code <= CAM_BUTTON_RIGHT;
+        case CAM_INPUT_KEY:
+            return binding.code >= 0;
+        case CAM_INPUT_WHEEL:
+            return binding.code == 0;
+        case CAM_INPUT_ONE_FINGER:
+        case CAM_INPUT_TWO_FINGERS:
+            return binding.code == 0 && binding.mods == 0;
     }
     return false;
 }
@@ -84,8 +84,8 @@ bool isSound(const CamBinding& binding) {
     return input >= CAM_INPUT_BUTTON && input <= CAM_INPUT_KEY && action >= CAM_ACTION_NONE &&
            action <= CAM_ACTION_WALK_ADVANCE && axis >= CAM_AXIS_VERTICAL &&
            axis <= CAM_AXIS_HORIZONTAL && (binding.mods & ~kAllMods) == 0 && takesCode(binding) &&
-           (!isClassicOperation(action) || isDrag(binding.input)) &&
-           std::isfinite(binding.speed) && binding.speed != 0.0;
+           (!isClassicOperation(action) || isDrag(binding.input)) && std::isfinite(binding.speed) &&
+           binding.speed != 0.0;
 }
 
 /* The first binding of the input, code and modifiers, or none. */
@@ -143,64 +143,78 @@ void notchAction(Camera* camera, const CamBinding& binding, double notches, doub
     const bool across = binding.axis == CAM_AXIS_HORIZONTAL;
     const double factor = std::pow(kNotchFactor, -amount);
     switch (binding.action) {
-    case CAM_ACTION_ORBIT:
-        camOrbitRecord(camera, across ? amount : 0.0, across ? 0.0 : amount);
-        break;
-    case CAM_ACTION_PAN:
-        camPanRecord(camera, across ? amount : 0.0, across ? 0.0 : amount);
-        break;
-    case CAM_ACTION_DOLLY:
-        if (camDampingOn(*camera)) {
-            camSmoothDolly(camera, factor, 0, 0.0, 0.0);
-        } else {
-            camDollyRecord(camera, factor);
-        }
-        break;
-    case CAM_ACTION_DOLLY_AT:
-        if (camDampingOn(*camera)) {
-            camSmoothDolly(camera, factor, 1, x, y);
-        } else {
-            camDollyAtRecord(camera, x, y, factor);
-        }
-        break;
-    case CAM_ACTION_ZOOM:
-        scaleWindow(camera, factor);
-        break;
-    case CAM_ACTION_ZOOM_AT:
-        if (camDampingOn(*camera) && isFactor(factor)) {
-            camSmoothZoom(camera, factor, camWholePixel(x), camWholePixel(y));
-        } else {
-            scaleWindowAt(camera, camWholePixel(x), camWholePixel(y), factor);
-        }
-        break;
-    case CAM_ACTION_TWIST:
-        camTwistRecord(camera, amount);
-        break;
-    default:
-        break;
+        case CAM_ACTION_ORBIT:
+            camOrbitRecord(camera, across ? amount : 0.0, across ? 0.0 : amount);
+            break;
+        case CAM_ACTION_PAN:
+            camPanRecord(camera, across ? amount : 0.0, across ? 0.0 : amount);
+            break;
+        case CAM_ACTION_DOLLY:
+            if (camDampingOn(*camera)) {
+                camSmoothDolly(camera, factor, 0, 0.0, 0.0);
+            } else {
+                camDollyRecord(camera, factor);
+            }
+            break;
+        case CAM_ACTION_DOLLY_AT:
+            if (camDampingOn(*camera)) {
+                camSmoothDolly(camera, factor, 1, x, y);
+            } else {
+                camDollyAtRecord(camera, x, y, factor);
+            }
+            break;
+        case CAM_ACTION_ZOOM:
+            scaleWindow(camera, factor);
+            break;
+        case CAM_ACTION_ZOOM_AT:
+            if (camDampingOn(*camera) && isFactor(factor)) {
+                camSmoothZoom(camera, factor, camWholePixel(x), camWholePixel(y));
+            } else {
+                scaleWindowAt(camera, camWholePixel(x), camWholePixel(y), factor);
+            }
+            break;
+        case CAM_ACTION_TWIST:
+            camTwistRecord(camera, amount);
+            break;
+        default:
+            break;
     }
 }
 
-/* The modifiers a camKey code names, and the key without them. */
-struct KeyWithMods {
+/* The camKey codes with the key each is pressed with and its modifiers,
+ * from camera.h's one list. */
+struct ListedKey {
     int code;
+    int key;
+    int mods;
+};
+
+#define CAM_LISTED_KEY(name, code, key, mods, meaning) {code, key, mods},
+constexpr ListedKey kListedKeys[] = {CAM_KEYS(CAM_LISTED_KEY)};
+#undef CAM_LISTED_KEY
+
+/* A code as a key binding names it: the code of the same key pressed
+ * without modifiers, and the modifiers the code names (CAM_K_sUP is
+ * CAM_K_UP with Shift, CAM_K_D is CAM_K_d with Shift). A code whose key has
+ * no code of its own without modifiers (CAM_K_cO), and a code not listed,
+ * stand for themselves, without modifiers. */
+struct BoundKey {
     int base;
     int mods;
 };
 
-constexpr KeyWithMods kModifiedKeys[] = {
-    {CAM_K_sUP, CAM_K_UP, CAM_MOD_SHIFT},       {CAM_K_sDOWN, CAM_K_DOWN, CAM_MOD_SHIFT},
-    {CAM_K_sLEFT, CAM_K_LEFT, CAM_MOD_SHIFT},   {CAM_K_sRIGHT, CAM_K_RIGHT, CAM_MOD_SHIFT},
-    {CAM_K_cUP, CAM_K_UP, CAM_MOD_CTRL},        {CAM_K_cDOWN, CAM_K_DOWN, CAM_MOD_CTRL},
-};
-
-KeyWithMods keyOf(int code) {
-    for (const KeyWithMods& key : kModifiedKeys) {
-        if (key.code == code) {
-            return key;
+BoundKey keyOf(int code) {
+    for (const ListedKey& listed : kListedKeys) {
+        if (listed.code != code || listed.mods == 0) {
+            continue;
+        }
+        for (const ListedKey& plain : kListedKeys) {
+            if (plain.key == listed.key && plain.mods == 0) {
+                return {plain.code, listed.mods};
+            }
         }
     }
-    return {code, code, 0};
+    return {code, 0};
 }
 
 /* The table under the classic preset: what the rules of the record's model
@@ -290,29 +304,30 @@ void camBoundDragStep(Camera* camera, const CamDrag& drag, int x, int flippedY) 
     const double along = binding.axis == CAM_AXIS_HORIZONTAL ? -dx : dy;
     const double factor = std::exp2(speed * along / camPixelsAcross(camera->height));
     switch (binding.action) {
-    case CAM_ACTION_ORBIT:
-        orbitByPixels(camera, speed, dx, dy);
-        break;
-    case CAM_ACTION_PAN:
-        camPanRecord(camera, speed * dx, speed * dy);
-        break;
-    case CAM_ACTION_DOLLY:
-        camDollyRecord(camera, factor);
-        break;
-    case CAM_ACTION_DOLLY_AT:
-        camDollyAtRecord(camera, camera->pressX + 0.5, camera->pressY + 0.5, factor);
-        break;
-    case CAM_ACTION_ZOOM:
-        scaleWindow(camera, factor);
-        break;
-    case CAM_ACTION_ZOOM_AT:
-        scaleWindowAt(camera, camera->pressX, camera->pressY, factor);
-        break;
-    case CAM_ACTION_TWIST:
-        camTwistRecord(camera, speed * sweptDegrees(*camera, drag.lastX, drag.lastY, x, flippedY));
-        break;
-    default:
-        break;
+        case CAM_ACTION_ORBIT:
+            orbitByPixels(camera, speed, dx, dy);
+            break;
+        case CAM_ACTION_PAN:
+            camPanRecord(camera, speed * dx, speed * dy);
+            break;
+        case CAM_ACTION_DOLLY:
+            camDollyRecord(camera, factor);
+            break;
+        case CAM_ACTION_DOLLY_AT:
+            camDollyAtRecord(camera, camera->pressX + 0.5, camera->pressY + 0.5, factor);
+            break;
+        case CAM_ACTION_ZOOM:
+            scaleWindow(camera, factor);
+            break;
+        case CAM_ACTION_ZOOM_AT:
+            scaleWindowAt(camera, camera->pressX, camera->pressY, factor);
+            break;
+        case CAM_ACTION_TWIST:
+            camTwistRecord(camera,
+                           speed * sweptDegrees(*camera, drag.lastX, drag.lastY, x, flippedY));
+            break;
+        default:
+            break;
     }
 }
 
@@ -327,37 +342,37 @@ void camBoundTwoFingers(Camera* camera, double x, double y, double dx, double dy
         /* Fingers spread apart bring the scene nearer. */
         const double factor = std::pow(spread, -binding.speed);
         switch (binding.action) {
-        case CAM_ACTION_ORBIT:
-            orbitByPixels(camera, binding.speed, dx, dy);
-            break;
-        case CAM_ACTION_PAN:
-            camPanRecord(camera, binding.speed * dx, binding.speed * dy);
-            break;
-        case CAM_ACTION_DOLLY:
-            camDollyRecord(camera, factor);
-            break;
-        case CAM_ACTION_DOLLY_AT:
-            camDollyAtRecord(camera, x, y, factor);
-            break;
-        case CAM_ACTION_ZOOM:
-            scaleWindow(camera, factor);
-            break;
-        case CAM_ACTION_ZOOM_AT:
-            scaleWindowAt(camera, camWholePixel(x), camWholePixel(y), factor);
-            break;
-        case CAM_ACTION_TWIST:
-            /* The picture follows the fingers: their turn on the canvas, y
-             * down, is the other way round from the twist's, y up. */
-            camTwistRecord(camera, -binding.speed * turn);
-            break;
-        default:
-            break;
+            case CAM_ACTION_ORBIT:
+                orbitByPixels(camera, binding.speed, dx, dy);
+                break;
+            case CAM_ACTION_PAN:
+                camPanRecord(camera, binding.speed * dx, binding.speed * dy);
+                break;
+            case CAM_ACTION_DOLLY:
+                camDollyRecord(camera, factor);
+                break;
+            case CAM_ACTION_DOLLY_AT:
+                camDollyAtRecord(camera, x, y, factor);
+                break;
+            case CAM_ACTION_ZOOM:
+                scaleWindow(camera, factor);
+                break;
+            case CAM_ACTION_ZOOM_AT:
+                scaleWindowAt(camera, camWholePixel(x), camWholePixel(y), factor);
+                break;
+            case CAM_ACTION_TWIST:
+                /* The picture follows the fingers: their turn on the canvas, y
+                 * down, is the other way round from the twist's, y up. */
+                camTwistRecord(camera, -binding.speed * turn);
+                break;
+            default:
+                break;
         }
     }
 }
 
 int camBoundKey(Camera* camera, int code) {
-    const KeyWithMods key = keyOf(code);
+    const BoundKey key = keyOf(code);
     const CamBinding* binding = lookUp(*camera, CAM_INPUT_KEY, key.base, key.mods);
     if (binding == nullptr) {
         return 0;

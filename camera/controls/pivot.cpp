@@ -35,10 +35,10 @@ void pointAt(const Camera& camera, double x, double y, double depth, double out[
     camViewFrame(camera, u, v, w);
     const double n = camera.zNear;
     const double f = camera.zFar;
-    const double wx = camera.winLeft +
-                      (camera.winRight - camera.winLeft) * (x / camPixelsAcross(camera.width));
-    const double wy = camera.winTop -
-                      (camera.winTop - camera.winBottom) * (y / camPixelsAcross(camera.height));
+    const double wx =
+        camera.winLeft + (camera.winRight - camera.winLeft) * (x / camPixelsAcross(camera.width));
+    const double wy =
+        camera.winTop - (camera.winTop - camera.winBottom) * (y / camPixelsAcross(camera.height));
     double ahead;
     double scale;
     if (camIsPerspective(camera.projection)) {

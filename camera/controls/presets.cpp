@@ -103,12 +103,9 @@ constexpr Preset preset(CamBindingPreset id, const CamBinding (&rows)[N]) {
 }
 
 constexpr Preset kPresets[] = {
-    {CAM_BINDINGS_CLASSIC, nullptr, 0},
-    preset(CAM_BINDINGS_ORBIT, kOrbitControls),
-    preset(CAM_BINDINGS_BLENDER, kBlender),
-    preset(CAM_BINDINGS_MAYA, kMaya),
-    preset(CAM_BINDINGS_CAD, kCad),
-    preset(CAM_BINDINGS_VTK, kVtk),
+    {CAM_BINDINGS_CLASSIC, nullptr, 0},     preset(CAM_BINDINGS_ORBIT, kOrbitControls),
+    preset(CAM_BINDINGS_BLENDER, kBlender), preset(CAM_BINDINGS_MAYA, kMaya),
+    preset(CAM_BINDINGS_CAD, kCad),         preset(CAM_BINDINGS_VTK, kVtk),
 };
 
 }  // namespace

@@ -64,8 +64,8 @@ TEST_F(BindingsTest, WheelRefusesWhatIsNotFinite) {
 }
 
 TEST_F(BindingsTest, AnUnsoundBindingRefusesTheWholeTable) {
-    const CamBinding good = {CAM_INPUT_BUTTON, CAM_BUTTON_LEFT, 0, CAM_ACTION_ORBIT,
-                             CAM_AXIS_VERTICAL, 1.0};
+    const CamBinding good = {CAM_INPUT_BUTTON, CAM_BUTTON_LEFT,   0,
+                             CAM_ACTION_ORBIT, CAM_AXIS_VERTICAL, 1.0};
     const auto with = [&](auto change) {
         CamBinding b = good;
         change(b);
@@ -121,8 +121,7 @@ TEST_F(BindingsTest, ClassicTableReadsBackTheRulesOfModelAndControl) {
     EXPECT_EQ(actionOf(CAM_INPUT_BUTTON, CAM_BUTTON_LEFT, 0), CAM_ACTION_SCENE_ROTATE);
     EXPECT_EQ(actionOf(CAM_INPUT_BUTTON, CAM_BUTTON_LEFT, CAM_MOD_CTRL), CAM_ACTION_WINDOW_ZOOM);
     EXPECT_EQ(actionOf(CAM_INPUT_BUTTON, CAM_BUTTON_LEFT, CAM_MOD_SHIFT), CAM_ACTION_WINDOW_PAN);
-    EXPECT_EQ(actionOf(CAM_INPUT_BUTTON, CAM_BUTTON_RIGHT, CAM_MOD_CTRL),
-              CAM_ACTION_CLASSIC_DOLLY);
+    EXPECT_EQ(actionOf(CAM_INPUT_BUTTON, CAM_BUTTON_RIGHT, CAM_MOD_CTRL), CAM_ACTION_CLASSIC_DOLLY);
     EXPECT_EQ(actionOf(CAM_INPUT_BUTTON, CAM_BUTTON_RIGHT, 0), CAM_ACTION_SCENE_TWIST);
     EXPECT_EQ(actionOf(CAM_INPUT_WHEEL, 0, 0), CAM_ACTION_ZOOM_AT);
     EXPECT_EQ(actionOf(CAM_INPUT_ONE_FINGER, 0, 0), CAM_ACTION_SCENE_ROTATE);

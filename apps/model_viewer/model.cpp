@@ -52,9 +52,6 @@ constexpr std::size_t kAllowanceBytes = std::size_t(256) << 20;
 constexpr std::size_t kBytesPerFileByte = 256;
 constexpr std::size_t kBytesPerReferencedByte = 32;
 
-/* Grey for a mesh whose material has no diffuse colour. */
-constexpr float kDefaultGrey = 0.7f;
-
 /* What assimp does to a scene after reading it: polygons into triangles,
  * shared vertices, normals where the file has none, and texture
  * coordinates made from the spherical, cylindrical, planar or box mappings
@@ -215,23 +212,6 @@ std::array<double, 9> normalMatrix(const Matrix& m) {
     return c;
 }
 
-/* The material's diffuse (or base) colour; where it names none, grey, or
- * white when a texture gives the colour. */
-std::array<float, 3> diffuseColor(const aiScene* scene, unsigned materialIndex, bool textured) {
-    const float fallback = textured ? 1.0f : kDefaultGrey;
-    std::array<float, 3> rgb = {fallback, fallback, fallback};
-    aiColor4D color;
-    const aiMaterial* material =
-        materialIndex < scene->mNumMaterials ? scene->mMaterials[materialIndex] : nullptr;
-    if (material != nullptr &&
-        (aiGetMaterialColor(material, AI_MATKEY_BASE_COLOR, &color) == aiReturn_SUCCESS ||
-         aiGetMaterialColor(material, AI_MATKEY_COLOR_DIFFUSE, &color) == aiReturn_SUCCESS) &&
-        std::isfinite(color.r) && std::isfinite(color.g) && std::isfinite(color.b)) {
-        rgb = {color.r, color.g, color.b};
-    }
-    return rgb;
-}
-
 std::uint8_t colorByte(float value) {
     return std::uint8_t(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
@@ -254,7 +234,7 @@ bool hasArea(const Model& model, std::uint32_t a, std::uint32_t b, std::uint32_t
  * texture coordinates. False (and counted) when its placed position is not
  * finite, in double or once rounded to float. */
 bool appendVertex(const aiMesh* mesh, unsigned v, const Matrix& transform,
-                  const std::array<double, 9>& nm, const std::array<float, 3>& base, Model* model) {
+                  const std::array<double, 9>& nm, Model* model) {
     const aiVector3D& p = mesh->mVertices[v];
     double world[3];
     float placed[3];
@@ -285,12 +265,12 @@ bool appendVertex(const aiMesh* mesh, unsigned v, const Matrix& transform,
             }
         }
     }
-    std::array<float, 3> rgb = base;
+    std::array<float, 3> rgb = {1.0f, 1.0f, 1.0f};
     if (mesh->mColors[0] != nullptr) {
         const aiColor4D& c = mesh->mColors[0][v];
         const float own[3] = {c.r, c.g, c.b};
         for (int r = 0; r < 3; ++r) {
-            rgb[r] *= std::isfinite(own[r]) ? own[r] : 1.0f;
+            rgb[r] = std::isfinite(own[r]) ? own[r] : 1.0f;
         }
     }
     float st[2] = {0.0f, 0.0f};
@@ -315,12 +295,24 @@ bool appendVertex(const aiMesh* mesh, unsigned v, const Matrix& transform,
     return true;
 }
 
+/* The centre of the box of the vertices from firstVertex on. */
+void placeCentre(const Model& model, std::uint32_t firstVertex, SurfacePart* part) {
+    for (int r = 0; r < 3; ++r) {
+        float low = std::numeric_limits<float>::max(), high = -low;
+        for (std::size_t v = firstVertex; v < model.vertexCount(); ++v) {
+            low = std::min(low, model.positions[3 * v + std::size_t(r)]);
+            high = std::max(high, model.positions[3 * v + std::size_t(r)]);
+        }
+        part->centre[r] = float((double(low) + double(high)) / 2.0);
+    }
+}
+
 /* Appends one placed instance of a mesh: its triangles, lines and points.
  * Vertices whose placed position is not finite are skipped and counted;
  * faces that use one are dropped with them. Returns false with *error when
  * a face refers to a vertex the mesh does not have. */
-bool appendMesh(const aiScene* scene, const aiMesh* mesh, const Matrix& transform,
-                TextureSet* textures, Model* model, std::string* error) {
+bool appendMesh(const aiMesh* mesh, const Matrix& transform, MaterialTable* materials, Model* model,
+                std::string* error) {
     const unsigned vertexCount = mesh->mNumVertices;
     if (vertexCount != 0 && mesh->mVertices == nullptr) {
         *error = "a mesh has no vertex positions";
@@ -341,16 +333,14 @@ bool appendMesh(const aiScene* scene, const aiMesh* mesh, const Matrix& transfor
     /* A mirroring transform turns the winding over with the normals: two
      * corners change places so that front faces stay front faces. */
     const bool mirrored = determinant3(transform) < 0.0;
-    const aiMaterial* material = mesh->mMaterialIndex < scene->mNumMaterials
-                                     ? scene->mMaterials[mesh->mMaterialIndex]
-                                     : nullptr;
-    const int texture = mesh->mTextureCoords[0] != nullptr ? textures->indexFor(material) : -1;
-    const std::array<float, 3> base = diffuseColor(scene, mesh->mMaterialIndex, texture >= 0);
+    const int material =
+        materials->indexFor(mesh->mMaterialIndex, mesh->mTextureCoords[0] != nullptr);
+    const std::uint32_t firstVertex = std::uint32_t(model->vertexCount());
     constexpr std::uint32_t kSkipped = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> remap(vertexCount, kSkipped);
     for (unsigned v = 0; v < vertexCount; ++v) {
         const std::uint32_t next = std::uint32_t(model->vertexCount());
-        if (appendVertex(mesh, v, transform, nm, base, model)) {
+        if (appendVertex(mesh, v, transform, nm, model)) {
             remap[v] = next;
         }
     }
@@ -387,17 +377,20 @@ bool appendMesh(const aiScene* scene, const aiMesh* mesh, const Matrix& transfor
     }
     const std::uint32_t count = std::uint32_t(model->indices.size()) - firstIndex;
     if (count > 0) {
-        if (!model->parts.empty() && model->parts.back().texture == texture) {
+        const bool blended =
+            materials->materials()[std::size_t(material)].alpha == AlphaMode::Blend;
+        if (!blended && !model->parts.empty() && model->parts.back().material == material) {
             model->parts.back().indexCount += count;
         } else {
-            model->parts.push_back({firstIndex, count, texture});
+            model->parts.push_back({firstIndex, count, material, {0, 0, 0}});
+            placeCentre(*model, firstVertex, &model->parts.back());
         }
     }
     return true;
 }
 
 /* Walks the node tree without recursion (a file may nest nodes deeply). */
-bool appendScene(const aiScene* scene, TextureSet* textures, Model* model, std::string* error) {
+bool appendScene(const aiScene* scene, MaterialTable* materials, Model* model, std::string* error) {
     struct Pending {
         const aiNode* node;
         Matrix parent;
@@ -418,7 +411,7 @@ bool appendScene(const aiScene* scene, TextureSet* textures, Model* model, std::
                          std::to_string(scene->mNumMeshes) + " (index out of range)";
                 return false;
             }
-            if (!appendMesh(scene, scene->mMeshes[index], transform, textures, model, error)) {
+            if (!appendMesh(scene->mMeshes[index], transform, materials, model, error)) {
                 return false;
             }
         }
@@ -427,6 +420,72 @@ bool appendScene(const aiScene* scene, TextureSet* textures, Model* model, std::
         }
     }
     return true;
+}
+
+/* The node's transform to world coordinates: its own and its parents'. */
+Matrix worldTransform(const aiNode* node) {
+    Matrix world = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (; node != nullptr; node = node->mParent) {
+        world = multiply(fromAssimp(node->mTransformation), world);
+    }
+    return world;
+}
+
+/* The file's lights placed by their nodes. A light whose numbers are not
+ * finite once placed, or of a kind not drawn here (area, ambient), is left
+ * out. */
+std::vector<Light> sceneLights(const aiScene* scene) {
+    std::vector<Light> lights;
+    for (unsigned i = 0; i < scene->mNumLights; ++i) {
+        const aiLight* source = scene->mLights[i];
+        if (source == nullptr || scene->mRootNode == nullptr) {
+            continue;
+        }
+        Light light;
+        switch (source->mType) {
+            case aiLightSource_DIRECTIONAL:
+                light.kind = Light::Directional;
+                break;
+            case aiLightSource_POINT:
+                light.kind = Light::Point;
+                break;
+            case aiLightSource_SPOT:
+                light.kind = Light::Spot;
+                break;
+            default:
+                continue;
+        }
+        const Matrix m = worldTransform(scene->mRootNode->FindNode(source->mName));
+        const aiVector3D& p = source->mPosition;
+        const aiVector3D& d = source->mDirection;
+        double length2 = 0.0;
+        bool finite = true;
+        for (int r = 0; r < 3; ++r) {
+            light.position[r] = m[r] * p.x + m[4 + r] * p.y + m[8 + r] * p.z + m[12 + r];
+            light.direction[r] = m[r] * d.x + m[4 + r] * d.y + m[8 + r] * d.z;
+            length2 += light.direction[r] * light.direction[r];
+            finite = finite && std::isfinite(light.position[r]);
+        }
+        const float numbers[8] = {source->mColorDiffuse.r,    source->mColorDiffuse.g,
+                                  source->mColorDiffuse.b,    source->mAttenuationConstant,
+                                  source->mAttenuationLinear, source->mAttenuationQuadratic,
+                                  source->mAngleInnerCone,    source->mAngleOuterCone};
+        for (const float n : numbers) {
+            finite = finite && std::isfinite(n);
+        }
+        if (!finite || !std::isfinite(length2) || (light.kind != Light::Point && length2 <= 0.0)) {
+            continue;
+        }
+        for (int r = 0; r < 3; ++r) {
+            light.direction[r] = length2 > 0.0 ? light.direction[r] / std::sqrt(length2) : 0.0;
+            light.color[r] = std::max(0.0f, numbers[r]);
+            light.attenuation[r] = std::max(0.0f, numbers[3 + r]);
+        }
+        light.innerCone = source->mAngleInnerCone;
+        light.outerCone = source->mAngleOuterCone;
+        lights.push_back(light);
+    }
+    return lights;
 }
 
 /* Checks what assimp would otherwise report vaguely or not at all: a path
@@ -532,11 +591,14 @@ bool loadModel(const std::string& path, Model* model, std::string* error, bool p
         model->box[2 * r + 1] = -inf;
     }
     TextureSet textures(scene, path);
-    if (!appendScene(scene, &textures, model, &reason)) {
+    MaterialTable materials(scene, &textures);
+    if (!appendScene(scene, &materials, model, &reason)) {
         *error = path + ": " + reason;
         return false;
     }
     model->fileUp = fileUpAxis(scene);
+    model->materials = std::move(materials.materials());
+    model->lights = sceneLights(scene);
     model->textures = std::move(textures.images());
     model->warnings = std::move(textures.warnings());
     if (model->positions.empty() && model->skippedVertices > 0) {

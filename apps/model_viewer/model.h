@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "materials.h"
 #include "textures.h"
 
 /* An axis of the model's coordinates: 0 x, 1 y, 2 z, or -1 for none known;
@@ -23,25 +24,41 @@ struct UpAxis {
     int sign = 1;
 };
 
-/* A run of triangles drawn with one texture. */
+/* A run of triangles drawn with one material: one placed mesh, or several
+ * in a row of the same opaque material. */
 struct SurfacePart {
     std::uint32_t firstIndex; /* into Model::indices */
     std::uint32_t indexCount;
-    int texture; /* into Model::textures, or -1 for none */
+    int material;    /* into Model::materials */
+    float centre[3]; /* of its vertices' box, world units: the order blended parts are drawn in */
+};
+
+/* A light of the file, placed by its node; colours linear, times its
+ * intensity. */
+struct Light {
+    enum Kind { Directional, Point, Spot } kind = Point;
+    double position[3] = {0, 0, 0};   /* world units */
+    double direction[3] = {0, 0, -1}; /* the way it shines, unit length */
+    float color[3] = {1, 1, 1};
+    float attenuation[3] = {1, 0, 0}; /* constant, linear, quadratic in world units */
+    float innerCone = 0.0f;           /* spots: half-angles in radians */
+    float outerCone = 0.0f;
 };
 
 struct Model {
     std::vector<float> positions; /* x, y, z per vertex, world units */
     std::vector<float> normals;   /* x, y, z per vertex; zero where none is known */
-    /* r, g, b per vertex: its material's diffuse colour times its own
-     * colour, where the mesh has colours */
+    /* r, g, b per vertex: its own colour as the file gives it (white where
+     * it has none); the material's colour multiplies it when drawn */
     std::vector<std::uint8_t> colors;
     std::vector<float> texcoords;           /* s, t per vertex, t down the image; zero where none */
     std::vector<std::uint32_t> indices;     /* three per triangle */
     std::vector<std::uint32_t> lineIndices; /* two per line segment */
     std::vector<std::uint32_t> pointIndices;
-    std::vector<SurfacePart> parts; /* the triangles, in runs of one texture */
+    std::vector<SurfacePart> parts; /* the triangles, in runs of one material */
+    std::vector<Material> materials;
     std::vector<Image> textures;
+    std::vector<Light> lights;
     /* One line per texture left out, naming it. */
     std::vector<std::string> warnings;
     double box[6] = {0, 0, 0, 0, 0, 0}; /* xmin, xmax, ymin, ymax, zmin, zmax */

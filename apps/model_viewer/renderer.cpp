@@ -2,19 +2,22 @@
 /*
  * renderer.cpp: the shaders, the buffers and the off-screen target.
  *
- * Lighting is a headlight: diffuse light from the eye (perspective) or along
- * the line of sight (orthographic), on both sides of every surface, over an
- * ambient share, so that a model is readable from any side. Where assimp
- * left a vertex without a usable normal, the fragment shader takes the
- * triangle's own from the screen-space derivatives of its position.
+ * Lighting is the studio of studio.h, fixed to the camera so that a model
+ * is readable from any side, and the file's lights (see the fragment
+ * shader). Where assimp left a vertex without a usable normal, the fragment
+ * shader takes the triangle's own from the screen-space derivatives of its
+ * position.
  */
 #include "renderer.h"
 
 #include <stb_image_resize.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
+
+#include "studio.h"
 
 namespace {
 
@@ -27,74 +30,241 @@ uniform mat4 view;
 uniform mat4 projection;
 out vec3 viewPosition;
 out vec3 viewNormal;
-out vec3 baseColor;
+out vec3 vertexColor;
 out vec2 uv;
 void main() {
     vec4 p = view * vec4(position, 1.0);
     viewPosition = p.xyz;
     viewNormal = mat3(view) * normal; /* the view matrix is a rigid motion */
-    baseColor = color;
+    vertexColor = color;
     uv = texcoord;
     gl_Position = projection * p;
 }
 )";
 
 /* kind: 0 surfaces, 1 lines and points, 2 the edges drawn over surfaces.
- * The texture is stored as sRGB so that filtering and mipmaps average
- * light, not code values; what it gives back is encoded again here, since
- * the rest of the shading works on display values, as the materials'
- * colours are. */
+ *
+ * Shading is in linear light, in the eye's coordinates. The studio
+ * (studio.h) lights every surface: its matte image by the normal, its
+ * prefiltered images by the reflected direction and the roughness, weighed
+ * by the split-sum fit of the specular reflectance to roughness and angle
+ * (Karis's approximation of the lookup table); the file's lights add to it
+ * as points, spots or directions, with GGX's distribution and Smith's
+ * visibility for metal-rough materials and Blinn-Phong's lobe for Phong
+ * ones. The result goes through a tone curve that is straight up to 0.8
+ * and rolls off towards 1 above, so that colours in the usual range show
+ * as the file gives them and highlights do not clip, then is encoded as
+ * sRGB. Vertex colours and colour textures are sRGB, decoded before use.
+ *
+ * Normal maps are read in a frame made from the screen-space derivatives
+ * of position and texture coordinates, so no tangents are needed; the
+ * texture coordinates arrive with t down the image and are turned back to
+ * assimp's (up) for the frame, the green channel pointing up the image. */
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec3 viewPosition;
 in vec3 viewNormal;
-in vec3 baseColor;
+in vec3 vertexColor;
 in vec2 uv;
 uniform bool orthographic;
-uniform bool textured;
-uniform sampler2D baseTexture;
 uniform int kind;
+uniform int shading;
+uniform vec4 baseFactor;
+uniform float metallicFactor;
+uniform float roughnessFactor;
+uniform vec3 specularColor;
+uniform float shininess;
+uniform vec3 emissiveFactor;
+uniform float normalScale;
+uniform float occlusionStrength;
+uniform int alphaMode;
+uniform float alphaCutoff;
+uniform bool hasBase;
+uniform bool hasNormal;
+uniform bool hasMetalRough;
+uniform bool hasEmissive;
+uniform bool hasOcclusion;
+uniform sampler2D baseTexture;
+uniform sampler2D normalTexture;
+uniform sampler2D metalRoughTexture;
+uniform sampler2D emissiveTexture;
+uniform sampler2D occlusionTexture;
+uniform sampler2DArray studio;
+const int kMaxLights = 8;
+uniform int lightCount;
+uniform vec4 lightVector[kMaxLights];   /* w 1: a position, w 0: the way to the light */
+uniform vec3 lightColor[kMaxLights];
+uniform vec3 lightFalloff[kMaxLights];  /* constant, linear, quadratic */
+uniform vec4 lightSpot[kMaxLights];     /* the way it shines; w: cos of the outer cone */
+uniform float lightSpotInner[kMaxLights];
+uniform float frameScale;               /* world units per view unit */
 out vec4 fragColor;
+const float kPi = 3.14159265358979;
+const int kRoughnessSteps = ROUGHNESS_STEPS;
+vec3 decodeSrgb(vec3 c) {
+    vec3 low = c / 12.92;
+    vec3 high = pow((c + 0.055) / 1.055, vec3(2.4));
+    return mix(high, low, vec3(lessThanEqual(c, vec3(0.04045))));
+}
 vec3 encodeSrgb(vec3 linear) {
     vec3 low = linear * 12.92;
     vec3 high = 1.055 * pow(linear, vec3(1.0 / 2.4)) - 0.055;
     return mix(high, low, vec3(lessThanEqual(linear, vec3(0.0031308))));
+}
+vec3 toneCurve(vec3 x) {
+    const float knee = 0.8;
+    vec3 above = knee + (1.0 - knee) * (1.0 - exp(-(x - knee) / (1.0 - knee)));
+    return mix(x, above, vec3(greaterThan(x, vec3(knee))));
+}
+vec2 studioUv(vec3 d) {
+    float longitude = abs(d.x) + abs(d.z) > 1e-6 ? atan(d.x, -d.z) : 0.0;
+    return vec2(longitude / (2.0 * kPi) + 0.5, acos(clamp(d.y, -1.0, 1.0)) / kPi);
+}
+vec3 studioMatte(vec3 n) {
+    return texture(studio, vec3(studioUv(n), float(kRoughnessSteps))).rgb;
+}
+vec3 studioMirror(vec3 r, float roughness) {
+    float step = roughness * float(kRoughnessSteps - 1);
+    float below = floor(step);
+    vec2 at = studioUv(r);
+    vec3 a = texture(studio, vec3(at, below)).rgb;
+    vec3 b = texture(studio, vec3(at, min(below + 1.0, float(kRoughnessSteps - 1)))).rgb;
+    return mix(a, b, step - below);
+}
+vec2 specularReflectance(float roughness, float cosView) {
+    const vec4 c0 = vec4(-1.0, -0.0275, -0.572, 0.022);
+    const vec4 c1 = vec4(1.0, 0.0425, 1.04, -0.04);
+    vec4 r = roughness * c0 + c1;
+    float a004 = min(r.x * r.x, exp2(-9.28 * cosView)) * r.x + r.y;
+    return vec2(-1.04, 1.04) * a004 + r.zw;
+}
+/* The light i reaching the point: its colour over its falloff, and the way
+ * to it. */
+vec3 lightAt(int i, vec3 p, out vec3 toLight) {
+    vec4 v = lightVector[i];
+    if (v.w == 0.0) {
+        toLight = v.xyz;
+        return lightColor[i];
+    }
+    vec3 offset = v.xyz - p;
+    float d = length(offset) * frameScale;
+    toLight = offset / max(length(offset), 1e-30);
+    vec3 f = lightFalloff[i];
+    float falloff = max(f.x + f.y * d + f.z * d * d, 1e-6);
+    vec3 c = lightColor[i] / falloff;
+    vec4 spot = lightSpot[i];
+    if (spot.w > -1.0) {
+        float cosine = dot(-toLight, spot.xyz);
+        c *= smoothstep(spot.w, max(lightSpotInner[i], spot.w + 1e-4), cosine);
+    }
+    return c;
 }
 void main() {
     if (kind == 2) {
         fragColor = vec4(0.08, 0.08, 0.09, 1.0);
         return;
     }
-    vec3 base = baseColor;
-    if (textured) {
+    vec4 base = vec4(decodeSrgb(vertexColor), 1.0) * baseFactor;
+    if (hasBase) {
         vec4 texel = texture(baseTexture, uv);
-        if (texel.a < 0.5) {
-            discard;
-        }
-        base *= encodeSrgb(texel.rgb);
+        base *= vec4(decodeSrgb(texel.rgb), texel.a);
+    }
+    if (alphaMode == 1 && base.a < alphaCutoff) {
+        discard;
     }
     vec3 n = viewNormal;
-    bool hasNormal = dot(n, n) >= 1e-12;
-    if (!hasNormal && kind == 1) {
-        fragColor = vec4(base, 1.0);
+    bool hasVertexNormal = dot(n, n) >= 1e-12;
+    if (!hasVertexNormal && kind == 1) {
+        fragColor = vec4(encodeSrgb(toneCurve(base.rgb)), 1.0);
         return;
     }
-    if (kind != 1) {
+    vec3 toEye = orthographic ? vec3(0.0, 0.0, 1.0) : normalize(-viewPosition);
+    if (kind == 0) {
         /* The triangle's own normal, turned to the eye: a surface is lit
          * on the side it is seen from, whichever way its corners wind and
          * its normals point. A closed mesh stays right as the depth test
          * leaves only its outside to be seen. */
         vec3 facing = cross(dFdx(viewPosition), dFdy(viewPosition));
-        vec3 toEye = orthographic ? vec3(0.0, 0.0, 1.0) : -viewPosition;
         if (dot(facing, toEye) < 0.0) {
             facing = -facing;
         }
-        n = !hasNormal ? facing : dot(n, facing) < 0.0 ? -n : n;
+        n = !hasVertexNormal ? facing : dot(n, facing) < 0.0 ? -n : n;
+    } else if (dot(n, toEye) < 0.0) {
+        n = -n;
     }
     n = normalize(n);
-    vec3 toLight = orthographic ? vec3(0.0, 0.0, 1.0) : normalize(-viewPosition);
-    float diffuse = abs(dot(n, toLight));
-    float shade = 0.25 + 0.75 * diffuse;
-    fragColor = vec4(base * shade, 1.0);
+    if (hasNormal && kind == 0) {
+        vec2 st = vec2(uv.x, 1.0 - uv.y);
+        vec3 dp1 = dFdx(viewPosition), dp2 = dFdy(viewPosition);
+        vec2 dst1 = dFdx(st), dst2 = dFdy(st);
+        vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+        vec3 t = dp2perp * dst1.x + dp1perp * dst2.x;
+        vec3 b = dp2perp * dst1.y + dp1perp * dst2.y;
+        float size = max(dot(t, t), dot(b, b));
+        if (size > 0.0) {
+            vec3 m = texture(normalTexture, uv).xyz * 2.0 - 1.0;
+            m.xy *= normalScale;
+            vec3 bent = mat3(t * inversesqrt(size), b * inversesqrt(size), n) * m;
+            n = dot(bent, bent) > 0.0 ? normalize(bent) : n;
+        }
+    }
+    float cosView = max(dot(n, toEye), 1e-4);
+    vec3 mirror = reflect(-toEye, n);
+    float occlusion = 1.0;
+    if (hasOcclusion) {
+        occlusion = mix(1.0, texture(occlusionTexture, uv).r, occlusionStrength);
+    }
+    vec3 diffuseColor, reflectance;
+    float roughness;
+    if (shading == 0) {
+        float metal = metallicFactor, rough = roughnessFactor;
+        if (hasMetalRough) {
+            vec4 mr = texture(metalRoughTexture, uv);
+            rough *= mr.g;
+            metal *= mr.b;
+        }
+        roughness = clamp(rough, 0.03, 1.0);
+        diffuseColor = base.rgb * (1.0 - metal);
+        reflectance = mix(vec3(0.04), base.rgb, metal);
+    } else {
+        roughness = shininess > 0.0 ? clamp(pow(2.0 / (shininess + 2.0), 0.25), 0.03, 1.0) : 1.0;
+        diffuseColor = base.rgb;
+        reflectance = specularColor;
+    }
+    vec2 ab = specularReflectance(roughness, cosView);
+    vec3 specularWeight = shading == 0 ? reflectance * ab.x + ab.y : reflectance;
+    vec3 color = (diffuseColor * studioMatte(n) + studioMirror(mirror, roughness) * specularWeight) *
+                 occlusion;
+    float a2 = roughness * roughness * roughness * roughness;
+    for (int i = 0; i < lightCount; ++i) {
+        vec3 toLight;
+        vec3 light = lightAt(i, viewPosition, toLight);
+        float cosLight = dot(n, toLight);
+        if (cosLight <= 0.0) {
+            continue;
+        }
+        vec3 halfway = normalize(toLight + toEye);
+        float cosHalf = max(dot(n, halfway), 0.0);
+        vec3 specular;
+        if (shading == 0) {
+            float d = a2 / (kPi * pow(cosHalf * cosHalf * (a2 - 1.0) + 1.0, 2.0));
+            float visibility = 0.5 / (cosLight * sqrt(cosView * cosView * (1.0 - a2) + a2) +
+                                      cosView * sqrt(cosLight * cosLight * (1.0 - a2) + a2));
+            vec3 fresnel = reflectance + (1.0 - reflectance) *
+                                             pow(1.0 - max(dot(toEye, halfway), 0.0), 5.0);
+            specular = d * visibility * fresnel;
+        } else {
+            specular = reflectance * (shininess + 8.0) / (8.0 * kPi) * pow(cosHalf, shininess);
+        }
+        color += (diffuseColor / kPi + specular) * light * cosLight;
+    }
+    vec3 emissive = emissiveFactor;
+    if (hasEmissive) {
+        emissive *= decodeSrgb(texture(emissiveTexture, uv).rgb);
+    }
+    color += emissive;
+    vec3 shown = encodeSrgb(toneCurve(max(color, vec3(0.0))));
+    float alpha = alphaMode == 2 ? clamp(base.a, 0.0, 1.0) : 1.0;
+    fragColor = vec4(shown * alpha, alpha);
 }
 )";
 
@@ -151,8 +321,9 @@ GLuint linkProgram(const char* vertexSource, const char* fragmentSource, std::st
 
 namespace {
 
-/* Uploads one image as an sRGB texture with mipmaps, scaled down first
- * where a side exceeds what the driver takes. */
+/* Uploads one image with mipmaps, scaled down first where a side exceeds
+ * what the driver takes. Colours are stored as sRGB so that filtering and
+ * mipmaps average light, not code values; data as it is. */
 GLuint uploadTexture(const Image& image, GLint largestSide) {
     const Image* source = &image;
     Image scaled;
@@ -161,16 +332,21 @@ GLuint uploadTexture(const Image& image, GLint largestSide) {
         scaled.width = std::max(1, int(image.width * scale));
         scaled.height = std::max(1, int(image.height * scale));
         scaled.rgba.resize(std::size_t(scaled.width) * std::size_t(scaled.height) * 4);
-        stbir_resize_uint8_srgb(image.rgba.data(), image.width, image.height, 0, scaled.rgba.data(),
-                                scaled.width, scaled.height, 0, 4, 3, 0);
+        if (image.colour) {
+            stbir_resize_uint8_srgb(image.rgba.data(), image.width, image.height, 0,
+                                    scaled.rgba.data(), scaled.width, scaled.height, 0, 4, 3, 0);
+        } else {
+            stbir_resize_uint8(image.rgba.data(), image.width, image.height, 0, scaled.rgba.data(),
+                               scaled.width, scaled.height, 0, 4);
+        }
         source = &scaled;
     }
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, source->width, source->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, source->rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, image.colour ? GL_SRGB8_ALPHA8 : GL_RGBA8, source->width,
+                 source->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, source->rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -179,28 +355,94 @@ GLuint uploadTexture(const Image& image, GLint largestSide) {
     return texture;
 }
 
+/* The studio's prefiltered images as one array texture, a layer each. */
+GLuint uploadStudio() {
+    const std::vector<float> layers = prefilteredStudio();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGB16F, kStudioWidth, kStudioHeight, kStudioLayers, 0,
+                 GL_RGB, GL_FLOAT, layers.data());
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    return texture;
+}
+
+/* The texture units of the material's images, and the studio's. */
+enum Unit : GLint {
+    kBaseUnit,
+    kNormalUnit,
+    kMetalRoughUnit,
+    kEmissiveUnit,
+    kOcclusionUnit,
+    kStudioUnit
+};
+
+/* A column-major 4 x 4 applied to (x, y, z, w). */
+void transform(const float m[16], const float in[3], float w, float out[3]) {
+    for (int r = 0; r < 3; ++r) {
+        out[r] = m[r] * in[0] + m[4 + r] * in[1] + m[8 + r] * in[2] + m[12 + r] * w;
+    }
+}
+
 }  // namespace
 
 Renderer::~Renderer() {
     glDeleteTextures(GLsizei(textures_.size()), textures_.data());
+    glDeleteTextures(1, &studio_);
     glDeleteBuffers(5, buffers_);
     glDeleteVertexArrays(1, &vertexArray_);
     glDeleteProgram(program_);
 }
 
 bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* error) {
-    program_ = linkProgram(kVertexShader, kFragmentShader, error);
+    std::string fragment = kFragmentShader;
+    const std::string steps = "ROUGHNESS_STEPS";
+    fragment.replace(fragment.find(steps), steps.size(), std::to_string(kRoughnessSteps));
+    program_ = linkProgram(kVertexShader, fragment.c_str(), error);
     if (program_ == 0) {
         return false;
     }
-    viewLocation_ = glGetUniformLocation(program_, "view");
-    projectionLocation_ = glGetUniformLocation(program_, "projection");
-    orthographicLocation_ = glGetUniformLocation(program_, "orthographic");
-    texturedLocation_ = glGetUniformLocation(program_, "textured");
-    kindLocation_ = glGetUniformLocation(program_, "kind");
+    const auto at = [this](const char* name) {
+        return glGetUniformLocation(program_, name);
+    };
+    locations_ = {at("view"),
+                  at("projection"),
+                  at("orthographic"),
+                  at("kind"),
+                  at("shading"),
+                  at("baseFactor"),
+                  at("metallicFactor"),
+                  at("roughnessFactor"),
+                  at("specularColor"),
+                  at("shininess"),
+                  at("emissiveFactor"),
+                  at("normalScale"),
+                  at("occlusionStrength"),
+                  at("alphaMode"),
+                  at("alphaCutoff"),
+                  {at("hasBase"), at("hasNormal"), at("hasMetalRough"), at("hasEmissive"),
+                   at("hasOcclusion")},
+                  at("lightCount"),
+                  at("lightVector"),
+                  at("lightColor"),
+                  at("lightFalloff"),
+                  at("lightSpot"),
+                  at("lightSpotInner"),
+                  at("frameScale")};
     glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "baseTexture"), 0);
+    const char* samplers[] = {"baseTexture",     "normalTexture",    "metalRoughTexture",
+                              "emissiveTexture", "occlusionTexture", "studio"};
+    for (GLint unit = kBaseUnit; unit <= kStudioUnit; ++unit) {
+        glUniform1i(at(samplers[unit]), unit);
+    }
     glUseProgram(0);
+    studio_ = uploadStudio();
+    placeLights(model.lights, frame);
+    frameScale_ = float(frame.scale);
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
@@ -238,12 +480,29 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
                  elements.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     parts_ = model.parts;
+    materials_ = model.materials;
+    for (SurfacePart& part : parts_) {
+        for (int r = 0; r < 3; ++r) {
+            part.centre[r] = float((double(part.centre[r]) - frame.centre[r]) / frame.scale);
+        }
+        if (part.material < 0 || std::size_t(part.material) >= materials_.size()) {
+            part.material = int(materials_.size());
+            materials_.emplace_back();
+        }
+    }
+    blendOrder_.clear();
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        if (materials_[std::size_t(parts_[i].material)].alpha == AlphaMode::Blend) {
+            blendOrder_.push_back({i, 0.0f});
+        }
+    }
     indexCount_ = GLsizei(model.indices.size());
     lineIndexCount_ = GLsizei(model.lineIndices.size());
     pointIndexCount_ = GLsizei(model.pointIndices.size());
 
     GLint largestSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
+    glActiveTexture(GL_TEXTURE0);
     for (const Image& image : model.textures) {
         textures_.push_back(uploadTexture(image, largestSide));
     }
@@ -257,34 +516,144 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
     return true;
 }
 
+void Renderer::placeLights(const std::vector<Light>& lights, const ModelFrame& frame) {
+    lightCount_ = 0;
+    for (const Light& light : lights) {
+        if (lightCount_ == kMaxLights) {
+            break; /* the shader takes so many; the rest are left out */
+        }
+        PlacedLight& placed = lights_[lightCount_];
+        bool finite = true;
+        for (int r = 0; r < 3; ++r) {
+            placed.position[r] = float((light.position[r] - frame.centre[r]) / frame.scale);
+            placed.direction[r] = float(light.direction[r]);
+            finite = finite && std::isfinite(placed.position[r]);
+        }
+        if (!finite && light.kind != Light::Directional) {
+            continue;
+        }
+        placed.kind = light.kind;
+        std::copy_n(light.color, 3, placed.color);
+        std::copy_n(light.attenuation, 3, placed.falloff);
+        const bool spot = light.kind == Light::Spot && light.outerCone > 0.0f;
+        placed.cosOuter = spot ? std::cos(std::min(light.outerCone, 3.14159f)) : -2.0f;
+        placed.cosInner = spot ? std::cos(std::min(light.innerCone, light.outerCone)) : -2.0f;
+        ++lightCount_;
+    }
+}
+
 void Renderer::swap(Renderer& other) noexcept {
     std::swap(program_, other.program_);
     std::swap(vertexArray_, other.vertexArray_);
     std::swap(buffers_, other.buffers_);
+    std::swap(studio_, other.studio_);
     textures_.swap(other.textures_);
     parts_.swap(other.parts_);
+    materials_.swap(other.materials_);
+    blendOrder_.swap(other.blendOrder_);
+    std::swap(lights_, other.lights_);
+    std::swap(lightCount_, other.lightCount_);
+    std::swap(frameScale_, other.frameScale_);
     std::swap(indexCount_, other.indexCount_);
     std::swap(lineIndexCount_, other.lineIndexCount_);
     std::swap(pointIndexCount_, other.pointIndexCount_);
-    std::swap(viewLocation_, other.viewLocation_);
-    std::swap(projectionLocation_, other.projectionLocation_);
-    std::swap(orthographicLocation_, other.orthographicLocation_);
-    std::swap(texturedLocation_, other.texturedLocation_);
-    std::swap(kindLocation_, other.kindLocation_);
+    std::swap(locations_, other.locations_);
 }
 
-void Renderer::drawSurfaces() const {
-    glUniform1i(kindLocation_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    for (const SurfacePart& part : parts_) {
-        const bool textured = part.texture >= 0 && std::size_t(part.texture) < textures_.size();
-        glUniform1i(texturedLocation_, textured ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, textured ? textures_[std::size_t(part.texture)] : 0);
-        glDrawElements(
-            GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(std::uintptr_t(part.firstIndex) * sizeof(std::uint32_t)));
+GLuint Renderer::textureOf(int index) const {
+    return index >= 0 && std::size_t(index) < textures_.size() ? textures_[std::size_t(index)] : 0;
+}
+
+void Renderer::useMaterial(const Material& m) const {
+    const Locations& at = locations_;
+    glUniform1i(at.shading, m.shading == Shading::MetalRough ? 0 : 1);
+    glUniform4fv(at.baseFactor, 1, m.baseColor);
+    glUniform1f(at.metallic, m.metallic);
+    glUniform1f(at.roughness, m.roughness);
+    glUniform3fv(at.specular, 1, m.specular);
+    glUniform1f(at.shininess, m.shininess);
+    glUniform3fv(at.emissive, 1, m.emissive);
+    glUniform1f(at.normalScale, m.normalScale);
+    glUniform1f(at.occlusionStrength, m.occlusionStrength);
+    glUniform1i(at.alphaMode, int(m.alpha));
+    glUniform1f(at.alphaCutoff, m.alphaCutoff);
+    const int images[] = {m.baseTexture, m.normalTexture, m.metalRoughTexture, m.emissiveTexture,
+                          m.occlusionTexture};
+    for (GLint unit = kBaseUnit; unit <= kOcclusionUnit; ++unit) {
+        const GLuint texture = textureOf(images[unit]);
+        glUniform1i(at.has[unit], texture != 0 ? 1 : 0);
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, texture);
     }
-    glUniform1i(texturedLocation_, 0);
+}
+
+void Renderer::drawPart(const SurfacePart& part) const {
+    useMaterial(materials_[std::size_t(part.material)]);
+    glDrawElements(
+        GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(std::uintptr_t(part.firstIndex) * sizeof(std::uint32_t)));
+}
+
+void Renderer::drawSurfaces(const float view[16]) const {
+    glUniform1i(locations_.kind, 0);
+    for (const SurfacePart& part : parts_) {
+        if (materials_[std::size_t(part.material)].alpha != AlphaMode::Blend) {
+            drawPart(part);
+        }
+    }
+    if (!blendOrder_.empty()) {
+        /* Blended parts after the opaque ones, the farthest first, each
+         * over what is behind it; they test depth but do not write it, so
+         * that one does not hide another drawn after it. */
+        for (BlendItem& item : blendOrder_) {
+            float eye[3];
+            transform(view, parts_[item.part].centre, 1.0f, eye);
+            item.depth = eye[2];
+        }
+        std::sort(blendOrder_.begin(), blendOrder_.end(),
+                  [](const BlendItem& a, const BlendItem& b) { return a.depth < b.depth; });
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const BlendItem& item : blendOrder_) {
+            drawPart(parts_[item.part]);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    useMaterial(Material{});
+}
+
+void Renderer::useLights(const float view[16]) const {
+    float vectors[kMaxLights][4], colors[kMaxLights][3], falloffs[kMaxLights][3],
+        spots[kMaxLights][4], inner[kMaxLights];
+    for (int i = 0; i < lightCount_; ++i) {
+        const PlacedLight& light = lights_[i];
+        const bool directional = light.kind == Light::Directional;
+        if (directional) {
+            const float toLight[3] = {-light.direction[0], -light.direction[1],
+                                      -light.direction[2]};
+            transform(view, toLight, 0.0f, vectors[i]);
+        } else {
+            transform(view, light.position, 1.0f, vectors[i]);
+        }
+        vectors[i][3] = directional ? 0.0f : 1.0f;
+        transform(view, light.direction, 0.0f, spots[i]);
+        spots[i][3] = light.cosOuter;
+        inner[i] = light.cosInner;
+        std::copy_n(light.color, 3, colors[i]);
+        std::copy_n(light.falloff, 3, falloffs[i]);
+    }
+    const Locations& at = locations_;
+    glUniform1i(at.lightCount, lightCount_);
+    if (lightCount_ > 0) {
+        glUniform4fv(at.lightVector, lightCount_, &vectors[0][0]);
+        glUniform3fv(at.lightColor, lightCount_, &colors[0][0]);
+        glUniform3fv(at.lightFalloff, lightCount_, &falloffs[0][0]);
+        glUniform4fv(at.lightSpot, lightCount_, &spots[0][0]);
+        glUniform1fv(at.lightSpotInner, lightCount_, inner);
+    }
+    glUniform1f(at.frameScale, frameScale_);
 }
 
 void Renderer::clear(int width, int height) const {
@@ -296,9 +665,12 @@ void Renderer::draw(const float view[16], const float projection[16], bool ortho
                     int height) const {
     clear(width, height);
     glUseProgram(program_);
-    glUniformMatrix4fv(viewLocation_, 1, GL_FALSE, view);
-    glUniformMatrix4fv(projectionLocation_, 1, GL_FALSE, projection);
-    glUniform1i(orthographicLocation_, orthographic ? 1 : 0);
+    glUniformMatrix4fv(locations_.view, 1, GL_FALSE, view);
+    glUniformMatrix4fv(locations_.projection, 1, GL_FALSE, projection);
+    glUniform1i(locations_.orthographic, orthographic ? 1 : 0);
+    useLights(view);
+    glActiveTexture(GL_TEXTURE0 + kStudioUnit);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, studio_);
     glBindVertexArray(vertexArray_);
     if (edges_) {
         /* The surfaces a little behind their own edges, so that the lines
@@ -306,15 +678,15 @@ void Renderer::draw(const float view[16], const float projection[16], bool ortho
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.0f, 1.0f);
     }
-    drawSurfaces();
+    drawSurfaces(view);
     if (edges_) {
         glDisable(GL_POLYGON_OFFSET_FILL);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        glUniform1i(kindLocation_, 2);
+        glUniform1i(locations_.kind, 2);
         glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
-    glUniform1i(kindLocation_, 1);
+    glUniform1i(locations_.kind, 1);
     const std::uintptr_t lineStart = std::uintptr_t(indexCount_) * sizeof(std::uint32_t);
     glDrawElements(GL_LINES, lineIndexCount_, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(lineStart));
@@ -323,6 +695,7 @@ void Renderer::draw(const float view[16], const float projection[16], bool ortho
                    reinterpret_cast<const void*>(lineStart + std::uintptr_t(lineIndexCount_) *
                                                                  sizeof(std::uint32_t)));
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 OffscreenTarget::~OffscreenTarget() {

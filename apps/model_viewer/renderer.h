@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 /*
  * renderer.h: the model drawn with OpenGL 3.3 core: one vertex and one
- * fragment shader, a depth buffer, a light at the eye, each vertex in its
- * material's and its own colour under the material's texture; its lines and
- * points; the edges on request; and an off-screen target for pictures
- * without a window.
+ * fragment shader, a depth buffer, the studio's light and the file's,
+ * each part in its material (metal-rough or Phong, with its textures),
+ * blended parts over the rest from back to front; its lines and points;
+ * the edges on request; and an off-screen target for pictures without a
+ * window.
  *
  * Relies on libepoxy for the GL entry points and on a current 3.3 core
  * context. Knows nothing of the camera: the caller hands it the matrices.
@@ -65,23 +66,55 @@ public:
     }
 
 private:
-    void drawSurfaces() const;
+    static constexpr int kMaxLights = 8; /* as the fragment shader has it */
+
+    /* A light in the frame's coordinates. */
+    struct PlacedLight {
+        Light::Kind kind;
+        float position[3];
+        float direction[3];
+        float color[3];
+        float falloff[3];
+        float cosOuter; /* -2 for no cone */
+        float cosInner;
+    };
+    struct BlendItem {
+        std::size_t part; /* into parts_ */
+        float depth;      /* of its centre in the eye's coordinates: larger is nearer */
+    };
+    struct Locations {
+        GLint view, projection, orthographic, kind, shading, baseFactor, metallic, roughness,
+            specular, shininess, emissive, normalScale, occlusionStrength, alphaMode, alphaCutoff;
+        GLint has[5]; /* base, normal, metal-rough, emissive, occlusion */
+        GLint lightCount, lightVector, lightColor, lightFalloff, lightSpot, lightSpotInner,
+            frameScale;
+    };
+
+    void placeLights(const std::vector<Light>& lights, const ModelFrame& frame);
+    void useLights(const float view[16]) const;
+    void useMaterial(const Material& material) const;
+    GLuint textureOf(int index) const;
+    void drawPart(const SurfacePart& part) const;
+    void drawSurfaces(const float view[16]) const;
 
     GLuint program_ = 0;
     GLuint vertexArray_ = 0;
     /* positions, normals, colours, texture coordinates, elements */
     GLuint buffers_[5] = {0, 0, 0, 0, 0};
+    GLuint studio_ = 0;
     std::vector<GLuint> textures_;
-    std::vector<SurfacePart> parts_;
+    std::vector<SurfacePart> parts_; /* centres in the frame's coordinates */
+    std::vector<Material> materials_;
+    /* The blended parts, sorted again each frame in place. */
+    mutable std::vector<BlendItem> blendOrder_;
+    PlacedLight lights_[kMaxLights] = {};
+    int lightCount_ = 0;
+    float frameScale_ = 1.0f;
     GLsizei indexCount_ = 0;
     GLsizei lineIndexCount_ = 0;
     GLsizei pointIndexCount_ = 0;
     bool edges_ = false;
-    GLint viewLocation_ = -1;
-    GLint projectionLocation_ = -1;
-    GLint orthographicLocation_ = -1;
-    GLint texturedLocation_ = -1;
-    GLint kindLocation_ = -1;
+    Locations locations_ = {};
 };
 
 /* A multisampled framebuffer of a fixed size, resolved into a plain one to

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 /*
- * textures.cpp: reading and decoding the base-colour textures, found on
+ * textures.cpp: reading and decoding the materials' textures, found on
  * disk by texture_paths.h.
  *
  * A texture is a second file a model pulls in, so it is opened with the
@@ -115,35 +115,35 @@ bool decodeImage(const std::uint8_t* bytes, std::size_t size, Image* image, std:
 TextureSet::TextureSet(const aiScene* scene, const std::string& modelPath)
     : scene_(scene), modelPath_(modelPath) {}
 
-int TextureSet::indexFor(const aiMaterial* material) {
-    if (material == nullptr) {
-        return -1;
-    }
+int TextureSet::indexFor(const aiMaterial* material, int kind, bool colour) {
     aiString name;
-    if (material->GetTexture(aiTextureType_BASE_COLOR, 0, &name) != aiReturn_SUCCESS &&
-        material->GetTexture(aiTextureType_DIFFUSE, 0, &name) != aiReturn_SUCCESS) {
+    if (material == nullptr ||
+        material->GetTexture(aiTextureType(kind), 0, &name) != aiReturn_SUCCESS) {
         return -1;
     }
-    const std::string key = name.C_Str();
-    if (key.empty()) {
+    const std::string file = name.C_Str();
+    if (file.empty()) {
         return -1;
     }
+    /* An image used both for colours and for data is kept once for each. */
+    const std::string key = file + (colour ? "" : "\n(data)");
     const auto known = byName_.find(key);
     if (known != byName_.end()) {
         return known->second;
     }
-    const bool embedded = scene_->GetEmbeddedTexture(key.c_str()) != nullptr;
-    const int index = embedded ? decodeEmbedded(key) : decodeFile(key);
+    const bool embedded = scene_->GetEmbeddedTexture(file.c_str()) != nullptr;
+    const int index = embedded ? decodeEmbedded(file, colour) : decodeFile(file, colour);
     byName_[key] = index;
     return index;
 }
 
-int TextureSet::keep(Image image) {
+int TextureSet::keep(Image image, bool colour) {
+    image.colour = colour;
     images_.push_back(std::move(image));
     return int(images_.size()) - 1;
 }
 
-int TextureSet::decodeEmbedded(const std::string& name) {
+int TextureSet::decodeEmbedded(const std::string& name, bool colour) {
     const aiTexture* texture = scene_->GetEmbeddedTexture(name.c_str());
     Image image;
     std::string reason;
@@ -152,7 +152,7 @@ int TextureSet::decodeEmbedded(const std::string& name) {
         if (texture->pcData != nullptr &&
             decodeImage(reinterpret_cast<const std::uint8_t*>(texture->pcData),
                         std::size_t(texture->mWidth), &image, &reason)) {
-            return keep(std::move(image));
+            return keep(std::move(image), colour);
         }
         if (texture->pcData == nullptr) {
             reason = "no data";
@@ -169,7 +169,7 @@ int TextureSet::decodeEmbedded(const std::string& name) {
             image.rgba[4 * i + 2] = t.b;
             image.rgba[4 * i + 3] = t.a;
         }
-        return keep(std::move(image));
+        return keep(std::move(image), colour);
     } else {
         reason = "no data, or more pixels than a texture may have here";
     }
@@ -177,14 +177,14 @@ int TextureSet::decodeEmbedded(const std::string& name) {
     return -1;
 }
 
-int TextureSet::decodeFile(const std::string& name) {
+int TextureSet::decodeFile(const std::string& name, bool colour) {
     const std::string path = findTextureFile(modelPath_, name);
     std::vector<std::uint8_t> bytes;
     Image image;
     std::string reason;
     if (readRegularFile(path, &bytes, &reason) &&
         decodeImage(bytes.data(), bytes.size(), &image, &reason)) {
-        return keep(std::move(image));
+        return keep(std::move(image), colour);
     }
     warnings_.push_back("texture " + oneLine(path) + ": " + reason + "; drawn without it");
     return -1;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 /*
- * textures.h: the base-colour images a model's materials name, decoded to
- * RGBA bytes, from files beside the model or embedded in it.
+ * textures.h: the images a model's materials name (base colour, normals,
+ * metalness and roughness, emissive colour, occlusion), decoded to RGBA
+ * bytes, from files beside the model or embedded in it.
  *
  * Relies on assimp's scene and material types and on stb_image (Debian's
  * libstb) for PNG, JPEG, TGA, BMP and the other common formats. Nothing here
@@ -24,6 +25,9 @@ struct Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
+    /* Colours, stored in sRGB (base colour, emissive), or data read as it
+     * is (normals, roughness and metalness, occlusion). */
+    bool colour = true;
 };
 
 /* The images of one model, each decoded once however many materials name
@@ -36,9 +40,10 @@ public:
      * (see texture_paths.h). */
     TextureSet(const aiScene* scene, const std::string& modelPath);
 
-    /* The index in images() of the material's base-colour texture, or -1
-     * when it has none that could be decoded. */
-    int indexFor(const aiMaterial* material);
+    /* The index in images() of the material's first texture of this kind
+     * (an aiTextureType), or -1 when it has none that could be decoded.
+     * colour: whether the image holds colours or data (see Image). */
+    int indexFor(const aiMaterial* material, int kind, bool colour);
 
     std::vector<Image>& images() {
         return images_;
@@ -48,9 +53,9 @@ public:
     }
 
 private:
-    int decodeEmbedded(const std::string& name);
-    int decodeFile(const std::string& name);
-    int keep(Image image);
+    int decodeEmbedded(const std::string& name, bool colour);
+    int decodeFile(const std::string& name, bool colour);
+    int keep(Image image, bool colour);
 
     const aiScene* scene_;
     std::string modelPath_;

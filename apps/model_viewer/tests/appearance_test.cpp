@@ -2,7 +2,8 @@
 /*
  * appearance_test.cpp: how the model viewer draws what a file says about
  * its looks: textures found where users keep them, surfaces lit on the side
- * they are seen from. Each case runs the real program (--snapshot) on a
+ * they are seen from, metal-rough and Phong materials, normal maps,
+ * emissive colour, blending. Each case runs the real program (--snapshot) on a
  * virtual X server and reads the picture it writes; the fixtures are small
  * files the test writes, or models of Debian's assimp-testmodels.
  */
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "gltf_fixture.h"
 #include "test_models.h"
 #include "viewer_harness.h"
 
@@ -190,6 +192,146 @@ TEST_F(ModelViewer, AMeshWoundInsideOutIsAsBrightAsTheSameMeshWoundOutward) {
     const double a = meanBrightness(inward), b = meanBrightness(outward);
     ASSERT_GT(b, 0.0);
     EXPECT_NEAR(a / b, 1.0, 0.05) << a << " against " << b;
+}
+
+/* ---- Materials ---------------------------------------------------------- */
+
+double brightnessOf(std::uint32_t p) {
+    return (channel(p, 16) + channel(p, 8) + channel(p, 0)) / 3.0;
+}
+
+/* The brightest of the model's pixels, and the mean of those at its rim
+ * (the model's pixels next to the background). */
+struct Spread {
+    double brightest = 0.0, rim = 0.0;
+};
+
+Spread spreadOf(const Picture& picture) {
+    Spread spread;
+    double rimSum = 0.0;
+    int rimCount = 0;
+    for (int y = 1; y + 1 < picture.height; ++y) {
+        for (int x = 1; x + 1 < picture.width; ++x) {
+            const std::uint32_t p = pixelAt(picture, x, y);
+            if (p == kBackgroundRgb) {
+                continue;
+            }
+            spread.brightest = std::max(spread.brightest, brightnessOf(p));
+            /* Two pixels in from the edge: past the antialiased border. */
+            const bool nearEdge =
+                pixelAt(picture, std::max(0, x - 3), y) == kBackgroundRgb ||
+                pixelAt(picture, std::min(picture.width - 1, x + 3), y) == kBackgroundRgb;
+            const bool onEdge = pixelAt(picture, x - 1, y) == kBackgroundRgb ||
+                                pixelAt(picture, x + 1, y) == kBackgroundRgb;
+            if (nearEdge && !onEdge) {
+                rimSum += brightnessOf(p);
+                ++rimCount;
+            }
+        }
+    }
+    spread.rim = rimCount > 0 ? rimSum / rimCount : 0.0;
+    return spread;
+}
+
+/* Looking down -z from 4 units away at the origin, 2.4 x 1.8 units seen
+ * there: the 2 x 2 squares fill the middle of the picture. */
+const char kHeadOn[] = "camview1 p 0 0 4 0 0 0 0 1 0 -0.3 0.3 -0.225 0.225 1 10";
+
+std::string metalRough(double metallic, double roughness) {
+    return "{\"pbrMetallicRoughness\":{\"baseColorFactor\":[0.9,0.9,0.9,1],\"metallicFactor\":" +
+           std::to_string(metallic) + ",\"roughnessFactor\":" + std::to_string(roughness) + "}}";
+}
+
+TEST_F(ModelViewer, APolishedMetalSphereHasAHighlightAndARoughOneIsFlatter) {
+    Folder folder;
+    Spread spreads[2];
+    const double roughness[2] = {0.15, 1.0};
+    for (int i = 0; i < 2; ++i) {
+        GltfMesh sphere = gltfSphere();
+        sphere.material = metalRough(1.0, roughness[i]);
+        const std::string path = folder / ("sphere" + std::to_string(i) + ".gltf");
+        std::ofstream(path) << gltfText({sphere});
+        Picture picture;
+        snapshot(folder, path, &picture, {}, 240, 240);
+        spreads[i] = spreadOf(picture);
+    }
+    const Spread& polished = spreads[0];
+    const Spread& rough = spreads[1];
+    EXPECT_GT(polished.brightest, 1.5 * polished.rim) << polished.brightest << " " << polished.rim;
+    EXPECT_LT(rough.brightest - rough.rim, 0.6 * (polished.brightest - polished.rim))
+        << "rough " << rough.brightest << " " << rough.rim << ", polished " << polished.brightest
+        << " " << polished.rim;
+}
+
+TEST_F(ModelViewer, ANormalMapVariesTheShadingAcrossAFlatSquare) {
+    /* The left half of the map leans its normals left, the right half
+     * right; without the map the square is all but even. */
+    Folder folder;
+    std::vector<std::uint32_t> normals(64 * 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            normals[std::size_t(y * 64 + x)] = x < 32 ? 0x2080B4FFu : 0xDF80B4FFu;
+        }
+    }
+    ASSERT_TRUE(writeRgbaPng(folder / "normals.png", 64, 64, normals));
+    double difference[2] = {0, 0};
+    for (int mapped = 0; mapped < 2; ++mapped) {
+        GltfMesh square = gltfSquare(2.0f);
+        /* glTF's default material is a white rough metal; this is a matte
+         * white one. */
+        const std::string matte = "\"pbrMetallicRoughness\":{\"metallicFactor\":0}";
+        square.material =
+            mapped ? "{" + matte + ",\"normalTexture\":{\"index\":0}}" : "{" + matte + "}";
+        const std::string path = folder / ("square" + std::to_string(mapped) + ".gltf");
+        std::ofstream(path) << gltfText(
+            {square},
+            mapped ? ",\"textures\":[{\"source\":0}],\"images\":[{\"uri\":\"normals.png\"}]" : "");
+        Picture picture;
+        snapshot(folder, path, &picture, {"--view", kHeadOn});
+        difference[mapped] = std::abs(brightnessOf(pixelAt(picture, 60, 60)) -
+                                      brightnessOf(pixelAt(picture, 100, 60)));
+    }
+    EXPECT_LT(difference[0], 6.0);
+    EXPECT_GT(difference[1], 12.0) << "the normal map changes nothing";
+}
+
+TEST_F(ModelViewer, AnEmissiveSquareShowsItsColourWithoutAnyLight) {
+    Folder folder;
+    GltfMesh square = gltfSquare(2.0f);
+    square.material =
+        "{\"pbrMetallicRoughness\":{\"baseColorFactor\":[0,0,0,1],\"metallicFactor\":0,"
+        "\"roughnessFactor\":1},\"emissiveFactor\":[1.0,0.3,0.0]}";
+    const std::string path = folder / "glow.gltf";
+    std::ofstream(path) << gltfText({square});
+    Picture picture;
+    snapshot(folder, path, &picture);
+    const std::uint32_t centre = pixelAt(picture, 80, 60);
+    /* Linear (1, 0.3, 0) is sRGB (255, 149, 0), plus the little the black
+     * base reflects. */
+    EXPECT_GE(channel(centre, 16), 235) << std::hex << centre;
+    EXPECT_NEAR(channel(centre, 8), 149, 20) << std::hex << centre;
+    EXPECT_LT(channel(centre, 0), 50) << std::hex << centre;
+}
+
+TEST_F(ModelViewer, ABlendedSquareShowsWhatLiesBehindIt) {
+    /* A red square, and in front of it a blue one of half opacity. */
+    Folder folder;
+    GltfMesh back = gltfSquare(2.0f), front = gltfSquare(1.0f);
+    back.material = "{\"pbrMetallicRoughness\":{\"baseColorFactor\":[0.8,0.02,0.02,1]}}";
+    front.material =
+        "{\"pbrMetallicRoughness\":{\"baseColorFactor\":[0.02,0.02,0.8,0.5]},\"alphaMode\":"
+        "\"BLEND\"}";
+    front.at[2] = 0.5f;
+    /* The front square listed first, so a renderer that draws in file order
+     * hides the red behind it from the depth test. */
+    const std::string path = folder / "glass.gltf";
+    std::ofstream(path) << gltfText({front, back});
+    Picture picture;
+    snapshot(folder, path, &picture, {"--view", kHeadOn});
+    const std::uint32_t both = pixelAt(picture, 80, 60), redOnly = pixelAt(picture, 80, 20);
+    EXPECT_GT(channel(both, 16), 60) << "no red through the blue: " << std::hex << both;
+    EXPECT_GT(channel(both, 0), 60) << "no blue over the red: " << std::hex << both;
+    EXPECT_LT(channel(redOnly, 0), 40) << std::hex << redOnly;
 }
 
 }  // namespace

@@ -154,8 +154,8 @@ std::string largeModelFolder() {
     const char* cache = std::getenv("XDG_CACHE_HOME");
     const char* home = std::getenv("HOME");
     const std::string base = cache != nullptr && *cache == '/' ? cache
-                             : home != nullptr                ? std::string(home) + "/.cache"
-                                                              : "/tmp";
+                             : home != nullptr                 ? std::string(home) + "/.cache"
+                                                               : "/tmp";
     const std::string folder = base + "/model_viewer_bench";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -165,12 +165,11 @@ std::string largeModelFolder() {
 std::string bumpySpherePly(std::size_t triangles) {
     const Grid grid = gridFor(triangles);
     const std::size_t vertices = grid.rings * grid.columns + 2;
-    const std::string header = "ply\nformat binary_little_endian 1.0\nelement vertex " +
-                               std::to_string(vertices) +
-                               "\nproperty float x\nproperty float y\nproperty float z\n"
-                               "element face " +
-                               std::to_string(triangles) +
-                               "\nproperty list uchar int vertex_indices\nend_header\n";
+    const std::string header =
+        "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(vertices) +
+        "\nproperty float x\nproperty float y\nproperty float z\n"
+        "element face " +
+        std::to_string(triangles) + "\nproperty list uchar int vertex_indices\nend_header\n";
     const std::uintmax_t size = header.size() + vertices * 12 + triangles * 13;
     return generated("sphere-" + std::to_string(triangles) + ".ply", size, [&](Output& out) {
         putText(out, header);

@@ -135,8 +135,8 @@ void measureLoads(const Options& options, const std::string& self, const std::st
             continue;
         }
         const bool largest = c.count >= 20000000;
-        const int rounds = largest && options.largestRounds > 0 ? options.largestRounds
-                                                                : options.rounds;
+        const int rounds =
+            largest && options.largestRounds > 0 ? options.largestRounds : options.rounds;
         std::vector<double> vs, fs, vm, fm;
         bool opened = true;
         for (int round = 0; round < rounds && opened; ++round) {
@@ -164,8 +164,7 @@ void measureLoads(const Options& options, const std::string& self, const std::st
         const double millions = double(c.count) / 1e6;
         const double v = median(vs), f = median(fs), m = median(vm), n = median(fm);
         std::printf("%-20s %6d %8.2f %8.2f %6.2f   %9.0f %9.0f %6.2f   %9.0f %9.0f\n", c.name,
-                    rounds, v, f, v / f, m, n, m / n, c.count > 1 ? m / millions : 0.0,
-                    fileMiB);
+                    rounds, v, f, v / f, m, n, m / n, c.count > 1 ? m / millions : 0.0, fileMiB);
         std::fflush(stdout);
     }
     std::printf("(MiB/M: the viewer's peak per million %s.)\n\n", "triangles or points");
@@ -255,7 +254,8 @@ int countFrames(Display* display, const Damage& damage, unsigned long handle, do
     return frames;
 }
 
-DragResult dragOnce(Display* display, const Damage& damage, const std::vector<std::string>& command) {
+DragResult dragOnce(Display* display, const Damage& damage,
+                    const std::vector<std::string>& command) {
     DragResult result;
     const std::set<Window> before = topLevelWindows(display);
     const pid_t pid = fork();
@@ -302,7 +302,8 @@ DragResult dragOnce(Display* display, const Damage& damage, const std::vector<st
             next += kMotionInterval;
             std::this_thread::sleep_until(next);
             const double phase = 3.14159265358979 * double(i) / kDragMotions;
-            xdriver::movePointer(x + int(200.0 * std::sin(phase)), y + int(30.0 * std::sin(2 * phase)));
+            xdriver::movePointer(x + int(200.0 * std::sin(phase)),
+                                 y + int(30.0 * std::sin(2 * phase)));
             xdriver::sync();
             while (XPending(display) > 0) {
                 XEvent event;
@@ -323,7 +324,8 @@ DragResult dragOnce(Display* display, const Damage& damage, const std::vector<st
         xdriver::requestClose(window);
     }
     int status = 0;
-    const bool ended = xdriver::waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 10.0);
+    const bool ended =
+        xdriver::waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 10.0);
     if (!ended) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
@@ -343,8 +345,8 @@ void measureDrags(const Options& options, const std::string& self) {
         "frames that reached the screen and the lag from the last motion to the last frame, "
         "median of %d rounds, the programs alternating.\n\n",
         kDragWidth, kDragHeight, kDragMotions, (long long)kMotionInterval.count(), options.rounds);
-    std::printf("%-20s %13s %10s %6s   %9s %8s\n", "file", "viewer frames", "f3d frames",
-                "ratio", "viewer lag", "f3d lag");
+    std::printf("%-20s %13s %10s %6s   %9s %8s\n", "file", "viewer frames", "f3d frames", "ratio",
+                "viewer lag", "f3d lag");
     const std::string size = std::to_string(kDragWidth) + "x" + std::to_string(kDragHeight);
     const std::string resolution =
         "--resolution=" + std::to_string(kDragWidth) + "," + std::to_string(kDragHeight);

@@ -4,6 +4,7 @@
 #   make run       start the viewer (no display: a picture of its window as PNG)
 #   make test      build and run every test with CTest, then check the formatting
 #   make sanitize  every test again under AddressSanitizer and UBSan
+#   make tsan      the camera library's threads test under ThreadSanitizer
 #   make bench     the benchmarks
 #   make measure   frame cost, drag frames and start-up of the running viewer beside
 #                  a floor that draws the same picture, on a virtual X server
@@ -19,7 +20,7 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 120
 SNAPSHOT   ?= $(CURDIR)/viewer.png
 
-.PHONY: run test sanitize bench measure fuzz deb deps configure build format-check clean
+.PHONY: run test sanitize tsan bench measure fuzz deb deps configure build format-check clean
 
 deps:
 	@scripts/install-deps.sh
@@ -68,6 +69,15 @@ sanitize: deps
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# ThreadSanitizer cannot share a build with AddressSanitizer: a build of its
+# own, of the camera library and its threads test alone.
+tsan: deps
+	@cmake -S . -B $(BUILD)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIEWER_THREAD_SANITIZE=ON \
+	    -DVIEWER_BUILD_VIEWER=OFF -DVIEWER_BUILD_EXAMPLES=OFF -DVIEWER_BENCH=OFF \
+	    -DVIEWER_PYTHON=OFF >/dev/null
+	@cmake --build $(BUILD)-tsan -j $(JOBS) --target camera_threads_test -- --no-print-directory
+	TSAN_OPTIONS=halt_on_error=1 $(BUILD)-tsan/tests/camera/camera_threads_test
+
 bench: build
 	@scripts/install-deps.sh --bench
 	@for b in $(BUILD)/bench/*_bench; do $$b; done
@@ -96,4 +106,4 @@ deb: deps
 	@scripts/build-deb.sh $(BUILD)-deb
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-deb
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-tsan $(BUILD)-fuzz $(BUILD)-deb

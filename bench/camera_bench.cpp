@@ -428,13 +428,13 @@ void dragOperationOnly(benchmark::State& state, const DragSetting& drag) {
         const bool away = (step & 1) == 0;
         camApplyOperation(camera, away ? 40.0 / kWidth : -40.0 / kWidth,
                           away ? 30.0 / kHeight : -30.0 / kHeight);
-        if (away) {
-            dragLastX += 40;
-            dragLastY += 30;
-        } else {
-            dragLastX -= 40;
-            dragLastY -= 30;
-        }
+        /* The shared drag moves on as camMouseMotion moves it: plain
+         * stores, no read-modify-write. */
+        const int sign = away ? 1 : -1;
+        dragLastX.store(dragLastX.load(std::memory_order_relaxed) + 40 * sign,
+                        std::memory_order_relaxed);
+        dragLastY.store(dragLastY.load(std::memory_order_relaxed) + 30 * sign,
+                        std::memory_order_relaxed);
         if (++step == kRefreshEvery) {
             state.PauseTiming();
             pressAt(drag);

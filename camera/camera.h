@@ -13,8 +13,20 @@
  *
  * Angles are degrees, positions world units, canvas sizes and pointer
  * positions pixels (y from the top edge, as the toolkit reports them).
- * Single-threaded: call everything from the GUI thread.
  * Nothing here allocates except camCreate.
+ *
+ * Threads. Each record holds all of its canvas's state, so distinct
+ * canvases may be driven from distinct threads at once, by group:
+ *  - records (camCreate, camDestroy): from any thread, beside calls on
+ *    other canvases on other threads (they alone take the registry's lock;
+ *    the lookup of every other call takes none);
+ *  - everything that names a canvas, but the mouse pair below: from any
+ *    thread, one thread at a time for each canvas (a canvas moved between
+ *    threads is the caller's to hand over, as any data is);
+ *  - camMouseButton and camMouseMotion: one thread for all canvases, as
+ *    they share one drag across canvases (the GUI thread);
+ *  - the views as values (camInterpolateView, camFormatView,
+ *    camParseView): from any thread, as they touch no record.
  *
  * The record never holds an infinite or undefined value: a command whose
  * result would not be finite (a step that overflows, say) leaves the view as
@@ -125,7 +137,9 @@ void camZoomStep(void* canvas, int zoomIn);
 
 /* Mouse drags: button is the toolkit's character '1', '2' or '3'; pressed 1
  * for a press, 0 for a release; status the toolkit's status string (a null
- * status reads as no modifier key down). */
+ * status reads as no modifier key down). The one drag they share across
+ * canvases keeps them to one thread (see Threads above); the pointer entry
+ * points below carry each canvas's own. */
 void camMouseButton(void* canvas, int button, int pressed, int x, int y, const char* status);
 void camMouseMotion(void* canvas, int x, int y, const char* status);
 

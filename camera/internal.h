@@ -3,15 +3,17 @@
  * internal.h: the inside of the camera library, for its own files and its
  * unit tests. The viewer includes camera.h only.
  *
- * Holds the Camera record, the drag operation codes, the module-level view
- * basis and drag state, the registry, and every internal routine. Internal
+ * Holds the Camera record, the drag operation codes, the one drag the
+ * mouse entry points share, and every internal routine. Internal
  * routines take the record itself; the public entry points look it up by
  * canvas first.
  */
 #ifndef CAMERA_INTERNAL_H
 #define CAMERA_INTERNAL_H
 
+#include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -105,7 +107,6 @@ struct CamBindingTable {
  * are the projection's six arguments: in the near plane under perspective
  * ('p'), in view units otherwise. */
 struct Camera {
-    Camera* next;       /* registry link, most recent first */
     void* canvas;       /* lookup key, compared by identity, never dereferenced */
     std::int32_t width; /* canvas size, pixels */
     std::int32_t height;
@@ -136,6 +137,14 @@ struct Camera {
     double rotAngle; /* degrees */
     double rotPivot[3];
     double translation[3];
+    /* The view basis the pending motion is built from: basisU right, basisV
+     * true up, basisW from center toward eye. No start values: each command
+     * computes the part its motion uses first (the window zoom and pan and
+     * the object model's steps none, the motions along or about the line of
+     * sight basisW only), and the whole of it when it selects no motion. */
+    double basisU[3];
+    double basisV[3];
+    double basisW[3];
     /* Controls (see camInitControls for their values in a fresh record). */
     std::int32_t orbitStyle; /* CAM_ORBIT_TRACKBALL or CAM_ORBIT_TURNTABLE */
     double worldUp[3];       /* unit length */
@@ -170,30 +179,53 @@ struct Camera {
  * the static library may well have a global named `dragging` of its own. */
 namespace camstate {
 
-/* Registry of records, most recently created first. */
-extern Camera* cameraList;
-
-/* View basis of the record camUpdateFrame last ran on: basisU right, basisV
- * true up, basisW from center toward eye. Shared by all records. Each
- * command computes the part its motion uses (the window zoom and pan and the
- * object model's steps none, the motions along or about the line of sight
- * basisW only) and the whole of it when it selects no motion. */
-extern double basisU[3];
-extern double basisV[3];
-extern double basisW[3];
-
 /* The drag of camMouseButton and camMouseMotion, shared by all canvases,
- * and its fields under their own names. */
-extern CamDrag mouseDrag;
-extern int& dragging;
-extern int& dragLastX;
-extern int& dragLastY;
+ * and its fields under their own names. The pointer and touch entry points
+ * of every canvas copy their drag into it, from whichever thread drives
+ * that canvas, so its fields are atomic: relaxed, plain loads and stores on
+ * the usual processors. Only the mouse entry points read it. */
+struct CamSharedDrag {
+    std::atomic<int> held;
+    std::atomic<int> lastX;
+    std::atomic<int> lastY;
+};
+extern CamSharedDrag mouseDrag;
+extern std::atomic<int>& dragging;
+extern std::atomic<int>& dragLastX;
+extern std::atomic<int>& dragLastY;
+
+/* The registry's slots (registry.cpp): a canvas and its record each. A
+ * lookup reads the first camSlotsUsed of camSlots; a new table of slots is
+ * published before camSlotsUsed grows past the one it replaced. */
+struct CamSlot {
+    std::atomic<void*> canvas;
+    std::atomic<Camera*> camera;
+};
+extern std::atomic<CamSlot*> camSlots;
+extern std::atomic<std::size_t> camSlotsUsed;
 
 }  // namespace camstate
 using namespace camstate;
 
-/* Records and view state. */
-Camera* camFind(void* canvas);
+/* Records and view state. camFind is the registry's lookup (registry.cpp),
+ * safe beside camCreate and camDestroy on other threads; camRecordCount and
+ * camRecordsOf count the records alive, of all canvases or of one.
+ * camNewRecord makes a record with its creation values for `canvas` (null
+ * when memory ran out), camDeleteRecord frees one (records.cpp). */
+inline Camera* camFind(void* canvas) {
+    const std::size_t count = camSlotsUsed.load(std::memory_order_acquire);
+    const CamSlot* slots = camSlots.load(std::memory_order_acquire);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (slots[i].canvas.load(std::memory_order_acquire) == canvas) {
+            return slots[i].camera.load(std::memory_order_relaxed);
+        }
+    }
+    return nullptr;
+}
+int camRecordCount();
+int camRecordsOf(const void* canvas);
+Camera* camNewRecord(void* canvas);
+void camDeleteRecord(Camera* camera);
 void camAdjustWindow(Camera* camera, double* left, double* right, double* bottom, double* top);
 /* camAdjustWindow on the record's own window, where it can: a widening that
  * would overflow the window leaves it as it was. */
@@ -487,7 +519,9 @@ void camPixelToWindow(const Camera& camera, int x, int y, double* wx, double* wy
 void camSceneTwistFrom(Camera* camera, const CamDrag& drag, double dx, double dy);
 void camWalkTwistFrom(Camera* camera, const CamDrag& drag, double dx, double dy);
 
-/* Mouse drags. camApplyOperation is camApplyDragStep of the mouse drag. */
+/* Mouse drags. camApplyOperation is camApplyDragStep of the mouse drag;
+ * camMouseDragNow reads the shared drag as it is. */
+CamDrag camMouseDragNow();
 void camSelectOperation(Camera* camera, int button, int controlDown, int shiftDown);
 void camApplyOperation(Camera* camera, double dx, double dy);
 void camApplyDragStep(Camera* camera, const CamDrag& drag, double dx, double dy);

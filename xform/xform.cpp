@@ -3,7 +3,7 @@
  * xform.cpp: the vector helpers and the current matrix.
  *
  * Relies on <cmath> only. Each composing operation builds its matrix in local
- * storage and hands it to mtxMultiply, which is the one place that applies the
+ * storage and hands it to mtxMultiplyOn, which is the one place that applies the
  * left-multiplication rule.
  */
 #include "xform/xform.h"
@@ -12,10 +12,8 @@
 
 namespace {
 
-double currentMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-/* True from mtxIdentity until the next composition: the first matrix
- * composed onto the identity is then copied rather than multiplied. */
-bool currentIsIdentity = true;
+/* The module's one matrix, for the callers of the plain forms. */
+MtxMatrix current = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 1};
 
 /* Degrees to radians with the constant the camera's figures were made with. */
 constexpr double kRadiansPerDegree = 0.01745329252;
@@ -23,40 +21,42 @@ constexpr double kRadiansPerDegree = 0.01745329252;
 }  // namespace
 
 const double* mtxCurrent() {
-    return currentMatrix;
+    return current.m;
 }
 
-void mtxIdentity() {
+void mtxIdentityOn(MtxMatrix* matrix) {
     for (int i = 0; i < 16; ++i) {
-        currentMatrix[i] = (i % 5 == 0) ? 1.0 : 0.0;
+        matrix->m[i] = (i % 5 == 0) ? 1.0 : 0.0;
     }
-    currentIsIdentity = true;
+    matrix->isIdentity = 1;
 }
 
-void mtxMultiply(const double* given) {
-    if (currentIsIdentity) {
+/* The first matrix composed onto the identity is copied rather than
+ * multiplied. */
+void mtxMultiplyOn(MtxMatrix* matrix, const double* given) {
+    double* m = matrix->m;
+    if (matrix->isIdentity) {
         for (int k = 0; k < 16; ++k) {
-            currentMatrix[k] = given[k];
+            m[k] = given[k];
         }
-        currentIsIdentity = false;
+        matrix->isIdentity = 0;
         return;
     }
     double product[16];
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
-            product[4 * i + j] =
-                given[4 * i + 0] * currentMatrix[0 + j] + given[4 * i + 1] * currentMatrix[4 + j] +
-                given[4 * i + 2] * currentMatrix[8 + j] + given[4 * i + 3] * currentMatrix[12 + j];
+            product[4 * i + j] = given[4 * i + 0] * m[0 + j] + given[4 * i + 1] * m[4 + j] +
+                                 given[4 * i + 2] * m[8 + j] + given[4 * i + 3] * m[12 + j];
         }
     }
     for (int k = 0; k < 16; ++k) {
-        currentMatrix[k] = product[k];
+        m[k] = product[k];
     }
 }
 
-void mtxTranslate(double tx, double ty, double tz) {
+void mtxTranslateOn(MtxMatrix* matrix, double tx, double ty, double tz) {
     const double translation[16] = {1, 0, 0, tx, 0, 1, 0, ty, 0, 0, 1, tz, 0, 0, 0, 1};
-    mtxMultiply(translation);
+    mtxMultiplyOn(matrix, translation);
 }
 
 void mtxRotationMatrix(double angle, double ax, double ay, double az, double r[9]) {
@@ -80,29 +80,29 @@ void mtxRotationMatrix(double angle, double ax, double ay, double az, double r[9
     r[8] = z * z + (1.0 - z * z) * c;
 }
 
-void mtxRotate(double angle, double ax, double ay, double az) {
+void mtxRotateOn(MtxMatrix* matrix, double angle, double ax, double ay, double az) {
     double r[9];
     mtxRotationMatrix(angle, ax, ay, az, r);
     const double rotation[16] = {r[0], r[1], r[2], 0.0, r[3], r[4], r[5], 0.0,
                                  r[6], r[7], r[8], 0.0, 0.0,  0.0,  0.0,  1.0};
-    mtxMultiply(rotation);
+    mtxMultiplyOn(matrix, rotation);
 }
 
-void mtxRotateAbout(double angle, double ax, double ay, double az, double px, double py,
-                    double pz) {
-    mtxTranslate(-px, -py, -pz);
-    mtxRotate(angle, ax, ay, az);
-    mtxTranslate(px, py, pz);
+void mtxRotateAboutOn(MtxMatrix* matrix, double angle, double ax, double ay, double az, double px,
+                      double py, double pz) {
+    mtxTranslateOn(matrix, -px, -py, -pz);
+    mtxRotateOn(matrix, angle, ax, ay, az);
+    mtxTranslateOn(matrix, px, py, pz);
 }
 
-void mtxBasis(double ux, double uy, double uz, double vx, double vy, double vz, double wx,
-              double wy, double wz) {
+void mtxBasisOn(MtxMatrix* matrix, double ux, double uy, double uz, double vx, double vy, double vz,
+                double wx, double wy, double wz) {
     const double basis[16] = {ux, uy, uz, 0, vx, vy, vz, 0, wx, wy, wz, 0, 0, 0, 0, 1};
-    mtxMultiply(basis);
+    mtxMultiplyOn(matrix, basis);
 }
 
-void mtxLookAt(double eyeX, double eyeY, double eyeZ, double centerX, double centerY,
-               double centerZ, double upX, double upY, double upZ) {
+void mtxLookAtOn(MtxMatrix* matrix, double eyeX, double eyeY, double eyeZ, double centerX,
+                 double centerY, double centerZ, double upX, double upY, double upZ) {
     const double sight[3] = {centerX - eyeX, centerY - eyeY, centerZ - eyeZ};
     /* With eye on center the line of sight has no direction and vecNormalize
      * leaves `forward` alone; it then keeps the OpenGL default, looking down
@@ -116,18 +116,18 @@ void mtxLookAt(double eyeX, double eyeY, double eyeZ, double centerX, double cen
     vecNormalize(u, u);
     double v[3];
     vecCross(w, u, v);
-    mtxTranslate(-eyeX, -eyeY, -eyeZ);
-    mtxBasis(u[0], u[1], u[2], v[0], v[1], v[2], w[0], w[1], w[2]);
+    mtxTranslateOn(matrix, -eyeX, -eyeY, -eyeZ);
+    mtxBasisOn(matrix, u[0], u[1], u[2], v[0], v[1], v[2], w[0], w[1], w[2]);
 }
 
-void mtxPerspective(double distance, double zNear, double zFar) {
+void mtxPerspectiveOn(MtxMatrix* matrix, double distance, double zNear, double zFar) {
     const double perspective[16] = {distance,     0, 0, 0,  0, distance, 0, 0, 0, 0, zNear + zFar,
                                     zNear * zFar, 0, 0, -1, 0};
-    mtxMultiply(perspective);
+    mtxMultiplyOn(matrix, perspective);
 }
 
-void mtxTransformPoint(double* x, double* y, double* z) {
-    const double* m = currentMatrix;
+void mtxTransformPointOn(const MtxMatrix* matrix, double* x, double* y, double* z) {
+    const double* m = matrix->m;
     const double px = *x;
     const double py = *y;
     const double pz = *z;
@@ -144,6 +144,45 @@ void mtxTransformPoint(double* x, double* y, double* z) {
     *x = tx / tw;
     *y = ty / tw;
     *z = tz / tw;
+}
+
+void mtxIdentity() {
+    mtxIdentityOn(&current);
+}
+
+void mtxMultiply(const double* given) {
+    mtxMultiplyOn(&current, given);
+}
+
+void mtxTranslate(double tx, double ty, double tz) {
+    mtxTranslateOn(&current, tx, ty, tz);
+}
+
+void mtxRotate(double angle, double ax, double ay, double az) {
+    mtxRotateOn(&current, angle, ax, ay, az);
+}
+
+void mtxRotateAbout(double angle, double ax, double ay, double az, double px, double py,
+                    double pz) {
+    mtxRotateAboutOn(&current, angle, ax, ay, az, px, py, pz);
+}
+
+void mtxBasis(double ux, double uy, double uz, double vx, double vy, double vz, double wx,
+              double wy, double wz) {
+    mtxBasisOn(&current, ux, uy, uz, vx, vy, vz, wx, wy, wz);
+}
+
+void mtxLookAt(double eyeX, double eyeY, double eyeZ, double centerX, double centerY,
+               double centerZ, double upX, double upY, double upZ) {
+    mtxLookAtOn(&current, eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
+}
+
+void mtxPerspective(double distance, double zNear, double zFar) {
+    mtxPerspectiveOn(&current, distance, zNear, zFar);
+}
+
+void mtxTransformPoint(double* x, double* y, double* z) {
+    mtxTransformPointOn(&current, x, y, z);
 }
 
 void vecNormalize(const double* src, double* dst) {

@@ -10,7 +10,10 @@
  * every sequence with it.
  *
  * Angles are degrees. Nothing here allocates or touches OpenGL.
- * Single-threaded: the matrix is shared module state without a guard.
+ * Single-threaded: the matrix is shared module state without a guard. Each
+ * composing operation also has a form ending in "On" that works on an
+ * MtxMatrix of the caller's own, with the same arithmetic, for callers on
+ * several threads or that keep matrices apart; those touch no module state.
  */
 #ifndef XFORM_XFORM_H
 #define XFORM_XFORM_H
@@ -18,6 +21,13 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* A matrix of the caller's: 16 doubles by rows, and whether it is the
+ * identity still (the first matrix composed onto it is then copied). */
+typedef struct MtxMatrix {
+    double m[16];
+    int isIdentity;
+} MtxMatrix;
 
 /* Read access to currentMatrix (16 doubles by rows), for inspection. */
 const double* mtxCurrent(void);
@@ -45,6 +55,20 @@ void mtxLookAt(double eyeX, double eyeY, double eyeZ, double centerX, double cen
 void mtxPerspective(double distance, double zNear, double zFar);
 /* Transforms the point in place, with the homogeneous division. */
 void mtxTransformPoint(double* x, double* y, double* z);
+
+/* The composing operations on a caller's matrix. */
+void mtxIdentityOn(MtxMatrix* matrix);
+void mtxMultiplyOn(MtxMatrix* matrix, const double* given);
+void mtxTranslateOn(MtxMatrix* matrix, double tx, double ty, double tz);
+void mtxRotateOn(MtxMatrix* matrix, double angle, double ax, double ay, double az);
+void mtxRotateAboutOn(MtxMatrix* matrix, double angle, double ax, double ay, double az, double px,
+                      double py, double pz);
+void mtxBasisOn(MtxMatrix* matrix, double ux, double uy, double uz, double vx, double vy, double vz,
+                double wx, double wy, double wz);
+void mtxLookAtOn(MtxMatrix* matrix, double eyeX, double eyeY, double eyeZ, double centerX,
+                 double centerY, double centerZ, double upX, double upY, double upZ);
+void mtxPerspectiveOn(MtxMatrix* matrix, double distance, double zNear, double zFar);
+void mtxTransformPointOn(const MtxMatrix* matrix, double* x, double* y, double* z);
 
 /* dst <- src / |src|; dst untouched when |src| is 0. src and dst may alias. */
 void vecNormalize(const double* src, double* dst);

@@ -4,8 +4,8 @@
  * the zoom about the window's centre or about the point under a pixel.
  *
  * Relies on xform (the box is measured through the look-at and, under
- * perspective, the projection onto the near plane, in currentMatrix) and on
- * camAdjustWindow for the canvas aspect.
+ * perspective, the projection onto the near plane, in a matrix of each
+ * call's own) and on camAdjustWindow for the canvas aspect.
  */
 #include "camera/internal.h"
 #include "xform/xform.h"
@@ -24,10 +24,10 @@ constexpr double kWindowFactor = 0.575;
 constexpr double kZoomInFactor = 0.8333333333333334; /* 1 / 1.2 as a double */
 constexpr double kZoomOutFactor = 1.2;
 
-/* The homogeneous coordinate currentMatrix gives the point, summed in the
- * order mtxTransformPoint uses. */
-double homogeneousW(const double point[3]) {
-    const double* m = mtxCurrent();
+/* The homogeneous coordinate the matrix gives the point, summed in the
+ * order mtxTransformPointOn uses. */
+double homogeneousW(const MtxMatrix& matrix, const double point[3]) {
+    const double* m = matrix.m;
     return m[12] * point[0] + m[13] * point[1] + m[14] * point[2] + m[15];
 }
 
@@ -42,11 +42,12 @@ int camProjectBox(Camera* camera, const double box[6], double* left, double* rig
     }
     double center[3] = {camera->center[0], camera->center[1], camera->center[2]};
 
-    mtxIdentity();
-    mtxLookAt(camera->eye[0], camera->eye[1], camera->eye[2], camera->center[0], camera->center[1],
-              camera->center[2], camera->up[0], camera->up[1], camera->up[2]);
+    MtxMatrix matrix;
+    mtxIdentityOn(&matrix);
+    mtxLookAtOn(&matrix, camera->eye[0], camera->eye[1], camera->eye[2], camera->center[0],
+                camera->center[1], camera->center[2], camera->up[0], camera->up[1], camera->up[2]);
     if (camera->projection == 'p') {
-        mtxPerspective(camera->zNear, camera->zNear, camera->zFar);
+        mtxPerspectiveOn(&matrix, camera->zNear, camera->zNear, camera->zFar);
     }
 
     /* Under perspective a point in the plane of the eye or behind it has no
@@ -55,14 +56,14 @@ int camProjectBox(Camera* camera, const double box[6], double* left, double* rig
      * caller's window alone. Orthographic points always have W = 1, and the
      * center, on the line of sight of a sound look, is always in front. */
     for (const double* corner : corners) {
-        if (!(homogeneousW(corner) > 0.0)) {
+        if (!(homogeneousW(matrix, corner) > 0.0)) {
             return 0;
         }
     }
 
-    mtxTransformPoint(&center[0], &center[1], &center[2]);
+    mtxTransformPointOn(&matrix, &center[0], &center[1], &center[2]);
     for (double* corner : corners) {
-        mtxTransformPoint(&corner[0], &corner[1], &corner[2]);
+        mtxTransformPointOn(&matrix, &corner[0], &corner[1], &corner[2]);
     }
     double xmin = corners[0][0];
     double xmax = corners[0][0];

@@ -16,15 +16,6 @@
 #include "camera/internal.h"
 #include "xform/xform.h"
 
-namespace camstate {
-
-/* No start values: every command computes what it reads of them first. */
-double basisU[3];
-double basisV[3];
-double basisW[3];
-
-}  // namespace camstate
-
 namespace {
 
 /* A drag across the full canvas width turns the camera by half a turn. */
@@ -67,7 +58,7 @@ double sweptAngle(const Camera* camera, const CamDrag& drag, double dx, double d
 
 void rotateAboutView(Camera* camera, double dx, double dy, const double pivot[3]) {
     for (int i = 0; i < 3; ++i) {
-        camera->rotAxis[i] = dx * basisV[i] - dy * basisU[i];
+        camera->rotAxis[i] = dx * camera->basisV[i] - dy * camera->basisU[i];
     }
     for (int i = 0; i < 3; ++i) {
         camera->rotPivot[i] = pivot[i];
@@ -78,7 +69,7 @@ void rotateAboutView(Camera* camera, double dx, double dy, const double pivot[3]
 
 void twistAboutSight(Camera* camera, double angle, const double pivot[3]) {
     for (int i = 0; i < 3; ++i) {
-        camera->rotAxis[i] = basisW[i];
+        camera->rotAxis[i] = camera->basisW[i];
         camera->rotPivot[i] = pivot[i];
     }
     camera->rotAngle = angle;
@@ -145,11 +136,11 @@ void camViewFrame(const Camera& camera, double u[3], double v[3], double w[3]) {
 }
 
 void camUpdateSight(Camera* camera) {
-    sightOf(*camera, basisW);
+    sightOf(*camera, camera->basisW);
 }
 
 void camUpdateFrame(Camera* camera) {
-    camViewFrame(*camera, basisU, basisV, basisW);
+    camViewFrame(*camera, camera->basisU, camera->basisV, camera->basisW);
 }
 
 void camUpdateBasis(Camera* camera, BasisNeed need) {
@@ -234,7 +225,7 @@ void camDolly(Camera* camera, double dx, double /*dy*/) {
         return;
     }
     for (int i = 0; i < 3; ++i) {
-        camera->eye[i] -= step * basisW[i];
+        camera->eye[i] -= step * camera->basisW[i];
     }
     camera->zNear -= step;
     camera->zFar -= step;
@@ -273,18 +264,18 @@ void camWalkTwistFrom(Camera* camera, const CamDrag& drag, double dx, double dy)
 }
 
 void camSceneTwist(Camera* camera, double dx, double dy) {
-    camSceneTwistFrom(camera, mouseDrag, dx, dy);
+    camSceneTwistFrom(camera, camMouseDragNow(), dx, dy);
 }
 
 void camWalkTwist(Camera* camera, double dx, double dy) {
-    camWalkTwistFrom(camera, mouseDrag, dx, dy);
+    camWalkTwistFrom(camera, camMouseDragNow(), dx, dy);
 }
 
 void camScenePan(Camera* camera, double dx, double dy) {
     const double ww = camera->winRight - camera->winLeft;
     const double wh = camera->winTop - camera->winBottom;
     for (int i = 0; i < 3; ++i) {
-        camera->translation[i] = (-ww * dx) * basisU[i] + (-wh * dy) * basisV[i];
+        camera->translation[i] = (-ww * dx) * camera->basisU[i] + (-wh * dy) * camera->basisV[i];
     }
     camTranslateView(camera);
 }
@@ -293,7 +284,7 @@ void camWalkPan(Camera* camera, double dx, double dy) {
     const double ww = camera->winRight - camera->winLeft;
     const double wh = camera->winTop - camera->winBottom;
     for (int i = 0; i < 3; ++i) {
-        camera->translation[i] = (ww * dx) * basisU[i] + (wh * dy) * basisV[i];
+        camera->translation[i] = (ww * dx) * camera->basisU[i] + (wh * dy) * camera->basisV[i];
     }
     camTranslateView(camera);
 }
@@ -301,7 +292,7 @@ void camWalkPan(Camera* camera, double dx, double dy) {
 void camSceneAdvance(Camera* camera, double /*dx*/, double dy) {
     const double wh = camera->winTop - camera->winBottom;
     for (int i = 0; i < 3; ++i) {
-        camera->translation[i] = (wh * dy) * basisW[i];
+        camera->translation[i] = (wh * dy) * camera->basisW[i];
     }
     camTranslateView(camera);
 }
@@ -309,7 +300,7 @@ void camSceneAdvance(Camera* camera, double /*dx*/, double dy) {
 void camWalkAdvance(Camera* camera, double /*dx*/, double dy) {
     const double wh = camera->winTop - camera->winBottom;
     for (int i = 0; i < 3; ++i) {
-        camera->translation[i] = (-wh * dy) * basisW[i];
+        camera->translation[i] = (-wh * dy) * camera->basisW[i];
     }
     camTranslateView(camera);
 }

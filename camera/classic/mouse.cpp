@@ -19,10 +19,10 @@
 
 namespace camstate {
 
-CamDrag mouseDrag = {0, 0, 0};
-int& dragging = mouseDrag.held;
-int& dragLastX = mouseDrag.lastX;
-int& dragLastY = mouseDrag.lastY;
+CamSharedDrag mouseDrag = {{0}, {0}, {0}};
+std::atomic<int>& dragging = mouseDrag.held;
+std::atomic<int>& dragLastX = mouseDrag.lastX;
+std::atomic<int>& dragLastY = mouseDrag.lastY;
 
 }  // namespace camstate
 
@@ -172,23 +172,22 @@ void camDragStep(Camera* camera, std::int32_t operation, double dx, double dy) {
              [&](Camera* c) { applyStep(c, step, c->pointerDrag, dx, dy); });
 }
 
+CamDrag camMouseDragNow() {
+    return CamDrag{mouseDrag.held.load(std::memory_order_relaxed),
+                   mouseDrag.lastX.load(std::memory_order_relaxed),
+                   mouseDrag.lastY.load(std::memory_order_relaxed)};
+}
+
 void camApplyOperation(Camera* camera, double dx, double dy) {
-    camApplyDragStep(camera, mouseDrag, dx, dy);
+    camApplyDragStep(camera, camMouseDragNow(), dx, dy);
 }
 
 namespace {
 
-/* Which drag an input works on: the library's one mouse drag, or the drag
- * in the canvas's own record. */
-using DragOf = CamDrag& (*)(Camera* camera);
-
-CamDrag& sharedDrag(Camera* /*camera*/) {
-    return mouseDrag;
-}
-
-CamDrag& recordDrag(Camera* camera) {
-    return camera->pointerDrag;
-}
+/* Which drag an input works on: the library's one mouse drag (worked on
+ * as a copy, each change stored back below), or the drag in the canvas's
+ * own record. */
+enum class DragOf { shared, record };
 
 /* Each change to a drag is copied into the shared one too: the pointer
  * form leaves the shared drag as the mouse form would, as it always has,
@@ -198,7 +197,20 @@ void store(CamDrag& drag, int held, int lastX, int lastY) {
     drag.held = held;
     drag.lastX = lastX;
     drag.lastY = lastY;
-    mouseDrag = drag;
+    mouseDrag.held.store(held, std::memory_order_relaxed);
+    mouseDrag.lastX.store(lastX, std::memory_order_relaxed);
+    mouseDrag.lastY.store(lastY, std::memory_order_relaxed);
+}
+
+/* Runs `input` on the drag `dragOf` names. */
+template <typename Input>
+void onDrag(Camera* camera, DragOf dragOf, Input&& input) {
+    if (dragOf == DragOf::record) {
+        input(camera->pointerDrag);
+        return;
+    }
+    CamDrag drag = camMouseDragNow();
+    input(drag);
 }
 
 /* A release hands the drag to camUpdate to carry on; it ends a drag
@@ -244,7 +256,9 @@ void buttonOn(Camera* camera, CamDrag& drag, CamInput input, int button, int pre
 
 void pointerButton(void* canvas, DragOf dragOf, int button, int pressed, int x, int y, int mods) {
     camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
-        buttonOn(camera, dragOf(camera), CAM_INPUT_BUTTON, button, pressed, x, y, mods);
+        onDrag(camera, dragOf, [&](CamDrag& drag) {
+            buttonOn(camera, drag, CAM_INPUT_BUTTON, button, pressed, x, y, mods);
+        });
     });
 }
 
@@ -282,12 +296,13 @@ void motionOn(Camera* camera, CamDrag& drag, int x, int y) {
 }
 
 void pointerMotion(void* canvas, DragOf dragOf, int x, int y) {
-    camRun(canvas, CAM_FIELDS_NONE,
-           [&](Camera* camera) { motionOn(camera, dragOf(camera), x, y); });
+    camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
+        onDrag(camera, dragOf, [&](CamDrag& drag) { motionOn(camera, drag, x, y); });
+    });
 }
 
 void pointerButtonWithMods(void* canvas, int button, int pressed, int x, int y, int mods) {
-    pointerButton(canvas, recordDrag, buttonCharacter(button), pressed, x, y, mods);
+    pointerButton(canvas, DragOf::record, buttonCharacter(button), pressed, x, y, mods);
 }
 
 }  // namespace
@@ -310,12 +325,12 @@ void camMouseButton(void* canvas, int button, int pressed, int x, int y, const c
     const char* keys = status != nullptr ? status : "";
     const int shiftDown = keys[0] == 'S';
     const int controlDown = keys[0] != '\0' && keys[1] == 'C';
-    pointerButton(canvas, sharedDrag, button, pressed, x, y,
+    pointerButton(canvas, DragOf::shared, button, pressed, x, y,
                   (shiftDown ? CAM_MOD_SHIFT : 0) | (controlDown ? CAM_MOD_CTRL : 0));
 }
 
 void camMouseMotion(void* canvas, int x, int y, const char* /*status*/) {
-    pointerMotion(canvas, sharedDrag, x, y);
+    pointerMotion(canvas, DragOf::shared, x, y);
 }
 
 void camPointerDown(void* canvas, int button, int x, int y, int mods) {
@@ -323,7 +338,7 @@ void camPointerDown(void* canvas, int button, int x, int y, int mods) {
 }
 
 void camPointerMove(void* canvas, int x, int y, int /*mods*/) {
-    pointerMotion(canvas, recordDrag, x, y);
+    pointerMotion(canvas, DragOf::record, x, y);
 }
 
 void camPointerUp(void* canvas, int button, int x, int y, int mods) {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 /*
- * records.cpp: the registry of camera records, the mode setters and getters,
+ * records.cpp: fresh records, the mode setters and getters,
  * the canvas size with the window's aspect, and the saved view.
  *
- * Relies on internal.h only. camCreate is the one place in the library that
- * allocates: the record and its table of bindings.
+ * Relies on internal.h only. camNewRecord, which camCreate calls, is the one
+ * place in the library that allocates: the record and its table of
+ * bindings (the registry, registry.cpp, keeps them by canvas).
  */
 #include <cmath>
 #include <limits>
@@ -12,12 +13,6 @@
 #include <type_traits>
 
 #include "camera/internal.h"
-
-namespace camstate {
-
-Camera* cameraList = nullptr;
-
-}  // namespace camstate
 
 namespace {
 
@@ -162,24 +157,12 @@ void camRollBack(Camera* camera, const Camera& before, unsigned fields) {
     camera->operation = operation;
 }
 
-Camera* camFind(void* canvas) {
-    for (Camera* camera = cameraList; camera != nullptr; camera = camera->next) {
-        if (camera->canvas == canvas) {
-            return camera;
-        }
-    }
-    return nullptr;
-}
-
-int camCreate(void* canvas) {
-    camDestroy(canvas);
+Camera* camNewRecord(void* canvas) {
     RecordBlock* block = new (std::nothrow) RecordBlock;
     if (block == nullptr) {
-        return 0;
+        return nullptr;
     }
     Camera* camera = &block->camera;
-    camera->next = cameraList;
-    cameraList = camera;
     camera->canvas = canvas;
     camera->width = 100;
     camera->height = 100;
@@ -213,22 +196,11 @@ int camCreate(void* canvas) {
     camera->inertia = CamInertia{};
     camera->touches = CamTouches{};
     camInitBindings(camera, &block->bindings);
-    return 1;
+    return camera;
 }
 
-void camDestroy(void* canvas) {
-    camRun(canvas, CAM_FIELDS_NONE, [](Camera* camera) {
-        if (cameraList == camera) {
-            cameraList = camera->next;
-        } else {
-            Camera* previous = cameraList;
-            while (previous->next != camera) {
-                previous = previous->next;
-            }
-            previous->next = camera->next;
-        }
-        delete reinterpret_cast<RecordBlock*>(camera);
-    });
+void camDeleteRecord(Camera* camera) {
+    delete reinterpret_cast<RecordBlock*>(camera);
 }
 
 int camSetBox(void* canvas, double xmin, double xmax, double ymin, double ymax, double zmin,

@@ -327,7 +327,7 @@ void camSceneRotateU(Camera* camera, double amount) {
         camOrbitRecord(camera, 0.0, amount);
         return;
     }
-    rotateAboutOrbitCentre(camera, basisU, -amount);
+    rotateAboutOrbitCentre(camera, camera->basisU, -amount);
 }
 
 void camSceneRotateV(Camera* camera, double amount) {
@@ -335,26 +335,26 @@ void camSceneRotateV(Camera* camera, double amount) {
         camOrbitRecord(camera, -amount, 0.0);
         return;
     }
-    rotateAboutOrbitCentre(camera, basisV, -amount);
+    rotateAboutOrbitCentre(camera, camera->basisV, -amount);
 }
 
 void camSceneRotateW(Camera* camera, double amount) {
     if (camera->orbitStyle == CAM_ORBIT_TURNTABLE) {
         return;
     }
-    rotateAboutCenter(camera, basisW, -amount);
+    rotateAboutCenter(camera, camera->basisW, -amount);
 }
 
 void camWalkRotateU(Camera* camera, double amount) {
-    rotateAboutEye(camera, basisU, amount);
+    rotateAboutEye(camera, camera->basisU, amount);
 }
 
 void camWalkRotateV(Camera* camera, double amount) {
-    rotateAboutEye(camera, basisV, amount);
+    rotateAboutEye(camera, camera->basisV, amount);
 }
 
 void camWalkRotateW(Camera* camera, double amount) {
-    rotateAboutEye(camera, basisW, amount);
+    rotateAboutEye(camera, camera->basisW, amount);
 }
 
 void camObjectRotateX(Camera* camera, double amount) {
@@ -370,27 +370,27 @@ void camObjectRotateZ(Camera* camera, double amount) {
 }
 
 void camSceneTranslateU(Camera* camera, double amount) {
-    translateStep(camera, basisU, -(windowUnit(camera) * amount));
+    translateStep(camera, camera->basisU, -(windowUnit(camera) * amount));
 }
 
 void camSceneTranslateV(Camera* camera, double amount) {
-    translateStep(camera, basisV, -(windowUnit(camera) * amount));
+    translateStep(camera, camera->basisV, -(windowUnit(camera) * amount));
 }
 
 void camSceneTranslateW(Camera* camera, double amount) {
-    translateStep(camera, basisW, +(windowUnit(camera) * amount));
+    translateStep(camera, camera->basisW, +(windowUnit(camera) * amount));
 }
 
 void camWalkTranslateU(Camera* camera, double amount) {
-    translateStep(camera, basisU, +(windowUnit(camera) * amount));
+    translateStep(camera, camera->basisU, +(windowUnit(camera) * amount));
 }
 
 void camWalkTranslateV(Camera* camera, double amount) {
-    translateStep(camera, basisV, +(windowUnit(camera) * amount));
+    translateStep(camera, camera->basisV, +(windowUnit(camera) * amount));
 }
 
 void camWalkTranslateW(Camera* camera, double amount) {
-    translateStep(camera, basisW, -(windowUnit(camera) * amount));
+    translateStep(camera, camera->basisW, -(windowUnit(camera) * amount));
 }
 
 void camObjectTranslateX(Camera* camera, double amount) {

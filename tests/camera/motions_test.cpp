@@ -40,18 +40,18 @@ protected:
 TEST_F(MotionTest, FrameOfAViewDownTheZAxisIsTheWorldFrame) {
     setView({0, 0, 5}, {0, 0, 0}, {0, 1, 0});
     camUpdateFrame(camera);
-    EXPECT_VEC_NEAR(toVec(basisW), (Vec3{0, 0, 1}), kRounding);
-    EXPECT_VEC_NEAR(toVec(basisU), (Vec3{1, 0, 0}), kRounding);
-    EXPECT_VEC_NEAR(toVec(basisV), (Vec3{0, 1, 0}), kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->basisW), (Vec3{0, 0, 1}), kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->basisU), (Vec3{1, 0, 0}), kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->basisV), (Vec3{0, 1, 0}), kRounding);
 }
 
 TEST_F(MotionTest, FrameOfAnObliqueViewIsRightHandedAndOrthonormal) {
     setView({3, -1, 2}, {0.5, 2, -1}, {0.3, 0.2, 1.7});
     camUpdateFrame(camera);
     const Basis expected = basisOf(*camera);
-    EXPECT_VEC_NEAR(toVec(basisU), expected.u, kRounding);
-    EXPECT_VEC_NEAR(toVec(basisV), expected.v, kRounding);
-    EXPECT_VEC_NEAR(toVec(basisW), expected.w, kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->basisU), expected.u, kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->basisV), expected.v, kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->basisW), expected.w, kRounding);
 }
 
 /* Where the basis is undefined it still comes out a right-handed
@@ -82,11 +82,11 @@ TEST_F(MotionTest, FrameFallsBackToAnOrthonormalFrameWhereUndefined) {
         SCOPED_TRACE(c.name);
         setView(c.eye, c.center, c.up);
         for (int i = 0; i < 3; ++i) {  // stale values must not survive
-            basisU[i] = basisV[i] = 0.25;
-            basisW[i] = 1.0;  // any one component left alone is a unit vector
+            camera->basisU[i] = camera->basisV[i] = 0.25;
+            camera->basisW[i] = 1.0;  // any one component left alone is a unit vector
         }
         camUpdateFrame(camera);
-        const Vec3 u = toVec(basisU), v = toVec(basisV), w = toVec(basisW);
+        const Vec3 u = toVec(camera->basisU), v = toVec(camera->basisV), w = toVec(camera->basisW);
         EXPECT_VEC_NEAR(w, c.expectedW, kRounding);
         EXPECT_NEAR(dot(u, u), 1.0, kRounding);
         EXPECT_NEAR(dot(v, v), 1.0, kRounding);
@@ -100,7 +100,7 @@ TEST_F(MotionTest, FrameFallsBackToAnOrthonormalFrameWhereUndefined) {
     for (const Vec3& up : oblique) {
         setView({1.3, 2.1, 9.5}, {1, 2, 0}, up);
         camUpdateFrame(camera);
-        const Vec3 u = toVec(basisU), v = toVec(basisV);
+        const Vec3 u = toVec(camera->basisU), v = toVec(camera->basisV);
         /* Every power of two, so that each depth below the smallest normal
          * square is met. The direction stays exact; a length computed from
          * squares that lost digits is taken only when its square is within
@@ -110,8 +110,8 @@ TEST_F(MotionTest, FrameFallsBackToAnOrthonormalFrameWhereUndefined) {
             SCOPED_TRACE(testing::Message() << "up scaled by 2^" << power);
             setView({1.3, 2.1, 9.5}, {1, 2, 0}, scale * up);
             camUpdateFrame(camera);
-            EXPECT_VEC_NEAR(toVec(basisU), u, 1e-12);
-            EXPECT_VEC_NEAR(toVec(basisV), v, 1e-12);
+            EXPECT_VEC_NEAR(toVec(camera->basisU), u, 1e-12);
+            EXPECT_VEC_NEAR(toVec(camera->basisV), v, 1e-12);
             if (HasFailure()) {
                 break;
             }
@@ -122,7 +122,8 @@ TEST_F(MotionTest, FrameFallsBackToAnOrthonormalFrameWhereUndefined) {
     // (here y) crossed with the sight.
     setView({1.3, 2.1, 9.5}, {1, 2, 0}, {0, 0, 0});
     camUpdateFrame(camera);
-    EXPECT_VEC_NEAR(toVec(basisU), unit(cross({0, 1, 0}, toVec(basisW))), kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->basisU), unit(cross({0, 1, 0}, toVec(camera->basisW))),
+                    kRounding);
 }
 
 TEST_F(MotionTest, RotateViewTurnsEyeCenterAndUpAboutThePivot) {
@@ -281,14 +282,14 @@ TEST_F(MotionTest, ZoomWindowKeepsTheCentreOfAWindowOffTheLineOfSight) {
 }
 
 TEST_F(MotionTest, RotationsTurnAboutTheViewPlaneAxisThroughTheirPivot) {
-    // A quarter of the canvas width to the right: -45 degrees about basisV.
+    // A quarter of the canvas width to the right: -45 degrees about camera->basisV.
     camSceneRotate(camera, 0.25, 0);
     EXPECT_VEC_NEAR(toVec(camera->center), kCenter, kRounding);
     EXPECT_VEC_NEAR(toVec(camera->eye), rotatedAbout(kEye, basis.v, kCenter, -45), 1e-8);
     EXPECT_VEC_NEAR(toVec(camera->up), rotated(kUp, basis.v, -45), 1e-8);
 
     SetUp();
-    // Upwards: the axis is -dy basisU and the angle -45 degrees, so the eye
+    // Upwards: the axis is -dy camera->basisU and the angle -45 degrees, so the eye
     // swings below the center and the scene turns up with the pointer.
     camSceneRotate(camera, 0, 0.25);
     EXPECT_VEC_NEAR(toVec(camera->center), kCenter, kRounding);

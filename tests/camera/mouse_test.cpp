@@ -232,12 +232,12 @@ TEST_F(MouseTest, ShortOrNullStatusStringMeansNoModifier) {
 
 TEST_F(MouseTest, ApplyWithoutOperationStillRecomputesTheBasis) {
     for (int i = 0; i < 3; ++i) {
-        basisU[i] = basisV[i] = basisW[i] = 0.25;
+        camera->basisU[i] = camera->basisV[i] = camera->basisW[i] = 0.25;
     }
     camera->operation = OP_NONE;
     camApplyOperation(camera, 0.5, 0.5);
-    EXPECT_VEC_NEAR(toVec(basisW), (Vec3{0, 0, 1}), kRounding);
-    EXPECT_VEC_NEAR(toVec(basisU), (Vec3{1, 0, 0}), kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->basisW), (Vec3{0, 0, 1}), kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->basisU), (Vec3{1, 0, 0}), kRounding);
 }
 
 TEST_F(MouseTest, DragOnAnotherCanvasTakesTheDragOver) {

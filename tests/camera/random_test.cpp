@@ -64,11 +64,9 @@ double coordinate(Rng& rng) {
 }
 
 int keyCode(Rng& rng) {
-    const int codes[] = {CAM_K_cO,    CAM_K_cP,   CAM_K_plus,  CAM_K_minus,  CAM_K_D,
-                         CAM_K_F,     CAM_K_O,    CAM_K_R,     CAM_K_S,      CAM_K_T,
-                         CAM_K_W,     CAM_K_a,    CAM_K_d,     CAM_K_s,      CAM_K_w,
-                         CAM_K_UP,    CAM_K_LEFT, CAM_K_RIGHT, CAM_K_DOWN,   CAM_K_cUP,
-                         CAM_K_cDOWN, CAM_K_sUP,  CAM_K_sLEFT, CAM_K_sRIGHT, CAM_K_sDOWN};
+#define KEY_CODE(name, code, key, mods, meaning) CAM_K_##name,
+    const int codes[] = {CAM_KEYS(KEY_CODE)};
+#undef KEY_CODE
     return rng() % 4 == 0 ? anyInt(rng) : pick(rng, codes);
 }
 

@@ -58,14 +58,6 @@ TEST_F(RecordTest, FreshRecordHoldsTheCreationValues) {
     EXPECT_VEC_NEAR(toVec(camera->translation), (Vec3{0.0, 0.0, 0.0}), 0.0);
 }
 
-int recordsFor(void* canvas) {
-    int count = 0;
-    for (const Camera* c = cameraList; c != nullptr; c = c->next) {
-        count += c->canvas == canvas ? 1 : 0;
-    }
-    return count;
-}
-
 TEST_F(RecordTest, CreatingAgainReplacesTheRecordWithAFreshOne) {
     camSetModel(canvas(), 'w');
     camSetViewport(canvas(), 300, 50);
@@ -73,7 +65,7 @@ TEST_F(RecordTest, CreatingAgainReplacesTheRecordWithAFreshOne) {
     camera->eye[0] = 42.0;
 
     ASSERT_EQ(camCreate(canvas()), 1);
-    EXPECT_EQ(recordsFor(canvas()), 1);
+    EXPECT_EQ(camRecordsOf(canvas()), 1);
     const Camera* fresh = camFind(canvas());
     EXPECT_EQ(fresh->model, 's');
     EXPECT_EQ(fresh->width, 100);
@@ -93,7 +85,7 @@ TEST_F(RecordTest, DestroyingOneOfTwoRecordsLeavesTheOther) {
         ASSERT_NE(camFind(kept), nullptr);
         EXPECT_EQ(camFind(kept)->canvas, kept);
         camDestroy(kept);
-        EXPECT_EQ(cameraList, nullptr);
+        EXPECT_EQ(camRecordCount(), 0);
     }
 }
 
@@ -116,16 +108,16 @@ TEST_F(RecordTest, DestroyingRecordsInAnyOrderLeavesTheRest) {
                 EXPECT_EQ(camFind(&keys[k]) != nullptr, alive[k]) << "record " << k;
             }
         }
-        EXPECT_EQ(cameraList, nullptr);
+        EXPECT_EQ(camRecordCount(), 0);
     }
 }
 
 TEST_F(RecordTest, DestroyingACanvasWithoutRecordChangesNothing) {
     ASSERT_EQ(camCreate(otherCanvas()), 1);
-    const Camera* head = cameraList;
+    const int records = camRecordCount();
     int stranger = 0;
     camDestroy(&stranger);
-    EXPECT_EQ(cameraList, head);
+    EXPECT_EQ(camRecordCount(), records);
     EXPECT_NE(camFind(canvas()), nullptr);
     EXPECT_NE(camFind(otherCanvas()), nullptr);
 }

@@ -340,9 +340,9 @@ TEST_F(StepTest, EveryStepUsesTheViewItFindsAndLeavesItsRotationPending) {
         reset(step.model, step.control);
         const double stale[3][3] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
         for (int i = 0; i < 3; ++i) {
-            basisU[i] = stale[0][i];
-            basisV[i] = stale[1][i];
-            basisW[i] = stale[2][i];
+            camera->basisU[i] = stale[0][i];
+            camera->basisV[i] = stale[1][i];
+            camera->basisW[i] = stale[2][i];
         }
         camera->rotAngle = 37; /* a pending rotation no step makes */
         const Camera start = *camera;
@@ -462,19 +462,19 @@ TEST_F(StepTest, ModeKeysActInEveryModelAndLeaveTheBasisAlone) {
                                                 << ", key " << key.code);
                 reset(model, control);
                 for (int i = 0; i < 3; ++i) {
-                    basisU[i] = basisV[i] = basisW[i] = 0.25;
+                    camera->basisU[i] = camera->basisV[i] = camera->basisW[i] = 0.25;
                 }
                 const Camera before = *camera;
                 camKey(canvas(), key.code);
                 EXPECT_EQ(camera->operation, OP_NONE);
                 key.check(before, *camera);
-                EXPECT_VEC_NEAR(toVec(basisW), (Vec3{0.25, 0.25, 0.25}), 0.0);
+                EXPECT_VEC_NEAR(toVec(camera->basisW), (Vec3{0.25, 0.25, 0.25}), 0.0);
             }
         }
     }
     // The next navigation key (here one that selects nothing) recomputes it.
     camKey(canvas(), CAM_K_UP);
-    EXPECT_VEC_NEAR(toVec(basisW), basisOf(*camera).w, kRounding);
+    EXPECT_VEC_NEAR(toVec(camera->basisW), basisOf(*camera).w, kRounding);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ void randomCall(Rng& rng, void* canvas, Digest& d) {
     int n = 0;
     CamView view{};
     CamLimits limits{};
-    switch (rng() % 44) {
+    switch (rng() % 50) {
         case 0:
             d.add(camSetBox(canvas, -1, between(rng, 0, 3), -1, 1, -2, between(rng, -1, 2)));
             break;
@@ -256,6 +256,32 @@ void randomCall(Rng& rng, void* canvas, Digest& d) {
             d.add(camSetResizePolicy(canvas, int(rng() % 3)));
             camGetResizePolicy(canvas, &n);
             d.add(n);
+            break;
+        case 43:
+            d.add(camUseBindings(canvas, int(rng() % 7)));
+            break;
+        case 44: {
+            CamBinding bindings[CAM_BINDINGS_CAPACITY] = {};
+            const int count = camGetBindings(canvas, bindings, CAM_BINDINGS_CAPACITY);
+            d.add(count);
+            d.add(camSetBindings(canvas, bindings, count > 0 ? count - int(rng() % 2) : 0));
+            break;
+        }
+        case 45:
+            d.add(camWheel(canvas, pixel(rng), pixel(rng), between(rng, -2, 2), int(rng() % 8)));
+            break;
+        case 46: {
+            const double point[3] = {between(rng, -1, 1), between(rng, -1, 1), between(rng, -1, 1)};
+            d.add(camSetPivot(canvas, point));
+            d.add(camGetPivot(canvas, a));
+            d.add(a[0]);
+            break;
+        }
+        case 47:
+            d.add(camSetPivotAt(canvas, pixel(rng), pixel(rng), between(rng, -0.1, 1.1)));
+            break;
+        case 48:
+            camClearPivot(canvas);
             break;
         default:
             camGetView(canvas, &view);

@@ -92,6 +92,7 @@ MOVED = {
 # is given: each is sampled against its module's programs.
 ADDED = {
     "apps/model_viewer/texture_paths.cpp": 8,
+    "apps/model_viewer/settings.cpp": 6,
     "camera/numeric.h": 4,
     "camera/controls/bindings.cpp": 12,
     "camera/controls/presets.cpp": 4,

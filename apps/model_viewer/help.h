@@ -7,8 +7,10 @@
 #define MODEL_VIEWER_HELP_H
 
 constexpr const char* kUsageLine =
-    "usage: model_viewer [--size WxH] [--up AXIS] [--view \"LINE\"] [--print-view]\n"
-    "                    [--snapshot OUT.png] [-v] [--help] FILE...\n";
+    "usage: model_viewer [--size WxH] [--up AXIS] [--view \"LINE\"] [--camera N]\n"
+    "                    [--point-size N] [--background COLOUR] [--full-screen]\n"
+    "                    [--no-reload] [--print-view] [--snapshot OUT.png] [-v]\n"
+    "                    [--help] FILE...\n";
 
 constexpr const char* kOptionsText =
     "Options:\n"
@@ -16,10 +18,17 @@ constexpr const char* kOptionsText =
     "  --up AXIS           the model's up axis: +x -x +y -y +z -z\n"
     "                      (default: the file's own, else +y)\n"
     "  --view \"LINE\"       start from this view (a line --print-view wrote)\n"
+    "  --camera N          start from the file's camera N (0 the first)\n"
+    "  --point-size N      points N pixels across (1 to 64), default 3\n"
+    "  --background COLOUR the colour behind the model, #rrggbb\n"
+    "  --full-screen       open the window full screen\n"
+    "  --no-reload         do not read the file again when it changes on disk\n"
     "  --print-view        print the view's line on standard output on exit\n"
     "  --snapshot OUT.png  draw the first file's start view into a PNG and exit\n"
     "  -v                  say what is read, and how far, on standard error\n"
-    "  --help              print this and exit\n";
+    "  --help              print this and exit\n"
+    "Defaults of --size, --point-size, --background, --full-screen and reload\n"
+    "come from $XDG_CONFIG_HOME/model_viewer/config (\"name = value\" lines).\n";
 
 /* Also the text of the overlay: short lines, in the order a user needs them.
  * Within the first column words are one space apart: two or more spaces end
@@ -44,6 +53,9 @@ constexpr const char* kKeysText =
     "  Arrows, Shift+Arrows, Ctrl+Arrows, W A S D  step the camera\n"
     "  Shift+S W O, Shift+R T  scene, walk, object model; rotate, translate\n"
     "  PageDown, PageUp    next, previous file\n"
+    "  C                    the file's next camera, then the start view\n"
+    "  [, ]                 smaller, larger points\n"
+    "  F11                  full screen, or back to the window\n"
     "  P, F12               write a picture NAME-N.png here\n"
     "  1-9, Ctrl+1-9       fly to, store a bookmark\n"
     "  Esc                  quit\n";

@@ -20,6 +20,8 @@
 
 #include <cmath>
 #include <cstdio>
+
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "camera/camera.h"
 #include "camera/camera_glfw.h"
 #include "commands.h"
+#include "file_views.h"
 #include "help.h"
 #include "session.h"
 
@@ -40,6 +43,30 @@ constexpr double kDoubleClickSeconds = 0.5;
 constexpr double kDoubleClickPixels = 4.0;
 /* How long a message stays in the window. */
 constexpr double kMessageSeconds = 5.0;
+/* How often the model file is looked at for a change, and the step by
+ * which [ and ] change the point size. */
+constexpr double kWatchSeconds = 0.5;
+constexpr float kPointSizeStep = 1.25f;
+
+/* What a file's change on disk shows in: its size, time and inode. */
+struct FileStamp {
+    bool exists = false;
+    long long size = 0, seconds = 0, nanoseconds = 0, inode = 0;
+    bool operator==(const FileStamp& o) const {
+        return exists == o.exists && size == o.size && seconds == o.seconds &&
+               nanoseconds == o.nanoseconds && inode == o.inode;
+    }
+};
+
+FileStamp stampOf(const std::string& path) {
+    FileStamp stamp;
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) {
+        stamp = {true, (long long)info.st_size, (long long)info.st_mtim.tv_sec,
+                 (long long)info.st_mtim.tv_nsec, (long long)info.st_ino};
+    }
+    return stamp;
+}
 
 struct Flight {
     bool active = false;
@@ -70,6 +97,12 @@ struct Interaction {
     std::string message;
     double messageUntil = 0.0;
     bool bookmarkPlaceSaid = false;
+    /* The model file as last seen, for the reload when it changes. */
+    FileStamp shown;
+    FileStamp pending; /* a change seen once, read when seen again alike */
+    double nextWatch = 0.0;
+    /* The window's place and size before it went full screen. */
+    int windowed[4] = {0, 0, 0, 0};
 };
 
 Interaction& of(GLFWwindow* window) {
@@ -267,8 +300,100 @@ void showFile(Interaction& in, std::size_t index) {
         return;
     }
     readBookmarksOfModel(in);
+    in.shown = in.pending = stampOf(in.session->modelPath);
+    in.session->cameraIndex = -1;
     updateTitle(in, true);
     say(in, in.session->modelName);
+}
+
+/* Opens the model file again when it has changed on disk since it was
+ * shown, keeping the view. A file that is being written is left until it
+ * holds still for one look; one that cannot be read keeps the model shown,
+ * with the reason said once. */
+void reloadWhenChanged(Interaction& in) {
+    const double now = glfwGetTime();
+    if (!in.session->settings.reload || now < in.nextWatch) {
+        return;
+    }
+    in.nextWatch = now + kWatchSeconds;
+    const FileStamp seen = stampOf(in.session->modelPath);
+    if (seen == in.shown || !seen.exists) {
+        return;
+    }
+    if (!(seen == in.pending)) {
+        in.pending = seen; /* still being written, perhaps: look again */
+        return;
+    }
+    in.shown = seen;
+    CamView view;
+    camGetView(in.session->window, &view);
+    const int camera = in.session->cameraIndex;
+    std::string error;
+    if (!openFile(*in.session, in.session->fileIndex, &error)) {
+        say(in, error, true);
+        return;
+    }
+    camSetView(in.session->window, &view);
+    in.session->cameraIndex = camera;
+    updateTitle(in, true);
+    say(in, in.session->modelName + " read again");
+}
+
+/* Full screen on the window's monitor, or back to the window as it was. */
+void toggleFullScreen(Interaction& in) {
+    GLFWwindow* window = in.session->window;
+    if (glfwGetWindowMonitor(window) != nullptr) {
+        glfwSetWindowMonitor(window, nullptr, in.windowed[0], in.windowed[1], in.windowed[2],
+                             in.windowed[3], GLFW_DONT_CARE);
+        return;
+    }
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+    if (mode == nullptr) {
+        say(in, "full screen: no monitor to fill");
+        return;
+    }
+    glfwGetWindowPos(window, &in.windowed[0], &in.windowed[1]);
+    glfwGetWindowSize(window, &in.windowed[2], &in.windowed[3]);
+    glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+}
+
+/* The file's next camera, after the last of them the start view. */
+void nextCamera(Interaction& in) {
+    Session& session = *in.session;
+    const int count = int(session.model.cameras.size());
+    if (count == 0) {
+        say(in, "the file has no camera");
+        return;
+    }
+    in.flight.active = false;
+    int width = 0, height = 0;
+    glfwGetFramebufferSize(session.window, &width, &height);
+    for (int next = session.cameraIndex + 1; next < count; ++next) {
+        CamView view;
+        if (fileCameraView(session.model, std::size_t(next), width, height, &view) &&
+            camSetView(session.window, &view) == 1) {
+            session.cameraIndex = next;
+            say(in, "camera " + std::to_string(next) + " of the file");
+            return;
+        }
+    }
+    /* The start view is seen in perspective, whatever the last camera's
+     * projection was. */
+    session.cameraIndex = -1;
+    camSwitchProjection(session.window, 'p');
+    startView(session);
+    say(in, "start view");
+}
+
+void scalePoints(Interaction& in, float factor) {
+    Renderer& renderer = *in.session->renderer;
+    const float size =
+        std::fmin(kLargestPointSize, std::fmax(kSmallestPointSize, renderer.pointSize() * factor));
+    renderer.setPointSize(size);
+    char text[48];
+    std::snprintf(text, sizeof text, "points %.3g pixels across", double(size));
+    say(in, text);
 }
 
 /* The next file of the list (forward) or the one before, round the end. */
@@ -329,8 +454,15 @@ bool viewerKey(Interaction& in, int key, int held) {
         writePictureOfWindow(in);
     } else if (plain && (key == GLFW_KEY_PAGE_DOWN || key == GLFW_KEY_PAGE_UP)) {
         stepFile(in, key == GLFW_KEY_PAGE_DOWN);
+    } else if (plain && key == GLFW_KEY_C) {
+        nextCamera(in);
+    } else if (plain && (key == GLFW_KEY_LEFT_BRACKET || key == GLFW_KEY_RIGHT_BRACKET)) {
+        scalePoints(in, key == GLFW_KEY_RIGHT_BRACKET ? kPointSizeStep : 1.0f / kPointSizeStep);
+    } else if (plain && key == GLFW_KEY_F11) {
+        toggleFullScreen(in);
     } else if (held == GLFW_MOD_SHIFT && key == GLFW_KEY_D) {
         in.flight.active = false;
+        session.cameraIndex = -1;
         startView(session);
     } else if (held == GLFW_MOD_CONTROL && (key == GLFW_KEY_O || key == GLFW_KEY_P)) {
         in.flight.active = false;
@@ -462,19 +594,31 @@ int runInteractive(Session& session) {
     glfwSetKeyCallback(window, onKey);
     glfwSwapInterval(1);
     updateTitle(in);
+    in.shown = in.pending = stampOf(session.modelPath);
+    if (session.settings.fullScreen) {
+        toggleFullScreen(in);
+    }
     while (!glfwWindowShouldClose(window)) {
         if (in.flight.active) {
             glfwPollEvents();
             if (in.flight.active) {
                 advanceFlight(in);
             }
-        } else if (!in.dirty && !in.message.empty()) {
-            glfwWaitEventsTimeout(std::fmax(0.0, in.messageUntil - glfwGetTime()));
         } else if (!in.dirty) {
-            glfwWaitEvents();
+            /* Idle: wake for the message to go, and to look at the file. */
+            double wake = in.message.empty() ? -1.0 : in.messageUntil;
+            if (session.settings.reload) {
+                wake = wake < 0.0 ? in.nextWatch : std::fmin(wake, in.nextWatch);
+            }
+            if (wake < 0.0) {
+                glfwWaitEvents();
+            } else {
+                glfwWaitEventsTimeout(std::fmax(0.0, wake - glfwGetTime()));
+            }
         } else {
             glfwPollEvents();
         }
+        reloadWhenChanged(in);
         if (!in.message.empty() && glfwGetTime() >= in.messageUntil) {
             in.message.clear();
             in.panelChanged = true;

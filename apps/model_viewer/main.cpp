@@ -4,8 +4,13 @@
  * its GL context, the camera record; then either the interactive window or
  * one picture written as PNG.
  *
- *   model_viewer [--size WxH] [--up AXIS] [--view "LINE"] [--print-view]
- *                [--snapshot OUT.png] [-v] [--help] FILE...
+ *   model_viewer [--size WxH] [--up AXIS] [--view "LINE"] [--camera N]
+ *                [--point-size N] [--background COLOUR] [--full-screen]
+ *                [--no-reload] [--print-view] [--snapshot OUT.png] [-v]
+ *                [--help] FILE...
+ *
+ * The defaults of the settings come from the configuration file
+ * (settings.h); the command line wins over it.
  *
  * Relies on GLFW 3 (window, context, input), libepoxy (GL entry points),
  * assimp (through model.cpp), libpng (through png_file.cpp) and the installed
@@ -27,15 +32,12 @@
 #include "atomic_file.h"
 #include "camera/camera.h"
 #include "commands.h"
+#include "file_views.h"
 #include "help.h"
 #include "session.h"
+#include "settings.h"
 
 namespace {
-
-constexpr int kDefaultWidth = 1024;
-constexpr int kDefaultHeight = 768;
-/* A side of more than this many pixels is surely a typing error. */
-constexpr int kLargestSide = 16384;
 
 struct Options {
     std::vector<std::string> modelPaths;
@@ -45,9 +47,9 @@ struct Options {
     bool printView = false;
     bool verbose = false;
     bool help = false;
-    UpAxis up; /* axis -1: the file's own */
-    int width = kDefaultWidth;
-    int height = kDefaultHeight;
+    UpAxis up;       /* axis -1: the file's own */
+    int camera = -1; /* the file's camera to start from; -1 for the start view */
+    Settings settings;
 };
 
 void usage() {
@@ -70,22 +72,6 @@ bool parseUp(const char* text, UpAxis* up) {
     return true;
 }
 
-bool parseSize(const char* text, int* width, int* height) {
-    char* end = nullptr;
-    const long w = std::strtol(text, &end, 10);
-    if (end == text || (*end != 'x' && *end != 'X')) {
-        return false;
-    }
-    const char* rest = end + 1;
-    const long h = std::strtol(rest, &end, 10);
-    if (end == rest || *end != '\0' || w < 1 || h < 1 || w > kLargestSide || h > kLargestSide) {
-        return false;
-    }
-    *width = int(w);
-    *height = int(h);
-    return true;
-}
-
 /* False (after saying why) when the command line is not one we take. */
 bool parseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
@@ -97,12 +83,27 @@ bool parseOptions(int argc, char** argv, Options* options) {
                 std::fprintf(stderr, "model_viewer: --snapshot: the path is empty\n");
                 return false;
             }
-        } else if (std::strcmp(arg, "--size") == 0 && hasValue) {
-            if (!parseSize(argv[++i], &options->width, &options->height)) {
-                std::fprintf(stderr, "model_viewer: --size %s: not WxH with sides 1 to %d\n",
-                             argv[i], kLargestSide);
+        } else if ((std::strcmp(arg, "--size") == 0 || std::strcmp(arg, "--point-size") == 0 ||
+                    std::strcmp(arg, "--background") == 0) &&
+                   hasValue) {
+            std::string reason;
+            if (!applySetting(arg + 2, argv[++i], &options->settings, &reason)) {
+                std::fprintf(stderr, "model_viewer: %s %s: %s\n", arg, argv[i], reason.c_str());
                 return false;
             }
+        } else if (std::strcmp(arg, "--full-screen") == 0) {
+            options->settings.fullScreen = true;
+        } else if (std::strcmp(arg, "--no-reload") == 0) {
+            options->settings.reload = false;
+        } else if (std::strcmp(arg, "--camera") == 0 && hasValue) {
+            char* end = nullptr;
+            const long camera = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || camera < 0 || camera > 1000000) {
+                std::fprintf(stderr, "model_viewer: --camera %s: not a camera number (0 on)\n",
+                             argv[i]);
+                return false;
+            }
+            options->camera = int(camera);
         } else if (std::strcmp(arg, "--view") == 0 && hasValue) {
             options->viewLine = argv[++i];
             options->hasView = true;
@@ -150,11 +151,12 @@ GLFWwindow* openWindow(const Options& options, const std::string& title) {
     glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     glfwWindowHint(GLFW_SAMPLES, visible ? 4 : 0);
+    const Settings& settings = options.settings;
     GLFWwindow* window =
-        glfwCreateWindow(options.width, options.height, title.c_str(), nullptr, nullptr);
+        glfwCreateWindow(settings.width, settings.height, title.c_str(), nullptr, nullptr);
     if (window == nullptr && visible) {
         glfwWindowHint(GLFW_SAMPLES, 0);
-        window = glfwCreateWindow(options.width, options.height, title.c_str(), nullptr, nullptr);
+        window = glfwCreateWindow(settings.width, settings.height, title.c_str(), nullptr, nullptr);
     }
     return window;
 }
@@ -166,7 +168,8 @@ std::string baseName(const std::string& path) {
 
 int writeSnapshot(const Session& session, const Options& options) {
     std::string error;
-    if (!writePicture(session, options.width, options.height, options.snapshotPath, &error)) {
+    if (!writePicture(session, options.settings.width, options.settings.height,
+                      options.snapshotPath, &error)) {
         std::fprintf(stderr, "%s: %s\n", options.snapshotPath.c_str(), error.c_str());
         return 1;
     }
@@ -201,7 +204,7 @@ int runWithWindow(Session& session, const Options& options) {
         glfwGetFramebufferSize(session.window, &width, &height);
         camSetViewport(canvas, width, height);
     } else {
-        camSetViewport(canvas, options.width, options.height);
+        camSetViewport(canvas, options.settings.width, options.settings.height);
     }
     int status = 0;
     std::string error;
@@ -213,7 +216,30 @@ int runWithWindow(Session& session, const Options& options) {
         std::fprintf(stderr, "%s: %s\n", session.modelPath.c_str(), error.c_str());
         status = 1;
     }
+    renderer.setBackground(options.settings.background);
+    renderer.setPointSize(options.settings.pointSize);
     showModel(session);
+    if (status == 0 && options.camera >= 0) {
+        int width = options.settings.width, height = options.settings.height;
+        if (options.snapshotPath.empty()) {
+            glfwGetFramebufferSize(session.window, &width, &height);
+        }
+        CamView view;
+        const std::size_t count = session.model.cameras.size();
+        if (std::size_t(options.camera) >= count) {
+            std::fprintf(stderr, "%s: --camera %d: the file has %zu usable camera%s\n",
+                         session.modelPath.c_str(), options.camera, count, count == 1 ? "" : "s");
+            status = 1;
+        } else if (!fileCameraView(session.model, std::size_t(options.camera), width, height,
+                                   &view) ||
+                   camSetView(canvas, &view) != 1) {
+            std::fprintf(stderr, "%s: --camera %d: its numbers make no view\n",
+                         session.modelPath.c_str(), options.camera);
+            status = 1;
+        } else {
+            session.cameraIndex = options.camera;
+        }
+    }
     if (status == 0 && options.hasView) {
         CamView view;
         float floatView[16], floatProjection[16];
@@ -263,6 +289,11 @@ bool drawView(const Session& session, int pixelWidth, int pixelHeight) {
 
 int main(int argc, char** argv) {
     Options options;
+    std::vector<std::string> configWarnings;
+    readConfig(configPath(), &options.settings, &configWarnings);
+    for (const std::string& warning : configWarnings) {
+        std::fprintf(stderr, "%s\n", warning.c_str());
+    }
     if (!parseOptions(argc, argv, &options)) {
         usage();
         return 2;
@@ -282,6 +313,7 @@ int main(int argc, char** argv) {
     session.files = options.modelPaths;
     session.upGiven = options.up;
     session.verbose = options.verbose;
+    session.settings = options.settings;
     session.modelPath = session.files.front();
     session.modelName = baseName(session.modelPath);
     std::string error;

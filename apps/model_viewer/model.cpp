@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -488,6 +489,62 @@ std::vector<Light> sceneLights(const aiScene* scene) {
     return lights;
 }
 
+/* The file's cameras placed by their nodes; one whose numbers are not
+ * finite, or whose direction or up is none or along the other, is left
+ * out. A glTF camera is its node's alone, as glTF defines it: at the node's
+ * origin, looking down its -z, +y up, its angle the full vertical one
+ * (assimp 5.2 also copies the node's translation into the camera's
+ * position, which would count it twice, and hands the vertical angle on
+ * times the aspect ratio). */
+std::vector<FileCamera> sceneCameras(const aiScene* scene, bool gltf) {
+    std::vector<FileCamera> cameras;
+    for (unsigned i = 0; i < scene->mNumCameras; ++i) {
+        const aiCamera* source = scene->mCameras[i];
+        if (source == nullptr || scene->mRootNode == nullptr) {
+            continue;
+        }
+        const Matrix m = worldTransform(scene->mRootNode->FindNode(source->mName));
+        FileCamera camera;
+        const aiVector3D p = gltf ? aiVector3D(0, 0, 0) : source->mPosition;
+        const aiVector3D d = gltf ? aiVector3D(0, 0, -1) : source->mLookAt;
+        const aiVector3D u = gltf ? aiVector3D(0, 1, 0) : source->mUp;
+        double dLength2 = 0.0, uLength2 = 0.0, across = 0.0;
+        for (int r = 0; r < 3; ++r) {
+            camera.eye[r] = m[r] * p.x + m[4 + r] * p.y + m[8 + r] * p.z + m[12 + r];
+            camera.direction[r] = m[r] * d.x + m[4 + r] * d.y + m[8 + r] * d.z;
+            camera.up[r] = m[r] * u.x + m[4 + r] * u.y + m[8 + r] * u.z;
+            dLength2 += camera.direction[r] * camera.direction[r];
+            uLength2 += camera.up[r] * camera.up[r];
+        }
+        camera.halfAngle = source->mHorizontalFOV;
+        if (gltf) {
+            const float aspect = source->mAspect > 0.0f ? source->mAspect : 1.0f;
+            camera.halfAngle = double(source->mHorizontalFOV) / double(aspect) / 2.0;
+            camera.vertical = true;
+        }
+        camera.halfWidth = source->mOrthographicWidth;
+        camera.zNear = source->mClipPlaneNear;
+        camera.zFar = source->mClipPlaneFar;
+        bool usable =
+            std::isfinite(dLength2) && std::isfinite(uLength2) && dLength2 > 0.0 && uLength2 > 0.0;
+        for (int r = 0; usable && r < 3; ++r) {
+            camera.direction[r] /= std::sqrt(dLength2);
+            camera.up[r] /= std::sqrt(uLength2);
+            across += camera.direction[r] * camera.up[r];
+            usable = std::isfinite(camera.eye[r]);
+        }
+        const double numbers[4] = {camera.halfAngle, camera.halfWidth, camera.zNear, camera.zFar};
+        for (const double n : numbers) {
+            usable = usable && std::isfinite(n);
+        }
+        if (usable && std::fabs(across) < 0.999 &&
+            (camera.halfAngle > 0.0 || camera.halfWidth > 0.0)) {
+            cameras.push_back(camera);
+        }
+    }
+    return cameras;
+}
+
 /* Checks what assimp would otherwise report vaguely or not at all: a path
  * that is missing, not a regular file (a FIFO would block the reader),
  * unreadable or empty. */
@@ -599,6 +656,11 @@ bool loadModel(const std::string& path, Model* model, std::string* error, bool p
     model->fileUp = fileUpAxis(scene);
     model->materials = std::move(materials.materials());
     model->lights = sceneLights(scene);
+    const std::size_t dot = path.find_last_of('.');
+    std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    model->cameras = sceneCameras(scene, extension == "gltf" || extension == "glb");
     model->textures = std::move(textures.images());
     model->warnings = std::move(textures.warnings());
     if (model->positions.empty() && model->skippedVertices > 0) {

@@ -45,6 +45,17 @@ struct Light {
     float outerCone = 0.0f;
 };
 
+/* A camera of the file, placed by its node. */
+struct FileCamera {
+    double eye[3] = {0, 0, 0};        /* world units */
+    double direction[3] = {0, 0, -1}; /* unit length */
+    double up[3] = {0, 1, 0};         /* unit length, across the direction */
+    double halfAngle = 0.0;           /* radians; 0 for orthographic */
+    bool vertical = false;            /* halfAngle is measured up, not across */
+    double halfWidth = 0.0;           /* orthographic: half the width seen, world units */
+    double zNear = 0.0, zFar = 0.0;   /* as the file gives them; 0 where it does not */
+};
+
 struct Model {
     std::vector<float> positions; /* x, y, z per vertex, world units */
     std::vector<float> normals;   /* x, y, z per vertex; zero where none is known */
@@ -59,6 +70,7 @@ struct Model {
     std::vector<Material> materials;
     std::vector<Image> textures;
     std::vector<Light> lights;
+    std::vector<FileCamera> cameras;
     /* One line per texture left out, naming it. */
     std::vector<std::string> warnings;
     double box[6] = {0, 0, 0, 0, 0, 0}; /* xmin, xmax, ymin, ymax, zmin, zmax */

@@ -270,9 +270,6 @@ void main() {
 
 constexpr int kSamples = 4;
 
-/* Points of a point cloud, in pixels across. */
-constexpr float kPointSize = 3.0f;
-
 GLuint compile(GLenum kind, const char* source, std::string* error) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -512,8 +509,11 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
         return false;
     }
     glEnable(GL_DEPTH_TEST);
-    glClearColor(kBackground[0] / 255.0f, kBackground[1] / 255.0f, kBackground[2] / 255.0f, 1.0f);
     return true;
+}
+
+void Renderer::setBackground(const std::uint8_t rgb[3]) {
+    glClearColor(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f);
 }
 
 void Renderer::placeLights(const std::vector<Light>& lights, const ModelFrame& frame) {
@@ -690,7 +690,7 @@ void Renderer::draw(const float view[16], const float projection[16], bool ortho
     const std::uintptr_t lineStart = std::uintptr_t(indexCount_) * sizeof(std::uint32_t);
     glDrawElements(GL_LINES, lineIndexCount_, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(lineStart));
-    glPointSize(kPointSize);
+    glPointSize(pointSize_);
     glDrawElements(GL_POINTS, pointIndexCount_, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(lineStart + std::uintptr_t(lineIndexCount_) *
                                                                  sizeof(std::uint32_t)));

@@ -27,9 +27,6 @@
  * *error set when the driver refuses either. */
 GLuint linkProgram(const char* vertexSource, const char* fragmentSource, std::string* error);
 
-/* The clear colour, as the bytes a picture holds where nothing is drawn. */
-constexpr std::uint8_t kBackground[3] = {41, 43, 51};
-
 class Renderer {
 public:
     Renderer() = default;
@@ -54,8 +51,19 @@ public:
 
     /* Trades the model's GL objects with another renderer of the same
      * context, how a newly opened model replaces the one shown; whether the
-     * edges are shown stays. */
+     * edges are shown and the point size stay. */
     void swap(Renderer& other) noexcept;
+
+    /* The colour where nothing is drawn, as a picture's bytes. */
+    void setBackground(const std::uint8_t rgb[3]);
+
+    /* Points of point clouds, in pixels across. */
+    void setPointSize(float pixels) {
+        pointSize_ = pixels;
+    }
+    float pointSize() const {
+        return pointSize_;
+    }
 
     /* Draws the triangles' edges over the shaded surfaces, or not. */
     void showEdges(bool on) {
@@ -114,6 +122,7 @@ private:
     GLsizei lineIndexCount_ = 0;
     GLsizei pointIndexCount_ = 0;
     bool edges_ = false;
+    float pointSize_ = 3.0f;
     Locations locations_ = {};
 };
 

@@ -19,6 +19,7 @@
 #include "model_frame.h"
 #include "overlay.h"
 #include "renderer.h"
+#include "settings.h"
 
 struct Session {
     std::vector<std::string> files; /* every model file of the command line */
@@ -38,6 +39,8 @@ struct Session {
     GLFWwindow* window = nullptr; /* also the camera's canvas */
     bool showGrid = false;
     bool showAxes = false;
+    Settings settings;    /* the configuration file's, then the command line's */
+    int cameraIndex = -1; /* the file's camera the view came from; -1: the start view */
 };
 
 /* The up axis the model is seen with: --up, else the file's own, else +y. */

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -332,6 +333,114 @@ TEST_F(ModelViewer, ABlendedSquareShowsWhatLiesBehindIt) {
     EXPECT_GT(channel(both, 16), 60) << "no red through the blue: " << std::hex << both;
     EXPECT_GT(channel(both, 0), 60) << "no blue over the red: " << std::hex << both;
     EXPECT_LT(channel(redOnly, 0), 40) << std::hex << redOnly;
+}
+
+/* ---- Settings and the file's cameras ----------------------------------- */
+
+TEST_F(ModelViewer, TheBackgroundAndThePointSizeAreTheOptionsOrTheConfigurationFiles) {
+    struct Case {
+        const char* config; /* the configuration file's text, or none */
+        std::vector<std::string> options;
+        std::uint32_t background;
+        double pointsAgainstDefault; /* drawn pixels against the default's, at least */
+        double pointsAtMost;
+        const char* warning; /* a part of the one warning, or none */
+    };
+    const Case cases[] = {
+        {nullptr, {}, kBackgroundRgb, 1.0, 1.0, nullptr},
+        {nullptr, {"--background", "#102030"}, 0x102030, 1.0, 1.0, nullptr},
+        {nullptr, {"--point-size", "9"}, kBackgroundRgb, 3.0, 1e9, nullptr},
+        {"# mine\nbackground = #405060  # grey-blue\npoint-size=1\n",
+         {},
+         0x405060,
+         0.0,
+         0.6,
+         nullptr},
+        {"background = #405060\n", {"--background", "102030"}, 0x102030, 1.0, 1.0, nullptr},
+        {"point-size = 200\nbackground = #405060\n", {}, 0x405060, 1.0, 1.0, "config:1:"},
+        {"colour: red\n", {}, kBackgroundRgb, 1.0, 1.0, "config:1:"},
+    };
+    /* A cloud of 20 x 20 points, far enough apart not to touch. */
+    std::string cloud =
+        "ply\nformat ascii 1.0\nelement vertex 400\nproperty float x\n"
+        "property float y\nproperty float z\nend_header\n";
+    for (int i = 0; i < 400; ++i) {
+        cloud += std::to_string(i % 20) + " " + std::to_string(i / 20) + " 0\n";
+    }
+    int defaultPoints = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config != nullptr ? c.config : "no configuration file");
+        Folder folder;
+        if (c.config != nullptr) {
+            mkdir((folder / "config").c_str(), 0700);
+            mkdir((folder / "config/model_viewer").c_str(), 0700);
+            std::ofstream(folder / "config/model_viewer/config") << c.config;
+        }
+        std::vector<std::string> args = {"--snapshot", folder / "shot.png", "--size", "320x240"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        std::ofstream(folder / "cloud.ply") << cloud;
+        args.push_back(folder / "cloud.ply");
+        Viewer viewer(folder, args);
+        ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+        if (c.warning != nullptr) {
+            const std::vector<std::string> lines = linesOf(viewer.err());
+            ASSERT_EQ(lines.size(), 1u) << viewer.err();
+            EXPECT_NE(lines[0].find(c.warning), std::string::npos) << lines[0];
+        } else {
+            EXPECT_EQ(viewer.err(), "");
+        }
+        Picture picture;
+        ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+        EXPECT_EQ(pixelAt(picture, 0, 0), c.background) << std::hex << pixelAt(picture, 0, 0);
+        int points = 0;
+        for (const std::uint32_t p : picture.pixels) {
+            points += p != c.background;
+        }
+        if (defaultPoints == 0) {
+            defaultPoints = points;
+            ASSERT_GT(points, 0);
+        }
+        EXPECT_GE(points, c.pointsAgainstDefault * defaultPoints) << points;
+        EXPECT_LE(points, c.pointsAtMost * defaultPoints) << points;
+    }
+}
+
+TEST_F(ModelViewer, TheFilesCameraIsTheViewDrawnAndOneItLacksIsRefused) {
+    /* A square of side 1 at the origin, and a camera 4 units in front of it
+     * whose vertical angle sees 1.8 units there: the square spans 1 / 1.8
+     * of the picture's height, in its middle. */
+    Folder folder;
+    const std::string path = folder / "framed.gltf";
+    const double yfov = 2.0 * std::atan(0.9 / 4.0);
+    std::ofstream(path) << gltfText(
+        {gltfSquare(1.0f)},
+        ",\"cameras\":[{\"type\":\"perspective\",\"perspective\":{\"yfov\":" +
+            std::to_string(yfov) + ",\"aspectRatio\":1.3333,\"znear\":0.1,\"zfar\":100}}]",
+        ",{\"camera\":0,\"translation\":[0,0,4]}");
+    /* The camera's node is not one the scene lists; list it. */
+    std::string text = readFile(path);
+    text.replace(text.find("\"nodes\":[0]"), 11, "\"nodes\":[0,1]");
+    std::ofstream(path) << text;
+    Picture picture;
+    snapshot(folder, path, &picture, {"--camera", "0"}, 320, 240);
+    int top = -1, bottom = -1, left = -1, right = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (pixelAt(picture, x, y) != kBackgroundRgb) {
+                top = top < 0 ? y : top, bottom = y;
+                left = left < 0 || x < left ? x : left, right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_NEAR(bottom + 1 - top, 240.0 / 1.8, 3.0);
+    EXPECT_NEAR(right + 1 - left, 240.0 / 1.8, 3.0) << "the square drawn out of shape";
+    EXPECT_NEAR((top + bottom + 1) / 2.0, 120.0, 2.0);
+    EXPECT_NEAR((left + right + 1) / 2.0, 160.0, 2.0);
+
+    Viewer refused(folder, {"--snapshot", folder / "no.png", "--camera", "1", path});
+    EXPECT_EQ(refused.wait(), 1);
+    EXPECT_NE(refused.err().find("--camera 1"), std::string::npos) << refused.err();
+    EXPECT_NE(refused.err().find("1 usable camera"), std::string::npos) << refused.err();
 }
 
 }  // namespace

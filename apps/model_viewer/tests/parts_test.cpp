@@ -27,6 +27,7 @@
 #include "bvh.h"
 #include "model.h"
 #include "ray_reference.h"
+#include "settings.h"
 #include "test_models.h"
 #include "texture_paths.h"
 
@@ -306,6 +307,58 @@ TEST(TextureLookup, FindsTheFileAUserExpectsAndNothingOutsideTheModelsTree) {
             EXPECT_EQ(found, folder + c.expected);
         }
     }
+}
+
+/* ---- The configuration file --------------------------------------------- */
+
+struct ConfigLine {
+    const char* line;
+    bool taken;
+    float pointSize; /* after the line */
+    std::uint32_t background;
+};
+
+// clang-format off
+const ConfigLine kConfigLines[] = {
+    {"point-size = 5",                  true,  5.0f,  0x292B33},
+    {"  point-size=1.5   ",             true,  1.5f,  0x292B33},
+    {"point-size = 0.5",                false, 3.0f,  0x292B33},
+    {"point-size = 65",                 false, 3.0f,  0x292B33},
+    {"point-size = 5px",                false, 3.0f,  0x292B33},
+    {"point-size = nan",                false, 3.0f,  0x292B33},
+    {"background = #102030",            true,  3.0f,  0x102030},
+    {"background = A0b0C0 # a comment", true,  3.0f,  0xA0B0C0},
+    {"background=#102030#",             false, 3.0f,  0x292B33},
+    {"background = #10203",             false, 3.0f,  0x292B33},
+    {"background = red",                false, 3.0f,  0x292B33},
+    {"# point-size = 9",                true,  3.0f,  0x292B33},
+    {"colour = red",                    false, 3.0f,  0x292B33},
+    {"point-size",                      false, 3.0f,  0x292B33},
+};
+// clang-format on
+
+TEST(ConfigFile, TakesEachGoodLineAndNamesEachOtherOnce) {
+    TempDir dir;
+    for (const ConfigLine& c : kConfigLines) {
+        SCOPED_TRACE(c.line);
+        const std::string path = dir.file("config", std::string("\n") + c.line + "\n");
+        Settings settings;
+        std::vector<std::string> warnings;
+        readConfig(path, &settings, &warnings);
+        EXPECT_EQ(warnings.size(), c.taken ? 0u : 1u);
+        if (!warnings.empty()) {
+            EXPECT_EQ(warnings[0].rfind(path + ":2: ", 0), 0u) << warnings[0];
+        }
+        EXPECT_EQ(settings.pointSize, c.pointSize);
+        const std::uint32_t rgb = std::uint32_t(settings.background[0]) << 16 |
+                                  std::uint32_t(settings.background[1]) << 8 |
+                                  settings.background[2];
+        EXPECT_EQ(rgb, c.background) << std::hex << rgb;
+    }
+    Settings untouched;
+    std::vector<std::string> warnings;
+    readConfig(dir.path() + "/none", &untouched, &warnings);
+    EXPECT_TRUE(warnings.empty()) << "a missing file is no error";
 }
 
 }  // namespace

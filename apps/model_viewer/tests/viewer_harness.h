@@ -71,7 +71,8 @@ inline std::vector<std::string> linesOf(const std::string& text) {
 }
 
 /* The viewer started in `folder` with its standard output and error in
- * files there.
+ * files there, and its configuration folder there too (config/, so that
+ * the user's own settings do not reach a test).
  *
  * Under LeakSanitizer, a run that opens a window ends with blocks that the
  * X and GL libraries GLFW unloads at exit still hold; unloaded, they cannot
@@ -87,8 +88,11 @@ struct Viewer {
         : folder(where) {
         const std::string leaks =
             opensDisplay ? "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " : "";
-        std::vector<std::string> command = {
-            "/bin/sh", "-c", shellFirst + leaks + "exec \"$0\" \"$@\" >stdout.txt", viewerPath()};
+        std::vector<std::string> command = {"/bin/sh", "-c",
+                                            "export XDG_CONFIG_HOME=\"$PWD/config\"; " +
+                                                shellFirst + leaks +
+                                                "exec \"$0\" \"$@\" >stdout.txt",
+                                            viewerPath()};
         command.insert(command.end(), args.begin(), args.end());
         pid = viewerprocess::start(command, folder.path(), "stderr.txt");
     }

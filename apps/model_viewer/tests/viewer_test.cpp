@@ -1364,3 +1364,57 @@ TEST_F(ModelViewer, ATextureThatCannotBeUsedIsLeftOutWithOneWarning) {
 }
 
 }  // namespace
+
+/* ---- Settings in the window --------------------------------------------- */
+
+namespace {
+
+CamView startViewOf(const std::string& path, int width, int height) {
+    Model model;
+    std::string error;
+    EXPECT_TRUE(loadModel(path, &model, &error)) << error;
+    Canvas canvas(model, width, height);
+    CamView view;
+    camGetView(&canvas, &view);
+    return view;
+}
+
+TEST_F(LiveWindow, AModelFileChangedOnDiskIsReadAgainAndTheViewStays) {
+    const std::string path = folder_ / "model.obj";
+    std::ofstream(path) << kSquare;
+    const CamView start = startViewOf(path, kWidth, kHeight);
+    open(path);
+    /* Replaced whole, as editors and exporters save: a triangle twice the
+     * square's size, whose own start view is another. */
+    std::ofstream(folder_ / "next.obj") << "v 0 0 0\nv 2 0 0\nv 2 2 0\nf 1 2 3\n";
+    ASSERT_EQ(std::rename((folder_ / "next.obj").c_str(), path.c_str()), 0);
+    EXPECT_NE(xdriver::waitForWindow("model.obj - 1 triangles - perspective", 10.0), 0u)
+        << "not read again";
+    EXPECT_TRUE(sameView(closeAndReadView(), start)) << "the view did not stay";
+}
+
+TEST_F(LiveWindow, CStepsThroughTheFilesCamerasAndBackToTheStartView) {
+    const std::string path = testModel("glTF2/cameras/Cameras.gltf");
+    open(path);
+    const xdriver::Image start = picture();
+    typeKey("c");
+    EXPECT_TRUE(settlesAwayFrom(start)) << "the first camera changed nothing";
+    typeKey("c");
+    typeKey("c");
+    EXPECT_TRUE(sameView(closeAndReadView(), startViewOf(path, kWidth, kHeight)))
+        << "two cameras on, not the start view";
+}
+
+TEST_F(LiveWindow, F11FillsTheScreenAndGivesTheWindowBack) {
+    open(testModel("PLY/cube.ply"));
+    typeKey("F11");
+    EXPECT_TRUE(xdriver::waitFor([&] { return xdriver::geometry(window_).width > kWidth; }))
+        << "not full screen";
+    typeKey("F11");
+    EXPECT_TRUE(xdriver::waitFor([&] {
+        const xdriver::Rect area = xdriver::geometry(window_);
+        return area.width == kWidth && area.height == kHeight;
+    })) << "the window not given back";
+}
+
+}  // namespace

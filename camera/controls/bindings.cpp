@@ -323,8 +323,8 @@ void camBoundDragStep(Camera* camera, const CamDrag& drag, int x, int flippedY) 
             scaleWindowAt(camera, camera->pressX, camera->pressY, factor);
             break;
         case CAM_ACTION_TWIST:
-            camTwistRecord(camera,
-                           speed * sweptDegrees(*camera, drag.lastX, drag.lastY, x, flippedY));
+            camTwistRecord(camera, speed * sweptDegrees(*camera, drag.lastX + 0.5, drag.lastY + 0.5,
+                                                        x + 0.5, flippedY + 0.5));
             break;
         default:
             break;

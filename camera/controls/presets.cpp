@@ -28,11 +28,11 @@ constexpr CamAxis kAcross = CAM_AXIS_HORIZONTAL;
  * pixels; two fingers dolly and pan (touches.TWO, DOLLY_PAN). */
 constexpr CamBinding kOrbitControls[] = {
     {kButton, CAM_BUTTON_LEFT, 0, CAM_ACTION_ORBIT, kDown, 2.0},
-    {kButton, CAM_BUTTON_MIDDLE, 0, CAM_ACTION_DOLLY, kDown, 0.5920046},
+    {kButton, CAM_BUTTON_MIDDLE, 0, CAM_ACTION_DOLLY, kDown, 0.5920046515502142},
     {kButton, CAM_BUTTON_RIGHT, 0, CAM_ACTION_PAN, kDown, 1.0},
     {kButton, CAM_BUTTON_LEFT, CAM_MOD_SHIFT, CAM_ACTION_PAN, kDown, 1.0},
     {kButton, CAM_BUTTON_LEFT, CAM_MOD_CTRL, CAM_ACTION_PAN, kDown, 1.0},
-    {kWheel, 0, 0, CAM_ACTION_DOLLY_AT, kDown, 0.2813342},
+    {kWheel, 0, 0, CAM_ACTION_DOLLY_AT, kDown, 0.2813342277760282},
     {kKey, CAM_K_UP, 0, CAM_ACTION_PAN, kDown, 7.0},
     {kKey, CAM_K_DOWN, 0, CAM_ACTION_PAN, kDown, -7.0},
     {kKey, CAM_K_LEFT, 0, CAM_ACTION_PAN, kAcross, 7.0},
@@ -47,7 +47,7 @@ constexpr CamBinding kOrbitControls[] = {
  * wheel pans, which take this library's (the wheel's notch is 1.2, as
  * Blender's zoom step). */
 constexpr CamBinding kBlender[] = {
-    {kButton, CAM_BUTTON_MIDDLE, 0, CAM_ACTION_ORBIT, kDown, 1.7777778},
+    {kButton, CAM_BUTTON_MIDDLE, 0, CAM_ACTION_ORBIT, kDown, 1.7777777777777777},
     {kButton, CAM_BUTTON_MIDDLE, CAM_MOD_SHIFT, CAM_ACTION_PAN, kDown, 1.0},
     {kButton, CAM_BUTTON_MIDDLE, CAM_MOD_CTRL, CAM_ACTION_DOLLY, kDown, 1.0},
     {kWheel, 0, 0, CAM_ACTION_DOLLY, kDown, 1.0},
@@ -81,13 +81,14 @@ constexpr CamBinding kCad[] = {
  * (MouseWheelMotionFactor 1), 1.21: ln(1.21) / ln(1.2) of a 1.2 notch.
  * Shift+Ctrl+left dollies, as it does there. */
 constexpr CamBinding kVtk[] = {
-    {kButton, CAM_BUTTON_LEFT, 0, CAM_ACTION_ORBIT, kDown, 1.1111111},
+    {kButton, CAM_BUTTON_LEFT, 0, CAM_ACTION_ORBIT, kDown, 1.1111111111111112},
     {kButton, CAM_BUTTON_MIDDLE, 0, CAM_ACTION_PAN, kDown, 1.0},
-    {kButton, CAM_BUTTON_RIGHT, 0, CAM_ACTION_DOLLY, kDown, 2.7500705},
+    {kButton, CAM_BUTTON_RIGHT, 0, CAM_ACTION_DOLLY, kDown, 2.7500704749987004},
     {kButton, CAM_BUTTON_LEFT, CAM_MOD_SHIFT, CAM_ACTION_PAN, kDown, 1.0},
     {kButton, CAM_BUTTON_LEFT, CAM_MOD_CTRL, CAM_ACTION_TWIST, kDown, 1.0},
-    {kButton, CAM_BUTTON_LEFT, CAM_MOD_SHIFT | CAM_MOD_CTRL, CAM_ACTION_DOLLY, kDown, 2.7500705},
-    {kWheel, 0, 0, CAM_ACTION_DOLLY, kDown, 1.0455174},
+    {kButton, CAM_BUTTON_LEFT, CAM_MOD_SHIFT | CAM_MOD_CTRL, CAM_ACTION_DOLLY, kDown,
+     2.7500704749987004},
+    {kWheel, 0, 0, CAM_ACTION_DOLLY, kDown, 1.0455173977264454},
 };
 
 struct Preset {

@@ -6,7 +6,8 @@
  * matrices, rays and projected points, the zoom at a pixel and the pointer
  * entry points; the views as values and as text (get, set, interpolate,
  * format, parse); motion by an amount, orbit styles, world up and limits;
- * damping, camUpdate with inertia running, and fingers.
+ * damping, camUpdate with inertia running, and fingers; bindings, their
+ * presets and the pivot.
  * Every so often the view is framed afresh outside the timed region, so that
  * long runs measure a sane camera and not one drifted to extreme values.
  *
@@ -1177,6 +1178,121 @@ void BM_TouchMove(benchmark::State& state) {
     camDestroy(kCanvas);
 }
 BENCHMARK(BM_TouchMove)->Arg(0)->Arg(1);
+
+/* ---------------------------------------------------------------------------
+ * Bindings and the pivot. A drag step of each preset's left-button or
+ * middle-button orbit, pan and dolly, back and forth as BM_PointerMove;
+ * the wheel under the classic preset (a notch in, a notch out: each a
+ * camZoomAt) and under OrbitControls' dolly toward the pointer; a preset
+ * put in place and the table read back; the pivot set, and set at a pixel.
+ */
+
+struct BoundDrag {
+    int preset;
+    int button;
+    int mods;
+};
+
+/* Arg: 0 OrbitControls' orbit, 1 its pan, 2 its dolly, 3 VTK's twist. */
+constexpr BoundDrag kBoundDrags[] = {
+    {CAM_BINDINGS_ORBIT, CAM_BUTTON_LEFT, 0},
+    {CAM_BINDINGS_ORBIT, CAM_BUTTON_RIGHT, 0},
+    {CAM_BINDINGS_ORBIT, CAM_BUTTON_MIDDLE, 0},
+    {CAM_BINDINGS_VTK, CAM_BUTTON_LEFT, CAM_MOD_CTRL},
+};
+
+void BM_BoundDragStep(benchmark::State& state) {
+    const BoundDrag& drag = kBoundDrags[state.range(0)];
+    auto press = [&drag] {
+        frameAfresh('s', 'r');
+        camUseBindings(kCanvas, drag.preset);
+        camPointerDown(kCanvas, drag.button, kPressX, kPressY, drag.mods);
+    };
+    press();
+    int step = 0;
+    for (auto _ : state) {
+        const bool away = (step & 1) == 0;
+        camPointerMove(kCanvas, away ? kPressX + 40 : kPressX, away ? kPressY - 30 : kPressY,
+                       drag.mods);
+        if (++step == kRefreshEvery) {
+            state.PauseTiming();
+            press();
+            step = 0;
+            state.ResumeTiming();
+        }
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_BoundDragStep)->DenseRange(0, 3);
+
+/* Arg: the preset (0 classic, 1 OrbitControls). */
+void BM_Wheel(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camUseBindings(kCanvas, static_cast<int>(state.range(0)));
+    int step = 0;
+    for (auto _ : state) {
+        camWheel(kCanvas, 200.5, 700.5, (step++ & 1) ? 1.0 : -1.0, 0);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_Wheel)->Arg(CAM_BINDINGS_CLASSIC)->Arg(CAM_BINDINGS_ORBIT);
+
+void BM_UseBindingsThenGet(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    CamBinding table[CAM_BINDINGS_CAPACITY];
+    int step = 0;
+    for (auto _ : state) {
+        camUseBindings(kCanvas, (step++ & 1) ? CAM_BINDINGS_VTK : CAM_BINDINGS_ORBIT);
+        benchmark::DoNotOptimize(camGetBindings(kCanvas, table, CAM_BINDINGS_CAPACITY));
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_UseBindingsThenGet);
+
+void BM_SetPivot(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    const double points[2][3] = {{0.25, 1.5, 2.0}, {0.75, 0.5, 1.0}};
+    int step = 0;
+    for (auto _ : state) {
+        camSetPivot(kCanvas, points[step++ & 1]);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetPivot);
+
+void BM_SetPivotAt(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    int step = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camSetPivotAt(kCanvas, 640.5, (step++ & 1) ? 300.5 : 500.5, 0.4));
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetPivotAt);
+
+/* The rotate drag step of BM_PointerMove, about a pivot off the center. */
+void BM_PointerMoveAboutPivot(benchmark::State& state) {
+    const double pivot[3] = {0.25, 1.5, 2.0};
+    auto press = [&pivot] {
+        frameAfresh('s', 'r');
+        camSetPivot(kCanvas, pivot);
+        camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, 0);
+    };
+    press();
+    int step = 0;
+    for (auto _ : state) {
+        const bool away = (step & 1) == 0;
+        camPointerMove(kCanvas, away ? kPressX + 40 : kPressX, away ? kPressY - 30 : kPressY, 0);
+        if (++step == kRefreshEvery) {
+            state.PauseTiming();
+            press();
+            step = 0;
+            state.ResumeTiming();
+        }
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_PointerMoveAboutPivot);
 
 /* ---------------------------------------------------------------------------
  * Registration and the table of ratios.

@@ -700,12 +700,15 @@ typedef enum CamAction {
 /* The direction a notch or key press moves an ORBIT or PAN. */
 typedef enum CamAxis { CAM_AXIS_VERTICAL = 0, CAM_AXIS_HORIZONTAL = 1 } CamAxis;
 
+/* The enum fields are ints, of a fixed size whatever the compiler makes
+ * of an enum, and any value a caller stores in them is read safely (and
+ * refused when it is none of the enum's). */
 typedef struct CamBinding {
-    CamInput input;
-    int code; /* the button or key; 0 for the wheel and fingers */
-    int mods; /* the CAM_MOD_ bits held, exactly */
-    CamAction action;
-    CamAxis axis; /* ORBIT and PAN on the wheel or a key; else ignored */
+    int input;    /* CamInput */
+    int code;     /* the button or key; 0 for the wheel and fingers */
+    int mods;     /* the CAM_MOD_ bits held, exactly */
+    int action;   /* CamAction */
+    int axis;     /* CamAxis: ORBIT and PAN on the wheel or a key; else ignored */
     double speed; /* finite and not 0 */
 } CamBinding;
 

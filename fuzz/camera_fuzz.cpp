@@ -808,6 +808,85 @@ void gestures(Input& in, void* canvas, int index, int which) {
     }
 }
 
+/* Bindings and the pivot: a preset, a table of bindings made of the input
+ * (mostly sound, some not), the table read back into a buffer of any room,
+ * the wheel, and the pivot set, set at a pixel, cleared and read. None of
+ * the setters moves the view; a refused call changes nothing. */
+void bindings(Input& in, void* canvas, int index, int which) {
+    const Seen before = look(canvas);
+    int acted = 0;
+    bool moves = false;
+    switch (which) {
+        case 0:
+            acted = camUseBindings(canvas, in.byte() % 8 == 7 ? in.integer() : in.byte() % 6);
+            break;
+        case 1: {
+            CamBinding table[CAM_BINDINGS_CAPACITY + 1];
+            const int count = in.byte() % (CAM_BINDINGS_CAPACITY + 2);
+            for (int i = 0; i < count && i <= CAM_BINDINGS_CAPACITY; ++i) {
+                const bool wild = in.byte() % 8 == 0;
+                table[i].input = wild ? in.integer() : in.byte() % 5;
+                table[i].code = wild ? in.integer() : in.byte() % 4;
+                table[i].mods = in.byte() % 8;
+                table[i].action = wild ? in.integer() : in.byte() % 19;
+                table[i].axis = in.byte() % 2;
+                table[i].speed = in.byte() % 2 ? in.number() : 0.5 * (1 + in.byte() % 4);
+            }
+            acted = camSetBindings(canvas, in.byte() % 16 ? table : nullptr,
+                                   count <= CAM_BINDINGS_CAPACITY ? count : in.integer());
+            break;
+        }
+        case 2: {
+            CamBinding out[CAM_BINDINGS_CAPACITY + 1];
+            std::memset(out, unwritten, sizeof out);
+            const int room = in.byte() % (CAM_BINDINGS_CAPACITY + 1);
+            const int count = camGetBindings(canvas, out, room);
+            if (count < 0 || count > CAM_BINDINGS_CAPACITY || (!hasRecord[index] && count != 0) ||
+                !unwrittenBytes(&out[room], 1)) {
+                broken("camGetBindings counted or wrote beyond its room", index);
+            }
+            return;
+        }
+        case 3: {
+            const double x = in.byte() % 2 ? in.number() : 8.0 * in.byte();
+            const double y = in.byte() % 2 ? in.number() : 8.0 * in.byte();
+            const double notches = in.byte() % 2 ? in.number() : 0.25 * (in.byte() % 9) - 1.0;
+            acted = camWheel(canvas, x, y, notches, in.byte() % 8);
+            moves = true;
+            break;
+        }
+        case 4: {
+            const double point[3] = {in.number(), in.number(), in.number()};
+            acted = camSetPivot(canvas, in.byte() % 16 ? point : nullptr);
+            break;
+        }
+        case 5: {
+            const double x = in.byte() % 2 ? in.number() : 8.0 * in.byte();
+            const double y = in.byte() % 2 ? in.number() : 8.0 * in.byte();
+            acted = camSetPivotAt(canvas, x, y, in.byte() % 2 ? in.number() : in.byte() / 256.0);
+            break;
+        }
+        default: {
+            camClearPivot(canvas);
+            double pivot[3];
+            std::memset(pivot, unwritten, sizeof pivot);
+            if (camGetPivot(canvas, pivot) || !unwrittenBytes(pivot, 3)) {
+                broken("a cleared pivot reads back", index);
+            }
+            break;
+        }
+    }
+    if (acted != 0 && acted != 1) {
+        broken("a binding or pivot result is neither 1 nor 0", index);
+    }
+    if ((!acted || !moves) && !(look(canvas) == before)) {
+        broken("a binding or pivot call that moves nothing changed the view", index);
+    }
+    if (acted && !hasRecord[index]) {
+        broken("a binding or pivot call acted without a record", index);
+    }
+}
+
 /* The view window as camGetFrustum reports it: left, right, bottom, top. */
 struct Window {
     double edges[4];
@@ -880,7 +959,9 @@ constexpr int controlsCount = 8;
 constexpr int lensEntry = controlsEntry + controlsCount;
 constexpr int gesturesEntry = lensEntry + 3;
 constexpr int gesturesCount = 5;
-constexpr int entryCount = gesturesEntry + gesturesCount;
+constexpr int bindingsEntry = gesturesEntry + gesturesCount;
+constexpr int bindingsCount = 7;
+constexpr int entryCount = bindingsEntry + bindingsCount;
 
 void call(Input& in, int index, int entry) {
     void* canvas = canvases[index];
@@ -1035,6 +1116,15 @@ void call(Input& in, int index, int entry) {
         case gesturesEntry + 3:
         case gesturesEntry + 4:
             gestures(in, canvas, index, entry - gesturesEntry);
+            break;
+        case bindingsEntry + 0:
+        case bindingsEntry + 1:
+        case bindingsEntry + 2:
+        case bindingsEntry + 3:
+        case bindingsEntry + 4:
+        case bindingsEntry + 5:
+        case bindingsEntry + 6:
+            bindings(in, canvas, index, entry - bindingsEntry);
             break;
         default: {
             /* Any size, enough or not: a line that does not fit leaves "". */

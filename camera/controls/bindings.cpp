@@ -71,12 +71,11 @@ bool takesCode(const CamBinding& binding) {
     return false;
 }
 
-bool isDrag(CamInput input) {
+bool isDrag(int input) {
     return input == CAM_INPUT_BUTTON || input == CAM_INPUT_ONE_FINGER;
 }
 
-/* What camSetBindings takes. The enums are read as ints: a caller's value
- * outside them is refused, not trusted. */
+/* What camSetBindings takes: a caller's value outside an enum is refused. */
 bool isSound(const CamBinding& binding) {
     const int input = binding.input;
     const int action = binding.action;

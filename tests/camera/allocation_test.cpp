@@ -231,6 +231,42 @@ void everyCommand(void* canvas) {
     while (camUpdate(canvas, 1.0 / 60)) {
     }
     camSetDamping(canvas, 0.0);
+    /* Bindings: every preset's drags, wheel, keys and fingers, a table of
+     * the program's own and one refused, the table read back; the pivot. */
+    CamBinding table[CAM_BINDINGS_CAPACITY];
+    for (int preset : {CAM_BINDINGS_ORBIT, CAM_BINDINGS_BLENDER, CAM_BINDINGS_MAYA,
+                       CAM_BINDINGS_CAD, CAM_BINDINGS_VTK, CAM_BINDINGS_CLASSIC}) {
+        camUseBindings(canvas, preset);
+        for (int button : {CAM_BUTTON_LEFT, CAM_BUTTON_MIDDLE, CAM_BUTTON_RIGHT}) {
+            for (int mods : {0, int{CAM_MOD_SHIFT}, int{CAM_MOD_CTRL}, int{CAM_MOD_ALT}}) {
+                camPointerDown(canvas, button, 300, 200, mods);
+                camPointerMove(canvas, 320, 190, mods);
+                camPointerUp(canvas, button, 320, 190, mods);
+                camWheel(canvas, 100.5, 80.25, 0.5, mods);
+            }
+        }
+        camKey(canvas, CAM_K_UP);
+        camKey(canvas, CAM_K_sLEFT);
+        camTouchDown(canvas, 1, 300.5, 200.5);
+        camTouchMove(canvas, 1, 340.5, 220.5);
+        camTouchDown(canvas, 2, 500.5, 200.5);
+        camTouchMove(canvas, 2, 520.5, 260.5);
+        camTouchUp(canvas, 1, 0, 0);
+        camTouchUp(canvas, 2, 0, 0);
+        camGetBindings(canvas, table, CAM_BINDINGS_CAPACITY);
+    }
+    const int count = camGetBindings(canvas, table, CAM_BINDINGS_CAPACITY);
+    camSetBindings(canvas, table, count);
+    table[0].speed = 0.0;
+    camSetBindings(canvas, table, count);
+    camUseBindings(canvas, CAM_BINDINGS_CLASSIC);
+    const double pivot[3] = {0.5, 1.0, 1.5};
+    camSetPivot(canvas, pivot);
+    camOrbitBy(canvas, 10.0, 5.0);
+    camProject(canvas, pivot, &d[0], &d[1], &d[2]);
+    camSetPivotAt(canvas, d[0], d[1], d[2]);
+    camGetPivot(canvas, d);
+    camClearPivot(canvas);
 }
 
 TEST_F(AllocationTest, OnlyCreatingARecordAllocates) {

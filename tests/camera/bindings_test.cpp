@@ -72,10 +72,10 @@ TEST_F(BindingsTest, AnUnsoundBindingRefusesTheWholeTable) {
         return b;
     };
     const CamBinding bad[] = {
-        with([](CamBinding& b) { b.input = static_cast<CamInput>(5); }),
-        with([](CamBinding& b) { b.input = static_cast<CamInput>(-1); }),
-        with([](CamBinding& b) { b.action = static_cast<CamAction>(19); }),
-        with([](CamBinding& b) { b.axis = static_cast<CamAxis>(2); }),
+        with([](CamBinding& b) { b.input = 5; }),
+        with([](CamBinding& b) { b.input = -1; }),
+        with([](CamBinding& b) { b.action = 19; }),
+        with([](CamBinding& b) { b.axis = 2; }),
         with([](CamBinding& b) { b.code = 4; }),
         with([](CamBinding& b) { b.code = 0; }),
         with([](CamBinding& b) { b.mods = 8; }),
@@ -110,7 +110,7 @@ TEST_F(BindingsTest, AnUnsoundBindingRefusesTheWholeTable) {
 TEST_F(BindingsTest, ClassicTableReadsBackTheRulesOfModelAndControl) {
     CamBinding table[CAM_BINDINGS_CAPACITY];
     const int count = camGetBindings(canvas(), table, CAM_BINDINGS_CAPACITY);
-    const auto actionOf = [&](CamInput input, int code, int mods) {
+    const auto actionOf = [&](int input, int code, int mods) -> int {
         for (int i = 0; i < count; ++i) {
             if (table[i].input == input && table[i].code == code && table[i].mods == mods) {
                 return table[i].action;

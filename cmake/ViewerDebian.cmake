@@ -13,7 +13,7 @@
 #                                libraries' and adapters' link names, the
 #                                CMake package, the pkg-config files, and
 #                                every install rule without a component
-#   python3-viewer-camera        component python: the module and its stub
+#   python3-viewer-camera        component python: the package viewer_camera
 # Each carries the copyright file and compressed changelog Debian expects in
 # /usr/share/doc/<package>/; shlibdeps fills in their library dependencies.
 # packaging/debian/ holds those files and the library package's trigger.
@@ -162,7 +162,9 @@ endforeach()
 
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME ${VIEWER_DEB_PYTHON})
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
-set(CPACK_DEBIAN_PYTHON_DESCRIPTION "${summary} - Python 3 module\n${about}\n.\nThis package holds the Python 3 module viewer_camera: a Camera class, its\nmatrices as numpy arrays and its views as immutable values.")
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "${summary} - Python 3 package\n${about}\n.\nThis package holds the Python 3 package viewer_camera: a Camera class, its\nmatrices as numpy arrays, batched projection and rays, views as immutable\nvalues, type stubs, and event glue for pyglet and Qt windows.")
+# The event glue imports its toolkit when it is imported itself.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-pyglet, python3-pyqt6 | python3-pyqt5")
 # The module is built for one Python version; numpy it imports at run time.
 # With BUILD_SHARED_LIBS it links the shared libraries built beside it, which
 # dpkg-shlibdeps is shown where to find and the runtime package provides.

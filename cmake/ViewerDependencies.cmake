@@ -117,10 +117,11 @@ if(VIEWER_BENCH AND NOT VIEWER_SANITIZE)
 endif()
 
 # The Python module is built for Debian's /usr/bin/python3 even when another
-# Python comes first on the PATH: that is the one its package serves.
+# Python comes first on the PATH: that is the one its package serves. A
+# Python_EXECUTABLE given to the configure (pip's, by setup.py) is kept.
 if(VIEWER_PYTHON)
   find_program(VIEWER_PYTHON_EXECUTABLE python3 PATHS /usr/bin NO_DEFAULT_PATH)
-  if(VIEWER_PYTHON_EXECUTABLE)
+  if(VIEWER_PYTHON_EXECUTABLE AND NOT Python_EXECUTABLE)
     set(Python_EXECUTABLE ${VIEWER_PYTHON_EXECUTABLE})
   endif()
   find_package(Python 3 QUIET COMPONENTS Interpreter Development.Module)

@@ -1,46 +1,121 @@
 // SPDX-License-Identifier: MIT
 /*
- * viewer_camera.cpp: the camera library as the Python module viewer_camera.
+ * viewer_camera.cpp: the camera library as the extension module
+ * viewer_camera._camera, which the package viewer_camera re-exports.
  *
- * Relies on camera/camera.h and pybind11 with its numpy support. A Camera
- * owns one record, keyed by the Camera's own address; it is made in the
- * constructor and destroyed by close(), by the end of a `with` block or when
- * the object is collected. Matrices come back as 4 x 4 numpy arrays in
+ * Relies on binding.h, camera/camera.h and pybind11 with its numpy support.
+ * A Camera owns one record, keyed by the Camera's own address; it is made in
+ * the constructor and destroyed by close(), by the end of a `with` block or
+ * when the object is collected. Matrices come back as 4 x 4 numpy arrays in
  * row-major order (the library's column-major arrays transposed) so that
- * `m @ v` means what it says. Entry points that refuse their input raise
- * ValueError naming the call; the refusal has changed nothing.
+ * `m @ v` means what it says, and in OpenGL's order from the _gl getters.
+ * Entry points that refuse their input raise ValueError naming the call; the
+ * refusal has changed nothing. Positions in pixels are floats, rounded down
+ * to the pixel where the library takes whole pixels.
  */
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <new>
 #include <string>
 #include <tuple>
 
 #include "camera/camera.h"
+#include "python/binding.h"
 
-namespace py = pybind11;
+namespace viewer_camera {
 
-namespace {
-
-using Vec3 = std::array<double, 3>;
-
-/* The library refuses and says nothing more: the message names the call and
- * what it refuses. */
 void require(int accepted, const char* call, const char* refused) {
     if (!accepted) {
         throw py::value_error(std::string(call) + " refused " + refused);
     }
 }
 
-char modeCharacter(const std::string& mode, const char* what) {
-    if (mode.size() != 1) {
-        throw py::value_error(std::string(what) + " takes one character, not '" + mode + "'");
+std::recursive_mutex& libraryLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+std::atomic<int>& batchesRunning() {
+    static std::atomic<int> count{0};
+    return count;
+}
+
+Camera::Camera() {
+    LibraryCall call;
+    if (!camCreate(canvas())) {
+        throw std::bad_alloc();
     }
-    return mode[0];
+    open_ = true;
+}
+
+Camera::~Camera() {
+    close();
+}
+
+void Camera::close() {
+    if (open_) {
+        camDestroy(Canvas(canvas()));
+        open_ = false;
+    }
+}
+
+Canvas Camera::live() const {
+    if (!open_) {
+        throw py::value_error("operation on a closed Camera");
+    }
+    return Canvas(canvas());
+}
+
+void Camera::setBox(const std::array<double, 6>& b) {
+    require(camSetBox(live(), b[0], b[1], b[2], b[3], b[4], b[5]), "set_box",
+            "a bound that is not finite");
+    box_ = b;
+}
+
+py::tuple Camera::box() const {
+    live();
+    return py::make_tuple(box_[0], box_[1], box_[2], box_[3], box_[4], box_[5]);
+}
+
+void Camera::setViewport(int width, int height) {
+    if (width < 0 || height < 0) {
+        throw py::value_error("set_viewport refused a negative size " + std::to_string(width) +
+                              " x " + std::to_string(height));
+    }
+    camSetViewport(live(), width, height);
+    width_ = width;
+    height_ = height;
+}
+
+int pixelOf(double position, const char* what) {
+    if (std::isnan(position)) {
+        throw py::value_error(std::string(what) + " is not a number");
+    }
+    const double down = std::floor(position);
+    if (down <= std::numeric_limits<int>::min()) {
+        return std::numeric_limits<int>::min();
+    }
+    return down >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                   : static_cast<int>(down);
+}
+
+std::array<double, 3> vector3From(const py::handle& value, const char* what) {
+    using Doubles = py::array_t<double, py::array::c_style | py::array::forcecast>;
+    const Doubles array = Doubles::ensure(value);
+    if (!array) {
+        throw py::type_error(std::string(what) + " must be three numbers");
+    }
+    if (array.ndim() != 1 || array.shape(0) != 3) {
+        throw py::value_error(std::string(what) +
+                              " must be three numbers (shape (3,)), not shape " +
+                              std::string(py::str(array.attr("shape"))));
+    }
+    return {array.data()[0], array.data()[1], array.data()[2]};
 }
 
 py::array_t<double> vector3(const double* v) {
@@ -54,8 +129,30 @@ py::array_t<double> vector3(const double* v) {
 
 py::array_t<double> frozenVector3(const double* v) {
     py::array_t<double> out = vector3(v);
-    py::detail::array_proxy(out.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
+    out.attr("setflags")(py::arg("write") = false);
     return out;
+}
+
+namespace {
+
+using Vec3 = std::array<double, 3>;
+
+/* A mode's one character, checked against those the library knows. */
+char modeCharacter(const std::string& mode, const char* what, const char* known) {
+    if (mode.size() != 1 || std::string(known).find(mode[0]) == std::string::npos) {
+        std::string choices;
+        for (const char* k = known; *k != '\0'; ++k) {
+            choices += std::string(choices.empty() ? "'" : ", '") + *k + "'";
+        }
+        throw py::value_error(std::string(what) + " is one of " + choices + ", not '" + mode + "'");
+    }
+    return mode[0];
+}
+
+/* A value as a member of the package's enum class `name`: getters give
+ * OrbitStyle.TURNTABLE, not 1. */
+py::object enumMember(const char* name, int value) {
+    return py::module_::import("viewer_camera").attr(name)(value);
 }
 
 /* Row r, column c of the result is m[c*4 + r]. */
@@ -68,6 +165,14 @@ py::array_t<T> rowMajor(const T m[16]) {
             data[r * 4 + c] = m[c * 4 + r];
         }
     }
+    return out;
+}
+
+/* The library's column-major floats as they are: the 16 values in the order
+ * glUniformMatrix4fv(..., GL_FALSE, ...) and moderngl's write take. */
+py::array_t<float> glOrder(const float m[16]) {
+    py::array_t<float> out(16);
+    std::copy(m, m + 16, out.mutable_data());
     return out;
 }
 
@@ -87,60 +192,6 @@ bool wantsSingle(const py::object& dtype) {
     throw py::value_error("matrices are float64 or float32, not " + std::string(py::str(dtype)));
 }
 
-class Camera {
-public:
-    Camera() {
-        if (!camCreate(canvas())) {
-            throw std::bad_alloc();
-        }
-        open_ = true;
-    }
-    ~Camera() {
-        close();
-    }
-    Camera(const Camera&) = delete;
-    Camera& operator=(const Camera&) = delete;
-
-    void close() {
-        if (open_) {
-            camDestroy(canvas());
-            open_ = false;
-        }
-    }
-    bool closed() const {
-        return !open_;
-    }
-
-    /* The canvas of an open Camera; a closed one raises, as a closed file
-     * does. */
-    void* live() const {
-        if (!open_) {
-            throw py::value_error("operation on a closed Camera");
-        }
-        return canvas();
-    }
-
-    /* camSetBox keeps no box it refuses and has no getter: the binding
-     * remembers the box it gave, starting from the record's creation box. */
-    void setBox(const std::array<double, 6>& b) {
-        require(camSetBox(live(), b[0], b[1], b[2], b[3], b[4], b[5]), "set_box",
-                "a bound that is not finite");
-        box_ = b;
-    }
-    py::tuple box() const {
-        live();
-        return py::make_tuple(box_[0], box_[1], box_[2], box_[3], box_[4], box_[5]);
-    }
-
-private:
-    void* canvas() const {
-        return const_cast<Camera*>(this);
-    }
-
-    bool open_ = false;
-    std::array<double, 6> box_ = {0.0, 1.0, 0.0, 1.0, 0.0, 1.0};
-};
-
 std::string getMode(const Camera& camera, void (*get)(void*, char*)) {
     char mode = 0;
     get(camera.live(), &mode);
@@ -148,38 +199,43 @@ std::string getMode(const Camera& camera, void (*get)(void*, char*)) {
 }
 
 py::object viewMatrix(const Camera& camera, const py::object& dtype) {
-    void* c = camera.live();
     if (wantsSingle(dtype)) {
         float m[16];
-        camGetViewMatrixf(c, m);
+        camGetViewMatrixf(camera.live(), m);
         return rowMajor(m);
     }
     double m[16];
-    camGetViewMatrix(c, m);
+    camGetViewMatrix(camera.live(), m);
     return rowMajor(m);
 }
+
+const char* const kProjectionRefused =
+    "an unknown clip convention or a view without a finite matrix";
 
 py::object projectionMatrix(const Camera& camera, int clip, const py::object& dtype) {
-    void* c = camera.live();
-    const char* refused = "an unknown clip convention or a view without a finite matrix";
     if (wantsSingle(dtype)) {
         float m[16];
-        require(camGetProjectionMatrixf(c, clip, m), "projection_matrix", refused);
+        require(camGetProjectionMatrixf(camera.live(), clip, m), "projection_matrix",
+                kProjectionRefused);
         return rowMajor(m);
     }
     double m[16];
-    require(camGetProjectionMatrix(c, clip, m), "projection_matrix", refused);
+    require(camGetProjectionMatrix(camera.live(), clip, m), "projection_matrix",
+            kProjectionRefused);
     return rowMajor(m);
 }
 
-CamView makeView(const Vec3& eye, const Vec3& center, const Vec3& up, double winLeft,
-                 double winRight, double winBottom, double winTop, double zNear, double zFar,
-                 const std::string& projection) {
+CamView makeView(const py::object& eye, const py::object& center, const py::object& up,
+                 double winLeft, double winRight, double winBottom, double winTop, double zNear,
+                 double zFar, const std::string& projection) {
+    const Vec3 e = vector3From(eye, "CamView eye");
+    const Vec3 c = vector3From(center, "CamView center");
+    const Vec3 u = vector3From(up, "CamView up");
     CamView v;
     for (int i = 0; i < 3; ++i) {
-        v.eye[i] = eye[i];
-        v.center[i] = center[i];
-        v.up[i] = up[i];
+        v.eye[i] = e[i];
+        v.center[i] = c[i];
+        v.up[i] = u[i];
     }
     v.winLeft = winLeft;
     v.winRight = winRight;
@@ -187,7 +243,7 @@ CamView makeView(const Vec3& eye, const Vec3& center, const Vec3& up, double win
     v.winTop = winTop;
     v.zNear = zNear;
     v.zFar = zFar;
-    v.projection = modeCharacter(projection, "CamView projection");
+    v.projection = modeCharacter(projection, "a view's projection", "po");
     return v;
 }
 
@@ -232,22 +288,39 @@ CamView interpolateView(const CamView& a, const CamView& b, double t) {
 
 void bindView(py::module_& m) {
     py::class_<CamView>(m, "CamView",
-                        "A view as an immutable value: eye, center and up, the view window, "
-                        "near and far, and the projection character ('p' or 'o').")
+                        "A view as an immutable value: eye, center and up in world units, the "
+                        "view window (at the near plane in perspective), near and far as "
+                        "distances from the eye, and the projection ('p' perspective or 'o' "
+                        "orthographic). Equal views compare and hash equal; pickling and "
+                        "to_text/from_text keep every bit.")
         .def(py::init(&makeView), py::arg("eye"), py::arg("center"), py::arg("up"),
              py::arg("win_left"), py::arg("win_right"), py::arg("win_bottom"), py::arg("win_top"),
-             py::arg("z_near"), py::arg("z_far"), py::arg("projection") = "p")
-        .def_property_readonly("eye", [](const CamView& v) { return frozenVector3(v.eye); })
-        .def_property_readonly("center", [](const CamView& v) { return frozenVector3(v.center); })
-        .def_property_readonly("up", [](const CamView& v) { return frozenVector3(v.up); })
-        .def_readonly("win_left", &CamView::winLeft)
-        .def_readonly("win_right", &CamView::winRight)
-        .def_readonly("win_bottom", &CamView::winBottom)
-        .def_readonly("win_top", &CamView::winTop)
-        .def_readonly("z_near", &CamView::zNear)
-        .def_readonly("z_far", &CamView::zFar)
-        .def_property_readonly("projection",
-                               [](const CamView& v) { return std::string(1, v.projection); })
+             py::arg("z_near"), py::arg("z_far"), py::arg("projection") = "p",
+             "eye, center and up are three numbers each (a flat (3,) array or a sequence); "
+             "projection 'p' or 'o'. Any numbers are taken: Camera.view refuses a view the "
+             "camera cannot draw.")
+        .def_property_readonly(
+            "eye", [](const CamView& v) { return frozenVector3(v.eye); },
+            "The eye's position in world units, a read-only (3,) float64 array.")
+        .def_property_readonly(
+            "center", [](const CamView& v) { return frozenVector3(v.center); },
+            "The point looked at, in world units, a read-only (3,) float64 array.")
+        .def_property_readonly(
+            "up", [](const CamView& v) { return frozenVector3(v.up); },
+            "The up direction (any length), a read-only (3,) float64 array.")
+        .def_readonly("win_left", &CamView::winLeft,
+                      "The view window's left edge in world units (at the near plane in "
+                      "perspective).")
+        .def_readonly("win_right", &CamView::winRight, "The view window's right edge.")
+        .def_readonly("win_bottom", &CamView::winBottom, "The view window's bottom edge.")
+        .def_readonly("win_top", &CamView::winTop, "The view window's top edge.")
+        .def_readonly("z_near", &CamView::zNear,
+                      "The near plane's distance from the eye in world units.")
+        .def_readonly("z_far", &CamView::zFar,
+                      "The far plane's distance from the eye in world units.")
+        .def_property_readonly(
+            "projection", [](const CamView& v) { return std::string(1, v.projection); },
+            "'p' perspective or 'o' orthographic.")
         .def("to_text", &formatView,
              "The view as one line of text that from_text reads back bit for bit. Raises "
              "ValueError for a view the camera would refuse.")
@@ -263,22 +336,63 @@ void bindView(py::module_& m) {
              })
         .def("__hash__", [](const CamView& v) { return py::hash(viewFields(v)); })
         .def(py::pickle(&viewFields, [](const py::tuple& f) {
-            return makeView(f[0].cast<Vec3>(), f[1].cast<Vec3>(), f[2].cast<Vec3>(),
-                            f[3].cast<double>(), f[4].cast<double>(), f[5].cast<double>(),
-                            f[6].cast<double>(), f[7].cast<double>(), f[8].cast<double>(),
-                            f[9].cast<std::string>());
+            return makeView(f[0], f[1], f[2], f[3].cast<double>(), f[4].cast<double>(),
+                            f[5].cast<double>(), f[6].cast<double>(), f[7].cast<double>(),
+                            f[8].cast<double>(), f[9].cast<std::string>());
         }));
 
     m.def("interpolate_view", &interpolateView, py::arg("a"), py::arg("b"), py::arg("t"),
-          "The view a fraction t in [0, 1] of the way from a to b (a at 0, b at 1 exactly).");
+          "The view a fraction t in [0, 1] of the way from a to b (a at 0, b at 1 exactly); "
+          "ValueError for t outside [0, 1] or a view the camera cannot take.");
+}
+
+/* The key codes camKey acts on, from the library's key table: the name and
+ * code, the key (an upper-case letter or a CamNamedKey), its modifiers,
+ * whether the key is read by the character it types rather than pressed,
+ * and its meaning. */
+struct KeyCode {
+    const char* name;
+    int code;
+    int key;
+    int mods;
+    bool typed;
+    const char* meaning;
+};
+
+#define PRESSED_KEY(name, code, key, mods, meaning) {#name, code, key, mods, false, meaning},
+#define TYPED_KEY(name, code, key, mods, meaning) {#name, code, key, mods, true, meaning},
+const KeyCode kKeys[] = {CAM_KEYS_PRESSED(PRESSED_KEY) CAM_KEYS_TYPED(TYPED_KEY)};
+#undef PRESSED_KEY
+#undef TYPED_KEY
+
+/* A key as the glue names it: the character, or UP, LEFT, RIGHT, DOWN. */
+std::string keyName(int key) {
+    switch (key) {
+        case CAM_KEY_UP:
+            return "UP";
+        case CAM_KEY_LEFT:
+            return "LEFT";
+        case CAM_KEY_RIGHT:
+            return "RIGHT";
+        case CAM_KEY_DOWN:
+            return "DOWN";
+        default:
+            return std::string(1, static_cast<char>(key));
+    }
+}
+
+bool knownKey(int code) {
+    for (const KeyCode& key : kKeys) {
+        if (key.code == code) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void bindConstants(py::module_& m) {
     const std::pair<const char*, int> constants[] = {
-#define KEY_CONSTANT(name, code, key, mods, meaning) {"K_" #name, CAM_K_##name},
-        CAM_KEYS(KEY_CONSTANT)
-#undef KEY_CONSTANT
-            {"CLIP_MINUS_ONE_TO_ONE", CAM_CLIP_MINUS_ONE_TO_ONE},
+        {"CLIP_MINUS_ONE_TO_ONE", CAM_CLIP_MINUS_ONE_TO_ONE},
         {"CLIP_ZERO_TO_ONE", CAM_CLIP_ZERO_TO_ONE},
         {"CLIP_REVERSED_Z", CAM_CLIP_REVERSED_Z},
         {"CLIP_REVERSED_Z_INFINITE", CAM_CLIP_REVERSED_Z_INFINITE},
@@ -298,17 +412,36 @@ void bindConstants(py::module_& m) {
     for (const auto& [name, value] : constants) {
         m.attr(name) = value;
     }
+    py::list keys;
+    for (const KeyCode& key : kKeys) {
+        keys.append(
+            py::make_tuple(key.name, key.code, keyName(key.key), key.mods, key.typed, key.meaning));
+    }
+    m.attr("KEYS") = py::tuple(keys);
     m.attr("__version__") = std::to_string(CAM_VERSION_MAJOR) + "." +
                             std::to_string(CAM_VERSION_MINOR) + "." +
                             std::to_string(CAM_VERSION_PATCH);
 }
 
+/* A mode property: the getter, and a setter that refuses a character the
+ * library does not know. */
+void bindMode(py::class_<Camera>& cls, const char* name, void (*get)(void*, char*),
+              void (*set)(void*, char), const char* known, const char* doc) {
+    cls.def_property(
+        name, [get](const Camera& self) { return getMode(self, get); },
+        [set, name, known](const Camera& self, const std::string& mode) {
+            set(self.live(), modeCharacter(mode, name, known));
+        },
+        doc);
+}
+
 void bindCamera(py::class_<Camera>& cls) {
     using C = const Camera&;
     const py::arg x("x"), y("y");
-    cls.def(py::init<>())
-        .def("close", &Camera::close, "Destroys the record; later calls raise ValueError.")
-        .def_property_readonly("closed", &Camera::closed)
+    cls.def(py::init<>(), "A record of its own, framed on the unit box until set_box and reset.")
+        .def("close", &Camera::close,
+             "Destroys the record; later calls raise ValueError. Closing twice is harmless.")
+        .def_property_readonly("closed", &Camera::closed, "True once close() has run.")
         .def(
             "__enter__",
             [](Camera& self) -> Camera& {
@@ -319,8 +452,9 @@ void bindCamera(py::class_<Camera>& cls) {
         .def("__exit__", [](Camera& self, const py::args&) { self.close(); })
 
         .def_property("box", &Camera::box, &Camera::setBox,
-                      "The scene box (xmin, xmax, ymin, ymax, zmin, zmax), stored as given; "
-                      "a bound that is not finite raises ValueError. reset() frames it.")
+                      "The scene box (xmin, xmax, ymin, ymax, zmin, zmax) in world units, "
+                      "stored as given; a bound that is not finite raises ValueError. reset() "
+                      "frames it.")
         .def(
             "set_box",
             [](Camera& self, double xmin, double xmax, double ymin, double ymax, double zmin,
@@ -328,31 +462,20 @@ void bindCamera(py::class_<Camera>& cls) {
                 self.setBox({xmin, xmax, ymin, ymax, zmin, zmax});
             },
             py::arg("xmin"), py::arg("xmax"), py::arg("ymin"), py::arg("ymax"), py::arg("zmin"),
-            py::arg("zmax"))
+            py::arg("zmax"), "Sets box; ValueError for a bound that is not finite.");
+    bindMode(cls, "projection", camGetProjection, camSetProjection, "po",
+             "'p' perspective or 'o' orthographic; ValueError for any other character.");
+    bindMode(cls, "model", camGetModel, camSetModel, "swo",
+             "'s' scene, 'w' walk or 'o' object; ValueError for any other character.");
+    bindMode(cls, "control", camGetControl, camSetControl, "rt",
+             "'r' rotate or 't' translate; ValueError for any other character.");
 
-        .def_property(
-            "projection", [](C self) { return getMode(self, camGetProjection); },
-            [](C self, const std::string& p) {
-                camSetProjection(self.live(), modeCharacter(p, "projection"));
-            },
-            "'p' perspective or 'o' orthographic.")
-        .def_property(
-            "model", [](C self) { return getMode(self, camGetModel); },
-            [](C self, const std::string& p) {
-                camSetModel(self.live(), modeCharacter(p, "model"));
-            },
-            "'s' scene, 'w' walk or 'o' object.")
-        .def_property(
-            "control", [](C self) { return getMode(self, camGetControl); },
-            [](C self, const std::string& p) {
-                camSetControl(self.live(), modeCharacter(p, "control"));
-            },
-            "'r' rotate or 't' translate.")
-
-        .def(
-            "set_viewport",
-            [](C self, int width, int height) { camSetViewport(self.live(), width, height); },
-            py::arg("width"), py::arg("height"))
+    cls.def("set_viewport", &Camera::setViewport, py::arg("width"), py::arg("height"),
+            "The canvas size in pixels (the framebuffer's, not the window's points on a "
+            "HiDPI screen). 0 (a minimised window) is taken; ValueError for a negative size.")
+        .def_property_readonly(
+            "viewport", [](C self) { return std::make_tuple(self.width(), self.height()); },
+            "(width, height) in pixels as last given to set_viewport; (100, 100) before.")
         .def_property_readonly(
             "frustum",
             [](C self) {
@@ -360,7 +483,8 @@ void bindCamera(py::class_<Camera>& cls) {
                 camGetFrustum(self.live(), &f[0], &f[1], &f[2], &f[3], &f[4], &f[5]);
                 return std::make_tuple(f[0], f[1], f[2], f[3], f[4], f[5]);
             },
-            "(left, right, bottom, top, z_near, z_far) as glFrustum or glOrtho take them.")
+            "(left, right, bottom, top, z_near, z_far) in world units, as glFrustum or "
+            "glOrtho take them.")
         .def_property_readonly(
             "look_at",
             [](C self) {
@@ -369,10 +493,13 @@ void bindCamera(py::class_<Camera>& cls) {
                              &u[2]);
                 return std::make_tuple(vector3(e), vector3(c), vector3(u));
             },
-            "(eye, center, up) as three numpy vectors.")
+            "(eye, center, up) as three (3,) float64 arrays, as gluLookAt takes them.")
 
-        .def("save", [](C self) { camSave(self.live()); })
-        .def("restore", [](C self) { camRestore(self.live()); })
+        .def(
+            "save", [](C self) { camSave(self.live()); }, "Remembers the view for restore().")
+        .def(
+            "restore", [](C self) { camRestore(self.live()); },
+            "Goes back to the view save() remembered.")
         .def(
             "reset",
             [](C self) {
@@ -381,86 +508,129 @@ void bindCamera(py::class_<Camera>& cls) {
             },
             "Frames the box; ValueError (the view as it was) for a box inverted on every axis "
             "or too small for its place.")
-        .def("fit", [](C self) { camFit(self.live()); })
-        .def("zoom_in", [](C self) { camZoomIn(self.live()); })
-        .def("zoom_out", [](C self) { camZoomOut(self.live()); })
+        .def(
+            "fit", [](C self) { camFit(self.live()); },
+            "Fits the view window to the box without moving the eye.")
+        .def(
+            "zoom_in", [](C self) { camZoomIn(self.live()); },
+            "One zoom step in about the window's centre.")
+        .def(
+            "zoom_out", [](C self) { camZoomOut(self.live()); },
+            "One zoom step out about the window's centre.")
         .def(
             "zoom_step", [](C self, bool zoomIn) { camZoomStep(self.live(), zoomIn); },
-            py::arg("zoom_in") = true)
+            py::arg("zoom_in") = true, "zoom_in() when zoom_in is true, else zoom_out().")
 
         .def(
             "mouse_button",
-            [](C self, const std::string& button, bool pressed, int px, int py,
+            [](C self, const std::string& button, bool pressed, double px, double py,
                const std::string& status) {
-                camMouseButton(self.live(), modeCharacter(button, "mouse_button button"), pressed,
-                               px, py, status.c_str());
+                camMouseButton(self.live(), modeCharacter(button, "mouse_button button", "123"),
+                               pressed, pixelOf(px, "x"), pixelOf(py, "y"), status.c_str());
             },
-            py::arg("button"), py::arg("pressed"), x, y, py::arg("status") = "")
+            py::arg("button"), py::arg("pressed"), x, y, py::arg("status") = "",
+            "A press or release in the toolkit's form: button '1', '2' or '3', position in "
+            "pixels (y down; fractions round down to the pixel), status 'S' at 0 for Shift, "
+            "'C' at 1 for Ctrl.")
         .def(
             "mouse_motion",
-            [](C self, int px, int py, const std::string& status) {
-                camMouseMotion(self.live(), px, py, status.c_str());
+            [](C self, double px, double py, const std::string& status) {
+                camMouseMotion(self.live(), pixelOf(px, "x"), pixelOf(py, "y"), status.c_str());
             },
-            x, y, py::arg("status") = "")
+            x, y, py::arg("status") = "", "A motion in the toolkit's form (see mouse_button).")
         .def(
             "increment",
             [](C self, const std::string& axis, const std::string& sign) {
-                camIncrement(self.live(), modeCharacter(axis, "increment axis"),
-                             modeCharacter(sign, "increment sign"));
+                camIncrement(self.live(), modeCharacter(axis, "increment axis", "xyz"),
+                             modeCharacter(sign, "increment sign", "+-"));
             },
-            py::arg("axis"), py::arg("sign") = "+")
+            py::arg("axis"), py::arg("sign") = "+",
+            "One dial step along or about axis 'x', 'y' or 'z', sign '+' or '-'.")
         .def(
-            "key", [](C self, int code) { camKey(self.live(), code); }, py::arg("code"))
+            "key",
+            [](C self, int code) {
+                if (!knownKey(code)) {
+                    throw py::value_error("key refused " + std::to_string(code) +
+                                          ", which is no Key");
+                }
+                camKey(self.live(), code);
+            },
+            py::arg("code"), "One key command: a Key member (or its int); ValueError for another.")
 
         .def("view_matrix", &viewMatrix, py::arg("dtype") = py::none(),
-             "The look-at view matrix, 4 x 4 row-major (m @ v transforms a column vector v); "
-             "dtype float64 (the default) or float32.")
+             "The look-at view matrix, a 4 x 4 row-major array: m[r, c] is row r, column c, "
+             "and m @ v transforms a column vector v. dtype float64 (the default) or float32. "
+             "For an upload to OpenGL use view_matrix_gl().")
+        .def(
+            "view_matrix_gl",
+            [](C self) {
+                float m[16];
+                camGetViewMatrixf(self.live(), m);
+                return glOrder(m);
+            },
+            "The view matrix as OpenGL takes it: 16 contiguous float32 in column-major order, "
+            "for glUniformMatrix4fv(location, 1, GL_FALSE, m) and moderngl's "
+            "uniform.write(m). The same values as view_matrix(dtype=float32).T.ravel().")
         .def("projection_matrix", &projectionMatrix,
              py::arg("clip") = static_cast<int>(CAM_CLIP_MINUS_ONE_TO_ONE),
              py::arg("dtype") = py::none(),
-             "The projection matrix for a CLIP_ convention, 4 x 4 row-major (m @ v transforms "
-             "a column vector v); ValueError for an unknown convention or a view without a "
-             "finite matrix.")
+             "The projection matrix for a Clip convention, a 4 x 4 row-major array (m @ v "
+             "transforms a column vector v); ValueError for an unknown convention or a view "
+             "without a finite matrix.")
+        .def(
+            "projection_matrix_gl",
+            [](C self, int clip) {
+                float m[16];
+                require(camGetProjectionMatrixf(self.live(), clip, m), "projection_matrix_gl",
+                        kProjectionRefused);
+                return glOrder(m);
+            },
+            py::arg("clip") = static_cast<int>(CAM_CLIP_MINUS_ONE_TO_ONE),
+            "The projection matrix as OpenGL takes it: 16 contiguous float32 in column-major "
+            "order (see view_matrix_gl).")
         .def(
             "ray",
-            [](C self, int px, int py) {
+            [](C self, double px, double py) {
                 double origin[3], direction[3];
-                camGetRay(self.live(), px, py, origin, direction);
+                camGetRay(self.live(), pixelOf(px, "x"), pixelOf(py, "y"), origin, direction);
                 return std::make_tuple(vector3(origin), vector3(direction));
             },
-            x, y, "(origin, direction) of the ray through the centre of pixel (x, y).")
-        .def(
-            "project",
-            [](C self, const Vec3& point) {
-                double pixel[3];
-                const int inside =
-                    camProject(self.live(), point.data(), &pixel[0], &pixel[1], &pixel[2]);
-                return std::make_tuple(vector3(pixel), inside != 0);
-            },
-            py::arg("point"),
-            "(numpy [x, y, depth], inside): the point's place on the canvas in pixels, its "
-            "depth from 0 to 1, and whether it lies between the near and far planes.")
+            x, y,
+            "(origin, direction), two (3,) float64 arrays: the ray through the centre of the "
+            "pixel that canvas position (x, y) lies in (pixels, y down, fractions round down); "
+            "the direction has unit length. ValueError for NaN.")
         .def(
             "zoom_at",
-            [](C self, int px, int py, bool zoomIn) { camZoomAt(self.live(), px, py, zoomIn); }, x,
-            y, py::arg("zoom_in") = true)
+            [](C self, double px, double py, bool zoomIn) {
+                camZoomAt(self.live(), pixelOf(px, "x"), pixelOf(py, "y"), zoomIn);
+            },
+            x, y, py::arg("zoom_in") = true,
+            "One zoom step about what lies under the pixel that position (x, y) lies in, which "
+            "stays under it.")
 
         .def(
             "pointer_down",
-            [](C self, int button, int px, int py, int mods) {
-                camPointerDown(self.live(), button, px, py, mods);
+            [](C self, int button, double px, double py, int mods) {
+                camPointerDown(self.live(), button, pixelOf(px, "x"), pixelOf(py, "y"), mods);
             },
-            py::arg("button"), x, y, py::arg("mods") = 0)
+            py::arg("button"), x, y, py::arg("mods") = 0,
+            "A press of a Button at canvas position (x, y) in pixels (y down; fractions round "
+            "down to the pixel, as the window-system adapters do) with Mod bits: left rotates, "
+            "middle or Shift+left pans, right or Ctrl+left zooms.")
         .def(
             "pointer_move",
-            [](C self, int px, int py, int mods) { camPointerMove(self.live(), px, py, mods); }, x,
-            y, py::arg("mods") = 0)
+            [](C self, double px, double py, int mods) {
+                camPointerMove(self.live(), pixelOf(px, "x"), pixelOf(py, "y"), mods);
+            },
+            x, y, py::arg("mods") = 0,
+            "The pointer at (x, y) in pixels: moves the drag a press started, if any.")
         .def(
             "pointer_up",
-            [](C self, int button, int px, int py, int mods) {
-                camPointerUp(self.live(), button, px, py, mods);
+            [](C self, int button, double px, double py, int mods) {
+                camPointerUp(self.live(), button, pixelOf(px, "x"), pixelOf(py, "y"), mods);
             },
-            py::arg("button"), x, y, py::arg("mods") = 0)
+            py::arg("button"), x, y, py::arg("mods") = 0,
+            "The release of a Button at (x, y) in pixels: ends its drag.")
 
         .def_property(
             "view",
@@ -476,12 +646,6 @@ void bindCamera(py::class_<Camera>& cls) {
             "ValueError.");
 }
 
-Vec3 worldUp(const Camera& camera) {
-    Vec3 up{};
-    camGetWorldUp(camera.live(), up.data());
-    return up;
-}
-
 CamLimits makeLimits(double minDistance, double maxDistance, double minElevation,
                      double maxElevation, double minFieldOfView, double maxFieldOfView) {
     return CamLimits{minDistance,  maxDistance,    minElevation,
@@ -495,20 +659,28 @@ py::tuple limitsFields(const CamLimits& l) {
 
 void bindLimits(py::module_& m) {
     const double none = std::numeric_limits<double>::max();
+    const char* names[] = {"min_distance",  "max_distance",      "min_elevation",
+                           "max_elevation", "min_field_of_view", "max_field_of_view"};
     py::class_<CamLimits>(m, "CamLimits",
-                          "Limits of the eye's distance to the center, of the elevation "
-                          "(turntable style) and of the vertical field of view, in world units "
-                          "and degrees; the defaults are a fresh record's (DBL_MAX: no upper "
-                          "distance limit).")
+                          "Limits of the eye's distance to the center (world units), of the "
+                          "elevation (degrees, turntable style) and of the vertical field of "
+                          "view (degrees), as an immutable value; the defaults are a fresh "
+                          "record's (max_distance 1.7976931348623157e308: no upper limit).")
         .def(py::init(&makeLimits), py::arg("min_distance") = 0.0, py::arg("max_distance") = none,
              py::arg("min_elevation") = -89.9, py::arg("max_elevation") = 89.9,
              py::arg("min_field_of_view") = 0.0, py::arg("max_field_of_view") = 180.0)
-        .def_readonly("min_distance", &CamLimits::minDistance)
-        .def_readonly("max_distance", &CamLimits::maxDistance)
-        .def_readonly("min_elevation", &CamLimits::minElevation)
-        .def_readonly("max_elevation", &CamLimits::maxElevation)
-        .def_readonly("min_field_of_view", &CamLimits::minFieldOfView)
-        .def_readonly("max_field_of_view", &CamLimits::maxFieldOfView)
+        .def_readonly("min_distance", &CamLimits::minDistance,
+                      "Least distance from eye to center, world units.")
+        .def_readonly("max_distance", &CamLimits::maxDistance,
+                      "Greatest distance from eye to center, world units.")
+        .def_readonly("min_elevation", &CamLimits::minElevation,
+                      "Lowest elevation above the world's horizontal plane, degrees.")
+        .def_readonly("max_elevation", &CamLimits::maxElevation,
+                      "Highest elevation above the world's horizontal plane, degrees.")
+        .def_readonly("min_field_of_view", &CamLimits::minFieldOfView,
+                      "Narrowest vertical field of view, degrees.")
+        .def_readonly("max_field_of_view", &CamLimits::maxFieldOfView,
+                      "Widest vertical field of view, degrees.")
         .def("__eq__",
              [](const CamLimits& a, const py::object& other) -> py::object {
                  if (!py::isinstance<CamLimits>(other)) {
@@ -517,14 +689,14 @@ void bindLimits(py::module_& m) {
                  return py::bool_(limitsFields(a).equal(limitsFields(other.cast<CamLimits>())));
              })
         .def("__hash__", [](const CamLimits& l) { return py::hash(limitsFields(l)); })
-        .def("__repr__", [](const CamLimits& l) {
-            return "CamLimits(min_distance=" + std::string(py::repr(py::float_(l.minDistance))) +
-                   ", max_distance=" + std::string(py::repr(py::float_(l.maxDistance))) +
-                   ", min_elevation=" + std::string(py::repr(py::float_(l.minElevation))) +
-                   ", max_elevation=" + std::string(py::repr(py::float_(l.maxElevation))) +
-                   ", min_field_of_view=" + std::string(py::repr(py::float_(l.minFieldOfView))) +
-                   ", max_field_of_view=" + std::string(py::repr(py::float_(l.maxFieldOfView))) +
-                   ")";
+        .def("__repr__", [names](const CamLimits& l) {
+            const py::tuple fields = limitsFields(l);
+            std::string text = "CamLimits(";
+            for (size_t i = 0; i < fields.size(); ++i) {
+                text +=
+                    std::string(i ? ", " : "") + names[i] + "=" + std::string(py::repr(fields[i]));
+            }
+            return text + ")";
         });
 }
 
@@ -561,7 +733,8 @@ void bindControls(py::class_<Camera>& cls) {
                 require(camDollyBy(self.live(), factor), "dolly_by",
                         "a factor not above zero or not finite");
             },
-            py::arg("factor"), "Multiplies the eye's distance to the center by factor.")
+            py::arg("factor"),
+            "Multiplies the eye's distance to the center by factor (below 1 moves closer).")
         .def(
             "dolly_at",
             [](C self, double px, double py, double factor) {
@@ -569,32 +742,40 @@ void bindControls(py::class_<Camera>& cls) {
                         "a factor not above zero or a value not finite");
             },
             py::arg("x"), py::arg("y"), py::arg("factor"),
-            "dolly_by toward the point under pixel position (x, y), which stays under it.")
+            "dolly_by toward the point under canvas position (x, y) in pixels (fractional, "
+            "y down), which stays under it.")
         .def(
             "twist_by",
             [](C self, double angle) {
                 require(camTwistBy(self.live(), angle), "twist_by", "an angle that is not finite");
             },
-            py::arg("angle"), "Turns about the line of sight by degrees.")
+            py::arg("angle"), "Turns about the line of sight by degrees, counterclockwise.")
         .def_property(
             "orbit_style",
             [](C self) {
                 int style = CAM_ORBIT_TRACKBALL;
                 camGetOrbitStyle(self.live(), &style);
-                return style;
+                return enumMember("OrbitStyle", style);
             },
             [](C self, int style) {
                 require(camSetOrbitStyle(self.live(), style), "orbit_style",
-                        "a style other than ORBIT_TRACKBALL and ORBIT_TURNTABLE");
+                        "a style other than OrbitStyle.TRACKBALL and OrbitStyle.TURNTABLE");
             },
-            "ORBIT_TRACKBALL (the default) or ORBIT_TURNTABLE.")
+            "OrbitStyle.TRACKBALL (the default) or OrbitStyle.TURNTABLE.")
         .def_property(
-            "world_up", [](C self) { return vector3(worldUp(self).data()); },
-            [](C self, const Vec3& up) {
-                require(camSetWorldUp(self.live(), up.data()), "world_up",
+            "world_up",
+            [](C self) {
+                double up[3];
+                camGetWorldUp(self.live(), up);
+                return vector3(up);
+            },
+            [](C self, const py::object& up) {
+                const Vec3 v = vector3From(up, "world_up");
+                require(camSetWorldUp(self.live(), v.data()), "world_up",
                         "a zero vector or one not finite");
             },
-            "The world's up direction (default +y) as a numpy vector.")
+            "The world's up direction (default +y) as a (3,) float64 array; set from three "
+            "numbers.")
         .def_property(
             "limits",
             [](C self) {
@@ -619,16 +800,30 @@ void bindControls(py::class_<Camera>& cls) {
                 require(camSetDamping(self.live(), halfLife), "damping",
                         "a half-life negative or not finite");
             },
-            "Inertia's half-life in seconds; 0 (the default) turns inertia off.")
+            "Inertia's half-life in seconds: a released drag's speed halves in that time; 0 "
+            "(the default) turns inertia off.")
         .def(
-            "update", [](C self, double dt) { return camUpdate(self.live(), dt) != 0; },
-            py::arg("dt"), "Advances the motion by dt seconds; True while the camera still moves.")
+            "update",
+            [](C self, double dt) {
+                if (!(dt >= 0.0) || !std::isfinite(dt)) {
+                    throw py::value_error("update refused dt " +
+                                          std::string(py::repr(py::float_(dt))) +
+                                          ": seconds since the last update, finite and not "
+                                          "negative");
+                }
+                return camUpdate(self.live(), dt) != 0;
+            },
+            py::arg("dt"),
+            "Advances inertia by dt seconds (since the last call; ValueError for a negative "
+            "or non-finite dt); True while the camera still moves, so a program draws again.")
         .def("touch_down", touchCall(camTouchDown, "touch_down"), py::arg("id"), py::arg("x"),
-             py::arg("y"))
+             py::arg("y"),
+             "A finger `id` down at canvas position (x, y) in pixels (fractional, y down): one "
+             "finger rotates, two pan, pinch and twist.")
         .def("touch_move", touchCall(camTouchMove, "touch_move"), py::arg("id"), py::arg("x"),
-             py::arg("y"))
+             py::arg("y"), "Finger `id` moved to (x, y) in pixels.")
         .def("touch_up", touchCall(camTouchUp, "touch_up"), py::arg("id"), py::arg("x"),
-             py::arg("y"))
+             py::arg("y"), "Finger `id` lifted at (x, y) in pixels.")
         .def_property(
             "field_of_view",
             [](C self) {
@@ -647,7 +842,9 @@ void bindControls(py::class_<Camera>& cls) {
                 require(camSetClipRange(self.live(), zNear, zFar), "set_clip_range",
                         "near and far that give no view the camera can draw");
             },
-            py::arg("z_near"), py::arg("z_far"))
+            py::arg("z_near"), py::arg("z_far"),
+            "Near and far plane distances from the eye, world units; ValueError for a range "
+            "the camera cannot draw.")
         .def(
             "fit_clip_range",
             [](C self) {
@@ -658,47 +855,56 @@ void bindControls(py::class_<Camera>& cls) {
         .def(
             "switch_projection",
             [](C self, const std::string& p) {
-                require(camSwitchProjection(self.live(), modeCharacter(p, "switch_projection")),
-                        "switch_projection",
-                        "a projection other than 'p' and 'o', or a view the camera cannot draw");
+                require(
+                    camSwitchProjection(self.live(), modeCharacter(p, "switch_projection", "po")),
+                    "switch_projection", "a view the camera cannot draw");
             },
             py::arg("projection"),
             "Changes to 'p' or 'o' keeping the size on the canvas of what lies at the "
             "center's depth.")
         .def(
             "reset_from",
-            [](C self, const Vec3& direction, const Vec3& up) {
-                require(camResetFrom(self.live(), direction.data(), up.data()), "reset_from",
+            [](C self, const py::object& direction, const py::object& up) {
+                const Vec3 d = vector3From(direction, "reset_from direction");
+                const Vec3 u = vector3From(up, "reset_from up");
+                require(camResetFrom(self.live(), d.data(), u.data()), "reset_from",
                         "a zero or non-finite vector, or the two parallel");
             },
-            py::arg("direction"), py::arg("up"), "Frames the box looking along direction, with up.")
+            py::arg("direction"), py::arg("up"),
+            "Frames the box looking along direction (three numbers, world axes), with up.")
         .def_property(
             "resize_policy",
             [](C self) {
                 int policy = CAM_RESIZE_WIDEN;
                 camGetResizePolicy(self.live(), &policy);
-                return policy;
+                return enumMember("ResizePolicy", policy);
             },
             [](C self, int policy) {
                 require(camSetResizePolicy(self.live(), policy), "resize_policy",
-                        "a policy other than RESIZE_WIDEN and RESIZE_KEEP_HEIGHT");
+                        "a policy other than ResizePolicy.WIDEN and ResizePolicy.KEEP_HEIGHT");
             },
-            "What set_viewport does to the window: RESIZE_WIDEN (the default) or "
-            "RESIZE_KEEP_HEIGHT.");
+            "What set_viewport does to the window: ResizePolicy.WIDEN (the default) or "
+            "ResizePolicy.KEEP_HEIGHT.");
 }
 
 }  // namespace
 
-PYBIND11_MODULE(viewer_camera, m) {
+}  // namespace viewer_camera
+
+PYBIND11_MODULE(_camera, m) {
+    namespace vc = viewer_camera;
     m.doc() =
-        "Camera manipulation for OpenGL and other renderers: a Camera per canvas, its "
-        "view as matrices, rays and immutable CamView values.";
-    bindConstants(m);
-    bindView(m);
-    py::class_<Camera> camera(m, "Camera",
-                              "One camera record, made by the constructor and destroyed by "
-                              "close(), a with block or collection.");
-    bindCamera(camera);
-    bindLimits(m);
-    bindControls(camera);
+        "The camera library's bindings; import viewer_camera, which adds the enum classes "
+        "and the event glue.";
+    vc::bindConstants(m);
+    vc::bindView(m);
+    pybind11::class_<vc::Camera> camera(m, "Camera",
+                                        "One camera record, made by the constructor and "
+                                        "destroyed by close(), a with block or collection. "
+                                        "Pixels run x right and y down from the canvas's top "
+                                        "left corner; angles are degrees.");
+    vc::bindCamera(camera);
+    vc::bindPoints(camera);
+    vc::bindLimits(m);
+    vc::bindControls(camera);
 }

@@ -6,8 +6,9 @@
 #      runs CPack's DEB generator;
 #   2. extracts every package with dpkg-deb -x into one temporary root;
 #      against that root alone a C program builds with pkg-config (shared and
-#      static) and with the CMake package, runs, and Debian's python3
-#      imports the module and frames a box with it;
+#      static) and with the CMake package, runs, the SDL2 adapter's package
+#      serves a program through the CMake package's sdl2 component, and
+#      Debian's python3 imports the package and frames a box with it;
 #   3. lintian: its warnings are printed, and an error fails.
 # The packages are left in BUILD_DIR.
 #
@@ -94,9 +95,13 @@ fi
 PYTHONPATH=$root/usr/lib/python3/dist-packages "$python" -c '
 import viewer_camera
 assert viewer_camera.__file__.startswith("'"$root"'"), viewer_camera.__file__
+import viewer_camera._camera, numpy
+assert viewer_camera._camera.__file__.startswith("'"$root"'"), viewer_camera._camera.__file__
 with viewer_camera.Camera() as cam:
     cam.set_box(0, 1, 0, 2, 0, 3)
     cam.reset()
+    pixels, inside = cam.project(numpy.array([[0.5, 1.0, 1.5], [0.0, 0.0, 0.0]]))
+    assert inside.all() and pixels.shape == (2, 3)
     print("build-deb: python3 imports", viewer_camera.__file__.removeprefix("'"$root"'"),
           "and frames", cam.view.to_text())
 '

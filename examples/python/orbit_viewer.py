@@ -4,9 +4,10 @@
 
     orbit_viewer.py [model.obj]
 
-Left drag orbits, middle or Shift+left drag pans, the wheel zooms about the
-point under the pointer; a drag let go while moving coasts to rest
-(inertia). The model is a Wavefront OBJ file, by default one of Debian's
+Left drag orbits, Shift+left drag pans, Ctrl+left drag zooms, right drag
+twists, the wheel zooms about the point under the pointer, the camera's
+keys act (Shift+D resets the view); a drag let go while moving coasts to
+rest (inertia). viewer_camera.pyglet maps the window's events. The model is a Wavefront OBJ file, by default one of Debian's
 assimp test models.
 """
 
@@ -14,7 +15,8 @@ import sys
 
 import numpy as np
 import pyglet
-import viewer_camera as vc
+import viewer_camera
+import viewer_camera.pyglet
 from pyglet import gl
 
 DEFAULT_MODEL = "/usr/share/assimp/models/OBJ/WusonOBJ.obj"
@@ -54,44 +56,15 @@ class OrbitViewer(pyglet.window.Window):
         vertices, normals = load_obj(model_path)
         self.mesh = pyglet.graphics.vertex_list(
             len(vertices), ("v3f", vertices.ravel()), ("n3f", normals.ravel()))
-        self.camera = vc.Camera()
+        self.camera = viewer_camera.Camera()
         low, high = vertices.min(axis=0), vertices.max(axis=0)
         self.camera.set_box(low[0], high[0], low[1], high[1], low[2], high[2])
         self.camera.set_viewport(width, height)
         self.camera.reset()
         self.camera.damping = HALF_LIFE
-        self.dragging = None
-        pyglet.clock.schedule_interval(self.tick, 1 / 60)
-
-    def pixel(self, x, y):
-        """pyglet's y runs up from the bottom; the camera's down from the top."""
-        return x, self.height - 1 - y
-
-    def tick(self, dt):
-        self.camera.update(dt)
-
-    def on_resize(self, width, height):
-        self.camera.set_viewport(width, height)
-        return pyglet.event.EVENT_HANDLED
-
-    def on_mouse_press(self, x, y, button, modifiers):
-        pan = button == pyglet.window.mouse.MIDDLE or modifiers & pyglet.window.key.MOD_SHIFT
-        if button in (pyglet.window.mouse.LEFT, pyglet.window.mouse.MIDDLE):
-            self.dragging = vc.MOD_SHIFT if pan else 0
-            self.camera.pointer_down(vc.BUTTON_LEFT, *self.pixel(x, y), mods=self.dragging)
-
-    def on_mouse_drag(self, x, y, dx, dy, buttons, modifiers):
-        if self.dragging is not None:
-            self.camera.pointer_move(*self.pixel(x, y))
-
-    def on_mouse_release(self, x, y, button, modifiers):
-        if self.dragging is not None:
-            self.camera.pointer_up(vc.BUTTON_LEFT, *self.pixel(x, y), mods=self.dragging)
-            self.dragging = None
-
-    def on_mouse_scroll(self, x, y, scroll_x, scroll_y):
-        if scroll_y:
-            self.camera.zoom_at(*self.pixel(x, y), zoom_in=scroll_y > 0)
+        # Buttons, modifiers, the y flip, the wheel, keys, resizes and the
+        # inertia's updates on pyglet's clock.
+        self.controls = viewer_camera.pyglet.CameraControls(self, self.camera)
 
     def on_draw(self):
         gl.glViewport(0, 0, *self.get_framebuffer_size())
@@ -114,7 +87,7 @@ class OrbitViewer(pyglet.window.Window):
         self.mesh.draw(gl.GL_TRIANGLES)
 
     def close(self):
-        pyglet.clock.unschedule(self.tick)
+        self.controls.close()
         self.mesh.delete()
         self.camera.close()
         super().close()

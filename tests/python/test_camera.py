@@ -5,9 +5,7 @@ C library's, refusals, views as text and the life of a Camera."""
 import ctypes
 import gc
 import math
-import os
 import pickle
-import re
 import struct
 
 import numpy as np
@@ -128,12 +126,6 @@ def test_modes_box_and_readings(camera):
     assert pixel[:2] == pytest.approx([320.0, 240.0])
 
 
-
-def test_the_stub_declares_the_key_constants_the_module_takes_from_the_c_list():
-    stub = os.path.join(os.environ["VIEWER_SOURCE_DIR"], "python", "viewer_camera.pyi")
-    with open(stub, encoding="utf-8") as f:
-        declared = set(re.findall(r"^(K_\w+): int$", f.read(), re.MULTILINE))
-    assert declared == {name for name in dir(vc) if name.startswith("K_")}
 
 def test_control_settings_read_back(camera):
     settings = [

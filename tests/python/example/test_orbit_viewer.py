@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 """The Python example in a real pyglet window on a virtual X server, driven
 through pyglet's own events and judged from the pixels it draws: a lit model
-framed in the middle, turned by a left drag, moved by a middle drag, grown
+framed in the middle, turned by a left drag, moved by a Shift+left drag, grown
 about the pointer by the wheel, and coasting after a drag let go."""
 
 import os
@@ -11,7 +11,7 @@ import numpy as np
 import pyglet
 import pytest
 from pyglet import gl
-from pyglet.window import mouse
+from pyglet.window import key, mouse
 
 sys.path.insert(0, os.path.join(os.environ["VIEWER_SOURCE_DIR"], "examples", "python"))
 import orbit_viewer  # noqa: E402
@@ -61,7 +61,7 @@ def drag(w, button, path, modifiers=0):
     send(w, "on_mouse_press", *path[0], button, modifiers)
     for (x0, y0), (x, y) in zip(path, path[1:]):
         send(w, "on_mouse_drag", x, y, x - x0, y - y0, button, modifiers)
-        w.tick(1 / 60)
+        w.controls.update(1 / 60)
     send(w, "on_mouse_release", *path[-1], button, modifiers)
 
 
@@ -75,15 +75,15 @@ def test_the_model_is_framed_and_lit(window):
     assert (image[mask][:, 0] > image[mask][:, 2]).mean() > 0.9, "not the model's orange"
 
 
-def test_left_drag_orbits_and_middle_drag_pans(window):
+def test_left_drag_orbits_and_shift_left_drag_pans(window):
     before = model_mask(picture(window))
     drag(window, mouse.LEFT, [(160, 120), (180, 120), (200, 120)])
     turned = model_mask(picture(window))
     assert (turned != before).mean() > 0.02, "a left drag did not turn the model"
-    drag(window, mouse.MIDDLE, [(160, 120), (190, 120), (220, 120)])
+    drag(window, mouse.LEFT, [(160, 120), (190, 120), (220, 120)], modifiers=key.MOD_SHIFT)
     panned = model_mask(picture(window))
     shift = centroid(panned) - centroid(turned)
-    assert shift[0] > 20 and abs(shift[1]) < 10, f"a middle drag moved the model by {shift}"
+    assert shift[0] > 20 and abs(shift[1]) < 10, f"a Shift+left drag moved the model by {shift}"
 
 
 def test_wheel_zooms_about_the_pointer(window):
@@ -96,7 +96,7 @@ def test_wheel_zooms_about_the_pointer(window):
     for _ in range(3):
         send(window, "on_mouse_scroll", x, y, 0, 1)
     for _ in range(60):
-        window.tick(1 / 60)
+        window.controls.update(1 / 60)
     after = model_mask(picture(window))
     assert after.mean() > before.mean() * 1.3, "the wheel did not zoom in"
     assert after[HEIGHT - 1 - y, x], "what lay under the pointer moved away from it"
@@ -106,11 +106,11 @@ def test_a_released_drag_coasts_to_rest(window):
     drag(window, mouse.LEFT, [(100, 120), (130, 120), (160, 120)])
     released = picture(window)
     for _ in range(5):
-        window.tick(1 / 60)
+        window.controls.update(1 / 60)
     coasting = picture(window)
     assert (model_mask(coasting) != model_mask(released)).mean() > 0.002, "no inertia"
     for _ in range(600):
-        window.tick(1 / 60)
+        window.controls.update(1 / 60)
     rest = picture(window)
-    window.tick(1 / 60)
+    window.controls.update(1 / 60)
     assert np.array_equal(picture(window), rest), "still moving after ten seconds"

@@ -1,20 +1,18 @@
 # SPDX-License-Identifier: MIT
-"""Camera manipulation for OpenGL and other renderers.
+"""The extension viewer_camera._camera, as type checkers see it; the
+package viewer_camera re-exports it (the docstrings at run time say the
+units and conventions of each member)."""
 
-Matrices are 4 x 4 numpy arrays in row-major order: ``m[r, c]`` is row r,
-column c, and ``m @ v`` transforms a column vector v. Pixels run x to the
-right and y down from the top edge; the centre of pixel (x, y) lies at
-(x + 0.5, y + 0.5). Angles are degrees. A refused input raises ValueError
-and changes nothing; so does any call on a closed Camera.
-"""
-
-from typing import Tuple, Type, Union
+from typing import Sequence, Tuple, Type, Union, overload
 
 import numpy
 import numpy.typing
 
 Vector = numpy.typing.NDArray[numpy.float64]
+Vectors = numpy.typing.NDArray[numpy.float64]
+Flags = numpy.typing.NDArray[numpy.bool_]
 Matrix = numpy.typing.NDArray[Union[numpy.float64, numpy.float32]]
+GLMatrix = numpy.typing.NDArray[numpy.float32]
 VectorLike = Union[Tuple[float, float, float], numpy.typing.ArrayLike]
 DType = Union[None, Type[numpy.float64], Type[numpy.float32], str, numpy.dtype]
 
@@ -22,43 +20,17 @@ __version__: str
 VERSION_MAJOR: int
 VERSION_MINOR: int
 VERSION_PATCH: int
-
-K_cO: int
-K_cP: int
-K_plus: int
-K_minus: int
-K_D: int
-K_F: int
-K_O: int
-K_R: int
-K_S: int
-K_T: int
-K_W: int
-K_a: int
-K_d: int
-K_s: int
-K_w: int
-K_UP: int
-K_LEFT: int
-K_RIGHT: int
-K_DOWN: int
-K_cUP: int
-K_cDOWN: int
-K_sUP: int
-K_sLEFT: int
-K_sRIGHT: int
-K_sDOWN: int
+# (name, code, key, mods, typed, meaning) for each key code camKey acts on.
+KEYS: Tuple[Tuple[str, int, str, int, bool, str], ...]
 
 CLIP_MINUS_ONE_TO_ONE: int
 CLIP_ZERO_TO_ONE: int
 CLIP_REVERSED_Z: int
 CLIP_REVERSED_Z_INFINITE: int
-
 ORBIT_TRACKBALL: int
 ORBIT_TURNTABLE: int
 RESIZE_WIDEN: int
 RESIZE_KEEP_HEIGHT: int
-
 BUTTON_LEFT: int
 BUTTON_MIDDLE: int
 BUTTON_RIGHT: int
@@ -66,8 +38,6 @@ MOD_SHIFT: int
 MOD_CTRL: int
 
 class CamView:
-    """A view as an immutable value; equal views compare and hash equal."""
-
     def __init__(
         self,
         eye: VectorLike,
@@ -101,17 +71,13 @@ class CamView:
     def z_far(self) -> float: ...
     @property
     def projection(self) -> str: ...
-    def to_text(self) -> str:
-        """One line that from_text reads back bit for bit."""
+    def to_text(self) -> str: ...
     @staticmethod
     def from_text(text: str) -> CamView: ...
     def __eq__(self, other: object) -> bool: ...
     def __hash__(self) -> int: ...
 
 class CamLimits:
-    """Motion limits as an immutable value; the defaults are a fresh
-    record's (max_distance 1.7976931348623157e308: no upper limit)."""
-
     def __init__(
         self,
         min_distance: float = 0.0,
@@ -136,13 +102,9 @@ class CamLimits:
     def __eq__(self, other: object) -> bool: ...
     def __hash__(self) -> int: ...
 
-def interpolate_view(a: CamView, b: CamView, t: float) -> CamView:
-    """The view a fraction t in [0, 1] of the way from a to b."""
+def interpolate_view(a: CamView, b: CamView, t: float) -> CamView: ...
 
 class Camera:
-    """One camera record: made here, destroyed by close(), a with block or
-    collection."""
-
     def __init__(self) -> None: ...
     def close(self) -> None: ...
     @property
@@ -159,35 +121,47 @@ class Camera:
     control: str
     def set_viewport(self, width: int, height: int) -> None: ...
     @property
+    def viewport(self) -> Tuple[int, int]: ...
+    @property
     def frustum(self) -> Tuple[float, float, float, float, float, float]: ...
     @property
     def look_at(self) -> Tuple[Vector, Vector, Vector]: ...
 
     def save(self) -> None: ...
     def restore(self) -> None: ...
-    def reset(self) -> None:
-        """Frames the box; ValueError for one it cannot frame."""
+    def reset(self) -> None: ...
     def fit(self) -> None: ...
     def zoom_in(self) -> None: ...
     def zoom_out(self) -> None: ...
     def zoom_step(self, zoom_in: bool = True) -> None: ...
 
-    def mouse_button(self, button: str, pressed: bool, x: int, y: int, status: str = "") -> None: ...
-    def mouse_motion(self, x: int, y: int, status: str = "") -> None: ...
+    def mouse_button(
+        self, button: str, pressed: bool, x: float, y: float, status: str = ""
+    ) -> None: ...
+    def mouse_motion(self, x: float, y: float, status: str = "") -> None: ...
     def increment(self, axis: str, sign: str = "+") -> None: ...
     def key(self, code: int) -> None: ...
 
-    def view_matrix(self, dtype: DType = None) -> Matrix:
-        """The look-at matrix, row-major: m @ v transforms a column vector v."""
-    def projection_matrix(self, clip: int = CLIP_MINUS_ONE_TO_ONE, dtype: DType = None) -> Matrix:
-        """The projection matrix, row-major: m @ v transforms a column vector v."""
-    def ray(self, x: int, y: int) -> Tuple[Vector, Vector]: ...
-    def project(self, point: VectorLike) -> Tuple[Vector, bool]: ...
-    def zoom_at(self, x: int, y: int, zoom_in: bool = True) -> None: ...
+    def view_matrix(self, dtype: DType = None) -> Matrix: ...
+    def view_matrix_gl(self) -> GLMatrix: ...
+    def projection_matrix(self, clip: int = ..., dtype: DType = None) -> Matrix: ...
+    def projection_matrix_gl(self, clip: int = ...) -> GLMatrix: ...
+    def ray(self, x: float, y: float) -> Tuple[Vector, Vector]: ...
+    # One point as a sequence of three numbers gives (Vector, bool); an array
+    # is typed as the (N, 3) batch (a (3,) array gives the single result).
+    @overload
+    def project(self, points: Sequence[float]) -> Tuple[Vector, bool]: ...
+    @overload
+    def project(self, points: numpy.ndarray) -> Tuple[Vectors, Flags]: ...
+    def rays(self, pixels: numpy.typing.ArrayLike) -> Tuple[Vectors, Vectors]: ...
+    def unproject(
+        self, pixels: numpy.typing.ArrayLike, depths: numpy.typing.ArrayLike
+    ) -> Vectors: ...
+    def zoom_at(self, x: float, y: float, zoom_in: bool = True) -> None: ...
 
-    def pointer_down(self, button: int, x: int, y: int, mods: int = 0) -> None: ...
-    def pointer_move(self, x: int, y: int, mods: int = 0) -> None: ...
-    def pointer_up(self, button: int, x: int, y: int, mods: int = 0) -> None: ...
+    def pointer_down(self, button: int, x: float, y: float, mods: int = 0) -> None: ...
+    def pointer_move(self, x: float, y: float, mods: int = 0) -> None: ...
+    def pointer_up(self, button: int, x: float, y: float, mods: int = 0) -> None: ...
 
     view: CamView
 
@@ -203,8 +177,7 @@ class Camera:
     def world_up(self, up: VectorLike) -> None: ...
     limits: CamLimits
     damping: float
-    def update(self, dt: float) -> bool:
-        """Advances inertia by dt seconds; True while the camera still moves."""
+    def update(self, dt: float) -> bool: ...
     def touch_down(self, id: int, x: float, y: float) -> None: ...
     def touch_move(self, id: int, x: float, y: float) -> None: ...
     def touch_up(self, id: int, x: float, y: float) -> None: ...

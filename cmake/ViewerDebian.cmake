@@ -14,6 +14,9 @@
 #                                CMake package, the pkg-config files, and
 #                                every install rule without a component
 #   python3-viewer-camera        component python: the package viewer_camera
+#   model-viewer                 component model_viewer: the model viewer, its
+#                                desktop entry, icon, thumbnailer and MIME
+#                                types
 # Each carries the copyright file and compressed changelog Debian expects in
 # /usr/share/doc/<package>/; shlibdeps fills in their library dependencies.
 # packaging/debian/ holds those files and the library package's trigger.
@@ -66,6 +69,11 @@ foreach(component IN LISTS installed_components)
     list(APPEND VIEWER_DEB_ADAPTERS ${component})
   endif()
 endforeach()
+# The model viewer, where this build has it (VIEWER_BUILD_MODEL_VIEWER).
+if(TARGET model_viewer)
+  set(VIEWER_DEB_MODEL_VIEWER model-viewer)
+  list(APPEND VIEWER_DEB_COMPONENTS model_viewer)
+endif()
 set(CPACK_COMPONENTS_ALL ${VIEWER_DEB_COMPONENTS})
 foreach(component IN LISTS installed_components)
   string(TOUPPER ${component} upper)
@@ -176,6 +184,15 @@ if(VIEWER_PYTHON)
     list(APPEND depends "${VIEWER_DEB_RUNTIME} (= ${VIEWER_DEB_VERSION})")
   endif()
   list(JOIN depends ", " CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS)
+endif()
+
+set(CPACK_DEBIAN_MODEL_VIEWER_PACKAGE_NAME ${VIEWER_DEB_MODEL_VIEWER})
+set(CPACK_DEBIAN_MODEL_VIEWER_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_MODEL_VIEWER_DESCRIPTION "viewer of 3D models: glTF, OBJ, STL, PLY, FBX, Collada and more\nA desktop program that opens the formats assimp reads, draws them with\nphysically based materials, textures and transparency in a studio light,\nand moves about them with the mouse and keys; bookmarks of views, pictures\nas PNG, and thumbnails for file managers.")
+# It links the camera library and the GLFW adapter of this build.
+if(BUILD_SHARED_LIBS AND TARGET model_viewer)
+  set(CPACK_DEBIAN_MODEL_VIEWER_PACKAGE_DEPENDS
+    "${VIEWER_DEB_RUNTIME} (= ${VIEWER_DEB_VERSION}), ${VIEWER_DEB_ADAPTER_GLFW} (= ${VIEWER_DEB_VERSION})")
 endif()
 
 include(CPack)

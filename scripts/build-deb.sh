@@ -9,7 +9,9 @@
 #      static) and with the CMake package, runs, the SDL2 adapter's package
 #      serves a program through the CMake package's sdl2 component, and
 #      Debian's python3 imports the package and frames a box with it;
-#   3. lintian: its warnings are printed, and an error fails.
+#   3. the model viewer's package: the program runs, its desktop entry is
+#      valid;
+#   4. lintian: its warnings are printed, and an error fails.
 # The packages are left in BUILD_DIR.
 #
 #   build-deb.sh BUILD_DIR
@@ -28,7 +30,7 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 flags() { dpkg-buildflags --get "$1"; }
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
     -DVIEWER_DEBIAN=ON -DBUILD_SHARED_LIBS=ON -DVIEWER_PYTHON=ON -DVIEWER_BUILD_VIEWER=OFF \
-    -DVIEWER_BUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DVIEWER_BENCH=OFF \
+    -DVIEWER_BUILD_EXAMPLES=OFF -DVIEWER_BUILD_MODEL_VIEWER=ON -DBUILD_TESTING=OFF -DVIEWER_BENCH=OFF \
     -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" \
     -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
     -DCMAKE_SHARED_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_MODULE_LINKER_FLAGS="$(flags LDFLAGS)" \
@@ -40,7 +42,7 @@ mapfile -t debs < <(ls "$build_dir"/*.deb)
 # The library, development and Python packages, and one per window-system
 # adapter this machine builds.
 packages=$(for deb in "${debs[@]}"; do dpkg-deb -f "$deb" Package; done | sort | tr '\n' ' ')
-expected="libviewer-camera-dev libviewer-camera1 python3-viewer-camera"
+expected="libviewer-camera-dev libviewer-camera1 model-viewer python3-viewer-camera"
 for adapter in "$build_dir"/adapters/libviewer-camera-*.so.*.*; do
     [[ -e $adapter ]] || continue
     name=$(basename "$adapter" | sed 's/^libviewer-camera-\([^.]*\)\.so\.\([0-9]*\)\..*/\1 \2/')
@@ -105,6 +107,12 @@ with viewer_camera.Camera() as cam:
     print("build-deb: python3 imports", viewer_camera.__file__.removeprefix("'"$root"'"),
           "and frames", cam.view.to_text())
 '
+
+# The model viewer's package: the program runs from the packaged libraries,
+# and its desktop entry is valid.
+"$root/usr/bin/model_viewer" --help >/dev/null || fail "the packaged model_viewer does not run"
+desktop-file-validate "$root/usr/share/applications/model-viewer.desktop" ||
+    fail "the model viewer's desktop entry is not valid"
 
 lintian --fail-on error --tag-display-limit 0 "${debs[@]}" || fail "lintian reports errors"
 echo "build-deb: packages checked in $build_dir"

@@ -10,7 +10,8 @@ constexpr const char* kUsageLine =
     "usage: model_viewer [--size WxH] [--up AXIS] [--view \"LINE\"] [--camera N]\n"
     "                    [--point-size N] [--background COLOUR] [--full-screen]\n"
     "                    [--no-reload] [--print-view] [--snapshot OUT.png] [-v]\n"
-    "                    [--help] FILE...\n";
+    "                    [--help] FILE...\n"
+    "       model_viewer --thumbnail SIZE IN OUT.png\n";
 
 constexpr const char* kOptionsText =
     "Options:\n"
@@ -25,6 +26,8 @@ constexpr const char* kOptionsText =
     "  --no-reload         do not read the file again when it changes on disk\n"
     "  --print-view        print the view's line on standard output on exit\n"
     "  --snapshot OUT.png  draw the first file's start view into a PNG and exit\n"
+    "  --thumbnail SIZE IN OUT.png\n"
+    "                      draw IN's start view, SIZE pixels square, into OUT.png\n"
     "  -v                  say what is read, and how far, on standard error\n"
     "  --help              print this and exit\n"
     "Defaults of --size, --point-size, --background, --full-screen and reload\n"

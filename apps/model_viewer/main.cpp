@@ -8,6 +8,7 @@
  *                [--point-size N] [--background COLOUR] [--full-screen]
  *                [--no-reload] [--print-view] [--snapshot OUT.png] [-v]
  *                [--help] FILE...
+ *   model_viewer --thumbnail SIZE IN OUT.png
  *
  * The defaults of the settings come from the configuration file
  * (settings.h); the command line wins over it.
@@ -47,6 +48,7 @@ struct Options {
     bool printView = false;
     bool verbose = false;
     bool help = false;
+    bool thumbnail = false;
     UpAxis up;       /* axis -1: the file's own */
     int camera = -1; /* the file's camera to start from; -1 for the start view */
     Settings settings;
@@ -91,6 +93,24 @@ bool parseOptions(int argc, char** argv, Options* options) {
                 std::fprintf(stderr, "model_viewer: %s %s: %s\n", arg, argv[i], reason.c_str());
                 return false;
             }
+        } else if (std::strcmp(arg, "--thumbnail") == 0 && i + 3 < argc) {
+            /* As a file manager's thumbnailer calls it: a square picture of
+             * the start view. */
+            const std::string size = std::string(argv[i + 1]) + "x" + argv[i + 1];
+            std::string reason;
+            if (!applySetting("size", size, &options->settings, &reason)) {
+                std::fprintf(stderr, "model_viewer: --thumbnail %s: not a size of 1 to %d\n",
+                             argv[i + 1], kLargestSide);
+                return false;
+            }
+            options->modelPaths.push_back(argv[i + 2]);
+            options->snapshotPath = argv[i + 3];
+            options->thumbnail = true;
+            i += 3;
+            if (options->snapshotPath.empty()) {
+                std::fprintf(stderr, "model_viewer: --thumbnail: the path is empty\n");
+                return false;
+            }
         } else if (std::strcmp(arg, "--full-screen") == 0) {
             options->settings.fullScreen = true;
         } else if (std::strcmp(arg, "--no-reload") == 0) {
@@ -129,6 +149,10 @@ bool parseOptions(int argc, char** argv, Options* options) {
     }
     if (options->modelPaths.empty()) {
         std::fprintf(stderr, "model_viewer: no model file named\n");
+        return false;
+    }
+    if (options->thumbnail && options->modelPaths.size() != 1) {
+        std::fprintf(stderr, "model_viewer: --thumbnail SIZE IN OUT takes no other file\n");
         return false;
     }
     return true;

@@ -3,7 +3,8 @@
  * appearance_test.cpp: how the model viewer draws what a file says about
  * its looks: textures found where users keep them, surfaces lit on the side
  * they are seen from, metal-rough and Phong materials, normal maps,
- * emissive colour, blending. Each case runs the real program (--snapshot) on a
+ * emissive colour, blending; settings and the file's cameras; the desktop
+ * entry and the thumbnailer. Each case runs the real program (--snapshot) on a
  * virtual X server and reads the picture it writes; the fixtures are small
  * files the test writes, or models of Debian's assimp-testmodels.
  */
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -441,6 +443,80 @@ TEST_F(ModelViewer, TheFilesCameraIsTheViewDrawnAndOneItLacksIsRefused) {
     EXPECT_EQ(refused.wait(), 1);
     EXPECT_NE(refused.err().find("--camera 1"), std::string::npos) << refused.err();
     EXPECT_NE(refused.err().find("1 usable camera"), std::string::npos) << refused.err();
+}
+
+/* ---- The desktop ---------------------------------------------------------- */
+
+std::string desktopFile(const std::string& name) {
+    return std::string(MODEL_VIEWER_DESKTOP_DIR) + "/" + name;
+}
+
+/* The value of `key` in a desktop-entry style file, or empty. */
+std::string entryValue(const std::string& path, const std::string& key) {
+    for (const std::string& line : linesOf(readFile(path))) {
+        if (line.rfind(key + "=", 0) == 0) {
+            return line.substr(key.size() + 1);
+        }
+    }
+    return "";
+}
+
+std::vector<std::string> splitOn(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) {
+        if (!part.empty()) {
+            parts.push_back(part);
+        }
+    }
+    return parts;
+}
+
+TEST(DesktopEntry, IsValidAndEachOfItsTypesIsKnown) {
+    const std::string entry = desktopFile("model-viewer.desktop");
+    if (std::system("command -v desktop-file-validate >/dev/null") != 0) {
+        GTEST_SKIP() << "no desktop-file-validate (Debian package desktop-file-utils)";
+    }
+    EXPECT_EQ(std::system(("desktop-file-validate '" + entry + "'").c_str()), 0);
+    /* Each type is the shared MIME database's or one this program adds. */
+    const std::string known = readFile("/usr/share/mime/packages/freedesktop.org.xml") +
+                              readFile(desktopFile("model-viewer.xml"));
+    const std::vector<std::string> types = splitOn(entryValue(entry, "MimeType"), ';');
+    EXPECT_GT(types.size(), 20u);
+    for (const std::string& type : types) {
+        EXPECT_NE(known.find("type=\"" + type + "\""), std::string::npos) << type;
+    }
+    for (const std::string& type :
+         splitOn(entryValue(desktopFile("model-viewer.thumbnailer"), "MimeType"), ';')) {
+        EXPECT_NE(std::find(types.begin(), types.end(), type), types.end())
+            << type << ": thumbnailed but not opened";
+    }
+}
+
+TEST_F(ModelViewer, TheThumbnailerEntryWritesASquarePictureOfTheStartView) {
+    /* The command as a file manager runs it: %s the size, %i the file, %o
+     * the picture. */
+    std::vector<std::string> command =
+        splitOn(entryValue(desktopFile("model-viewer.thumbnailer"), "Exec"), ' ');
+    ASSERT_FALSE(command.empty());
+    ASSERT_EQ(command[0], "model_viewer");
+    Folder folder;
+    const std::string model = testModel("Collada/duck.dae");
+    std::vector<std::string> args(command.begin() + 1, command.end());
+    for (std::string& arg : args) {
+        arg = arg == "%s" ? "128" : arg == "%i" ? model : arg == "%o" ? folder / "thumb.png" : arg;
+    }
+    Viewer viewer(folder, args);
+    ASSERT_EQ(viewer.wait(), 0) << viewer.err();
+    Picture thumbnail, snapshot;
+    ASSERT_TRUE(readPng(folder / "thumb.png", &thumbnail));
+    EXPECT_EQ(thumbnail.width, 128);
+    EXPECT_EQ(thumbnail.height, 128);
+    Viewer same(folder, {"--snapshot", folder / "shot.png", "--size", "128x128", model});
+    ASSERT_EQ(same.wait(), 0) << same.err();
+    ASSERT_TRUE(readPng(folder / "shot.png", &snapshot));
+    EXPECT_EQ(thumbnail.pixels, snapshot.pixels) << "not the start view";
 }
 
 }  // namespace

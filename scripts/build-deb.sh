@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Builds the Debian packages and checks them, as `make deb` does:
 #   1. configures BUILD_DIR as a Debian build (shared libraries, prefix /usr,
-#      dpkg-buildflags' hardened flags, the Python module; nothing else) and
+#      dpkg-buildflags' hardened flags, the Python module and the model
+#      viewer; nothing else) and
 #      runs CPack's DEB generator;
 #   2. extracts every package with dpkg-deb -x into one temporary root;
 #      against that root alone a C program builds with pkg-config (shared and

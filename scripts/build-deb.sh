@@ -3,8 +3,7 @@
 # Builds the Debian packages and checks them, as `make deb` does:
 #   1. configures BUILD_DIR as a Debian build (shared libraries, prefix /usr,
 #      dpkg-buildflags' hardened flags, the Python module and the model
-#      viewer; nothing else) and
-#      runs CPack's DEB generator;
+#      viewer; nothing else) and runs CPack's DEB generator;
 #   2. extracts every package with dpkg-deb -x into one temporary root;
 #      against that root alone a C program builds with pkg-config (shared and
 #      static) and with the CMake package, runs, the SDL2 adapter's package

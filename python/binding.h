@@ -118,8 +118,15 @@ std::array<double, 3> vector3From(const py::handle& value, const char* what);
 py::array_t<double> vector3(const double* v);
 py::array_t<double> frozenVector3(const double* v);
 
+/* A value as a member of the package's enum class `name` (OrbitStyle,
+ * Input, ...): getters give OrbitStyle.TURNTABLE, not 1. */
+py::object enumMember(const char* name, int value);
+
 /* The batched calls: project, rays and unproject, and the single unproject. */
 void bindPoints(py::class_<Camera>& cls);
+
+/* Binding values, the record's bindings, presets, the wheel and the pivot. */
+void bindBindings(py::module_& m, py::class_<Camera>& cls);
 
 }  // namespace viewer_camera
 

@@ -133,6 +133,10 @@ py::array_t<double> frozenVector3(const double* v) {
     return out;
 }
 
+py::object enumMember(const char* name, int value) {
+    return py::module_::import("viewer_camera").attr(name)(value);
+}
+
 namespace {
 
 using Vec3 = std::array<double, 3>;
@@ -147,12 +151,6 @@ char modeCharacter(const std::string& mode, const char* what, const char* known)
         throw py::value_error(std::string(what) + " is one of " + choices + ", not '" + mode + "'");
     }
     return mode[0];
-}
-
-/* A value as a member of the package's enum class `name`: getters give
- * OrbitStyle.TURNTABLE, not 1. */
-py::object enumMember(const char* name, int value) {
-    return py::module_::import("viewer_camera").attr(name)(value);
 }
 
 /* Row r, column c of the result is m[c*4 + r]. */
@@ -401,6 +399,39 @@ void bindConstants(py::module_& m) {
         {"BUTTON_RIGHT", CAM_BUTTON_RIGHT},
         {"MOD_SHIFT", CAM_MOD_SHIFT},
         {"MOD_CTRL", CAM_MOD_CTRL},
+        {"MOD_ALT", CAM_MOD_ALT},
+        {"INPUT_BUTTON", CAM_INPUT_BUTTON},
+        {"INPUT_WHEEL", CAM_INPUT_WHEEL},
+        {"INPUT_ONE_FINGER", CAM_INPUT_ONE_FINGER},
+        {"INPUT_TWO_FINGERS", CAM_INPUT_TWO_FINGERS},
+        {"INPUT_KEY", CAM_INPUT_KEY},
+        {"ACTION_NONE", CAM_ACTION_NONE},
+        {"ACTION_ORBIT", CAM_ACTION_ORBIT},
+        {"ACTION_PAN", CAM_ACTION_PAN},
+        {"ACTION_DOLLY", CAM_ACTION_DOLLY},
+        {"ACTION_DOLLY_AT", CAM_ACTION_DOLLY_AT},
+        {"ACTION_ZOOM", CAM_ACTION_ZOOM},
+        {"ACTION_ZOOM_AT", CAM_ACTION_ZOOM_AT},
+        {"ACTION_TWIST", CAM_ACTION_TWIST},
+        {"ACTION_WINDOW_ZOOM", CAM_ACTION_WINDOW_ZOOM},
+        {"ACTION_WINDOW_PAN", CAM_ACTION_WINDOW_PAN},
+        {"ACTION_CLASSIC_DOLLY", CAM_ACTION_CLASSIC_DOLLY},
+        {"ACTION_SCENE_ROTATE", CAM_ACTION_SCENE_ROTATE},
+        {"ACTION_SCENE_TWIST", CAM_ACTION_SCENE_TWIST},
+        {"ACTION_SCENE_PAN", CAM_ACTION_SCENE_PAN},
+        {"ACTION_SCENE_ADVANCE", CAM_ACTION_SCENE_ADVANCE},
+        {"ACTION_WALK_ROTATE", CAM_ACTION_WALK_ROTATE},
+        {"ACTION_WALK_TWIST", CAM_ACTION_WALK_TWIST},
+        {"ACTION_WALK_PAN", CAM_ACTION_WALK_PAN},
+        {"ACTION_WALK_ADVANCE", CAM_ACTION_WALK_ADVANCE},
+        {"AXIS_VERTICAL", CAM_AXIS_VERTICAL},
+        {"AXIS_HORIZONTAL", CAM_AXIS_HORIZONTAL},
+        {"BINDINGS_CLASSIC", CAM_BINDINGS_CLASSIC},
+        {"BINDINGS_ORBIT", CAM_BINDINGS_ORBIT},
+        {"BINDINGS_BLENDER", CAM_BINDINGS_BLENDER},
+        {"BINDINGS_MAYA", CAM_BINDINGS_MAYA},
+        {"BINDINGS_CAD", CAM_BINDINGS_CAD},
+        {"BINDINGS_VTK", CAM_BINDINGS_VTK},
         {"ORBIT_TRACKBALL", CAM_ORBIT_TRACKBALL},
         {"ORBIT_TURNTABLE", CAM_ORBIT_TURNTABLE},
         {"RESIZE_WIDEN", CAM_RESIZE_WIDEN},
@@ -905,6 +936,7 @@ PYBIND11_MODULE(_camera, m) {
                                         "left corner; angles are degrees.");
     vc::bindCamera(camera);
     vc::bindPoints(camera);
+    vc::bindBindings(m, camera);
     vc::bindLimits(m);
     vc::bindControls(camera);
 }

@@ -13,7 +13,8 @@ from the canvas's top-left corner, the centre of pixel (x, y) at
 seconds. A refused input raises ValueError and changes nothing.
 
 The constants are enum classes (Button, Mod, Key, Clip, OrbitStyle,
-ResizePolicy) whose members equal the library's ints; the old module-level
+ResizePolicy, and for the bindings Input, Action, Axis, Preset) whose
+members equal the library's ints; the old module-level
 names (BUTTON_LEFT, K_UP, ...) remain, as those members. Event glue for
 windows: viewer_camera.pyglet and viewer_camera.qt.
 """
@@ -25,6 +26,7 @@ from ._camera import (
     VERSION_MAJOR,
     VERSION_MINOR,
     VERSION_PATCH,
+    Binding,
     Camera,
     CamLimits,
     CamView,
@@ -43,10 +45,12 @@ class Button(enum.IntEnum):
 
 
 class Mod(enum.IntFlag):
-    """Modifier bits of a press; combine with |."""
+    """Modifier bits of a press, the wheel or a binding; combine with |.
+    The classic bindings read Shift and Ctrl; the presets Alt too."""
 
     SHIFT = _camera.MOD_SHIFT
     CTRL = _camera.MOD_CTRL
+    ALT = _camera.MOD_ALT
 
 
 class Clip(enum.IntEnum):
@@ -76,11 +80,77 @@ class ResizePolicy(enum.IntEnum):
     KEEP_HEIGHT = _camera.RESIZE_KEEP_HEIGHT
 
 
+class Input(enum.IntEnum):
+    """The input of a Binding: a BUTTON (code: a Button), the WHEEL, one
+    finger, two fingers, or a KEY (code: a Key pressed without modifiers)."""
+
+    BUTTON = _camera.INPUT_BUTTON
+    WHEEL = _camera.INPUT_WHEEL
+    ONE_FINGER = _camera.INPUT_ONE_FINGER
+    TWO_FINGERS = _camera.INPUT_TWO_FINGERS
+    KEY = _camera.INPUT_KEY
+
+
+class Action(enum.IntEnum):
+    """What a Binding's input does. At speed 1 a drag ORBITs 180 degrees
+    per canvas height, PANs the point at the center's depth with the
+    pointer, DOLLYs or ZOOMs by 2 per canvas height (the _AT forms toward
+    the press's pixel) and TWISTs the picture with the pointer; a notch or
+    a key press orbits 1 degree, pans 1 pixel, dollies or zooms by 1.2, or
+    twists 1 degree. The WINDOW_, CLASSIC_, SCENE_ and WALK_ actions are the
+    classic drags by name (buttons and one finger only); NONE takes the
+    input and does nothing."""
+
+    NONE = _camera.ACTION_NONE
+    ORBIT = _camera.ACTION_ORBIT
+    PAN = _camera.ACTION_PAN
+    DOLLY = _camera.ACTION_DOLLY
+    DOLLY_AT = _camera.ACTION_DOLLY_AT
+    ZOOM = _camera.ACTION_ZOOM
+    ZOOM_AT = _camera.ACTION_ZOOM_AT
+    TWIST = _camera.ACTION_TWIST
+    WINDOW_ZOOM = _camera.ACTION_WINDOW_ZOOM
+    WINDOW_PAN = _camera.ACTION_WINDOW_PAN
+    CLASSIC_DOLLY = _camera.ACTION_CLASSIC_DOLLY
+    SCENE_ROTATE = _camera.ACTION_SCENE_ROTATE
+    SCENE_TWIST = _camera.ACTION_SCENE_TWIST
+    SCENE_PAN = _camera.ACTION_SCENE_PAN
+    SCENE_ADVANCE = _camera.ACTION_SCENE_ADVANCE
+    WALK_ROTATE = _camera.ACTION_WALK_ROTATE
+    WALK_TWIST = _camera.ACTION_WALK_TWIST
+    WALK_PAN = _camera.ACTION_WALK_PAN
+    WALK_ADVANCE = _camera.ACTION_WALK_ADVANCE
+
+
+class Axis(enum.IntEnum):
+    """The direction a wheel notch or key press moves an ORBIT or PAN."""
+
+    VERTICAL = _camera.AXIS_VERTICAL
+    HORIZONTAL = _camera.AXIS_HORIZONTAL
+
+
+class Preset(enum.IntEnum):
+    """The binding tables the library ships (Camera.use_bindings): CLASSIC
+    (the default: the classic drags by model and control), ORBIT (three.js
+    OrbitControls: left orbit, middle dolly, right pan), BLENDER (middle
+    orbit, Shift+middle pan, Ctrl+middle dolly), MAYA (Alt+left orbit,
+    Alt+middle pan, Alt+right dolly), CAD (middle orbit, Ctrl+middle pan,
+    Shift+middle zoom) and VTK (left orbit, middle pan, right dolly)."""
+
+    CLASSIC = _camera.BINDINGS_CLASSIC
+    ORBIT = _camera.BINDINGS_ORBIT
+    BLENDER = _camera.BINDINGS_BLENDER
+    MAYA = _camera.BINDINGS_MAYA
+    CAD = _camera.BINDINGS_CAD
+    VTK = _camera.BINDINGS_VTK
+
+
 BUTTON_LEFT = Button.LEFT
 BUTTON_MIDDLE = Button.MIDDLE
 BUTTON_RIGHT = Button.RIGHT
 MOD_SHIFT = Mod.SHIFT
 MOD_CTRL = Mod.CTRL
+MOD_ALT = Mod.ALT
 CLIP_MINUS_ONE_TO_ONE = Clip.MINUS_ONE_TO_ONE
 CLIP_ZERO_TO_ONE = Clip.ZERO_TO_ONE
 CLIP_REVERSED_Z = Clip.REVERSED_Z
@@ -118,14 +188,19 @@ K_plus = Key.PLUS
 K_minus = Key.MINUS
 
 __all__ = [
+    "Action",
+    "Axis",
+    "Binding",
     "Button",
     "CamLimits",
     "CamView",
     "Camera",
     "Clip",
+    "Input",
     "Key",
     "Mod",
     "OrbitStyle",
+    "Preset",
     "ResizePolicy",
     "VERSION_MAJOR",
     "VERSION_MINOR",

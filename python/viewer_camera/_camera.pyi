@@ -3,7 +3,7 @@
 package viewer_camera re-exports it (the docstrings at run time say the
 units and conventions of each member)."""
 
-from typing import Sequence, Tuple, Type, Union, overload
+from typing import Optional, Sequence, Tuple, Type, Union, overload
 
 import numpy
 import numpy.typing
@@ -36,6 +36,39 @@ BUTTON_MIDDLE: int
 BUTTON_RIGHT: int
 MOD_SHIFT: int
 MOD_CTRL: int
+MOD_ALT: int
+INPUT_BUTTON: int
+INPUT_WHEEL: int
+INPUT_ONE_FINGER: int
+INPUT_TWO_FINGERS: int
+INPUT_KEY: int
+ACTION_NONE: int
+ACTION_ORBIT: int
+ACTION_PAN: int
+ACTION_DOLLY: int
+ACTION_DOLLY_AT: int
+ACTION_ZOOM: int
+ACTION_ZOOM_AT: int
+ACTION_TWIST: int
+ACTION_WINDOW_ZOOM: int
+ACTION_WINDOW_PAN: int
+ACTION_CLASSIC_DOLLY: int
+ACTION_SCENE_ROTATE: int
+ACTION_SCENE_TWIST: int
+ACTION_SCENE_PAN: int
+ACTION_SCENE_ADVANCE: int
+ACTION_WALK_ROTATE: int
+ACTION_WALK_TWIST: int
+ACTION_WALK_PAN: int
+ACTION_WALK_ADVANCE: int
+AXIS_VERTICAL: int
+AXIS_HORIZONTAL: int
+BINDINGS_CLASSIC: int
+BINDINGS_ORBIT: int
+BINDINGS_BLENDER: int
+BINDINGS_MAYA: int
+BINDINGS_CAD: int
+BINDINGS_VTK: int
 
 class CamView:
     def __init__(
@@ -99,6 +132,25 @@ class CamLimits:
     def min_field_of_view(self) -> float: ...
     @property
     def max_field_of_view(self) -> float: ...
+    def __eq__(self, other: object) -> bool: ...
+    def __hash__(self) -> int: ...
+
+class Binding:
+    def __init__(
+        self, input: int, code: int, mods: int, action: int, axis: int = 0, speed: float = 1.0
+    ) -> None: ...
+    @property
+    def input(self) -> int: ...
+    @property
+    def code(self) -> int: ...
+    @property
+    def mods(self) -> int: ...
+    @property
+    def action(self) -> int: ...
+    @property
+    def axis(self) -> int: ...
+    @property
+    def speed(self) -> float: ...
     def __eq__(self, other: object) -> bool: ...
     def __hash__(self) -> int: ...
 
@@ -187,3 +239,15 @@ class Camera:
     def switch_projection(self, projection: str) -> None: ...
     def reset_from(self, direction: VectorLike, up: VectorLike) -> None: ...
     resize_policy: int
+
+    @property
+    def bindings(self) -> Tuple[Binding, ...]: ...
+    @bindings.setter
+    def bindings(self, table: Sequence[Binding]) -> None: ...
+    def use_bindings(self, preset: int) -> None: ...
+    def wheel(self, x: float, y: float, notches: float, mods: int = 0) -> None: ...
+    @property
+    def pivot(self) -> Optional[Vector]: ...
+    @pivot.setter
+    def pivot(self, point: Optional[VectorLike]) -> None: ...
+    def set_pivot_at(self, x: float, y: float, depth: float) -> None: ...

@@ -7,9 +7,11 @@ wheel, keys and size, with inertia advanced on pyglet's clock.
     controls = viewer_camera.pyglet.CameraControls(window, camera)
 
 The buttons go to the camera as they are (Button.LEFT, MIDDLE, RIGHT) with
-Shift and Ctrl, as the C adapters pass them: in the library's scene model
-left rotates, Shift+left pans, Ctrl+left zooms the window and right twists.
-The wheel zooms about the pointer (fractions of a notch add up); the library's keys act (Key); a resize sets the canvas to
+Shift, Ctrl and Alt, as the C adapters pass them, and the record's bindings
+say what they do (Camera.use_bindings: under the classic preset, in the
+scene model, left rotates, Shift+left pans, Ctrl+left zooms the window and
+right twists). The wheel goes through Camera.wheel (fractions of a notch
+add up); the library's keys act (Key); a resize sets the canvas to
 the framebuffer's size. pyglet's positions are window points with y up from
 the bottom; the camera's are framebuffer pixels with y down from the top:
 the glue flips y and scales by the framebuffer's pixels per point (HiDPI),
@@ -24,19 +26,21 @@ from pyglet.window import key as _key
 from pyglet.window import mouse as _mouse
 
 from . import Button, Mod
-from ._glue import Wheel, pressed_key, typed_key
+from ._glue import pressed_key, typed_key
 
 _BUTTONS = {_mouse.LEFT: Button.LEFT, _mouse.MIDDLE: Button.MIDDLE, _mouse.RIGHT: Button.RIGHT}
 _NAMED_KEYS = {_key.UP: "UP", _key.LEFT: "LEFT", _key.RIGHT: "RIGHT", _key.DOWN: "DOWN"}
 
 
 def camera_mods(modifiers):
-    """pyglet's modifier bits as the camera's Mod bits (Shift, Ctrl)."""
+    """pyglet's modifier bits as the camera's Mod bits (Shift, Ctrl, Alt)."""
     mods = Mod(0)
     if modifiers & _key.MOD_SHIFT:
         mods |= Mod.SHIFT
     if modifiers & _key.MOD_CTRL:
         mods |= Mod.CTRL
+    if modifiers & _key.MOD_ALT:
+        mods |= Mod.ALT
     return mods
 
 
@@ -63,10 +67,13 @@ class CameraControls:
         self.window = window
         self.camera = camera
         self.on_change = on_change
-        self.wheel = Wheel()
         self.update_interval = update_interval
         self._motion_row = 1 if type(window).__module__.startswith("pyglet.window.xlib") else 0
         self._resize(window.width, window.height)
+        self.held = _key.KeyStateHandler()
+        # Two levels: in one, this object's key handlers would hide the
+        # state handler's.
+        window.push_handlers(self.held)
         window.push_handlers(self)
         if update_interval is not None:
             pyglet.clock.schedule_interval(self.update, update_interval)
@@ -74,6 +81,7 @@ class CameraControls:
     def close(self):
         """Removes the handlers and the clock's updates."""
         self.window.remove_handlers(self)
+        self.window.remove_handlers(self.held)
         if self.update_interval is not None:
             pyglet.clock.unschedule(self.update)
 
@@ -88,6 +96,19 @@ class CameraControls:
         sy = height / self.window.height if self.window.height > 0 else 1.0
         row = self.window.height - y - (self._motion_row if motion else 0)
         return x * sx, row * sy
+
+    def held_mods(self):
+        """The Mod bits of the modifier keys held: pyglet's wheel event
+        carries none."""
+        keys = self.held
+        mods = Mod(0)
+        if keys[_key.LSHIFT] or keys[_key.RSHIFT]:
+            mods |= Mod.SHIFT
+        if keys[_key.LCTRL] or keys[_key.RCTRL]:
+            mods |= Mod.CTRL
+        if keys[_key.LALT] or keys[_key.RALT]:
+            mods |= Mod.ALT
+        return mods
 
     def changed(self):
         if self.on_change is not None:
@@ -123,7 +144,7 @@ class CameraControls:
 
     def on_mouse_scroll(self, x, y, scroll_x, scroll_y):
         if scroll_y:
-            self.wheel.turn(self.camera, scroll_y, *self.pixel(x, y))
+            self.camera.wheel(*self.pixel(x, y), scroll_y, mods=self.held_mods())
             self.changed()
 
     def on_key_press(self, symbol, modifiers):

@@ -7,9 +7,10 @@ coming while the camera coasts.
     controls = viewer_camera.qt.CameraEventFilter(widget, camera)
 
 The buttons go to the camera as they are (Button.LEFT, MIDDLE, RIGHT) with
-Shift and Ctrl, as the C adapters pass them: in the library's scene model
-left rotates, Shift+left pans, Ctrl+left zooms the window and right twists.
-The wheel zooms about the pointer, a notch per
+Shift, Ctrl and Alt, as the C adapters pass them, and the record's bindings
+say what they do (Camera.use_bindings: under the classic preset, in the
+scene model, left rotates, Shift+left pans, Ctrl+left zooms the window and
+right twists). The wheel goes through Camera.wheel, a notch per
 120 of angleDelta, fractions adding up (trackpads); the library's keys act
 (Key); a resize sets the canvas to the widget's size in device pixels.
 Qt's positions are floats in device-independent pixels with y down: the
@@ -38,7 +39,7 @@ else:
         from PyQt5 import QtCore
 
 from . import Button, Mod
-from ._glue import Wheel, pressed_key, typed_key
+from ._glue import pressed_key, typed_key
 
 _Qt = QtCore.Qt
 _Event = QtCore.QEvent.Type
@@ -63,12 +64,14 @@ _KEY_Z = _value(_Qt.Key.Key_Z)
 
 
 def camera_mods(modifiers):
-    """Qt's keyboard modifiers as the camera's Mod bits (Shift, Ctrl)."""
+    """Qt's keyboard modifiers as the camera's Mod bits (Shift, Ctrl, Alt)."""
     mods = Mod(0)
     if modifiers & _Qt.KeyboardModifier.ShiftModifier:
         mods |= Mod.SHIFT
     if modifiers & _Qt.KeyboardModifier.ControlModifier:
         mods |= Mod.CTRL
+    if modifiers & _Qt.KeyboardModifier.AltModifier:
+        mods |= Mod.ALT
     return mods
 
 
@@ -97,7 +100,6 @@ class CameraEventFilter(QtCore.QObject):
         self.widget = widget
         self.camera = camera
         self.on_change = widget.update if on_change is None else on_change
-        self.wheel = Wheel()
         self.timer = QtCore.QTimer(self)
         self.timer.setInterval(frame_ms)
         self.timer.timeout.connect(self._frame)
@@ -154,7 +156,7 @@ class CameraEventFilter(QtCore.QObject):
             notches = event.angleDelta().y() / NOTCH
             if not notches:
                 return False
-            self.wheel.turn(self.camera, notches, *self.pixel(event))
+            self.camera.wheel(*self.pixel(event), notches, mods=camera_mods(event.modifiers()))
         elif kind == _Event.KeyPress:
             code = typed_key(event.text())
             if code is None:

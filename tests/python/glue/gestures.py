@@ -20,35 +20,52 @@ def press(x, y, button=1):
     return [("move", x, y), ("button", button, True)]
 
 
-# Each gesture: XTest steps at window pixels, and the direct calls they
-# stand for.
+# Each gesture: XTest steps at window pixels, the direct calls they stand
+# for, and the binding preset both cameras use.
 GESTURES = [
     ("left drag rotates",
      press(100, 120) + [("move", 140, 100), ("move", 170, 90), ("button", 1, False)],
      lambda c: (c.pointer_down(vc.Button.LEFT, 100, 120), c.pointer_move(140, 100),
-                c.pointer_move(170, 90), c.pointer_up(vc.Button.LEFT, 170, 90))),
+                c.pointer_move(170, 90), c.pointer_up(vc.Button.LEFT, 170, 90)),
+     vc.Preset.CLASSIC),
     ("shift and left drag pans",
      [("key", "Shift_L", True)] + press(60, 60) + [("move", 90, 75), ("button", 1, False),
                                                     ("key", "Shift_L", False)],
      lambda c: (c.pointer_down(vc.Button.LEFT, 60, 60, mods=vc.Mod.SHIFT),
-                c.pointer_move(90, 75), c.pointer_up(vc.Button.LEFT, 90, 75))),
+                c.pointer_move(90, 75), c.pointer_up(vc.Button.LEFT, 90, 75)),
+     vc.Preset.CLASSIC),
     ("ctrl and left drag zooms the window",
      [("key", "Control_L", True)] + press(200, 50) + [("move", 180, 90), ("button", 1, False),
                                                       ("key", "Control_L", False)],
      lambda c: (c.pointer_down(vc.Button.LEFT, 200, 50, mods=vc.Mod.CTRL),
-                c.pointer_move(180, 90), c.pointer_up(vc.Button.LEFT, 180, 90))),
+                c.pointer_move(180, 90), c.pointer_up(vc.Button.LEFT, 180, 90)),
+     vc.Preset.CLASSIC),
     ("right drag twists",
      press(150, 100, 3) + [("move", 150, 40), ("button", 3, False)],
      lambda c: (c.pointer_down(vc.Button.RIGHT, 150, 100), c.pointer_move(150, 40),
-                c.pointer_up(vc.Button.RIGHT, 150, 40))),
+                c.pointer_up(vc.Button.RIGHT, 150, 40)),
+     vc.Preset.CLASSIC),
     ("wheel zooms about the pointer, both ways",
      [("move", 30, 200), ("click", WHEEL_AWAY), ("click", WHEEL_AWAY),
       ("move", 250, 20), ("click", WHEEL_TOWARD)],
      lambda c: (c.zoom_at(30, 200, zoom_in=True), c.zoom_at(30, 200, zoom_in=True),
-                c.zoom_at(250, 20, zoom_in=False))),
+                c.zoom_at(250, 20, zoom_in=False)),
+     vc.Preset.CLASSIC),
     ("keys: Ctrl+O, Shift+Right, keypad plus",
      [("chord", "Control_L", "o"), ("chord", "Shift_L", "Right"), ("chord", "KP_Add")],
-     lambda c: (c.key(vc.Key.CTRL_O), c.key(vc.Key.SHIFT_RIGHT), c.key(vc.Key.PLUS))),
+     lambda c: (c.key(vc.Key.CTRL_O), c.key(vc.Key.SHIFT_RIGHT), c.key(vc.Key.PLUS)),
+     vc.Preset.CLASSIC),
+    ("alt and left drag orbits under the Maya preset",
+     [("key", "Alt_L", True)] + press(120, 100) + [("move", 160, 130), ("button", 1, False),
+                                                   ("key", "Alt_L", False)],
+     lambda c: (c.pointer_down(vc.Button.LEFT, 120, 100, mods=vc.Mod.ALT),
+                c.pointer_move(160, 130), c.pointer_up(vc.Button.LEFT, 160, 130)),
+     vc.Preset.MAYA),
+    ("ctrl and wheel pans under the Blender preset",
+     [("move", 200, 60), ("key", "Control_L", True), ("click", WHEEL_AWAY),
+      ("key", "Control_L", False)],
+     lambda c: c.wheel(200, 60, 1.0, mods=vc.Mod.CTRL),
+     vc.Preset.BLENDER),
 ]
 
 

@@ -59,12 +59,14 @@ def perform(window, seen, xtest, step, dragging):
     wait_until(lambda: len(seen) > before, window.dispatch_events, f"the glue to act on {step}")
 
 
-@pytest.mark.parametrize("name,steps,calls", GESTURES, ids=[g[0] for g in GESTURES])
-def test_gestures_give_the_views_of_the_direct_calls(rig, name, steps, calls):
+@pytest.mark.parametrize("name,steps,calls,preset", GESTURES, ids=[g[0] for g in GESTURES])
+def test_gestures_give_the_views_of_the_direct_calls(rig, name, steps, calls, preset):
     window, cam, seen, xtest = rig
+    cam.use_bindings(preset)
     for step, dragging in with_drags(steps):
         perform(window, seen, xtest, step, dragging)
     with framed(vc.Camera()) as expected:
+        expected.use_bindings(preset)
         calls(expected)
         assert cam.view.to_text() == expected.view.to_text()
         assert cam.view != framed(vc.Camera()).view, "the gesture moved nothing"

@@ -73,12 +73,14 @@ def perform(app, widget, seen, xtest, origin, step, dragging):
     wait_until(lambda: len(seen) > before, app.processEvents, f"the filter to act on {step}")
 
 
-@pytest.mark.parametrize("name,steps,calls", GESTURES, ids=[g[0] for g in GESTURES])
-def test_gestures_give_the_views_of_the_direct_calls(rig, name, steps, calls):
+@pytest.mark.parametrize("name,steps,calls,preset", GESTURES, ids=[g[0] for g in GESTURES])
+def test_gestures_give_the_views_of_the_direct_calls(rig, name, steps, calls, preset):
     app, widget, cam, seen, xtest, origin = rig
+    cam.use_bindings(preset)
     for step, dragging in with_drags(steps):
         perform(app, widget, seen, xtest, origin, step, dragging)
     with framed(vc.Camera()) as expected:
+        expected.use_bindings(preset)
         calls(expected)
         assert cam.view.to_text() == expected.view.to_text()
 

@@ -28,6 +28,14 @@ def frame(cam: vc.Camera) -> npt.NDArray[np.float64]:
     view: vc.CamView = cam.view
     text: str = view.to_text()
     cam.view = vc.CamView.from_text(text)
+    cam.use_bindings(vc.Preset.ORBIT)
+    table = cam.bindings
+    cam.bindings = [*table, vc.Binding(vc.Input.WHEEL, 0, vc.Mod.ALT, vc.Action.ZOOM_AT)]
+    cam.wheel(10.5, 20.0, 0.5, mods=vc.Mod.ALT)
+    cam.pivot = (0.0, 1.0, 0.0)
+    pivot = cam.pivot
+    assert pivot is not None and pivot.shape == (3,)
+    cam.pivot = None
     moving: bool = cam.update(1 / 60)
     assert not moving
     seen: npt.NDArray[np.float64] = (cam.view_matrix() @ np.append(points[0], 1.0))[:3]

@@ -32,7 +32,7 @@ def frame(cam: vc.Camera) -> npt.NDArray[np.float64]:
     table = cam.bindings
     cam.bindings = [*table, vc.Binding(vc.Input.WHEEL, 0, vc.Mod.ALT, vc.Action.ZOOM_AT)]
     cam.wheel(10.5, 20.0, 0.5, mods=vc.Mod.ALT)
-    cam.pivot = (0.0, 1.0, 0.0)
+    cam.pivot = np.array([0.0, 1.0, 0.0])
     pivot = cam.pivot
     assert pivot is not None and pivot.shape == (3,)
     cam.pivot = None

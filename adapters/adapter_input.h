@@ -2,7 +2,7 @@
 /*
  * adapter_input.h: what the window-system adapters do alike, compiled into
  * each (not installed): a window coordinate as a pixel of the canvas, and
- * wheel notches as zoom steps at the pointer. C99, the camera library's
+ * wheel notches handed to the camera's wheel, bounded. C99, the camera library's
  * public header only.
  */
 #ifndef ADAPTERS_ADAPTER_INPUT_H
@@ -36,20 +36,16 @@ static inline int camAdapterPixel(double coordinate, int pixels, int points) {
     return scaled >= INT_MAX ? INT_MAX : (int)scaled;
 }
 
-/* Adds `notches` (positive away from the user: in) to the fractions of a
- * notch not yet acted on in *wheel, and zooms one step at pixel (x, y) for
- * each whole notch. A value that is not finite is ignored. */
-static inline void camAdapterWheel(void* canvas, double* wheel, double notches, int x, int y) {
+/* Hands `notches` of the wheel (positive away from the user) at pixel
+ * (x, y) to the camera's wheel binding of `mods`, which gathers fractions
+ * of a notch itself. A value that is not finite is ignored, and one beyond
+ * CAM_ADAPTER_MOST_NOTCHES either way is taken as that many. */
+static inline void camAdapterWheel(void* canvas, double notches, int x, int y, int mods) {
     if (!isfinite(notches)) {
         return;
     }
-    *wheel = fmax(-CAM_ADAPTER_MOST_NOTCHES, fmin(CAM_ADAPTER_MOST_NOTCHES, *wheel + notches));
-    for (; *wheel >= 1.0; *wheel -= 1.0) {
-        camZoomAt(canvas, x, y, 1);
-    }
-    for (; *wheel <= -1.0; *wheel += 1.0) {
-        camZoomAt(canvas, x, y, 0);
-    }
+    camWheel(canvas, x, y, fmax(-CAM_ADAPTER_MOST_NOTCHES, fmin(CAM_ADAPTER_MOST_NOTCHES, notches)),
+             mods);
 }
 
 #endif

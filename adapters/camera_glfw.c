@@ -4,9 +4,10 @@
  *
  * Relies on GLFW 3.3 and the camera library's public header. Each driven
  * window has a slot in a fixed table: its canvas, the callbacks it had
- * before, the pointer's last position, the buttons held, the wheel's
- * fractions of a notch and the two sizes. The window's user pointer stays
- * the program's.
+ * before, its canvases and their rectangles, the drag's canvas, the
+ * pointer's last position, the buttons held, the two sizes and the
+ * program's capture predicates. The window's user pointer stays the
+ * program's.
  */
 #include "camera_glfw.h"
 
@@ -43,7 +44,6 @@ typedef struct View {
     int inPixels;
     int rect[4];        /* x, y from the bottom left, width, height: glViewport's */
     double fraction[4]; /* the same as fractions, when not in pixels */
-    double wheel;       /* notches not yet acted on */
 } View;
 
 typedef struct Slot {
@@ -77,17 +77,19 @@ static Slot* slotOf(GLFWwindow* window) {
 
 static int cameraMods(int glfwMods) {
     return ((glfwMods & GLFW_MOD_SHIFT) ? CAM_MOD_SHIFT : 0) |
-           ((glfwMods & GLFW_MOD_CONTROL) ? CAM_MOD_CTRL : 0);
+           ((glfwMods & GLFW_MOD_CONTROL) ? CAM_MOD_CTRL : 0) |
+           ((glfwMods & GLFW_MOD_ALT) ? CAM_MOD_ALT : 0);
 }
 
 static int held(GLFWwindow* window, int left, int right) {
     return glfwGetKey(window, left) == GLFW_PRESS || glfwGetKey(window, right) == GLFW_PRESS;
 }
 
-/* The modifiers held now, for motion events, which carry none. */
+/* The modifiers held now, for motion and wheel events, which carry none. */
 static int heldMods(GLFWwindow* window) {
     return (held(window, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT) ? CAM_MOD_SHIFT : 0) |
-           (held(window, GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL) ? CAM_MOD_CTRL : 0);
+           (held(window, GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL) ? CAM_MOD_CTRL : 0) |
+           (held(window, GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT) ? CAM_MOD_ALT : 0);
 }
 
 /* Whether the program's interface wants the pointer or the keyboard now. */
@@ -376,8 +378,7 @@ static void wheel(Slot* slot, double notches) {
         return;
     }
     inView(slot, under, &x, &y);
-    View* view = &slot->views[under];
-    camAdapterWheel(view->canvas, &view->wheel, notches, x, y);
+    camAdapterWheel(slot->views[under].canvas, notches, x, y, heldMods(slot->window));
 }
 
 void camGlfwScrollCallback(GLFWwindow* window, double dx, double dy) {

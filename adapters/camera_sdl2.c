@@ -5,8 +5,8 @@
  * Relies on SDL 2.0.18 or later and the camera library's public header.
  * Each driven window has a slot in a fixed table, found by the window ID
  * every event carries: its canvas, the buttons held, the fingers down, the
- * pointer's last position, the wheel's fractions of a notch, the window's
- * two sizes and the program's capture predicates.
+ * pointer's last position, the window's two sizes and the program's
+ * capture predicates.
  */
 #include "camera_sdl2.h"
 
@@ -39,7 +39,6 @@ typedef struct Slot {
     Finger fingers[CAM_SDL2_MAX_FINGERS];
     int buttonsDown;      /* a bit per camera button whose press the camera took */
     int cursorX, cursorY; /* window coordinates of the last motion */
-    double wheel;         /* notches not yet acted on */
     int windowWidth, windowHeight;
     int pixelWidth, pixelHeight;
     Uint64 lastFrame; /* SDL_GetPerformanceCounter of the last frame, or 0 */
@@ -66,7 +65,7 @@ static Slot* slotOfWindow(SDL_Window* window) {
 }
 
 static int cameraMods(int sdlMods) {
-    return ((sdlMods & KMOD_SHIFT) ? CAM_MOD_SHIFT : 0) |
+    return ((sdlMods & KMOD_ALT) ? CAM_MOD_ALT : 0) | ((sdlMods & KMOD_SHIFT) ? CAM_MOD_SHIFT : 0) |
            ((sdlMods & KMOD_CTRL) ? CAM_MOD_CTRL : 0);
 }
 
@@ -127,7 +126,7 @@ static const KeyCode kTypedCodes[] = {CAM_KEYS_TYPED(TYPED_ROW)};
 #undef TYPED_ROW
 
 int camSdl2KeyCode(int key, int mods) {
-    const int counted = cameraMods(mods);
+    const int counted = cameraMods(mods) & (CAM_MOD_SHIFT | CAM_MOD_CTRL);
     for (size_t i = 0; i < sizeof kKeyCodes / sizeof kKeyCodes[0]; ++i) {
         if (kKeyCodes[i].key == key && kKeyCodes[i].mods == counted) {
             return kKeyCodes[i].code;
@@ -191,9 +190,10 @@ static int wheel(Slot* slot, const SDL_MouseWheelEvent* event) {
     slot->cursorX = event->mouseX;
     slot->cursorY = event->mouseY;
 #endif
-    camAdapterWheel(slot->canvas, &slot->wheel, notches,
+    camAdapterWheel(slot->canvas, notches,
                     camAdapterPixel(slot->cursorX, slot->pixelWidth, slot->windowWidth),
-                    camAdapterPixel(slot->cursorY, slot->pixelHeight, slot->windowHeight));
+                    camAdapterPixel(slot->cursorY, slot->pixelHeight, slot->windowHeight),
+                    cameraMods(SDL_GetModState()));
     return 1;
 }
 

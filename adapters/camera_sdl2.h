@@ -4,10 +4,11 @@
  *
  * The program hands each event to camSdl2ProcessEvent, which passes what
  * concerns a driven window to the camera record of its canvas:
- *   - mouse buttons (left, middle, right) with Shift and Ctrl, and the
+ *   - mouse buttons (left, middle, right) with Shift, Ctrl and Alt, and the
  *     pointer's motion while one is held: camPointerDown/Move/Up;
- *   - the wheel: camZoomAt at the pointer, one call per notch (fractions of a
- *     notch from smooth wheels add up);
+ *   - the wheel: camWheel at the pointer with the modifiers held, in notches
+ *     (fractions of a notch from smooth wheels add up in the record); under
+ *     the classic bindings each notch is a camZoomAt there;
  *   - keys: every key camKey acts on, by its code (the arrows with Shift or
  *     Ctrl, Ctrl+O, Ctrl+P, Shift+D, F, O, R, S, T, W, and w a s d); + and -
  *     as typed text (SDL_TEXTINPUT), whatever the keyboard layout;

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 /*
  * imgui_glfw.cpp: a Dear ImGui panel over the camera's view in one GLFW
- * window. The panel shows and edits the view: the field of view, the orbit
- * style, damping, and the view's line of text (Enter sets a line typed or
- * pasted there). Input meant for the panel stays off the camera: the GLFW
+ * window. The panel shows and edits the view: the field of view, damping,
+ * the orbit style, the bindings' preset (the hands of three.js, Blender,
+ * Maya, CAD programs or VTK), and the view's line of text (Enter sets a
+ * line typed or pasted there). Input meant for the panel stays off the camera: the GLFW
  * adapter asks the panel before each press, wheel turn and key.
  *
  * Whatever the panel shows that changes is written on standard output, a
- * line each ("view camview1 ...", "damping 0.25", "editing 1"), so that a
- * script can follow the program. Relies on Dear ImGui 1.86 with its GLFW
+ * line each ("view camview1 ...", "damping 0.25", "editing 1", "button
+ * down" for the left button as the panel sees it), so that a script can
+ * follow the program. Relies on Dear ImGui 1.86 with its GLFW
  * and OpenGL 3 backends, libepoxy, the camera library and its GLFW adapter.
  */
 #include "lit_box.h"
@@ -91,7 +93,8 @@ std::string viewLine(void* canvas) {
 
 /* What the panel shows, and the lines last written of it. */
 struct Shown {
-    std::string view, fieldOfView, damping, style, editing, field;
+    std::string view, fieldOfView, damping, style, preset, editing, field, button;
+    int bindings = CAM_BINDINGS_CLASSIC;
     /* The slider's own angle while it is held: read back from the camera
      * it may differ in the last digits (the angle is measured off-centre),
      * which a held slider would set again every frame. */
@@ -147,6 +150,13 @@ void drawPanel(GLFWwindow* window, char (&field)[CAM_VIEW_TEXT_SIZE], Shown& sho
         camSetOrbitStyle(window, CAM_ORBIT_TURNTABLE);
     }
 
+    /* Which hands the mouse and keys follow: the library's presets. */
+    static const char* const presets[] = {"classic", "three.js", "Blender", "Maya", "CAD", "VTK"};
+    static_assert(sizeof presets / sizeof presets[0] == CAM_BINDINGS_VTK + 1, "a preset each");
+    if (ImGui::Combo("preset", &shown.bindings, presets, IM_ARRAYSIZE(presets))) {
+        camUseBindings(window, shown.bindings);
+    }
+
     /* The view's line, kept as typed while the field is being edited. */
     const std::string line = viewLine(window);
     const bool editing = ImGui::IsWindowFocused() && ImGui::GetIO().WantTextInput;
@@ -168,6 +178,8 @@ void drawPanel(GLFWwindow* window, char (&field)[CAM_VIEW_TEXT_SIZE], Shown& sho
     report("fov", shown.fieldOfView, number("%.6g", fovy));
     report("damping", shown.damping, number("%.6g", seconds));
     report("style", shown.style, style == CAM_ORBIT_TURNTABLE ? "turntable" : "trackball");
+    report("preset", shown.preset, presets[shown.bindings]);
+    report("button", shown.button, ImGui::IsMouseDown(ImGuiMouseButton_Left) ? "down" : "up");
     report("editing", shown.editing, editing ? "1" : "0");
     if (editing) {
         report("field", shown.field, field);

@@ -330,6 +330,32 @@ TEST_F(GlfwAdapter, ShutdownGivesTheProgramItsCallbacksBackAndKeepsOnesInstalled
     EXPECT_EQ(camGlfwInit(nullptr, window_, 0), 0);
 }
 
+/* Modifiers reach the bindings: Alt with a press (Maya's Alt+left orbit),
+ * and the keys held at a wheel turn, which carries none (Blender's
+ * Ctrl+wheel pans). */
+TEST_F(GlfwAdapter, AltAndTheModifiersHeldAtAWheelTurnReachTheBindings) {
+    ASSERT_EQ(camUseBindings(window_, CAM_BINDINGS_MAYA), 1);
+    ASSERT_EQ(camUseBindings(&reference_, CAM_BINDINGS_MAYA), 1);
+    camGlfwCursorPosCallback(window_, 100, 120);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, GLFW_MOD_ALT);
+    camGlfwCursorPosCallback(window_, 160, 90);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, GLFW_MOD_ALT);
+    camPointerDown(&reference_, CAM_BUTTON_LEFT, 100, 120, CAM_MOD_ALT);
+    camPointerMove(&reference_, 160, 90, CAM_MOD_ALT);
+    camPointerUp(&reference_, CAM_BUTTON_LEFT, 160, 90, CAM_MOD_ALT);
+    ASSERT_NE(reference_.view(), ReferenceCanvas(kWidth, kHeight).view()) << "Alt+left is bound";
+    EXPECT_EQ(viewText(window_), reference_.view());
+
+    ASSERT_EQ(camUseBindings(window_, CAM_BINDINGS_BLENDER), 1);
+    ASSERT_EQ(camUseBindings(&reference_, CAM_BINDINGS_BLENDER), 1);
+    moveTo(200, 100);
+    xdriver::holdKey("Control_L", true);
+    xdriver::click(area_.x + 200, area_.y + 100, 4);
+    xdriver::holdKey("Control_L", false);
+    camWheel(&reference_, 200, 100, 1.0, CAM_MOD_CTRL);
+    EXPECT_TRUE(settles(reference_)) << "the adapter shows " << viewText(window_);
+}
+
 /* What the program's interface wants, as its predicates report it. */
 struct Wants {
     int pointer = 0, keyboard = 0;

@@ -3,8 +3,9 @@
  * imgui_glfw_test.cpp: the Dear ImGui example (examples/imgui_glfw.cpp) as
  * its users meet it, built against the installed package
  * (tests/run_example_test.sh names it in IMGUI_GLFW) and driven with XTest
- * on a virtual X server. Input on the panel (a slider dragged, the wheel,
- * typing in its text field) must leave the camera's view as it was; the
+ * on a virtual X server. Input on the panel (a slider dragged, a preset
+ * chosen from its list, the wheel, typing in its text field) must leave
+ * the camera's view as it was; the
  * same input over the 3D view must move it exactly as the library calls it
  * stands for move a reference record. The example writes each view it
  * shows as a line, so the test sees every step the camera took.
@@ -25,12 +26,14 @@ namespace {
 constexpr int kWidth = 800, kHeight = 600;
 /* Where the example's panel puts its widgets, in window coordinates. */
 constexpr int kDampingY = 69, kSliderLeft = 20, kSliderMiddle = 130;
-constexpr int kFieldX = 120, kFieldY = 115;
-constexpr int kPanelX = 300, kPanelY = 92; /* beside the radio buttons */
+constexpr int kPresetX = 120, kPresetY = 115, kVtkX = 30, kVtkY = 224;
+constexpr int kFieldX = 120, kFieldY = 138;
+constexpr std::uint32_t kBackgroundRgb = 0x292B33; /* the example's clear colour */
+constexpr int kPanelX = 300, kPanelY = 92;         /* beside the radio buttons */
 /* Beside the reset button. ImGui 1.86 reads the pointer once a frame, so a
  * drag faster than a frame ends where ImGui takes its press to be: on
  * nothing there. */
-constexpr int kEmptyX = 300, kEmptyY = 138;
+constexpr int kEmptyX = 300, kEmptyY = 161;
 
 class ImguiGlfw : public ::testing::Test {
 protected:
@@ -55,6 +58,18 @@ protected:
         camDestroy(&reference_);
     }
 
+    /* A left click on the panel, done once the panel has seen it pressed
+     * and let go: ImGui 1.86 reads the button once a frame, so a second
+     * click before that would merge with the first. */
+    void clickPanel(int x, int y) const {
+        const size_t seen = example_->values("button").size();
+        xdriver::click(area_.x + x, area_.y + y, 1);
+        ASSERT_TRUE(xdriver::waitFor([&] {
+            return example_->values("button").size() >= seen + 2 &&
+                   example_->last("button") == "up";
+        })) << "the panel did not see the click at "
+            << x << ", " << y;
+    }
     void moveTo(int x, int y) const {
         xdriver::movePointer(area_.x + x, area_.y + y);
     }
@@ -98,11 +113,24 @@ TEST_F(ImguiGlfw, InputOnThePanelLeavesTheViewAndTheSameOverTheViewMovesIt) {
      * leave the slider before it has seen the press). */
     drag({{kSliderLeft, kDampingY}, {kSliderLeft + 40, kDampingY}, {kSliderMiddle, kDampingY}},
          false);
-    ASSERT_TRUE(xdriver::waitFor([&] { return example_->last("damping") != "0"; }))
-        << "the slider did not move";
-    drag({{kSliderLeft, kDampingY}}, false);
+    ASSERT_TRUE(xdriver::waitFor([&] {
+        return example_->last("damping") != "0" && example_->last("button") == "up";
+    })) << "the slider did not move";
+    clickPanel(kSliderLeft, kDampingY);
     ASSERT_TRUE(example_->waitFor("damping", "0"));
     EXPECT_EQ(example_->values("view").size(), 1u) << "the slider's drag moved the camera";
+
+    /* VTK's hands from the preset list, whose last item lies below the
+     * panel, over the view: the click is the list's. */
+    clickPanel(kPresetX, kPresetY);
+    ASSERT_TRUE(xdriver::waitFor([&] {
+        const xdriver::Image item = xdriver::grab({area_.x + kVtkX, area_.y + kVtkY, 1, 1});
+        return !item.pixels.empty() && item.at(0, 0) != kBackgroundRgb;
+    })) << "the preset list did not open";
+    clickPanel(kVtkX, kVtkY);
+    ASSERT_TRUE(example_->waitFor("preset", "VTK"));
+    camUseBindings(&reference_, CAM_BINDINGS_VTK);
+    EXPECT_EQ(example_->values("view").size(), 1u) << "choosing a preset moved the camera";
 
     /* The wheel over the panel three times, then once over the view: one
      * zoom step, at the view's pixel. */
@@ -111,14 +139,14 @@ TEST_F(ImguiGlfw, InputOnThePanelLeavesTheViewAndTheSameOverTheViewMovesIt) {
         xdriver::click(area_.x + kPanelX, area_.y + kPanelY, 4);
     }
     xdriver::click(area_.x + 500, area_.y + 400, 4);
-    camZoomAt(&reference_, 500, 400, 1);
+    camWheel(&reference_, 500, 400, 1.0, 0);
     expectReferenceView("the wheel over the panel and the view");
     const size_t views = example_->values("view").size();
 
     /* Typing in the text field: + and the arrows edit the line (or would,
      * were they held for a frame), not the view; Escape leaves the field
      * as it was. */
-    xdriver::click(area_.x + kFieldX, area_.y + kFieldY, 1);
+    clickPanel(kFieldX, kFieldY);
     ASSERT_TRUE(example_->waitFor("editing", "1")) << "the text field did not take the focus";
     xdriver::typeKey("KP_Add");
     xdriver::typeKey("Left");
@@ -156,7 +184,7 @@ TEST_F(ImguiGlfw, InputOnThePanelLeavesTheViewAndTheSameOverTheViewMovesIt) {
      * view (the panel moves with it, away from where the wheel turns). */
     drag({{kPanelX, kPanelY}, {500, 400}, {600, 450}}, false);
     xdriver::click(area_.x + 100, area_.y + 500, 5);
-    camZoomAt(&reference_, 100, 500, 0);
+    camWheel(&reference_, 100, 500, -1.0, 0);
     expectReferenceView("a drag from the panel and the wheel over the view");
 }
 

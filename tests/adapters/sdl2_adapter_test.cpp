@@ -258,6 +258,34 @@ TEST_F(Sdl2Adapter, FingersOfTwoDevicesWithTheSameNumberAreTwoFingers) {
     EXPECT_EQ(viewText(window_), reference_.view());
 }
 
+/* Alt with a press reaches the bindings (Maya's Alt+left orbit), and so
+ * do the modifiers held at a wheel turn (Blender's Ctrl+wheel pans). */
+TEST_F(Sdl2Adapter, AltAndTheModifiersHeldAtAWheelTurnReachTheBindings) {
+    ASSERT_EQ(camUseBindings(window_, CAM_BINDINGS_MAYA), 1);
+    ASSERT_EQ(camUseBindings(&reference_, CAM_BINDINGS_MAYA), 1);
+    SDL_SetModState(KMOD_LALT);
+    const SDL_Event events[] = {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 120),
+                                mouseMotion(160, 90),
+                                mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 160, 90)};
+    for (const SDL_Event& event : events) {
+        EXPECT_EQ(camSdl2ProcessEvent(&event), 1);
+    }
+    camPointerDown(&reference_, CAM_BUTTON_LEFT, 100, 120, CAM_MOD_ALT);
+    camPointerMove(&reference_, 160, 90, CAM_MOD_ALT);
+    camPointerUp(&reference_, CAM_BUTTON_LEFT, 160, 90, CAM_MOD_ALT);
+    ASSERT_NE(reference_.view(), ReferenceCanvas(kWidth, kHeight).view()) << "Alt+left is bound";
+    EXPECT_EQ(viewText(window_), reference_.view());
+
+    ASSERT_EQ(camUseBindings(window_, CAM_BINDINGS_BLENDER), 1);
+    ASSERT_EQ(camUseBindings(&reference_, CAM_BINDINGS_BLENDER), 1);
+    SDL_SetModState(KMOD_LCTRL);
+    const SDL_Event notch = wheel(1.0f, SDL_MOUSEWHEEL_NORMAL, 200, 100);
+    EXPECT_EQ(camSdl2ProcessEvent(&notch), 1);
+    SDL_SetModState(KMOD_NONE);
+    camWheel(&reference_, 200, 100, 1.0, CAM_MOD_CTRL);
+    EXPECT_EQ(viewText(window_), reference_.view());
+}
+
 /* What the program's interface wants, as its predicates report it. */
 struct Wants {
     int pointer = 0, keyboard = 0;

@@ -227,9 +227,6 @@ int main() {
 
     char field[CAM_VIEW_TEXT_SIZE] = "";
     Shown shown;
-    /* ImGui settles hover and focus a frame after the input that changed
-     * them: a few frames follow every batch of events. */
-    int framesAfterInput = 3;
     while (!glfwWindowShouldClose(window)) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
@@ -250,12 +247,13 @@ int main() {
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         glfwSwapBuffers(window);
 
-        if (camGlfwNewFrame(window) || framesAfterInput > 0) {
-            --framesAfterInput;
+        /* ImGui settles hover, clicks and focus a frame after the input
+         * that changed them, which may have come in the last poll: at rest
+         * a frame still comes every tenth of a second. */
+        if (camGlfwNewFrame(window)) {
             glfwPollEvents();
         } else {
-            glfwWaitEvents();
-            framesAfterInput = 3;
+            glfwWaitEventsTimeout(0.1);
         }
     }
     ImGui_ImplOpenGL3_Shutdown();

@@ -58,6 +58,19 @@ public:
         }
         return found;
     }
+    /* The last lines written, for a failure's message. */
+    std::string tail(size_t count) const {
+        std::vector<std::string> lines;
+        std::ifstream in(file_);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line.substr(0, 60));
+        }
+        std::string text;
+        for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) {
+            text += "\n  " + lines[i];
+        }
+        return text;
+    }
     /* The last value written for the name; "" when none. */
     std::string last(const std::string& name) const {
         const std::vector<std::string> all = values(name);

@@ -68,7 +68,7 @@ protected:
             return example_->values("button").size() >= seen + 2 &&
                    example_->last("button") == "up";
         })) << "the panel did not see the click at "
-            << x << ", " << y;
+            << x << ", " << y << "; it wrote" << example_->tail(12);
     }
     void moveTo(int x, int y) const {
         xdriver::movePointer(area_.x + x, area_.y + y);
@@ -126,7 +126,8 @@ TEST_F(ImguiGlfw, InputOnThePanelLeavesTheViewAndTheSameOverTheViewMovesIt) {
     ASSERT_TRUE(xdriver::waitFor([&] {
         const xdriver::Image item = xdriver::grab({area_.x + kVtkX, area_.y + kVtkY, 1, 1});
         return !item.pixels.empty() && item.at(0, 0) != kBackgroundRgb;
-    })) << "the preset list did not open";
+    })) << "the preset list did not open; the example wrote"
+        << example_->tail(12);
     clickPanel(kVtkX, kVtkY);
     ASSERT_TRUE(example_->waitFor("preset", "VTK"));
     camUseBindings(&reference_, CAM_BINDINGS_VTK);

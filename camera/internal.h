@@ -35,7 +35,7 @@ enum : std::int32_t {
     OP_WALK_PAN = 9,
     OP_WALK_ADVANCE = 10,
     OP_NONE = 11,
-    OP_BOUND = 12 /* a binding's own action (bindings.cpp), in Camera::dragBinding */
+    OP_BOUND = 12 /* a binding's own action (bindings.cpp), in the table's `drag` */
 };
 
 /* One view: what camSave keeps and camRestore brings back, the public
@@ -101,6 +101,13 @@ struct CamTouches {
 struct CamBindingTable {
     std::int32_t count;
     CamBinding entry[CAM_BINDINGS_CAPACITY];
+    /* The drag a press chose through a binding (OP_BOUND) and the pixel of
+     * the press (y from the top), for the actions aimed at the pointer. */
+    CamBinding drag;
+    std::int32_t pressX;
+    std::int32_t pressY;
+    /* camWheel's gathered fraction of a notch, under the classic preset. */
+    double wheelGathered;
 };
 
 /* The camera of one canvas. Triples are x, y, z. The window and zNear/zFar
@@ -159,16 +166,9 @@ struct Camera {
      * model's own rules, and `bindings` unused) and the table. */
     std::int32_t bindingPreset;
     CamBindingTable* bindings;
-    /* The drag a press chose through a binding: its binding (OP_BOUND), the
-     * speed a classic drag operation bound by it steps with (1 otherwise),
-     * and the pixel of the press (y from the top), for the actions aimed at
-     * the pointer. */
-    CamBinding dragBinding;
+    /* The speed a classic drag operation bound by a binding steps with (1
+     * otherwise). */
     double dragSpeed;
-    std::int32_t pressX;
-    std::int32_t pressY;
-    /* camWheel's gathered fraction of a notch, under the classic preset. */
-    double wheelGathered;
     /* The pivot orbits turn about (pivot.cpp), when hasPivot is 1. */
     std::int32_t hasPivot;
     double pivot[3];
@@ -546,6 +546,91 @@ void camWalkTranslateW(Camera* camera, double amount);
 void camObjectTranslateX(Camera* camera, double amount);
 void camObjectTranslateY(Camera* camera, double amount);
 void camObjectTranslateZ(Camera* camera, double amount);
+
+/* ------------------------------------------------------------------------
+ * Manipulation models as data (models.cpp): what a model's buttons select,
+ * what its dials and keys step, for each control. The press, camIncrement
+ * and camKey read the rows of the record's model and nothing else.
+ * ---------------------------------------------------------------------- */
+
+/* A rule field that matches any value. */
+constexpr int CAM_RULE_ANY = -1;
+constexpr char CAM_RULE_ANY_CONTROL = '\0';
+
+/* A drag rule: the button character with Control and Shift down (1), up
+ * (0) or either (CAM_RULE_ANY), under a control ('r', 't' or any). */
+struct CamDragRule {
+    char control;
+    int button;
+    int controlDown;
+    int shiftDown;
+    std::int32_t operation;
+};
+
+using CamStepOperation = void (*)(Camera*, double);
+
+/* A dial or key step: the step operation, its amount (for a dial's positive
+ * step), and the part of the view basis it uses. */
+struct CamDialRow {
+    CamStepOperation step;
+    double amount;
+    BasisNeed basis;
+};
+
+struct CamKeyRow {
+    int code;
+    CamStepOperation step;
+    double amount;
+    BasisNeed basis;
+};
+
+template <typename Row>
+struct CamRows {
+    const Row* rows;
+    int count;
+};
+
+/* One model. The window rules are read before the model's own, and the
+ * first rule that matches wins. Dial rows by control ('r' then 't') and
+ * axis (x, y, z); key rows for control 'r', 't' and any other. */
+struct CamModel {
+    CamRows<CamDragRule> windowRules;
+    CamRows<CamDragRule> ownRules;
+    const CamDialRow* dials; /* six rows */
+    CamRows<CamKeyRow> keys[3];
+};
+
+/* The model a model character names: 's' scene, 'w' walk, 'o' object, and
+ * any other character the window drags with the scene's dials and keys. */
+const CamModel& camModelOf(char model);
+
+/* Where a control's rows are: 0 for 'r', 1 for 't', 2 for any other. */
+inline int camControlSlot(char control) {
+    return control == 'r' ? 0 : control == 't' ? 1 : 2;
+}
+
+/* Orbit styles as data (orbit_style.cpp): how the style turns an orbit by
+ * an amount, the scene model's rotate drag and its three rotation steps
+ * (about u, v, w), and whether it twists about the line of sight. */
+struct CamOrbitStyle {
+    void (*orbit)(Camera* camera, double azimuth, double elevation);
+    void (*sceneRotate)(Camera* camera, double dx, double dy);
+    CamStepOperation sceneTurns[3];
+    bool twists;
+};
+
+/* The record's style. */
+const CamOrbitStyle& camOrbitStyleOf(const Camera& camera);
+
+/* The trackball's scene drag and steps, turning about the view's own axes
+ * through the pivot or the center (motions.cpp, steps.cpp). */
+void camTrackballSceneRotate(Camera* camera, double dx, double dy);
+void camTrackballTurnU(Camera* camera, double amount);
+void camTrackballTurnV(Camera* camera, double amount);
+void camTrackballTurnW(Camera* camera, double amount);
+
+/* A drag across the full canvas width turns the camera by half a turn. */
+constexpr double kDegreesPerDrag = 180.0;
 
 /* ------------------------------------------------------------------------
  * Controls: orbit styles, world up, limits and motion by an amount.

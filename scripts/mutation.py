@@ -97,6 +97,7 @@ ADDED = {
     "camera/controls/bindings.cpp": 12,
     "camera/controls/presets.cpp": 4,
     "camera/controls/pivot.cpp": 5,
+    "camera/classic/models.cpp": 8,
 }
 
 

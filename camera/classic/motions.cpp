@@ -18,9 +18,6 @@
 
 namespace {
 
-/* A drag across the full canvas width turns the camera by half a turn. */
-constexpr double kDegreesPerDrag = 180.0;
-
 /* Of length one to the rounding of a normalization. A vector normalized by
  * a length whose squares fell below the smallest normal double is not: its
  * length is off by as much as a part in a thousand. */
@@ -232,10 +229,10 @@ void camDolly(Camera* camera, double dx, double /*dy*/) {
 }
 
 void camSceneRotate(Camera* camera, double dx, double dy) {
-    if (camera->orbitStyle == CAM_ORBIT_TURNTABLE) {
-        camOrbitRecord(camera, -kDegreesPerDrag * dx, -kDegreesPerDrag * dy);
-        return;
-    }
+    camOrbitStyleOf(*camera).sceneRotate(camera, dx, dy);
+}
+
+void camTrackballSceneRotate(Camera* camera, double dx, double dy) {
     const double* centre = camOrbitCentre(*camera);
     const double pivot[3] = {centre[0], centre[1], centre[2]};
     rotateAboutView(camera, dx, dy, pivot);
@@ -249,9 +246,9 @@ void camWalkRotate(Camera* camera, double dx, double dy) {
 void camSceneTwistFrom(Camera* camera, const CamDrag& drag, double dx, double dy) {
     /* The picture turns with the pointer. The swept angle is not reduced to
      * half a turn: a step across the negative x half-axis differs by a full
-     * turn, which is the same rotation. A turntable keeps the horizon
-     * level: it does not twist. */
-    if (camera->orbitStyle == CAM_ORBIT_TURNTABLE) {
+     * turn, which is the same rotation. A style that keeps the horizon
+     * level does not twist. */
+    if (!camOrbitStyleOf(*camera).twists) {
         return;
     }
     const double pivot[3] = {camera->center[0], camera->center[1], camera->center[2]};

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 /*
  * mouse.cpp: mouse drags. A press selects the drag operation from the
- * button, Shift and Control, model and control; each motion past a 4-pixel
- * dead zone becomes one drag step in fractions of the canvas size.
+ * button, Shift and Control by the rules of the record's model and control
+ * (models.cpp), or by the record's bindings (bindings.cpp); each motion
+ * past a 4-pixel dead zone becomes one drag step in fractions of the canvas
+ * size.
  *
  * Relies on the drag operations and camUpdateFrame of motions.cpp. The
  * toolkit's form (button characters, status strings) keeps one drag for the
@@ -31,36 +33,6 @@ namespace {
 /* Motions closer than this to the last applied position, in both x and y,
  * are not applied. */
 constexpr std::int64_t kDeadZonePixels = 4;
-
-constexpr int kAnyFlag = -1;
-constexpr char kAnyMode = '\0';
-
-/* One way to select a drag operation. A rule matches when its button is the
- * pressed one and each field that is not "any" equals the input. */
-struct OperationRule {
-    char model;
-    char control;
-    int button;
-    int controlDown;
-    int shiftDown;
-    std::int32_t operation;
-};
-
-/* First match wins, so Control takes precedence over Shift; the object model
- * is excluded before the table is read. */
-constexpr OperationRule kOperationRules[] = {
-    {kAnyMode, kAnyMode, '1', 1, kAnyFlag, OP_ZOOM_WINDOW},
-    {kAnyMode, kAnyMode, '3', 1, kAnyFlag, OP_DOLLY},
-    {kAnyMode, kAnyMode, '1', 0, 1, OP_PAN_WINDOW},
-    {'s', 'r', '1', 0, 0, OP_SCENE_ROTATE},
-    {'s', 'r', '3', 0, 0, OP_SCENE_TWIST},
-    {'s', 't', '1', 0, 0, OP_SCENE_PAN},
-    {'s', 't', '3', 0, 0, OP_SCENE_ADVANCE},
-    {'w', 'r', '1', 0, 0, OP_WALK_ROTATE},
-    {'w', 'r', '3', 0, 0, OP_WALK_TWIST},
-    {'w', 't', '1', 0, 0, OP_WALK_PAN},
-    {'w', 't', '3', 0, 0, OP_WALK_ADVANCE},
-};
 
 /* What each drag operation calls, the part of the view basis it uses, and
  * the fields it may change, for the rollback rule. */
@@ -104,12 +76,22 @@ const DragOperation* dragOperation(const Camera* camera) {
     return dragOperationOf(camera->operation);
 }
 
-bool modeMatches(char rule, char value) {
-    return rule == kAnyMode || rule == value;
+bool flagMatches(int rule, int value) {
+    return rule == CAM_RULE_ANY || rule == value;
 }
 
-bool flagMatches(int rule, int value) {
-    return rule == kAnyFlag || rule == value;
+/* The first rule of `rules` that the press matches, or none. */
+const CamDragRule* firstMatch(const CamRows<CamDragRule>& rules, char control, int button,
+                              int controlDown, int shiftDown) {
+    for (int i = 0; i < rules.count; ++i) {
+        const CamDragRule& rule = rules.rows[i];
+        if (rule.button == button &&
+            (rule.control == CAM_RULE_ANY_CONTROL || rule.control == control) &&
+            flagMatches(rule.controlDown, controlDown) && flagMatches(rule.shiftDown, shiftDown)) {
+            return &rule;
+        }
+    }
+    return nullptr;
 }
 
 /* A canvas without area gives no drag steps: dividing by its size has no
@@ -135,19 +117,15 @@ std::int64_t distance(int from, int to) {
 }  // namespace
 
 void camSelectOperation(Camera* camera, int button, int controlDown, int shiftDown) {
-    camera->operation = OP_NONE;
-    if (camera->model == 'o') {
-        return;
+    const CamModel& model = camModelOf(camera->model);
+    const int control = controlDown ? 1 : 0;
+    const int shift = shiftDown ? 1 : 0;
+    const CamDragRule* rule =
+        firstMatch(model.windowRules, camera->control, button, control, shift);
+    if (rule == nullptr) {
+        rule = firstMatch(model.ownRules, camera->control, button, control, shift);
     }
-    for (const OperationRule& rule : kOperationRules) {
-        if (rule.button == button && modeMatches(rule.model, camera->model) &&
-            modeMatches(rule.control, camera->control) &&
-            flagMatches(rule.controlDown, controlDown ? 1 : 0) &&
-            flagMatches(rule.shiftDown, shiftDown ? 1 : 0)) {
-            camera->operation = rule.operation;
-            return;
-        }
-    }
+    camera->operation = rule != nullptr ? rule->operation : OP_NONE;
 }
 
 namespace {

@@ -7,7 +7,7 @@
  * Relies on camUpdateBasis, camTranslateView and camTurnAbout (the
  * arithmetic of camRotateView, with xform's rotation) of motions.cpp, and
  * on the setters and framing commands for the mode keys. Which step a dial or
- * key gives lives in the constexpr tables below, read by one routine each.
+ * key gives is the record's model's (models.cpp), read by one routine each.
  */
 #include <cstdint>
 
@@ -15,82 +15,6 @@
 #include "xform/xform.h"
 
 namespace {
-
-enum ModelGroup { SCENE, WALK, OBJECT };
-
-ModelGroup camModelGroup(const Camera* camera) {
-    if (camera->model == 'o') {
-        return OBJECT;
-    }
-    if (camera->model == 'w') {
-        return WALK;
-    }
-    return SCENE;
-}
-
-using StepOperation = void (*)(Camera*, double);
-
-constexpr double kDegree = 1.0;
-constexpr double kShift = 0.02;
-
-/* In the order of group, control ('r' then 't') and axis, which dialRow
- * relies on to find a row without a search. */
-struct DialRow {
-    ModelGroup group;
-    char control;
-    char axis;
-    StepOperation step;
-    double amount;   /* for a positive step */
-    BasisNeed basis; /* the part of the view basis the step uses */
-};
-
-constexpr DialRow kDialRows[] = {
-    {SCENE, 'r', 'x', camSceneRotateV, +kDegree, BASIS_FULL},
-    {SCENE, 'r', 'y', camSceneRotateU, -kDegree, BASIS_FULL},
-    {SCENE, 'r', 'z', camSceneRotateW, -kDegree, BASIS_SIGHT},
-    {SCENE, 't', 'x', camSceneTranslateU, +kShift, BASIS_FULL},
-    {SCENE, 't', 'y', camSceneTranslateV, +kShift, BASIS_FULL},
-    {SCENE, 't', 'z', camSceneTranslateW, +kShift, BASIS_SIGHT},
-    {WALK, 'r', 'x', camWalkRotateV, -kDegree, BASIS_FULL},
-    {WALK, 'r', 'y', camWalkRotateU, +kDegree, BASIS_FULL},
-    {WALK, 'r', 'z', camWalkRotateW, -kDegree, BASIS_SIGHT},
-    {WALK, 't', 'x', camWalkTranslateU, +kShift, BASIS_FULL},
-    {WALK, 't', 'y', camWalkTranslateV, +kShift, BASIS_FULL},
-    {WALK, 't', 'z', camWalkTranslateW, +kShift, BASIS_SIGHT},
-    {OBJECT, 'r', 'x', camObjectRotateX, +kDegree, BASIS_NONE},
-    {OBJECT, 'r', 'y', camObjectRotateY, +kDegree, BASIS_NONE},
-    {OBJECT, 'r', 'z', camObjectRotateZ, +kDegree, BASIS_NONE},
-    {OBJECT, 't', 'x', camObjectTranslateX, +kShift, BASIS_NONE},
-    {OBJECT, 't', 'y', camObjectTranslateY, +kShift, BASIS_NONE},
-    {OBJECT, 't', 'z', camObjectTranslateZ, +kShift, BASIS_NONE},
-};
-
-constexpr int controlIndex(char control) {
-    return control == 'r' ? 0 : control == 't' ? 1 : -1;
-}
-
-constexpr int dialIndex(ModelGroup group, char control, char axis) {
-    return (static_cast<int>(group) * 2 + controlIndex(control)) * 3 + (axis - 'x');
-}
-
-constexpr bool dialRowsAreInOrder() {
-    int index = 0;
-    for (const DialRow& row : kDialRows) {
-        if (dialIndex(row.group, row.control, row.axis) != index++) {
-            return false;
-        }
-    }
-    return index == 3 * 2 * 3; /* groups, controls, axes */
-}
-static_assert(dialRowsAreInOrder(), "one dial row per group, control and axis, in that order");
-
-/* The row of a dial setting; none for a control or an axis no row names. */
-const DialRow* dialRow(ModelGroup group, char control, char axis) {
-    if (controlIndex(control) < 0 || axis < 'x' || axis > 'z') {
-        return nullptr;
-    }
-    return &kDialRows[dialIndex(group, control, axis)];
-}
 
 /* Mode keys: the same in every model and control. */
 struct ModeKey {
@@ -145,87 +69,6 @@ constexpr int kLargestModeCode = [] {
     }
     return largest;
 }();
-
-constexpr char kAnyControl = '\0';
-
-/* Navigation keys: one table per model group and control. */
-struct NavigationKey {
-    int code;
-    StepOperation step;
-    double amount;
-    BasisNeed basis; /* the part of the view basis the step uses */
-};
-
-constexpr NavigationKey kSceneRotateKeys[] = {
-    {CAM_K_UP, camSceneRotateU, -kDegree, BASIS_FULL},
-    {CAM_K_DOWN, camSceneRotateU, +kDegree, BASIS_FULL},
-    {CAM_K_LEFT, camSceneRotateV, -kDegree, BASIS_FULL},
-    {CAM_K_RIGHT, camSceneRotateV, +kDegree, BASIS_FULL},
-    {CAM_K_sLEFT, camSceneRotateW, +kDegree, BASIS_SIGHT},
-    {CAM_K_sRIGHT, camSceneRotateW, -kDegree, BASIS_SIGHT},
-};
-
-constexpr NavigationKey kSceneTranslateKeys[] = {
-    {CAM_K_UP, camSceneTranslateV, +kShift, BASIS_FULL},
-    {CAM_K_DOWN, camSceneTranslateV, -kShift, BASIS_FULL},
-    {CAM_K_LEFT, camSceneTranslateU, -kShift, BASIS_FULL},
-    {CAM_K_RIGHT, camSceneTranslateU, +kShift, BASIS_FULL},
-    {CAM_K_sUP, camSceneTranslateW, +kShift, BASIS_SIGHT},
-    {CAM_K_sDOWN, camSceneTranslateW, -kShift, BASIS_SIGHT},
-};
-
-constexpr NavigationKey kWalkKeys[] = {
-    {CAM_K_UP, camWalkTranslateW, +kShift, BASIS_SIGHT},
-    {CAM_K_w, camWalkTranslateW, +kShift, BASIS_SIGHT},
-    {CAM_K_DOWN, camWalkTranslateW, -kShift, BASIS_SIGHT},
-    {CAM_K_s, camWalkTranslateW, -kShift, BASIS_SIGHT},
-    {CAM_K_LEFT, camWalkRotateV, +kDegree, BASIS_FULL},
-    {CAM_K_RIGHT, camWalkRotateV, -kDegree, BASIS_FULL},
-    {CAM_K_a, camWalkTranslateU, -kShift, BASIS_FULL},
-    {CAM_K_sLEFT, camWalkTranslateU, -kShift, BASIS_FULL},
-    {CAM_K_d, camWalkTranslateU, +kShift, BASIS_FULL},
-    {CAM_K_sRIGHT, camWalkTranslateU, +kShift, BASIS_FULL},
-    {CAM_K_sUP, camWalkTranslateV, +kShift, BASIS_FULL},
-    {CAM_K_sDOWN, camWalkTranslateV, -kShift, BASIS_FULL},
-    {CAM_K_cUP, camWalkRotateU, +kDegree, BASIS_FULL},
-    {CAM_K_cDOWN, camWalkRotateU, -kDegree, BASIS_FULL},
-};
-
-constexpr NavigationKey kObjectRotateKeys[] = {
-    {CAM_K_UP, camObjectRotateY, +kDegree, BASIS_NONE},
-    {CAM_K_DOWN, camObjectRotateY, -kDegree, BASIS_NONE},
-    {CAM_K_LEFT, camObjectRotateX, -kDegree, BASIS_NONE},
-    {CAM_K_RIGHT, camObjectRotateX, +kDegree, BASIS_NONE},
-    {CAM_K_sLEFT, camObjectRotateZ, -kDegree, BASIS_NONE},
-    {CAM_K_sRIGHT, camObjectRotateZ, +kDegree, BASIS_NONE},
-};
-
-constexpr NavigationKey kObjectTranslateKeys[] = {
-    {CAM_K_UP, camObjectTranslateY, +kShift, BASIS_NONE},
-    {CAM_K_DOWN, camObjectTranslateY, -kShift, BASIS_NONE},
-    {CAM_K_LEFT, camObjectTranslateX, -kShift, BASIS_NONE},
-    {CAM_K_RIGHT, camObjectTranslateX, +kShift, BASIS_NONE},
-    {CAM_K_sUP, camObjectTranslateZ, +kShift, BASIS_NONE},
-    {CAM_K_sDOWN, camObjectTranslateZ, -kShift, BASIS_NONE},
-};
-
-struct NavigationTable {
-    ModelGroup group;
-    char control; /* kAnyControl: the walk keys serve every control */
-    const NavigationKey* keys;
-    int count;
-};
-
-template <int N>
-constexpr NavigationTable table(ModelGroup group, char control, const NavigationKey (&keys)[N]) {
-    return {group, control, keys, N};
-}
-
-constexpr NavigationTable kNavigationTables[] = {
-    table(SCENE, 'r', kSceneRotateKeys),      table(SCENE, 't', kSceneTranslateKeys),
-    table(WALK, kAnyControl, kWalkKeys),      table(OBJECT, 'r', kObjectRotateKeys),
-    table(OBJECT, 't', kObjectTranslateKeys),
-};
 
 /* The smaller side of the view window, the unit of translation steps. */
 double windowUnit(const Camera* camera) {
@@ -320,29 +163,29 @@ constexpr double kWorldZ[3] = {0.0, 0.0, 1.0};
 
 }  // namespace
 
-/* In turntable style the scene turns about the world up and the camera's
- * right axis, with the elevation limits, and does not twist. */
-void camSceneRotateU(Camera* camera, double amount) {
-    if (camera->orbitStyle == CAM_ORBIT_TURNTABLE) {
-        camOrbitRecord(camera, 0.0, amount);
-        return;
-    }
+void camTrackballTurnU(Camera* camera, double amount) {
     rotateAboutOrbitCentre(camera, camera->basisU, -amount);
 }
 
-void camSceneRotateV(Camera* camera, double amount) {
-    if (camera->orbitStyle == CAM_ORBIT_TURNTABLE) {
-        camOrbitRecord(camera, -amount, 0.0);
-        return;
-    }
+void camTrackballTurnV(Camera* camera, double amount) {
     rotateAboutOrbitCentre(camera, camera->basisV, -amount);
 }
 
-void camSceneRotateW(Camera* camera, double amount) {
-    if (camera->orbitStyle == CAM_ORBIT_TURNTABLE) {
-        return;
-    }
+void camTrackballTurnW(Camera* camera, double amount) {
     rotateAboutCenter(camera, camera->basisW, -amount);
+}
+
+/* The scene's turns are the orbit style's (orbit_style.cpp). */
+void camSceneRotateU(Camera* camera, double amount) {
+    camOrbitStyleOf(*camera).sceneTurns[0](camera, amount);
+}
+
+void camSceneRotateV(Camera* camera, double amount) {
+    camOrbitStyleOf(*camera).sceneTurns[1](camera, amount);
+}
+
+void camSceneRotateW(Camera* camera, double amount) {
+    camOrbitStyleOf(*camera).sceneTurns[2](camera, amount);
 }
 
 void camWalkRotateU(Camera* camera, double amount) {
@@ -408,13 +251,14 @@ void camObjectTranslateZ(Camera* camera, double amount) {
 void camIncrement(void* canvas, char axis, char sign) {
     camRun(canvas, CAM_FIELDS_NONE, [axis, sign](Camera* camera) {
         camera->operation = OP_NONE;
-        const DialRow* row = dialRow(camModelGroup(camera), camera->control, axis);
-        if (row == nullptr) {
+        const int slot = camControlSlot(camera->control);
+        if (slot > 1 || axis < 'x' || axis > 'z') {
             camUpdateFrame(camera);
             return;
         }
-        camUpdateBasis(camera, row->basis);
-        row->step(camera, sign == '-' ? -row->amount : row->amount);
+        const CamDialRow& row = camModelOf(camera->model).dials[slot * 3 + (axis - 'x')];
+        camUpdateBasis(camera, row.basis);
+        row.step(camera, sign == '-' ? -row.amount : row.amount);
     });
 }
 
@@ -441,21 +285,15 @@ void camKey(void* canvas, int code) {
             return;
         }
         camera->operation = OP_NONE;
-        const ModelGroup group = camModelGroup(camera);
-        for (const NavigationTable& table : kNavigationTables) {
-            if (table.group != group ||
-                (table.control != kAnyControl && table.control != camera->control)) {
-                continue;
+        const CamRows<CamKeyRow>& keys =
+            camModelOf(camera->model).keys[camControlSlot(camera->control)];
+        for (int i = 0; i < keys.count; ++i) {
+            const CamKeyRow& key = keys.rows[i];
+            if (key.code == code) {
+                camUpdateBasis(camera, key.basis);
+                key.step(camera, key.amount);
+                return;
             }
-            for (int i = 0; i < table.count; ++i) {
-                const NavigationKey& key = table.keys[i];
-                if (key.code == code) {
-                    camUpdateBasis(camera, key.basis);
-                    key.step(camera, key.amount);
-                    return;
-                }
-            }
-            break;
         }
         camUpdateFrame(camera);
     });

@@ -266,11 +266,11 @@ void camInitBindings(Camera* camera, CamBindingTable* table) {
     camera->bindings = table;
     table->count = 0;
     camera->bindingPreset = CAM_BINDINGS_CLASSIC;
-    camera->dragBinding = CamBinding{};
+    table->drag = CamBinding{};
+    table->pressX = 0;
+    table->pressY = 0;
+    table->wheelGathered = 0.0;
     camera->dragSpeed = 1.0;
-    camera->pressX = 0;
-    camera->pressY = 0;
-    camera->wheelGathered = 0.0;
     camera->hasPivot = 0;
     camCopy3(camera->pivot, camera->center);
 }
@@ -284,19 +284,20 @@ void camBindPress(Camera* camera, CamInput input, int button, int mods, int x, i
     if (binding == nullptr || binding->action == CAM_ACTION_NONE) {
         return;
     }
-    camera->pressX = x;
-    camera->pressY = y;
+    camera->bindings->pressX = x;
+    camera->bindings->pressY = y;
     if (isClassicOperation(binding->action)) {
         camera->operation = operationOf(binding->action);
         camera->dragSpeed = binding->speed;
         return;
     }
     camera->operation = OP_BOUND;
-    camera->dragBinding = *binding;
+    camera->bindings->drag = *binding;
 }
 
 void camBoundDragStep(Camera* camera, const CamDrag& drag, int x, int flippedY) {
-    const CamBinding& binding = camera->dragBinding;
+    const CamBindingTable& table = *camera->bindings;
+    const CamBinding& binding = table.drag;
     const double dx = static_cast<double>(std::int64_t{x} - drag.lastX);
     const double dy = static_cast<double>(std::int64_t{drag.lastY} - flippedY); /* y down */
     const double speed = binding.speed;
@@ -313,13 +314,13 @@ void camBoundDragStep(Camera* camera, const CamDrag& drag, int x, int flippedY) 
             camDollyRecord(camera, factor);
             break;
         case CAM_ACTION_DOLLY_AT:
-            camDollyAtRecord(camera, camera->pressX + 0.5, camera->pressY + 0.5, factor);
+            camDollyAtRecord(camera, table.pressX + 0.5, table.pressY + 0.5, factor);
             break;
         case CAM_ACTION_ZOOM:
             scaleWindow(camera, factor);
             break;
         case CAM_ACTION_ZOOM_AT:
-            scaleWindowAt(camera, camera->pressX, camera->pressY, factor);
+            scaleWindowAt(camera, table.pressX, table.pressY, factor);
             break;
         case CAM_ACTION_TWIST:
             camTwistRecord(camera, speed * sweptDegrees(*camera, drag.lastX + 0.5, drag.lastY + 0.5,
@@ -441,7 +442,7 @@ int camWheel(void* canvas, double x, double y, double notches, int mods) {
     }
     /* A turn the other way drops what was gathered: a wheel reversed in the
      * middle of a notch zooms back at once, as the notch it feels. */
-    double gathered = camera->wheelGathered;
+    double gathered = camera->bindings->wheelGathered;
     if ((gathered > 0.0 && notches < 0.0) || (gathered < 0.0 && notches > 0.0)) {
         gathered = 0.0;
     }
@@ -449,7 +450,7 @@ int camWheel(void* canvas, double x, double y, double notches, int mods) {
     /* Tenths of a notch add up to 0.9999999999999999: a sum that close to
      * a whole notch counts as one. */
     const double whole = std::trunc(gathered + std::copysign(kCloseToWhole, gathered));
-    camera->wheelGathered = gathered - whole;
+    camera->bindings->wheelGathered = gathered - whole;
     const int steps = static_cast<int>(std::fmin(std::fabs(whole), kMostNotches));
     for (int i = 0; i < steps; ++i) {
         camZoomAt(canvas, camWholePixel(x), camWholePixel(y), whole > 0.0 ? 1 : 0);

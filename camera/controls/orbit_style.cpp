@@ -152,20 +152,45 @@ void turntableOrbit(Camera* camera, double azimuth, double elevation) {
     }
 }
 
+/* The turntable's scene drags and steps: orbits by the record, under its
+ * limits; no turn about the line of sight. */
+void turntableSceneRotate(Camera* camera, double dx, double dy) {
+    camOrbitRecord(camera, -kDegreesPerDrag * dx, -kDegreesPerDrag * dy);
+}
+
+void turntableTurnU(Camera* camera, double amount) {
+    camOrbitRecord(camera, 0.0, amount);
+}
+
+void turntableTurnV(Camera* camera, double amount) {
+    camOrbitRecord(camera, -amount, 0.0);
+}
+
+void keepLevel(Camera* /*camera*/, double /*amount*/) {}
+
+/* Indexed by CAM_ORBIT_ style. */
+constexpr CamOrbitStyle kOrbitStyles[] = {
+    {trackballOrbit,
+     camTrackballSceneRotate,
+     {camTrackballTurnU, camTrackballTurnV, camTrackballTurnW},
+     true},
+    {turntableOrbit, turntableSceneRotate, {turntableTurnU, turntableTurnV, keepLevel}, false},
+};
+static_assert(CAM_ORBIT_TRACKBALL == 0 && CAM_ORBIT_TURNTABLE == 1, "styles by their number");
+
 }  // namespace
+
+const CamOrbitStyle& camOrbitStyleOf(const Camera& camera) {
+    return kOrbitStyles[camera.orbitStyle];
+}
 
 int camOrbitRecord(Camera* camera, double azimuth, double elevation) {
     if (!std::isfinite(azimuth) || !std::isfinite(elevation)) {
         return 0;
     }
+    const auto orbit = camOrbitStyleOf(*camera).orbit;
     return camGuard(camera, kTurnFields,
-                    [azimuth, elevation](Camera* c) {
-                        if (c->orbitStyle == CAM_ORBIT_TURNTABLE) {
-                            turntableOrbit(c, azimuth, elevation);
-                        } else {
-                            trackballOrbit(c, azimuth, elevation);
-                        }
-                    })
+                    [orbit, azimuth, elevation](Camera* c) { orbit(c, azimuth, elevation); })
                ? 1
                : 0;
 }
@@ -174,9 +199,9 @@ int camTwistRecord(Camera* camera, double angle) {
     if (!std::isfinite(angle)) {
         return 0;
     }
-    /* A turntable keeps the horizon level: the twist is accepted and does
+    /* A style that keeps the horizon level accepts the twist and does
      * nothing. */
-    if (camera->orbitStyle == CAM_ORBIT_TURNTABLE) {
+    if (!camOrbitStyleOf(*camera).twists) {
         return 1;
     }
     return camGuard(camera, kTurnFields,

@@ -76,7 +76,7 @@ void moveTwoFingers(Camera* camera, const FingerPair& from, const FingerPair& to
     double twist = 0.0;
     double x = from.midX;
     double y = from.midY;
-    if (camera->orbitStyle != CAM_ORBIT_TURNTABLE) {
+    if (camOrbitStyleOf(*camera).twists) {
         /* The picture follows the fingers: it turns by their angle on the
          * canvas, y down, which is the other way round from the twist's
          * angle, y up. */

@@ -775,6 +775,49 @@ void BM_PointerMove(benchmark::State& state) {
 BENCHMARK(BM_PointerMove);
 
 /* ---------------------------------------------------------------------------
+ * Events: the motion state, and a pointer motion heard by a listener (with
+ * none, the motion is BM_PointerMove above).
+ */
+
+void BM_GetMotion(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, 0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(camGetMotion(kCanvas));
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_GetMotion);
+
+void heardEvent(void*, int event, void* user) {
+    *static_cast<int*>(user) += event;
+}
+
+void BM_PointerMoveHeard(benchmark::State& state) {
+    int heard = 0;
+    const auto press = [&heard] {
+        frameAfresh('s', 'r');
+        camSetListener(kCanvas, heardEvent, &heard);
+        camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, 0);
+    };
+    press();
+    int step = 0;
+    for (auto _ : state) {
+        const bool away = (step & 1) == 0;
+        camPointerMove(kCanvas, away ? kPressX + 40 : kPressX, away ? kPressY - 30 : kPressY, 0);
+        if (++step == kRefreshEvery) {
+            state.PauseTiming();
+            press();
+            step = 0;
+            state.ResumeTiming();
+        }
+    }
+    benchmark::DoNotOptimize(heard);
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_PointerMoveHeard);
+
+/* ---------------------------------------------------------------------------
  * The lens, framing from any side and the resize policy. The setters
  * alternate between two values, so that every call acts.
  */

@@ -68,7 +68,11 @@
  * each other. A drag in progress is ended by every command but the motions,
  * camSetBox, camSetViewport, camSave and the getters: by a key, a dial step,
  * a mode, framing, restore or a view set, and by a wheel notch (a zoom step);
- * its further motions then do nothing until the next press.
+ * its further motions then do nothing until the next press. The settings of
+ * the controls below (the field of view, the clip range and its fit, limits,
+ * damping but for turning it off, bindings, world up, orbit style, resize
+ * policy, pivot, listener) end neither a drag nor a coast: a program may
+ * call them every frame.
  */
 #ifndef CAMERA_CAMERA_H
 #define CAMERA_CAMERA_H
@@ -444,8 +448,8 @@ int camTwistBy(void* canvas, double angle);
  * nothing). The walk and object models turn as in trackball style.
  * camSetOrbitStyle refuses (0) a style other than the two; camSetWorldUp
  * refuses a null, zero or non-finite vector and keeps the direction of any
- * other (the default is +y). Either ends the drag when it acts, as a mode
- * does; neither moves the view. */
+ * other (the default is +y). Neither ends a drag or a coast (the next
+ * steps follow the new setting) nor moves the view. */
 enum { CAM_ORBIT_TRACKBALL = 0, CAM_ORBIT_TURNTABLE = 1 };
 int camSetOrbitStyle(void* canvas, int style);
 void camGetOrbitStyle(void* canvas, int* style);
@@ -537,7 +541,7 @@ int camTouchDown(void* canvas, int id, double x, double y);
 int camTouchMove(void* canvas, int id, double x, double y);
 int camTouchUp(void* canvas, int id, double x, double y);
 
-/* The lens. Each setter returns 1 and ends the drag, or refuses (0, nothing
+/* The lens. Each setter returns 1, or refuses (0, nothing
  * changed) an argument it cannot take and a result camSetView would refuse
  * (a record without a view among them: a fresh one, before camReset).
  * camGetFieldOfView writes the vertical angle the window spans from the
@@ -560,7 +564,11 @@ int camTouchUp(void* canvas, int id, double x, double y);
  * lies at the center's depth: the window scales by the eye's distance to
  * the center over near, or back (camSetProjection keeps the window's
  * numbers instead, and the picture jumps). Switching to the projection the
- * view has changes nothing and returns 1. */
+ * view has changes nothing and returns 1. camSetFieldOfView,
+ * camSetClipRange and camFitClipRange leave a drag and a coast alone (a
+ * drag with camFitClipRange called after each motion ends where it would
+ * without); camSwitchProjection ends the drag when it acts, as a mode
+ * does. */
 void camGetFieldOfView(void* canvas, double* fovy);
 int camSetFieldOfView(void* canvas, double fovy);
 int camSetClipRange(void* canvas, double zNear, double zFar);
@@ -800,6 +808,50 @@ int camSetPivot(void* canvas, const double point[3]);
 int camSetPivotAt(void* canvas, double x, double y, double depth);
 void camClearPivot(void* canvas);
 int camGetPivot(void* canvas, double point[3]);
+
+/* What a canvas is doing: camGetMotion returns CAM_MOTION_DRAGGING from a
+ * press that selected a drag (pointer, mouse or one finger) or a touch to
+ * the release or the lift of the last finger, or until a command ends the
+ * drag; CAM_MOTION_COASTING while damping carries a motion on (a released
+ * drag's coast, a wheel notch's or a dolly's glide: camUpdate has motion
+ * to go); CAM_MOTION_IDLE otherwise, and for a canvas without a record. */
+typedef enum CamMotion {
+    CAM_MOTION_IDLE = 0,
+    CAM_MOTION_DRAGGING = 1,
+    CAM_MOTION_COASTING = 2
+} CamMotion;
+int camGetMotion(void* canvas);
+
+/* Events, for a renderer that draws on demand. camSetListener gives the
+ * canvas one listener (null removes it) and returns 1, or 0 for a canvas
+ * without a record. At the end of each call on the canvas, the listener
+ * is called, synchronously and without allocation, for what the call did,
+ * in this order: CAM_EVENT_CHANGE once when the view (eye, center, up,
+ * window, near, far or projection) differs from what it was when the call
+ * began; CAM_EVENT_END when a drag or gesture ended (a release, the last
+ * finger lifted, or a command that ends the drag); CAM_EVENT_REST when a
+ * coast or glide stopped (camUpdate ran it out, or a press, a touch, a
+ * view put in place or damping off stopped it); CAM_EVENT_START when a
+ * drag or gesture began (the states of camGetMotion). A refused call
+ * emits nothing, as it changes nothing; a call on another canvas emits
+ * nothing here. `canvas` is the canvas, `user` the pointer given with the
+ * listener.
+ * The listener may call every entry point on every canvas, its own
+ * included: reading the view (camGetView, the matrices) is what it is for.
+ * A command it calls acts at once, but emits no events (the listener
+ * knows what it did), so a listener that moves the view on each change
+ * does not call itself without end. It may not destroy or re-create its
+ * own canvas: camDestroy and camCreate of that canvas are refused while its
+ * listener runs (camCreate returns 0). The listener runs on the thread
+ * that made the call. */
+typedef enum CamEvent {
+    CAM_EVENT_CHANGE = 1,
+    CAM_EVENT_START = 2,
+    CAM_EVENT_END = 3,
+    CAM_EVENT_REST = 4
+} CamEvent;
+typedef void (*CamListener)(void* canvas, int event, void* user);
+int camSetListener(void* canvas, CamListener listener, void* user);
 
 #ifdef __cplusplus
 }

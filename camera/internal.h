@@ -172,6 +172,16 @@ struct Camera {
     /* The pivot orbits turn about (pivot.cpp), when hasPivot is 1. */
     std::int32_t hasPivot;
     double pivot[3];
+    /* 1 from a press (of either pointer form, or one finger) to its
+     * release: with a drag operation selected, the canvas is dragging. */
+    std::int32_t dragHeld;
+    /* Events (events.cpp): the listener and its pointer, the entry-point
+     * calls in progress on the record (counted while it has a listener),
+     * and 1 while the listener runs. */
+    CamListener listener;
+    void* listenerUser;
+    std::int32_t callDepth;
+    std::int32_t notifying;
 };
 
 /* The library's shared state lives in a namespace of its own: variables at
@@ -464,15 +474,57 @@ bool camGuard(Camera* camera, unsigned fields, Command&& command) {
     return camKeepSound(camera, before, fields);
 }
 
+/* Events (events.cpp). What a record shows when an entry-point call on it
+ * begins: its view and its CAM_MOTION_ state. */
+struct CamWatch {
+    CamView view;
+    std::int32_t motion;
+};
+/* The CAM_MOTION_ state of a record (camGetMotion's answer). */
+std::int32_t camMotionOf(const Camera& camera);
+void camWatchBegin(const Camera& camera, CamWatch* watch);
+/* Calls the listener for what changed since `watch`. */
+void camWatchEnd(Camera* camera, const CamWatch& watch);
+
+/* One entry-point call on a record, from its lookup to its return: the
+ * outermost call on a record with a listener watches it and, at its end,
+ * tells the listener what changed. Without a listener it costs one test. */
+class CamCall {
+public:
+    explicit CamCall(Camera* camera) : camera_(camera) {
+        if (camera_ != nullptr && camera_->listener != nullptr) {
+            counted_ = true;
+            outermost_ = camera_->callDepth++ == 0;
+            if (outermost_) {
+                camWatchBegin(*camera_, &watch_);
+            }
+        }
+    }
+    ~CamCall() {
+        if (counted_ && --camera_->callDepth == 0 && outermost_) {
+            camWatchEnd(camera_, watch_);
+        }
+    }
+    CamCall(const CamCall&) = delete;
+    CamCall& operator=(const CamCall&) = delete;
+
+private:
+    Camera* camera_;
+    bool counted_ = false;
+    bool outermost_ = false;
+    CamWatch watch_;
+};
+
 /* The guard of every entry point: finds the record of the canvas (a canvas
  * without one does nothing at all) and runs the command on it under the
- * rollback rule for the fields it may change. */
+ * rollback rule for the fields it may change, as one call. */
 template <typename Command>
 void camRun(void* canvas, unsigned fields, Command&& command) {
     Camera* camera = camFind(canvas);
     if (camera == nullptr) {
         return;
     }
+    const CamCall call(camera);
     camGuard(camera, fields, command);
 }
 
@@ -737,6 +789,8 @@ inline bool camDampingOn(const Camera& camera) {
 /* Ends every motion still to go and the gesture measured: a press, a touch,
  * a view put in place. */
 void camStopMotion(Camera* camera);
+/* Damping has motion still to go: what camUpdate would return. */
+bool camMotionToGo(const Camera& camera);
 /* A pointer drag of the OP_ code `operation` begins (rotate, pan and twist
  * drags of the scene model are carried on), or a two-finger gesture. */
 void camBeginDrag(Camera* camera, std::int32_t operation);

@@ -951,6 +951,38 @@ void zoomAt(Input& in, void* canvas, int index) {
     }
 }
 
+/* Events: the canvas of the call in progress, which alone may hear any;
+ * each event heard must be one of the four. */
+void* callingCanvas = nullptr;
+
+void heard(void* canvas, int event, void* user) {
+    const int index = static_cast<int>(reinterpret_cast<std::intptr_t>(user));
+    if (canvas != callingCanvas) {
+        broken("a listener heard of a call on another canvas", index);
+    }
+    if (event < CAM_EVENT_CHANGE || event > CAM_EVENT_REST) {
+        broken("a listener heard an event that is none of the four", index);
+    }
+}
+
+/* camGetMotion says one of its three states; camSetListener puts the
+ * listener on or takes it off. */
+void events(Input& in, void* canvas, int index, int which) {
+    if (which == 0) {
+        const int motion = camGetMotion(canvas);
+        if (motion != CAM_MOTION_IDLE && motion != CAM_MOTION_DRAGGING &&
+            motion != CAM_MOTION_COASTING) {
+            broken("camGetMotion said none of its states", index);
+        }
+        return;
+    }
+    void* const user = reinterpret_cast<void*>(static_cast<std::intptr_t>(index));
+    if (camSetListener(canvas, in.byte() % 4 ? heard : nullptr, user) !=
+        (hasRecord[index] ? 1 : 0)) {
+        broken("camSetListener did not say whether the canvas has a record", index);
+    }
+}
+
 /* The call `entry` (which entry point) on canvas `index`, its arguments
  * decoded from the input. */
 constexpr int createEntry = 0;
@@ -961,10 +993,13 @@ constexpr int gesturesEntry = lensEntry + 3;
 constexpr int gesturesCount = 5;
 constexpr int bindingsEntry = gesturesEntry + gesturesCount;
 constexpr int bindingsCount = 7;
-constexpr int entryCount = bindingsEntry + bindingsCount;
+constexpr int eventsEntry = bindingsEntry + bindingsCount;
+constexpr int eventsCount = 2;
+constexpr int entryCount = eventsEntry + eventsCount;
 
 void call(Input& in, int index, int entry) {
     void* canvas = canvases[index];
+    callingCanvas = canvas;
     switch (entry) {
         case createEntry: {
             /* Without memory the canvas is left with no record. */
@@ -1125,6 +1160,10 @@ void call(Input& in, int index, int entry) {
         case bindingsEntry + 5:
         case bindingsEntry + 6:
             bindings(in, canvas, index, entry - bindingsEntry);
+            break;
+        case eventsEntry + 0:
+        case eventsEntry + 1:
+            events(in, canvas, index, entry - eventsEntry);
             break;
         default: {
             /* Any size, enough or not: a line that does not fit leaves "". */

@@ -98,6 +98,8 @@ ADDED = {
     "camera/controls/presets.cpp": 4,
     "camera/controls/pivot.cpp": 5,
     "camera/classic/models.cpp": 8,
+    "camera/classic/registry.cpp": 5,
+    "camera/controls/events.cpp": 6,
 }
 
 

@@ -195,6 +195,7 @@ void onDrag(Camera* camera, DragOf dragOf, Input&& input) {
  * wherever the pointer or finger is. */
 void releaseOn(Camera* camera, CamDrag& drag) {
     store(drag, 0, drag.lastX, drag.lastY);
+    camera->dragHeld = 0;
     camReleaseGesture(camera);
 }
 
@@ -228,6 +229,7 @@ void buttonOn(Camera* camera, CamDrag& drag, CamInput input, int button, int pre
         camBindPress(camera, input, buttonNumber(button), mods, x, y);
     }
     store(drag, 1, x, flipY(camera, y));
+    camera->dragHeld = 1;
     camStopMotion(camera);
     camBeginDrag(camera, camera->operation);
 }

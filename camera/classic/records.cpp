@@ -196,6 +196,11 @@ Camera* camNewRecord(void* canvas) {
     camera->inertia = CamInertia{};
     camera->touches = CamTouches{};
     camInitBindings(camera, &block->bindings);
+    camera->dragHeld = 0;
+    camera->listener = nullptr;
+    camera->listenerUser = nullptr;
+    camera->callDepth = 0;
+    camera->notifying = 0;
     return camera;
 }
 

@@ -88,16 +88,22 @@ Slot* slotOf(Table* table, std::size_t count, void* canvas) {
     return nullptr;
 }
 
-/* Frees the record of `canvas` and its slot; the caller holds `changes`. */
-void release(void* canvas) {
+/* Frees the record of `canvas` and its slot; false, nothing freed, while
+ * its listener runs (the call it returns to reads the record). The caller
+ * holds `changes`. */
+bool release(void* canvas) {
     Slot* slot = slotOf(current, camSlotsUsed.load(std::memory_order_relaxed), canvas);
     if (slot == nullptr) {
-        return;
+        return true;
     }
     Camera* camera = slot->camera.load(std::memory_order_relaxed);
+    if (camera->notifying != 0) {
+        return false;
+    }
     slot->canvas.store(kFree, std::memory_order_release);
     slot->camera.store(nullptr, std::memory_order_relaxed);
     camDeleteRecord(camera);
+    return true;
 }
 
 /* A slot for a new record: a free one, or the next of the table, grown
@@ -149,7 +155,9 @@ int camRecordsOf(const void* canvas) {
 
 int camCreate(void* canvas) {
     const std::lock_guard<std::mutex> lock(changes);
-    release(canvas);
+    if (!release(canvas)) {
+        return 0;
+    }
     Slot* slot = freeSlot();
     Camera* camera = slot != nullptr ? camNewRecord(canvas) : nullptr;
     if (camera == nullptr) {

@@ -432,6 +432,7 @@ int camWheel(void* canvas, double x, double y, double notches, int mods) {
     if (camera == nullptr || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(notches)) {
         return 0;
     }
+    const CamCall call(camera);
     if (!camUsesClassicBindings(*camera)) {
         const CamBinding* binding = lookUp(*camera, CAM_INPUT_WHEEL, 0, mods & kAllMods);
         if (binding != nullptr && binding->action != CAM_ACTION_NONE) {

@@ -249,6 +249,10 @@ bool advance(Camera* camera, double dt) {
 
 }  // namespace
 
+bool camMotionToGo(const Camera& camera) {
+    return camDampingOn(camera) && stillToGo(camera.inertia);
+}
+
 void camStopMotion(Camera* camera) {
     const double halfLife = camera->inertia.halfLife;
     camera->inertia = CamInertia{};

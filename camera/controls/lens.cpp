@@ -23,12 +23,18 @@ namespace {
 constexpr double kClipMargin = 0.01;
 constexpr double kLeastNearOfFar = 1e-4;
 
+/* Whether a change of the lens ends a drag in progress: the setters of
+ * the field of view and the clip range leave it alone (a program may call
+ * them every frame), the change of projection ends it, as a mode does. */
+enum class Drag { kept, ended };
+
 /* Runs `change` on a copy of the record's view and takes the result when
- * camSetView would take it: 1, the drag ended; 0 and nothing changed when
- * `change` declines (returns false) or the result is not sound. The
- * record's projection character is kept unless `change` sets another. */
+ * camSetView would take it: 1, the drag ended as `drag` says; 0 and
+ * nothing changed when `change` declines (returns false) or the result is
+ * not sound. The record's projection character is kept unless `change`
+ * sets another. */
 template <typename Change>
-int changeView(void* canvas, Change&& change) {
+int changeView(void* canvas, Drag drag, Change&& change) {
     int taken = 0;
     camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
         CameraView view = camCurrentView(*camera);
@@ -41,7 +47,9 @@ int changeView(void* canvas, Change&& change) {
             return;
         }
         camTakeView(camera, view);
-        camera->operation = OP_NONE;
+        if (drag == Drag::ended) {
+            camera->operation = OP_NONE;
+        }
         taken = 1;
     });
     return taken;
@@ -125,7 +133,7 @@ void camGetFieldOfView(void* canvas, double* fovy) {
 }
 
 int camSetFieldOfView(void* canvas, double asked) {
-    return changeView(canvas, [asked](const Camera& camera, CameraView& view) {
+    return changeView(canvas, Drag::kept, [asked](const Camera& camera, CameraView& view) {
         if (!camIsPerspective(camera.projection) || !(asked > 0.0 && asked < 180.0)) {
             return false;
         }
@@ -147,14 +155,14 @@ int camSetFieldOfView(void* canvas, double asked) {
 }
 
 int camSetClipRange(void* canvas, double zNear, double zFar) {
-    return changeView(canvas, [zNear, zFar](const Camera&, CameraView& view) {
+    return changeView(canvas, Drag::kept, [zNear, zFar](const Camera&, CameraView& view) {
         setDepth(view, zNear, zFar);
         return true;
     });
 }
 
 int camFitClipRange(void* canvas) {
-    return changeView(canvas, [](const Camera& camera, CameraView& view) {
+    return changeView(canvas, Drag::kept, [](const Camera& camera, CameraView& view) {
         double zNear;
         double zFar;
         if (!clipRangeAroundBox(camera, &zNear, &zFar)) {
@@ -166,7 +174,7 @@ int camFitClipRange(void* canvas) {
 }
 
 int camSwitchProjection(void* canvas, char projection) {
-    return changeView(canvas, [projection](const Camera& camera, CameraView& view) {
+    return changeView(canvas, Drag::ended, [projection](const Camera& camera, CameraView& view) {
         if (projection != 'p' && projection != 'o') {
             return false;
         }

@@ -63,6 +63,7 @@ int runMotion(void* canvas, Motion&& motion) {
     if (camera == nullptr) {
         return 0;
     }
+    const CamCall call(camera);
     const std::int32_t operation = camera->operation;
     camera->operation = OP_NONE;
     if (motion(camera) != 0) {

@@ -223,7 +223,6 @@ int camSetOrbitStyle(void* canvas, int style) {
     if (camera == nullptr || (style != CAM_ORBIT_TRACKBALL && style != CAM_ORBIT_TURNTABLE)) {
         return 0;
     }
-    camera->operation = OP_NONE;
     camera->orbitStyle = style;
     return 1;
 }
@@ -243,7 +242,6 @@ int camSetWorldUp(void* canvas, const double up[3]) {
         !std::isfinite(up[2]) || !camScaledUnit3(up, unit)) {
         return 0;
     }
-    camera->operation = OP_NONE;
     camCopy3(camera->worldUp, unit);
     return 1;
 }

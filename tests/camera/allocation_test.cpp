@@ -15,6 +15,7 @@ namespace {
 bool counting = false;
 long allocations = 0;
 bool failNextAllocation = false;
+int heardEvents = 0;
 
 void* allocate(std::size_t size) {
     if (counting) {
@@ -267,6 +268,14 @@ void everyCommand(void* canvas) {
     camSetPivotAt(canvas, d[0], d[1], d[2]);
     camGetPivot(canvas, d);
     camClearPivot(canvas);
+    /* Events: a listener hearing a drag, its changes and its end. */
+    camGetMotion(canvas);
+    camSetListener(
+        canvas, [](void*, int, void* user) { ++*static_cast<int*>(user); }, &heardEvents);
+    camPointerDown(canvas, CAM_BUTTON_LEFT, 300, 200, 0);
+    camPointerMove(canvas, 340, 220, 0);
+    camPointerUp(canvas, CAM_BUTTON_LEFT, 340, 220, 0);
+    camSetListener(canvas, nullptr, nullptr);
 }
 
 TEST_F(AllocationTest, OnlyCreatingARecordAllocates) {

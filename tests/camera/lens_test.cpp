@@ -265,7 +265,7 @@ TEST_F(LensTest, ClipRangeKeepsThePicture) {
         ASSERT_EQ(camSetClipRange(canvas(), 0.01, 500.0), 1);
         EXPECT_EQ(camera->zNear, 0.01);
         EXPECT_EQ(camera->zFar, 500.0);
-        EXPECT_EQ(camera->operation, OP_NONE);
+        EXPECT_EQ(camera->operation, OP_SCENE_ROTATE) << "the drag goes on";
         for (int i = 0; i < 6; ++i) {
             EXPECT_VEC_NEAR(pixelOf(points[i]), before[i], 1e-9);
         }

@@ -61,6 +61,12 @@ int pixel(Rng& rng) {
     return std::uniform_int_distribution<int>(-50, 700)(rng);
 }
 
+/* A listener: each event it hears enters the digest it is given. */
+void countEvent(void*, int event, void* user) {
+    std::uint64_t* value = static_cast<std::uint64_t*>(user);
+    *value = (*value ^ static_cast<std::uint64_t>(event)) * 1099511628211ull;
+}
+
 /* One random call on `canvas`, its outputs added to the digest. */
 void randomCall(Rng& rng, void* canvas, Digest& d) {
     double a[16] = {};
@@ -69,7 +75,7 @@ void randomCall(Rng& rng, void* canvas, Digest& d) {
     int n = 0;
     CamView view{};
     CamLimits limits{};
-    switch (rng() % 50) {
+    switch (rng() % 52) {
         case 0:
             d.add(camSetBox(canvas, -1, between(rng, 0, 3), -1, 1, -2, between(rng, -1, 2)));
             break;
@@ -282,6 +288,12 @@ void randomCall(Rng& rng, void* canvas, Digest& d) {
             break;
         case 48:
             camClearPivot(canvas);
+            break;
+        case 49:
+            d.add(camGetMotion(canvas));
+            break;
+        case 50:
+            d.add(camSetListener(canvas, rng() % 2 ? countEvent : nullptr, &d.value));
             break;
         default:
             camGetView(canvas, &view);

@@ -118,6 +118,25 @@ std::array<double, 3> vector3From(const py::handle& value, const char* what);
 py::array_t<double> vector3(const double* v);
 py::array_t<double> frozenVector3(const double* v);
 
+/* A value's repr as the constructor call that makes it: Type(name=repr,
+ * ...), one name a field. */
+std::string valueRepr(const char* type, const char* const names[], const py::tuple& fields);
+
+/* __eq__ and __hash__ of an immutable value class by its fields as a tuple
+ * (fields(value)): equal values compare and hash equal; another type is
+ * NotImplemented. */
+template <typename T>
+void bindValueEquality(py::class_<T>& cls, py::tuple (*fields)(const T&)) {
+    cls.def("__eq__",
+            [fields](const T& a, const py::object& other) -> py::object {
+                if (!py::isinstance<T>(other)) {
+                    return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+                }
+                return py::bool_(fields(a).equal(fields(other.cast<const T&>())));
+            })
+        .def("__hash__", [fields](const T& value) { return py::hash(fields(value)); });
+}
+
 /* A value as a member of the package's enum class `name` (OrbitStyle,
  * Input, ...): getters give OrbitStyle.TURNTABLE, not 1. */
 py::object enumMember(const char* name, int value);

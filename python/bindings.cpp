@@ -38,12 +38,11 @@ py::object asMember(const char* name, int value) {
 }
 
 std::string bindingRepr(const CamBinding& b) {
-    return "Binding(input=" + std::string(py::repr(asMember("Input", b.input))) +
-           ", code=" + std::to_string(b.code) +
-           ", mods=" + std::string(py::repr(asMember("Mod", b.mods))) +
-           ", action=" + std::string(py::repr(asMember("Action", b.action))) +
-           ", axis=" + std::string(py::repr(asMember("Axis", b.axis))) +
-           ", speed=" + std::string(py::repr(py::float_(b.speed))) + ")";
+    const char* names[] = {"input", "code", "mods", "action", "axis", "speed"};
+    return valueRepr(
+        "Binding", names,
+        py::make_tuple(asMember("Input", b.input), b.code, asMember("Mod", b.mods),
+                       asMember("Action", b.action), asMember("Axis", b.axis), b.speed));
 }
 
 py::tuple bindings(const Camera& self) {
@@ -87,14 +86,16 @@ void setPivot(const Camera& self, const py::object& point) {
 }  // namespace
 
 void bindBindings(py::module_& m, py::class_<Camera>& cls) {
-    py::class_<CamBinding>(m, "Binding",
-                           "One binding as an immutable value: an input (Input) with its code "
-                           "(a Button for BUTTON, a Key without modifiers for KEY, 0 for the "
-                           "wheel and fingers) and the Mod bits held exactly, to an action "
-                           "(Action) with an axis (Axis: the direction a notch or key moves "
-                           "an ORBIT or PAN) and a speed multiplying its amount (negative: "
-                           "the other way). Camera.bindings refuses a binding the library "
-                           "does not take.")
+    py::class_<CamBinding> binding(
+        m, "Binding",
+        "One binding as an immutable value: an input (Input) with its code "
+        "(a Button for BUTTON, a Key without modifiers for KEY, 0 for the "
+        "wheel and fingers) and the Mod bits held exactly, to an action "
+        "(Action) with an axis (Axis: the direction a notch or key moves "
+        "an ORBIT or PAN) and a speed multiplying its amount (negative: "
+        "the other way). Camera.bindings refuses a binding the library "
+        "does not take.");
+    binding
         .def(py::init(&makeBinding), py::arg("input"), py::arg("code"), py::arg("mods"),
              py::arg("action"), py::arg("axis") = static_cast<int>(CAM_AXIS_VERTICAL),
              py::arg("speed") = 1.0)
@@ -114,15 +115,8 @@ void bindBindings(py::module_& m, py::class_<Camera>& cls) {
             "The Axis of an ORBIT or PAN on the wheel or a key; ignored otherwise.")
         .def_readonly("speed", &CamBinding::speed,
                       "The factor of the action's amount; negative turns it the other way.")
-        .def("__repr__", &bindingRepr)
-        .def("__eq__",
-             [](const CamBinding& a, const py::object& other) -> py::object {
-                 if (!py::isinstance<CamBinding>(other)) {
-                     return py::reinterpret_borrow<py::object>(Py_NotImplemented);
-                 }
-                 return py::bool_(bindingFields(a).equal(bindingFields(other.cast<CamBinding>())));
-             })
-        .def("__hash__", [](const CamBinding& b) { return py::hash(bindingFields(b)); });
+        .def("__repr__", &bindingRepr);
+    bindValueEquality(binding, &bindingFields);
 
     cls.def_property("bindings", &bindings, &setBindings,
                      "The record's table of Binding values, first match first; set a "

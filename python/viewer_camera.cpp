@@ -133,6 +133,14 @@ py::array_t<double> frozenVector3(const double* v) {
     return out;
 }
 
+std::string valueRepr(const char* type, const char* const names[], const py::tuple& fields) {
+    std::string text = std::string(type) + "(";
+    for (size_t i = 0; i < fields.size(); ++i) {
+        text += std::string(i ? ", " : "") + names[i] + "=" + std::string(py::repr(fields[i]));
+    }
+    return text + ")";
+}
+
 py::object enumMember(const char* name, int value) {
     return py::module_::import("viewer_camera").attr(name)(value);
 }
@@ -254,14 +262,9 @@ py::tuple viewFields(const CamView& v) {
 }
 
 std::string viewRepr(const CamView& v) {
-    const py::tuple f = viewFields(v);
     const char* names[] = {"eye",        "center",  "up",     "win_left", "win_right",
                            "win_bottom", "win_top", "z_near", "z_far",    "projection"};
-    std::string text = "CamView(";
-    for (size_t i = 0; i < f.size(); ++i) {
-        text += std::string(i ? ", " : "") + names[i] + "=" + std::string(py::repr(f[i]));
-    }
-    return text + ")";
+    return valueRepr("CamView", names, viewFields(v));
 }
 
 std::string formatView(const CamView& v) {
@@ -285,13 +288,13 @@ CamView interpolateView(const CamView& a, const CamView& b, double t) {
 }
 
 void bindView(py::module_& m) {
-    py::class_<CamView>(m, "CamView",
-                        "A view as an immutable value: eye, center and up in world units, the "
-                        "view window (at the near plane in perspective), near and far as "
-                        "distances from the eye, and the projection ('p' perspective or 'o' "
-                        "orthographic). Equal views compare and hash equal; pickling and "
-                        "to_text/from_text keep every bit.")
-        .def(py::init(&makeView), py::arg("eye"), py::arg("center"), py::arg("up"),
+    py::class_<CamView> view(m, "CamView",
+                             "A view as an immutable value: eye, center and up in world units, the "
+                             "view window (at the near plane in perspective), near and far as "
+                             "distances from the eye, and the projection ('p' perspective or 'o' "
+                             "orthographic). Equal views compare and hash equal; pickling and "
+                             "to_text/from_text keep every bit.");
+    view.def(py::init(&makeView), py::arg("eye"), py::arg("center"), py::arg("up"),
              py::arg("win_left"), py::arg("win_right"), py::arg("win_bottom"), py::arg("win_top"),
              py::arg("z_near"), py::arg("z_far"), py::arg("projection") = "p",
              "eye, center and up are three numbers each (a flat (3,) array or a sequence); "
@@ -325,19 +328,12 @@ void bindView(py::module_& m) {
         .def_static("from_text", &parseView, py::arg("text"),
                     "The view a line of to_text's form holds; ValueError for anything else.")
         .def("__repr__", &viewRepr)
-        .def("__eq__",
-             [](const CamView& a, const py::object& other) -> py::object {
-                 if (!py::isinstance<CamView>(other)) {
-                     return py::reinterpret_borrow<py::object>(Py_NotImplemented);
-                 }
-                 return py::bool_(viewFields(a).equal(viewFields(other.cast<const CamView&>())));
-             })
-        .def("__hash__", [](const CamView& v) { return py::hash(viewFields(v)); })
         .def(py::pickle(&viewFields, [](const py::tuple& f) {
             return makeView(f[0], f[1], f[2], f[3].cast<double>(), f[4].cast<double>(),
                             f[5].cast<double>(), f[6].cast<double>(), f[7].cast<double>(),
                             f[8].cast<double>(), f[9].cast<std::string>());
         }));
+    bindValueEquality(view, &viewFields);
 
     m.def("interpolate_view", &interpolateView, py::arg("a"), py::arg("b"), py::arg("t"),
           "The view a fraction t in [0, 1] of the way from a to b (a at 0, b at 1 exactly); "
@@ -692,11 +688,13 @@ void bindLimits(py::module_& m) {
     const double none = std::numeric_limits<double>::max();
     const char* names[] = {"min_distance",  "max_distance",      "min_elevation",
                            "max_elevation", "min_field_of_view", "max_field_of_view"};
-    py::class_<CamLimits>(m, "CamLimits",
-                          "Limits of the eye's distance to the center (world units), of the "
-                          "elevation (degrees, turntable style) and of the vertical field of "
-                          "view (degrees), as an immutable value; the defaults are a fresh "
-                          "record's (max_distance 1.7976931348623157e308: no upper limit).")
+    py::class_<CamLimits> limits(
+        m, "CamLimits",
+        "Limits of the eye's distance to the center (world units), of the "
+        "elevation (degrees, turntable style) and of the vertical field of "
+        "view (degrees), as an immutable value; the defaults are a fresh "
+        "record's (max_distance 1.7976931348623157e308: no upper limit).");
+    limits
         .def(py::init(&makeLimits), py::arg("min_distance") = 0.0, py::arg("max_distance") = none,
              py::arg("min_elevation") = -89.9, py::arg("max_elevation") = 89.9,
              py::arg("min_field_of_view") = 0.0, py::arg("max_field_of_view") = 180.0)
@@ -712,23 +710,10 @@ void bindLimits(py::module_& m) {
                       "Narrowest vertical field of view, degrees.")
         .def_readonly("max_field_of_view", &CamLimits::maxFieldOfView,
                       "Widest vertical field of view, degrees.")
-        .def("__eq__",
-             [](const CamLimits& a, const py::object& other) -> py::object {
-                 if (!py::isinstance<CamLimits>(other)) {
-                     return py::reinterpret_borrow<py::object>(Py_NotImplemented);
-                 }
-                 return py::bool_(limitsFields(a).equal(limitsFields(other.cast<CamLimits>())));
-             })
-        .def("__hash__", [](const CamLimits& l) { return py::hash(limitsFields(l)); })
         .def("__repr__", [names](const CamLimits& l) {
-            const py::tuple fields = limitsFields(l);
-            std::string text = "CamLimits(";
-            for (size_t i = 0; i < fields.size(); ++i) {
-                text +=
-                    std::string(i ? ", " : "") + names[i] + "=" + std::string(py::repr(fields[i]));
-            }
-            return text + ")";
+            return valueRepr("CamLimits", names, limitsFields(l));
         });
+    bindValueEquality(limits, &limitsFields);
 }
 
 /* A finger's entry point as a method that raises for what it refuses. */

@@ -3,7 +3,7 @@
 calls it stands for, at window pixels (y down from the top row)."""
 
 import viewer_camera as vc
-from xtest import WHEEL_AWAY, WHEEL_TOWARD
+from xtest import WHEEL_AWAY, WHEEL_TOWARD, wait_until
 
 WIDTH, HEIGHT = 320, 240
 BOX = (-1.0, 1.0, 0.0, 2.0, -0.5, 0.5)
@@ -76,3 +76,24 @@ def with_drags(steps):
         yield step, bool(held)
         if step[0] == "button":
             (held.add if step[2] else held.discard)(step[1])
+
+
+def drive(steps, xtest, origin, seen, pump, pointer_at):
+    """Takes the steps through XTest at window pixels from screen position
+    `origin`, running the toolkit's loop (pump) until the glue has acted on
+    each step that acts: `seen` grows by one an action. A motion outside a
+    drag acts on nothing; pointer_at(x, y) says the toolkit saw it. A key
+    held alone acts on nothing and is seen with the step after it."""
+    for step, dragging in with_drags(steps):
+        before = len(seen)
+        kind, *args = step
+        if kind == "move":
+            xtest.move(origin[0] + args[0], origin[1] + args[1])
+            wait_until(lambda: len(seen) > before if dragging else pointer_at(*args), pump,
+                       f"motion {args}")
+            continue
+        if kind == "key":
+            xtest.key(*args)
+            continue
+        {"button": xtest.button, "click": xtest.click, "chord": xtest.chord}[kind](*args)
+        wait_until(lambda: len(seen) > before, pump, f"the glue to act on {step}")

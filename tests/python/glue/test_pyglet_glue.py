@@ -10,7 +10,7 @@ pyglet = pytest.importorskip("pyglet", reason="needs pyglet (Debian python3-pygl
 
 import viewer_camera as vc  # noqa: E402
 import viewer_camera.pyglet as glue  # noqa: E402
-from gestures import GESTURES, HEIGHT, WIDTH, framed, with_drags  # noqa: E402
+from gestures import GESTURES, HEIGHT, WIDTH, drive, framed  # noqa: E402
 from xtest import XTest, wait_until  # noqa: E402
 
 LEFT, TOP = 100, 80
@@ -36,35 +36,13 @@ def rig():
     cam.close()
 
 
-def perform(window, seen, xtest, step, dragging):
-    """One XTest step; waits for the glue to act on it where it should."""
-    before = len(seen)
-    kind, *args = step
-    if kind == "move":
-        xtest.move(LEFT + args[0], TOP + args[1])
-        # Motion acts only during a drag; outside one, the window's own
-        # record of the pointer says the event arrived.
-        wait_until(lambda: len(seen) > before if dragging else (window._mouse_x, window._mouse_y)
-                   == (args[0], HEIGHT - 1 - args[1]), window.dispatch_events, f"motion {args}")
-        return
-    if kind == "button":
-        xtest.button(*args)
-    elif kind == "click":
-        xtest.click(*args)
-    elif kind == "chord":
-        xtest.chord(*args)
-    elif kind == "key":
-        xtest.key(*args)
-        return
-    wait_until(lambda: len(seen) > before, window.dispatch_events, f"the glue to act on {step}")
-
-
 @pytest.mark.parametrize("name,steps,calls,preset", GESTURES, ids=[g[0] for g in GESTURES])
 def test_gestures_give_the_views_of_the_direct_calls(rig, name, steps, calls, preset):
     window, cam, seen, xtest = rig
     cam.use_bindings(preset)
-    for step, dragging in with_drags(steps):
-        perform(window, seen, xtest, step, dragging)
+    # pyglet's record of the pointer, y up from the bottom row.
+    drive(steps, xtest, (LEFT, TOP), seen, window.dispatch_events,
+          lambda x, y: (window._mouse_x, window._mouse_y) == (x, HEIGHT - 1 - y))
     with framed(vc.Camera()) as expected:
         expected.use_bindings(preset)
         calls(expected)

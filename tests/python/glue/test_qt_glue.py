@@ -14,7 +14,7 @@ QtWidgets = pytest.importorskip(f"{binding}.QtWidgets", reason=f"needs {binding}
 
 import viewer_camera as vc  # noqa: E402
 import viewer_camera.qt as glue  # noqa: E402
-from gestures import GESTURES, HEIGHT, WIDTH, framed, with_drags  # noqa: E402
+from gestures import GESTURES, HEIGHT, WIDTH, drive, framed  # noqa: E402
 from xtest import XTest, wait_until  # noqa: E402
 
 LEFT, TOP = 100, 80
@@ -50,35 +50,13 @@ def rig(app):
     cam.close()
 
 
-def perform(app, widget, seen, xtest, origin, step, dragging):
-    before = len(seen)
-    kind, *args = step
-    if kind == "move":
-        xtest.move(origin[0] + args[0], origin[1] + args[1])
-        # Outside a drag no motion event reaches the widget: the server's
-        # pointer says the step is taken.
-        local = QtCore.QPoint(args[0], args[1])
-        wait_until(lambda: len(seen) > before if dragging else widget.mapFromGlobal(
-            widget.cursor().pos()) == local, app.processEvents, f"motion {args}")
-        return
-    if kind == "button":
-        xtest.button(*args)
-    elif kind == "click":
-        xtest.click(*args)
-    elif kind == "chord":
-        xtest.chord(*args)
-    elif kind == "key":
-        xtest.key(*args)
-        return
-    wait_until(lambda: len(seen) > before, app.processEvents, f"the filter to act on {step}")
-
-
 @pytest.mark.parametrize("name,steps,calls,preset", GESTURES, ids=[g[0] for g in GESTURES])
 def test_gestures_give_the_views_of_the_direct_calls(rig, name, steps, calls, preset):
     app, widget, cam, seen, xtest, origin = rig
     cam.use_bindings(preset)
-    for step, dragging in with_drags(steps):
-        perform(app, widget, seen, xtest, origin, step, dragging)
+    # The server's pointer, as Qt reads it.
+    drive(steps, xtest, origin, seen, app.processEvents,
+          lambda x, y: widget.mapFromGlobal(widget.cursor().pos()) == QtCore.QPoint(x, y))
     with framed(vc.Camera()) as expected:
         expected.use_bindings(preset)
         calls(expected)

@@ -146,6 +146,29 @@ Bookmarks parseLines(const std::vector<std::string>& lines, const std::string& p
     return bookmarks;
 }
 
+/* True when the line holds anything but nothing or a view, its ending
+ * aside. */
+bool holdsOtherThanView(const std::string& line) {
+    const std::string text = line.substr(0, line.size() - lineEnding(line).size());
+    CamView view;
+    return !text.empty() && (text.find('\0') != std::string::npos ||
+                             text.size() >= CAM_VIEW_TEXT_SIZE ||
+                             camParseView(text.c_str(), &view) != 1);
+}
+
+/* Why the file may not take a view in slot: "" when it may. The slot's
+ * line must be empty, absent or a view: anything else may be another
+ * program's, whatever file a link leads to. */
+std::string refusalToStore(const std::vector<std::string>& lines, int slot,
+                           const std::string& path) {
+    const std::size_t at = std::size_t(slot);
+    if (at < lines.size() && holdsOtherThanView(lines[at])) {
+        return path + ":" + std::to_string(slot + 1) +
+               ": holds something other than a view, left as it is";
+    }
+    return "";
+}
+
 /* Line slot + 1 of lines becomes line, every other line as it was. */
 void replaceLine(std::vector<std::string>* lines, int slot, const std::string& line) {
     const std::string ending = fileLineEnding(*lines);
@@ -316,6 +339,11 @@ bool storeBookmark(const std::string& path, int slot, const CamView& view, Bookm
             return false;
         }
         std::vector<std::string> lines = splitLines(text);
+        const std::string refusal = refusalToStore(lines, slot, path);
+        if (!refusal.empty()) {
+            *error = refusal + notSaved;
+            return false;
+        }
         replaceLine(&lines, slot, line);
         text.clear();
         for (const std::string& each : lines) {

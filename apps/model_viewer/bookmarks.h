@@ -50,7 +50,8 @@ Bookmarks readBookmarks(const std::string& path, std::vector<std::string>* messa
  * different bookmarks keep both. *bookmarks becomes what the file now
  * holds. False with *error set (one line naming the file), the file
  * untouched, when it could not: a FIFO or other non-regular file is
- * refused without being opened. */
+ * refused without being opened; a slot whose line holds anything but a
+ * view is refused naming the line, however the file was reached. */
 bool storeBookmark(const std::string& path, int slot, const CamView& view, Bookmarks* bookmarks,
                    std::string* error);
 

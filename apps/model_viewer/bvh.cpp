@@ -27,14 +27,15 @@ float widenUp(float v, float extent) {
     return v + (std::fabs(v) + extent) * 0x1p-20f;
 }
 
-/* Moeller-Trumbore in double: the distance and the hit point, or false. */
-bool hitTriangle(const float* c, const double origin[3], const double dir[3], double maxDistance,
-                 double* distance, double point[3]) {
+/* Moeller-Trumbore in double: the distance and the hit point, or false.
+ * a, b, c: the corners. */
+bool hitTriangle(const float* a, const float* b, const float* c, const double origin[3],
+                 const double dir[3], double maxDistance, double* distance, double point[3]) {
     double e1[3], e2[3], s[3];
     for (int r = 0; r < 3; ++r) {
-        e1[r] = double(c[3 + r]) - double(c[r]);
-        e2[r] = double(c[6 + r]) - double(c[r]);
-        s[r] = origin[r] - double(c[r]);
+        e1[r] = double(b[r]) - double(a[r]);
+        e2[r] = double(c[r]) - double(a[r]);
+        s[r] = origin[r] - double(a[r]);
     }
     const double p[3] = {dir[1] * e2[2] - dir[2] * e2[1], dir[2] * e2[0] - dir[0] * e2[2],
                          dir[0] * e2[1] - dir[1] * e2[0]};
@@ -59,7 +60,7 @@ bool hitTriangle(const float* c, const double origin[3], const double dir[3], do
     }
     *distance = t;
     for (int r = 0; r < 3; ++r) {
-        point[r] = double(c[r]) + u * e1[r] + v * e2[r];
+        point[r] = double(a[r]) + u * e1[r] + v * e2[r];
     }
     return true;
 }
@@ -68,7 +69,8 @@ bool hitTriangle(const float* c, const double origin[3], const double dir[3], do
 
 void Bvh::build(const float* positions, const std::uint32_t* indices, std::size_t triangleCount) {
     nodes_.clear();
-    corners_.assign(triangleCount * 9, 0.0f);
+    positions_ = positions;
+    indices_ = indices;
     triangleIds_.resize(triangleCount);
     if (triangleCount == 0) {
         return;
@@ -90,14 +92,9 @@ void Bvh::build(const float* positions, const std::uint32_t* indices, std::size_
     }
     nodes_.reserve(2 * triangleCount / kLeafSize + 2);
     buildNode(0, std::uint32_t(triangleCount), items);
-    /* The leaves' triangles, copied in the order the leaves list them. */
+    /* The leaves' triangles, in the order the leaves list them. */
     for (std::size_t i = 0; i < triangleCount; ++i) {
-        const std::size_t t = items[i].id;
         triangleIds_[i] = items[i].id;
-        for (int k = 0; k < 3; ++k) {
-            std::copy_n(positions + 3 * std::size_t(indices[3 * t + k]), 3,
-                        &corners_[9 * i + 3 * k]);
-        }
     }
 }
 
@@ -190,7 +187,11 @@ bool Bvh::nearestHit(const double origin[3], const double direction[3], RayHit* 
         if (node.count > 0) {
             for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
                 double t = 0.0, p[3];
-                if (hitTriangle(&corners_[9 * std::size_t(i)], origin, direction, best, &t, p)) {
+                const std::uint32_t* corner = indices_ + 3 * std::size_t(triangleIds_[i]);
+                if (hitTriangle(positions_ + 3 * std::size_t(corner[0]),
+                                positions_ + 3 * std::size_t(corner[1]),
+                                positions_ + 3 * std::size_t(corner[2]), origin, direction, best,
+                                &t, p)) {
                     best = t;
                     /* Rounded up, so a box at the hit's own distance is still entered. */
                     bestFloat = std::nextafter(float(t), std::numeric_limits<float>::infinity());

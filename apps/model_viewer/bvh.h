@@ -2,10 +2,13 @@
 /*
  * bvh.h: a bounding-volume hierarchy over a triangle mesh, for picking.
  *
- * Built once from the model's buffers (it keeps its own copy of the
- * triangles, in the order its leaves visit them); a query walks the nearer
- * child first and stops at boxes farther than the nearest hit found so far.
- * Boxes are tested in float, triangles in double. No allocation per query.
+ * Built once over the model's buffers, which it reads but does not copy:
+ * they must outlive it, unchanged. It holds 32 bytes a node (about one node
+ * per two triangles) and 4 bytes a triangle, about 20 bytes a triangle in
+ * all, and while it is built 40 bytes a triangle more. A query walks the
+ * nearer child first and stops at boxes farther than the nearest hit found
+ * so far. Boxes are tested in float, triangles in double. No allocation per
+ * query.
  */
 #ifndef MODEL_VIEWER_BVH_H
 #define MODEL_VIEWER_BVH_H
@@ -23,7 +26,8 @@ struct RayHit {
 
 class Bvh {
 public:
-    /* positions: x, y, z per vertex; indices: three per triangle. */
+    /* positions: x, y, z per vertex; indices: three per triangle. Both are
+     * read again by every query. */
     void build(const float* positions, const std::uint32_t* indices, std::size_t triangleCount);
 
     /* The nearest hit of the ray origin + t * direction with 0 < t <
@@ -54,7 +58,8 @@ private:
     std::uint32_t buildNode(std::uint32_t first, std::uint32_t count, std::vector<Item>& items);
 
     std::vector<Node> nodes_;
-    std::vector<float> corners_;             /* nine floats per triangle, in leaf order */
+    const float* positions_ = nullptr;
+    const std::uint32_t* indices_ = nullptr;
     std::vector<std::uint32_t> triangleIds_; /* the model's triangle index, in leaf order */
 };
 

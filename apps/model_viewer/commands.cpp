@@ -69,11 +69,9 @@ bool openFile(Session& session, std::size_t index, std::string* error) {
     if (!readModel(session, path, &model, error)) {
         return false;
     }
-    /* The picking hierarchy of the model shown is being built from its
-     * buffers: it must be done before they go. */
-    if (session.bvhBuilt.valid()) {
-        session.bvhBuilt.wait();
-    }
+    /* The picking hierarchy and the coarse mesh of the model shown are
+     * being built from its buffers: they must be done before those go. */
+    finishModelWork(session);
     const ModelFrame frame = frameOf(model.box);
     Renderer renderer;
     if (!renderer.init(model, frame, error)) {
@@ -81,31 +79,30 @@ bool openFile(Session& session, std::size_t index, std::string* error) {
         return false;
     }
     session.renderer->swap(renderer);
+    session.counts = model.counts();
+    model.releaseUploaded(true);
     session.model = std::move(model);
     session.frame = frame;
     session.fileIndex = index;
     session.modelPath = path;
     session.modelName = baseName(path);
     session.bvh = Bvh();
-    session.bvhBuilt = std::async(std::launch::async, [&session] {
-        session.bvh.build(session.model.positions.data(), session.model.indices.data(),
-                          session.model.triangleCount());
-    });
+    startModelWork(session);
     showModel(session);
     return true;
 }
 
 std::string modelFigures(const Session& session) {
     const Model& m = session.model;
+    const ModelCounts& n = session.counts;
     std::string text = session.modelName;
     if (session.files.size() > 1) {
         text += "  (file " + std::to_string(session.fileIndex + 1) + " of " +
                 std::to_string(session.files.size()) + ")";
     }
-    text += "\n" + std::to_string(m.triangleCount()) + " triangles, " +
-            std::to_string(m.vertexCount()) + " vertices, " +
-            std::to_string(m.lineIndices.size() / 2) + " lines, " +
-            std::to_string(m.pointIndices.size()) + " points\n" + "size " +
+    text += "\n" + std::to_string(n.triangles) + " triangles, " + std::to_string(n.vertices) +
+            " vertices, " + std::to_string(n.lines) + " lines, " + std::to_string(n.points) +
+            " points\n" + "size " +
             figure(m.box[1] - m.box[0]) + " x " + figure(m.box[3] - m.box[2]) + " x " +
             figure(m.box[5] - m.box[4]) + "\n";
     return text;

@@ -20,10 +20,12 @@
 
 #include <cmath>
 #include <cstdio>
-
-#include <sys/stat.h>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "bookmarks.h"
 #include "camera/camera.h"
@@ -67,6 +69,13 @@ FileStamp stampOf(const std::string& path) {
     }
     return stamp;
 }
+/* The view is at rest once this long has passed since it last changed
+ * with no button held and no flight under way: then the frame is drawn
+ * multisampled and in full. */
+constexpr double kSettleSeconds = 0.15;
+/* A moving frame may take this long; where a resting frame took longer,
+ * moving frames draw the coarse mesh (when the model has one). */
+constexpr double kMovingFrameSeconds = 1.0 / 30.0;
 
 struct Flight {
     bool active = false;
@@ -87,6 +96,11 @@ struct Interaction {
     double lastClickX = 0.0, lastClickY = 0.0;
     char titleProjection = 0;
     bool dirty = true;
+    double lastChange = -1.0; /* glfwGetTime() of the last change of view */
+    bool restingShown = false;
+    double restingFrameSeconds = 0.0; /* what the last resting frame took */
+    /* The multisampled target of resting frames, of the window's size. */
+    std::unique_ptr<OffscreenTarget> restTarget;
     /* The text panel: the keys (H), the model's figures (N), a message. */
     bool showKeys = false;
     bool showFigures = false;
@@ -134,13 +148,19 @@ void updateTitle(Interaction& in, bool force = false) {
     }
     in.titleProjection = projection;
     const std::string title = in.session->modelName + " - " +
-                              std::to_string(in.session->model.triangleCount()) + " triangles - " +
+                              std::to_string(in.session->counts.triangles) + " triangles - " +
                               (projection == 'o' ? "orthographic" : "perspective");
     glfwSetWindowTitle(in.session->window, title.c_str());
 }
 
 void changed(Interaction& in) {
     in.dirty = true;
+    in.lastChange = glfwGetTime();
+}
+
+bool moving(const Interaction& in) {
+    return in.buttonsDown != 0 || in.flight.active ||
+           glfwGetTime() - in.lastChange < kSettleSeconds;
 }
 
 void startFlight(Interaction& in, const CamView& to) {
@@ -481,6 +501,9 @@ void onMouseButton(GLFWwindow* window, int button, int action, int) {
     changed(in);
     if (action == GLFW_RELEASE) {
         in.buttonsDown &= ~(1 << button);
+        /* The gesture is over: the view rests now, without waiting to
+         * settle. */
+        in.lastChange = glfwGetTime() - kSettleSeconds;
         return;
     }
     in.flight.active = false; /* a press takes over from a flight */
@@ -573,6 +596,50 @@ void onDrop(GLFWwindow* window, int count, const char** paths) {
     showFile(in, first);
 }
 
+/* One frame on the screen. A resting frame is drawn multisampled off
+ * screen and copied in, as pictures are; a moving one straight into the
+ * window, without multisampling, and coarse where a whole frame costs more
+ * than the pointer's pace allows. The frame is finished before the next
+ * events are read, so no frame waits behind another and the view stops
+ * when the hand does. */
+void drawFrame(Interaction& in, bool resting) {
+    Session& session = *in.session;
+    const double start = glfwGetTime();
+    updateTitle(in);
+    int pixelWidth = 0, pixelHeight = 0;
+    glfwGetFramebufferSize(session.window, &pixelWidth, &pixelHeight);
+    if (resting && (!in.restTarget || in.restTarget->width() != pixelWidth ||
+                    in.restTarget->height() != pixelHeight)) {
+        std::string error;
+        in.restTarget = std::make_unique<OffscreenTarget>();
+        if (!in.restTarget->create(pixelWidth, pixelHeight, &error)) {
+            in.restTarget.reset(); /* drawn without multisampling, then */
+        }
+    }
+    const bool sampled = resting && in.restTarget;
+    if (sampled) {
+        in.restTarget->bind();
+    }
+    session.renderer->drawCoarse(!resting && in.restingFrameSeconds > kMovingFrameSeconds);
+    drawView(session, pixelWidth, pixelHeight);
+    session.renderer->drawCoarse(false);
+    if (sampled) {
+        in.restTarget->show();
+    }
+    const float scale = textScale(pixelHeight);
+    if (in.panelChanged || scale != in.panelScale) {
+        session.overlay->setText(panelText(in), scale);
+        in.panelChanged = false;
+        in.panelScale = scale;
+    }
+    session.overlay->drawText(pixelWidth, pixelHeight);
+    glfwSwapBuffers(session.window);
+    glFinish();
+    if (resting) {
+        in.restingFrameSeconds = glfwGetTime() - start;
+    }
+}
+
 }  // namespace
 
 int runInteractive(Session& session) {
@@ -605,10 +672,16 @@ int runInteractive(Session& session) {
                 advanceFlight(in);
             }
         } else if (!in.dirty) {
-            /* Idle: wake for the message to go, and to look at the file. */
+            /* Idle: wake for the message to go, to look at the file, and
+             * for the resting frame once the view settles where a moving
+             * one is shown. */
             double wake = in.message.empty() ? -1.0 : in.messageUntil;
             if (session.settings.reload) {
                 wake = wake < 0.0 ? in.nextWatch : std::fmin(wake, in.nextWatch);
+            }
+            if (!in.restingShown) {
+                const double rest = in.lastChange + kSettleSeconds;
+                wake = wake < 0.0 ? rest : std::fmin(wake, rest);
             }
             if (wake < 0.0) {
                 glfwWaitEvents();
@@ -624,20 +697,15 @@ int runInteractive(Session& session) {
             in.panelChanged = true;
             in.dirty = true;
         }
-        if (in.dirty) {
+        if (session.coarseBuilt.valid() &&
+            session.coarseBuilt.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            session.renderer->setCoarseTriangles(session.coarseBuilt.get());
+        }
+        const bool resting = !moving(in);
+        if (in.dirty || (resting && !in.restingShown)) {
             in.dirty = false;
-            updateTitle(in);
-            int pixelWidth = 0, pixelHeight = 0;
-            glfwGetFramebufferSize(window, &pixelWidth, &pixelHeight);
-            drawView(session, pixelWidth, pixelHeight);
-            const float scale = textScale(pixelHeight);
-            if (in.panelChanged || scale != in.panelScale) {
-                session.overlay->setText(panelText(in), scale);
-                in.panelChanged = false;
-                in.panelScale = scale;
-            }
-            session.overlay->drawText(pixelWidth, pixelHeight);
-            glfwSwapBuffers(window);
+            drawFrame(in, resting);
+            in.restingShown = resting;
         }
     }
     camGlfwShutdown(window);

@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -164,8 +163,9 @@ std::string glfwReason() {
     return description != nullptr ? description : "no reason given";
 }
 
-/* A 3.3 core context, in a visible window with 4x multisampling when the
- * display offers it, else without. */
+/* A 3.3 core context in a window without multisampling of its own: the
+ * window's resting frames are multisampled off screen, and its moving ones
+ * are not (interactive.cpp). */
 GLFWwindow* openWindow(const Options& options, const std::string& title) {
     const bool visible = options.snapshotPath.empty();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -174,15 +174,9 @@ GLFWwindow* openWindow(const Options& options, const std::string& title) {
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
-    glfwWindowHint(GLFW_SAMPLES, visible ? 4 : 0);
+    glfwWindowHint(GLFW_SAMPLES, 0);
     const Settings& settings = options.settings;
-    GLFWwindow* window =
-        glfwCreateWindow(settings.width, settings.height, title.c_str(), nullptr, nullptr);
-    if (window == nullptr && visible) {
-        glfwWindowHint(GLFW_SAMPLES, 0);
-        window = glfwCreateWindow(settings.width, settings.height, title.c_str(), nullptr, nullptr);
-    }
-    return window;
+    return glfwCreateWindow(settings.width, settings.height, title.c_str(), nullptr, nullptr);
 }
 
 std::string baseName(const std::string& path) {
@@ -242,6 +236,8 @@ int runWithWindow(Session& session, const Options& options) {
     }
     renderer.setBackground(options.settings.background);
     renderer.setPointSize(options.settings.pointSize);
+    /* A picture without a window picks nothing. */
+    session.model.releaseUploaded(options.snapshotPath.empty());
     showModel(session);
     if (status == 0 && options.camera >= 0) {
         int width = options.settings.width, height = options.settings.height;
@@ -346,11 +342,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     session.frame = frameOf(session.model.box);
+    session.counts = session.model.counts();
     if (options.snapshotPath.empty()) {
-        session.bvhBuilt = std::async(std::launch::async, [&session] {
-            session.bvh.build(session.model.positions.data(), session.model.indices.data(),
-                              session.model.triangleCount());
-        });
+        startModelWork(session);
     }
     if (glfwInit() != GLFW_TRUE) {
         std::fprintf(stderr, "model_viewer: no display: %s\n", glfwReason().c_str());

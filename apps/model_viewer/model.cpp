@@ -39,6 +39,7 @@
 #include <unistd.h>
 
 #include "allocation_limit.h"
+#include "mesh_files.h"
 #include "model_io.h"
 
 namespace {
@@ -53,14 +54,13 @@ constexpr std::size_t kAllowanceBytes = std::size_t(256) << 20;
 constexpr std::size_t kBytesPerFileByte = 256;
 constexpr std::size_t kBytesPerReferencedByte = 32;
 
-/* What assimp does to a scene after reading it: polygons into triangles,
- * shared vertices, normals where the file has none, and texture
- * coordinates made from the spherical, cylindrical, planar or box mappings
- * some formats give instead of them, with the materials' texture scales and
- * offsets applied. */
-constexpr unsigned kPostProcessing = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
-                                     aiProcess_GenSmoothNormals | aiProcess_GenUVCoords |
-                                     aiProcess_TransformUVCoords;
+/* What assimp does to every scene as it reads it: polygons into
+ * triangles, and texture coordinates made from the spherical, cylindrical,
+ * planar or box mappings some formats give instead of them, with the
+ * materials' texture scales and offsets applied. What else a scene needs
+ * is asked for once it is read (missingSteps). */
+constexpr unsigned kReadSteps =
+    aiProcess_Triangulate | aiProcess_GenUVCoords | aiProcess_TransformUVCoords;
 
 /* After this long, assimp's progress goes to standard error. */
 constexpr double kProgressAfterSeconds = 0.5;
@@ -575,6 +575,59 @@ bool checkFile(const std::string& path, std::string* reason) {
     return true;
 }
 
+/* What the scene lacks, asked of assimp once it is read: smooth normals
+ * (with the identical vertices joined first, so that they are shared) where
+ * a mesh has none; else only the joining, and that only where the meshes
+ * share no vertex at all, one vertex per corner, as some formats' readers
+ * give them. A format that indexes its vertices is left as it is. */
+unsigned missingSteps(const aiScene* scene) {
+    std::size_t vertices = 0, corners = 0;
+    bool lacksNormals = false;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+        const aiMesh* mesh = scene->mMeshes[m];
+        if (mesh == nullptr) {
+            continue;
+        }
+        lacksNormals = lacksNormals || (mesh->mNormals == nullptr && mesh->mNumFaces > 0 &&
+                                        (mesh->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) != 0);
+        vertices += mesh->mNumVertices;
+        for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+            corners += mesh->mFaces[f].mNumIndices;
+        }
+    }
+    if (lacksNormals) {
+        return aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals;
+    }
+    return corners > 0 && vertices >= corners ? aiProcess_JoinIdenticalVertices : 0u;
+}
+
+/* Buffers the model does not need: texture coordinates where nothing is
+ * textured, normals where none is known, colours where every vertex has
+ * the same. */
+void dropUniformAttributes(Model* model) {
+    const bool textured =
+        std::any_of(model->materials.begin(), model->materials.end(), [](const Material& m) {
+            return m.baseTexture >= 0 || m.normalTexture >= 0 || m.metalRoughTexture >= 0 ||
+                   m.emissiveTexture >= 0 || m.occlusionTexture >= 0;
+        });
+    if (!textured) {
+        model->texcoords = {};
+    }
+    if (std::all_of(model->normals.begin(), model->normals.end(),
+                    [](float v) { return v == 0.0f; })) {
+        model->normals = {};
+    }
+    const std::vector<std::uint8_t>& c = model->colors;
+    bool uniform = c.size() >= 3;
+    for (std::size_t i = 3; uniform && i < c.size(); ++i) {
+        uniform = c[i] == c[i % 3];
+    }
+    if (uniform) {
+        std::copy_n(c.begin(), 3, model->color);
+        model->colors = {};
+    }
+}
+
 /* The up axis assimp read from the file's own metadata, where it has one. */
 UpAxis fileUpAxis(const aiScene* scene) {
     UpAxis up;
@@ -589,6 +642,19 @@ UpAxis fileUpAxis(const aiScene* scene) {
     return up;
 }
 
+/* False with *error set when the model read has nothing to draw. */
+bool checkDrawable(const std::string& path, const Model& model, std::string* error) {
+    if (model.positions.empty() && model.skippedVertices > 0) {
+        *error = path + ": every vertex has a non-finite coordinate";
+        return false;
+    }
+    if (model.indices.empty() && model.lineIndices.empty() && model.pointCount() == 0) {
+        *error = path + ": nothing to draw: no triangles with area, lines or points";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool loadModel(const std::string& path, Model* model, std::string* error, bool progress) {
@@ -597,6 +663,14 @@ bool loadModel(const std::string& path, Model* model, std::string* error, bool p
     if (!checkFile(path, &reason)) {
         *error = path + ": " + reason;
         return false;
+    }
+    switch (readMeshFile(path, model, error)) {
+        case MeshFileResult::Read:
+            return checkDrawable(path, *model, error);
+        case MeshFileResult::Failed:
+            return false;
+        case MeshFileResult::NotMine:
+            break;
     }
     Assimp::Importer importer;
     if (progress) {
@@ -612,7 +686,11 @@ bool loadModel(const std::string& path, Model* model, std::string* error, bool p
         importer.SetIOHandler(files); /* the importer owns it too */
         bool outOfMemory = false;
         try {
-            scene = importer.ReadFile(path, kPostProcessing);
+            scene = importer.ReadFile(path, kReadSteps);
+            const unsigned missing = scene != nullptr ? missingSteps(scene) : 0u;
+            if (missing != 0) {
+                scene = importer.ApplyPostProcessing(missing);
+            }
         } catch (const std::bad_alloc&) {
             outOfMemory = true; /* raised where assimp does not catch it itself */
         }
@@ -663,13 +741,19 @@ bool loadModel(const std::string& path, Model* model, std::string* error, bool p
     model->cameras = sceneCameras(scene, extension == "gltf" || extension == "glb");
     model->textures = std::move(textures.images());
     model->warnings = std::move(textures.warnings());
-    if (model->positions.empty() && model->skippedVertices > 0) {
-        *error = path + ": every vertex has a non-finite coordinate";
-        return false;
+    dropUniformAttributes(model);
+    return checkDrawable(path, *model, error);
+}
+
+void Model::releaseUploaded(bool keepPicking) {
+    normals = {};
+    colors = {};
+    texcoords = {};
+    lineIndices = {};
+    pointIndices = {};
+    textures = {};
+    if (!keepPicking || indices.empty()) {
+        positions = {};
+        indices = {};
     }
-    if (model->indices.empty() && model->lineIndices.empty() && model->pointIndices.empty()) {
-        *error = path + ": nothing to draw: no triangles with area, lines or points";
-        return false;
-    }
-    return true;
 }

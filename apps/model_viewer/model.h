@@ -56,16 +56,33 @@ struct FileCamera {
     double zNear = 0.0, zFar = 0.0;   /* as the file gives them; 0 where it does not */
 };
 
+/* How much a model holds, kept when its buffers are released. */
+struct ModelCounts {
+    std::size_t triangles = 0;
+    std::size_t vertices = 0;
+    std::size_t lines = 0;
+    std::size_t points = 0;
+};
+
 struct Model {
     std::vector<float> positions; /* x, y, z per vertex, world units */
-    std::vector<float> normals;   /* x, y, z per vertex; zero where none is known */
+    /* x, y, z per vertex; zero where none is known, and empty when no
+     * vertex has one (the renderer then lights each triangle by its own) */
+    std::vector<float> normals;
     /* r, g, b per vertex: its own colour as the file gives it (white where
-     * it has none); the material's colour multiplies it when drawn */
+     * it has none); the material's colour multiplies it when drawn. Empty
+     * when every vertex has `color`. */
     std::vector<std::uint8_t> colors;
-    std::vector<float> texcoords;           /* s, t per vertex, t down the image; zero where none */
+    std::uint8_t color[3] = {255, 255, 255};
+    /* s, t per vertex, t down the image; zero where none, and empty when
+     * nothing is textured */
+    std::vector<float> texcoords;
     std::vector<std::uint32_t> indices;     /* three per triangle */
     std::vector<std::uint32_t> lineIndices; /* two per line segment */
     std::vector<std::uint32_t> pointIndices;
+    /* Every vertex is a point, in order, and pointIndices is empty: a point
+     * cloud, which needs no list of its points. */
+    bool pointCloud = false;
     std::vector<SurfacePart> parts; /* the triangles, in runs of one material */
     std::vector<Material> materials;
     std::vector<Image> textures;
@@ -83,6 +100,17 @@ struct Model {
     std::size_t vertexCount() const {
         return positions.size() / 3;
     }
+    std::size_t pointCount() const {
+        return pointCloud ? vertexCount() : pointIndices.size();
+    }
+    ModelCounts counts() const {
+        return {triangleCount(), vertexCount(), lineIndices.size() / 2, pointCount()};
+    }
+
+    /* Frees what the GPU holds once the model is uploaded: everything but
+     * the box, and with `keepPicking` the positions and triangles that
+     * picking reads, where there are triangles. */
+    void releaseUploaded(bool keepPicking);
 };
 
 /* Reads path into *model: triangles, lines and points, colours and

@@ -37,12 +37,12 @@ ModelFrame frameOf(const double box[6]) {
     return frame;
 }
 
-std::vector<float> positionsIn(const ModelFrame& frame, const std::vector<float>& positions) {
-    std::vector<float> moved(positions.size());
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        moved[i] = float((double(positions[i]) - frame.centre[i % 3]) / frame.scale);
+void positionsIn(const ModelFrame& frame, const float* positions, std::size_t count, int axis,
+                 float* out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t r = (std::size_t(axis) + i) % 3;
+        out[i] = float((double(positions[i]) - frame.centre[r]) / frame.scale);
     }
-    return moved;
 }
 
 namespace {

@@ -13,7 +13,7 @@
 #ifndef MODEL_VIEWER_MODEL_FRAME_H
 #define MODEL_VIEWER_MODEL_FRAME_H
 
-#include <vector>
+#include <cstddef>
 
 struct ModelFrame {
     double centre[3] = {0, 0, 0};
@@ -23,8 +23,10 @@ struct ModelFrame {
 /* The frame of a box (xmin, xmax, ymin, ymax, zmin, zmax). */
 ModelFrame frameOf(const double box[6]);
 
-/* Model positions (x, y, z per vertex) in the frame. */
-std::vector<float> positionsIn(const ModelFrame& frame, const std::vector<float>& positions);
+/* `count` model coordinates (x, y, z per vertex) in the frame, into out;
+ * the first of them of axis `axis` (0 x, 1 y, 2 z). */
+void positionsIn(const ModelFrame& frame, const float* positions, std::size_t count, int axis,
+                 float* out);
 
 /* The canvas's view and projection (OpenGL clip convention) for vertices in
  * the frame, column-major. False, with nothing to draw, when the library

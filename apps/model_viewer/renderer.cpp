@@ -391,8 +391,32 @@ Renderer::~Renderer() {
     glDeleteTextures(GLsizei(textures_.size()), textures_.data());
     glDeleteTextures(1, &studio_);
     glDeleteBuffers(5, buffers_);
+    glDeleteBuffers(1, &coarseBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
     glDeleteProgram(program_);
+}
+
+/* The positions in the drawing frame, written straight into the buffer
+ * the driver gives, a block at a time: no copy of them is made here. */
+void Renderer::uploadPositions(const Model& model, const ModelFrame& frame) {
+    const std::size_t floats = model.positions.size();
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(floats * sizeof(float)), nullptr, GL_STATIC_DRAW);
+    constexpr std::size_t kBlockFloats = std::size_t(3) << 20;
+    for (std::size_t first = 0; first < floats; first += kBlockFloats) {
+        const std::size_t count = std::min(kBlockFloats, floats - first);
+        void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(first * sizeof(float)),
+                                        GLsizeiptr(count * sizeof(float)),
+                                        GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+        if (mapped == nullptr) {
+            break; /* the driver's error, reported with the others after the upload */
+        }
+        positionsIn(frame, &model.positions[first], count, int(first % 3),
+                    static_cast<float*>(mapped));
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    }
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(0);
 }
 
 bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* error) {
@@ -444,37 +468,55 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glGenBuffers(5, buffers_);
-    const std::vector<float> positions = positionsIn(frame, model.positions);
+    uploadPositions(model, frame);
+    /* An attribute the model does not hold per vertex is one value for
+     * all: no normal (each triangle is lit by its own), the one colour, no
+     * texture coordinates. */
     const struct {
         const void* data;
         GLsizeiptr bytes;
         GLint size;
         GLenum type;
         GLboolean normalized;
-    } attributes[4] = {
-        {positions.data(), GLsizeiptr(positions.size() * sizeof(float)), 3, GL_FLOAT, GL_FALSE},
+        float constant[3];
+    } attributes[3] = {
         {model.normals.data(), GLsizeiptr(model.normals.size() * sizeof(float)), 3, GL_FLOAT,
-         GL_FALSE},
-        {model.colors.data(), GLsizeiptr(model.colors.size()), 3, GL_UNSIGNED_BYTE, GL_TRUE},
+         GL_FALSE, {0.0f, 0.0f, 0.0f}},
+        {model.colors.data(), GLsizeiptr(model.colors.size()), 3, GL_UNSIGNED_BYTE, GL_TRUE,
+         {model.color[0] / 255.0f, model.color[1] / 255.0f, model.color[2] / 255.0f}},
         {model.texcoords.data(), GLsizeiptr(model.texcoords.size() * sizeof(float)), 2, GL_FLOAT,
-         GL_FALSE},
+         GL_FALSE, {0.0f, 0.0f, 0.0f}},
     };
-    for (GLuint i = 0; i < 4; ++i) {
-        glBindBuffer(GL_ARRAY_BUFFER, buffers_[i]);
+    for (GLuint i = 0; i < 3; ++i) {
+        const GLuint location = i + 1;
+        if (attributes[i].bytes == 0) {
+            glDisableVertexAttribArray(location);
+            glVertexAttrib3fv(location, attributes[i].constant);
+            continue;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, buffers_[location]);
         glBufferData(GL_ARRAY_BUFFER, attributes[i].bytes, attributes[i].data, GL_STATIC_DRAW);
-        glVertexAttribPointer(i, attributes[i].size, attributes[i].type, attributes[i].normalized,
-                              0, nullptr);
-        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(location, attributes[i].size, attributes[i].type,
+                              attributes[i].normalized, 0, nullptr);
+        glEnableVertexAttribArray(location);
     }
-    /* One element buffer: the triangles, then the lines, then the points. */
-    std::vector<std::uint32_t> elements;
-    elements.reserve(model.indices.size() + model.lineIndices.size() + model.pointIndices.size());
-    elements.insert(elements.end(), model.indices.begin(), model.indices.end());
-    elements.insert(elements.end(), model.lineIndices.begin(), model.lineIndices.end());
-    elements.insert(elements.end(), model.pointIndices.begin(), model.pointIndices.end());
+    /* One element buffer: the triangles, then the lines, then the points,
+     * each copied from its own list. */
+    const std::vector<std::uint32_t>* lists[3] = {&model.indices, &model.lineIndices,
+                                                  &model.pointIndices};
+    std::size_t elementCount = 0;
+    for (const std::vector<std::uint32_t>* list : lists) {
+        elementCount += list->size();
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[4]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(elements.size() * sizeof(std::uint32_t)),
-                 elements.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(elementCount * sizeof(std::uint32_t)),
+                 nullptr, GL_STATIC_DRAW);
+    std::size_t offset = 0;
+    for (const std::vector<std::uint32_t>* list : lists) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(offset * sizeof(std::uint32_t)),
+                        GLsizeiptr(list->size() * sizeof(std::uint32_t)), list->data());
+        offset += list->size();
+    }
     glBindVertexArray(0);
     parts_ = model.parts;
     materials_ = model.materials;
@@ -496,6 +538,7 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
     indexCount_ = GLsizei(model.indices.size());
     lineIndexCount_ = GLsizei(model.lineIndices.size());
     pointIndexCount_ = GLsizei(model.pointIndices.size());
+    cloudPointCount_ = model.pointCloud ? GLsizei(model.vertexCount()) : 0;
 
     GLint largestSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
@@ -542,6 +585,20 @@ void Renderer::placeLights(const std::vector<Light>& lights, const ModelFrame& f
     }
 }
 
+void Renderer::setCoarseTriangles(const std::vector<std::uint32_t>& indices) {
+    if (indices.empty()) {
+        return;
+    }
+    if (coarseBuffer_ == 0) {
+        glGenBuffers(1, &coarseBuffer_);
+    }
+    glBindBuffer(GL_COPY_WRITE_BUFFER, coarseBuffer_);
+    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    coarseCount_ = glGetError() == GL_NO_ERROR ? GLsizei(indices.size()) : 0;
+}
+
 void Renderer::swap(Renderer& other) noexcept {
     std::swap(program_, other.program_);
     std::swap(vertexArray_, other.vertexArray_);
@@ -557,6 +614,10 @@ void Renderer::swap(Renderer& other) noexcept {
     std::swap(indexCount_, other.indexCount_);
     std::swap(lineIndexCount_, other.lineIndexCount_);
     std::swap(pointIndexCount_, other.pointIndexCount_);
+    std::swap(cloudPointCount_, other.cloudPointCount_);
+    std::swap(coarseBuffer_, other.coarseBuffer_);
+    std::swap(coarseCount_, other.coarseCount_);
+    std::swap(coarse_, other.coarse_);
     std::swap(locations_, other.locations_);
 }
 
@@ -587,15 +648,46 @@ void Renderer::useMaterial(const Material& m) const {
     }
 }
 
+/* A large mesh is drawn a batch at a time, each handed to the driver
+ * before the next is sent: a renderer that bins a frame's triangles before
+ * it rasterizes them (as software ones do) then holds one batch's worth,
+ * not the whole mesh's, and can rasterize one batch while the next is
+ * shaded. */
+void Renderer::drawInBatches(std::uint32_t firstIndex, std::uint32_t indexCount) const {
+    constexpr std::uint32_t kBatchIndices = 3 * 65536;
+    for (std::uint32_t done = 0; done < indexCount; done += kBatchIndices) {
+        const std::uint32_t count = std::min(kBatchIndices, indexCount - done);
+        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(std::uintptr_t(firstIndex + done) *
+                                                     sizeof(std::uint32_t)));
+        if (indexCount > kBatchIndices) {
+            glFlush();
+        }
+    }
+}
+
+/* The coarse list in place of the element buffer's triangles. */
+void Renderer::drawCoarseTriangles() const {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, coarseBuffer_);
+    drawInBatches(0, std::uint32_t(coarseCount_));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[4]);
+}
+
 void Renderer::drawPart(const SurfacePart& part) const {
     useMaterial(materials_[std::size_t(part.material)]);
-    glDrawElements(
-        GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(std::uintptr_t(part.firstIndex) * sizeof(std::uint32_t)));
+    drawInBatches(part.firstIndex, part.indexCount);
 }
 
 void Renderer::drawSurfaces(const float view[16]) const {
     glUniform1i(locations_.kind, 0);
+    if (coarse_) {
+        /* The coarse list stands for every part: a moving view shows the
+         * shape in the first part's material. */
+        useMaterial(parts_.empty() ? Material{} : materials_[std::size_t(parts_[0].material)]);
+        drawCoarseTriangles();
+        useMaterial(Material{});
+        return;
+    }
     for (const SurfacePart& part : parts_) {
         if (materials_[std::size_t(part.material)].alpha != AlphaMode::Blend) {
             drawPart(part);
@@ -683,7 +775,11 @@ void Renderer::draw(const float view[16], const float projection[16], bool ortho
         glDisable(GL_POLYGON_OFFSET_FILL);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         glUniform1i(locations_.kind, 2);
-        glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+        if (coarse_) {
+            drawCoarseTriangles();
+        } else {
+            drawInBatches(0, std::uint32_t(indexCount_));
+        }
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
     glUniform1i(locations_.kind, 1);
@@ -694,6 +790,9 @@ void Renderer::draw(const float view[16], const float projection[16], bool ortho
     glDrawElements(GL_POINTS, pointIndexCount_, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(lineStart + std::uintptr_t(lineIndexCount_) *
                                                                  sizeof(std::uint32_t)));
+    if (cloudPointCount_ > 0) {
+        glDrawArrays(GL_POINTS, 0, cloudPointCount_);
+    }
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
 }
@@ -741,6 +840,20 @@ bool OffscreenTarget::create(int width, int height, std::string* error) {
 
 void OffscreenTarget::bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffers_[0]);
+}
+
+/* Through the resolved buffer: a multisampled buffer may be resolved only
+ * into one of its own format, which the window's need not be. */
+void OffscreenTarget::show() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers_[0]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers_[1]);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers_[1]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void OffscreenTarget::read(std::vector<std::uint8_t>* rgb) const {

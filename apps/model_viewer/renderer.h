@@ -54,6 +54,15 @@ public:
      * edges are shown and the point size stay. */
     void swap(Renderer& other) noexcept;
 
+    /* A coarse version of the triangles (indices into the same vertices,
+     * see coarse_mesh.h), drawn in their place while `coarse` is on: the
+     * frames of a moving view on a mesh too large to draw whole at the
+     * pace of the pointer. */
+    void setCoarseTriangles(const std::vector<std::uint32_t>& indices);
+    void drawCoarse(bool on) {
+        coarse_ = on && coarseCount_ > 0;
+    }
+
     /* The colour where nothing is drawn, as a picture's bytes. */
     void setBackground(const std::uint8_t rgb[3]);
 
@@ -102,6 +111,9 @@ private:
     void useLights(const float view[16]) const;
     void useMaterial(const Material& material) const;
     GLuint textureOf(int index) const;
+    void uploadPositions(const Model& model, const ModelFrame& frame);
+    void drawInBatches(std::uint32_t firstIndex, std::uint32_t indexCount) const;
+    void drawCoarseTriangles() const;
     void drawPart(const SurfacePart& part) const;
     void drawSurfaces(const float view[16]) const;
 
@@ -121,6 +133,10 @@ private:
     GLsizei indexCount_ = 0;
     GLsizei lineIndexCount_ = 0;
     GLsizei pointIndexCount_ = 0;
+    GLsizei cloudPointCount_ = 0; /* all the vertices, drawn as points in order */
+    GLuint coarseBuffer_ = 0;
+    GLsizei coarseCount_ = 0;
+    bool coarse_ = false;
     bool edges_ = false;
     float pointSize_ = 3.0f;
     Locations locations_ = {};
@@ -137,7 +153,16 @@ public:
 
     /* False with *error set when the driver cannot make one of this size. */
     bool create(int width, int height, std::string* error);
+    int width() const {
+        return width_;
+    }
+    int height() const {
+        return height_;
+    }
     void bind() const;
+    /* Resolves the samples and copies the picture into the window's
+     * framebuffer, which is then bound. */
+    void show() const;
     /* Resolves the samples and reads the picture: RGB bytes, rows from the
      * top. */
     void read(std::vector<std::uint8_t>* rgb) const;

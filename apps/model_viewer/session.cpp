@@ -7,7 +7,29 @@
 #include <cstdio>
 
 #include "camera/camera.h"
+#include "coarse_mesh.h"
 #include "start_view.h"
+
+void startModelWork(Session& session) {
+    const Model& model = session.model;
+    session.bvhBuilt = std::async(std::launch::async, [&session] {
+        session.bvh.build(session.model.positions.data(), session.model.indices.data(),
+                          session.model.triangleCount());
+    });
+    session.coarseBuilt = std::async(std::launch::async, [&model] {
+        return coarseTriangles(model.positions.data(), model.box, model.indices.data(),
+                               model.triangleCount());
+    });
+}
+
+void finishModelWork(Session& session) {
+    if (session.bvhBuilt.valid()) {
+        session.bvhBuilt.wait();
+    }
+    if (session.coarseBuilt.valid()) {
+        session.coarseBuilt.wait();
+    }
+}
 
 UpAxis sessionUp(const Session& session) {
     return chosenUp(session.upGiven, session.model.fileUp);
@@ -31,7 +53,7 @@ bool readModel(const Session& session, const std::string& path, Model* model, st
     if (session.verbose) {
         std::fprintf(stderr, "%s: %zu triangles, %zu lines, %zu points, %zu textures\n",
                      path.c_str(), model->triangleCount(), model->lineIndices.size() / 2,
-                     model->pointIndices.size(), model->textures.size());
+                     model->pointCount(), model->textures.size());
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <GLFW/glfw3.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <future>
 #include <string>
 #include <vector>
@@ -28,12 +29,18 @@ struct Session {
     bool verbose = false;           /* -v: progress and what is read */
     std::string modelPath;
     std::string modelName; /* the file name without its folders, for the title */
+    /* Once uploaded, only what picking reads stays (Model::releaseUploaded);
+     * `counts` says what the model held. */
     Model model;
+    ModelCounts counts;
     ModelFrame frame; /* the frame the GPU draws the model in */
     Bvh bvh;
     /* The hierarchy is built on a thread of its own while the window opens
      * and the first frame is drawn; a pick waits for it. */
     std::future<void> bvhBuilt;
+    /* So is the coarse mesh of a large model (coarse_mesh.h), handed to the
+     * renderer once it is there. */
+    std::future<std::vector<std::uint32_t>> coarseBuilt;
     Renderer* renderer = nullptr; /* lives while the window's context does */
     Overlay* overlay = nullptr;   /* likewise */
     GLFWwindow* window = nullptr; /* also the camera's canvas */
@@ -42,6 +49,12 @@ struct Session {
     Settings settings;    /* the configuration file's, then the command line's */
     int cameraIndex = -1; /* the file's camera the view came from; -1: the start view */
 };
+
+/* Starts building the picking hierarchy and the coarse mesh of the
+ * session's model on threads of their own. */
+void startModelWork(Session& session);
+/* Waits for them: the model's buffers they read may go once it returns. */
+void finishModelWork(Session& session);
 
 /* The up axis the model is seen with: --up, else the file's own, else +y. */
 UpAxis sessionUp(const Session& session);

@@ -10,8 +10,11 @@
  *      figure is the median of the rounds;
  *   2. a rotate drag in an 800 x 600 window on the 1 M and 5 M spheres:
  *      200 XTest motions 10 ms apart with the left button held, counting
- *      the frames that reach the screen and the lag from the last motion to
- *      the last frame. Frames are counted by the X server's DAMAGE
+ *      the frames that reach the screen, and the lag from the last motion to
+ *      the first frame after it and to the last one (a program that draws
+ *      a refined picture once the view rests shows the view at rest in the
+ *      first and refines it in the last; one that queues frames behind
+ *      each other is late in both). Frames are counted by the X server's DAMAGE
  *      extension on the program's window: each image the program puts on
  *      the screen is one report, whatever toolkit drew it.
  *
@@ -221,13 +224,15 @@ bool viewable(Display* display, Window window, int* width, int* height) {
 
 struct DragResult {
     int frames = -1;
-    double lag = 0.0;
+    double firstLag = 0.0; /* to the first frame after the last motion */
+    double lag = 0.0;      /* to the last frame */
 };
 
 /* Counts the damage reports of the window until it stays quiet for
- * `quiet` seconds (or `limit` passes); the time of the last one. */
+ * `quiet` seconds (or `limit` passes); the times of the first and the last
+ * one. */
 int countFrames(Display* display, const Damage& damage, unsigned long handle, double quiet,
-                double limit, Clock::time_point* last) {
+                double limit, Clock::time_point* first, Clock::time_point* last) {
     int frames = 0;
     const Clock::time_point start = Clock::now();
     Clock::time_point lastSeen = start;
@@ -238,8 +243,10 @@ int countFrames(Display* display, const Damage& damage, unsigned long handle, do
             if (event.type == damage.eventBase) {
                 damage.subtract(display, handle, 0, 0);
                 XFlush(display);
-                ++frames;
                 lastSeen = Clock::now();
+                if (frames++ == 0) {
+                    *first = lastSeen;
+                }
             }
         }
         const double sinceLast = std::chrono::duration<double>(Clock::now() - lastSeen).count();
@@ -285,10 +292,10 @@ DragResult dragOnce(Display* display, const Damage& damage,
     if (window != 0) {
         const unsigned long handle = damage.create(display, window, kReportNonEmpty);
         XSync(display, False);
-        Clock::time_point last;
+        Clock::time_point first, last;
         /* The model is shown once the first frames are in and the window
          * has been quiet for a while. */
-        countFrames(display, damage, handle, 1.5, 120.0, &last);
+        countFrames(display, damage, handle, 1.5, 120.0, &first, &last);
         Window child = 0;
         int x = 0, y = 0;
         XTranslateCoordinates(display, window, DefaultRootWindow(display), width / 2, height / 2,
@@ -317,9 +324,10 @@ DragResult dragOnce(Display* display, const Damage& damage,
         const Clock::time_point released = Clock::now();
         xdriver::releaseButton(1);
         xdriver::sync();
-        Clock::time_point lastFrame = released;
-        frames += countFrames(display, damage, handle, kQuietSeconds, 60.0, &lastFrame);
+        Clock::time_point firstFrame = released, lastFrame = released;
+        frames += countFrames(display, damage, handle, kQuietSeconds, 60.0, &firstFrame, &lastFrame);
         result.frames = frames;
+        result.firstLag = std::max(0.0, std::chrono::duration<double>(firstFrame - released).count());
         result.lag = std::max(0.0, std::chrono::duration<double>(lastFrame - released).count());
         xdriver::requestClose(window);
     }
@@ -342,11 +350,11 @@ void measureDrags(const Options& options, const std::string& self) {
     }
     std::printf(
         "A rotate drag in an %d x %d window: %d motions %lld ms apart, left button held; "
-        "frames that reached the screen and the lag from the last motion to the last frame, "
-        "median of %d rounds, the programs alternating.\n\n",
+        "frames that reached the screen and the lag from the last motion to the first and "
+        "to the last frame after it, median of %d rounds, the programs alternating.\n\n",
         kDragWidth, kDragHeight, kDragMotions, (long long)kMotionInterval.count(), options.rounds);
-    std::printf("%-20s %13s %10s %6s   %9s %8s\n", "file", "viewer frames", "f3d frames", "ratio",
-                "viewer lag", "f3d lag");
+    std::printf("%-20s %13s %10s %6s   %19s %19s\n", "file", "viewer frames", "f3d frames",
+                "ratio", "viewer lag first/last", "f3d lag first/last");
     const std::string size = std::to_string(kDragWidth) + "x" + std::to_string(kDragHeight);
     const std::string resolution =
         "--resolution=" + std::to_string(kDragWidth) + "," + std::to_string(kDragHeight);
@@ -356,7 +364,7 @@ void measureDrags(const Options& options, const std::string& self) {
             continue;
         }
         const std::string path = bumpySpherePly(triangles);
-        std::vector<double> vf, ff, vl, fl;
+        std::vector<double> vf, ff, vl, fl, vfl, ffl;
         for (int round = 0; round < options.rounds; ++round) {
             const std::vector<std::string> viewer = {self, "--viewer", "--size", size, path};
             const std::vector<std::string> f3d = {"f3d", resolution, path};
@@ -369,10 +377,12 @@ void measureDrags(const Options& options, const std::string& self) {
             ff.push_back(f.frames);
             vl.push_back(v.lag);
             fl.push_back(f.lag);
+            vfl.push_back(v.firstLag);
+            ffl.push_back(f.firstLag);
         }
         const double v = median(vf), f = median(ff);
-        std::printf("%-20s %13.0f %10.0f %6.2f   %8.2fs %7.2fs\n", name.c_str(), v, f,
-                    f > 0 ? v / f : 0.0, median(vl), median(fl));
+        std::printf("%-20s %13.0f %10.0f %6.2f   %9.2fs / %5.2fs %9.2fs / %5.2fs\n", name.c_str(),
+                    v, f, f > 0 ? v / f : 0.0, median(vfl), median(vl), median(ffl), median(fl));
         std::fflush(stdout);
     }
     XCloseDisplay(display);

@@ -966,7 +966,8 @@ TEST_F(ModelViewer, ARealAllocationFailureSaysSoRatherThanBlamingTheFile) {
 
 /* ---- Files the user keeps: bookmarks ----------------------------------- */
 
-enum class ViewsFile { plain, link, private0600, fifo };
+/* otherFile: a link to a file of another program's, mode 0640. */
+enum class ViewsFile { plain, link, private0600, fifo, otherFile };
 
 struct BookmarkCase {
     const char* what;
@@ -977,6 +978,7 @@ struct BookmarkCase {
     char key;
     const char* after;            /* null: the store is refused and the file left alone */
     std::vector<int> unreadLines; /* lines named as unread at start-up */
+    int refusedLine = 0;          /* the line the refusal names, where there is one */
 };
 
 // clang-format off
@@ -993,6 +995,10 @@ const BookmarkCase kBookmarkCases[] = {
     {"symbolic link", ViewsFile::link, "{o}\n", '2', "{o}\n{v}\n", {}},
     {"private file", ViewsFile::private0600, "{o}\n", '1', "{v}\n", {}},
     {"FIFO", ViewsFile::fifo, "", '1', nullptr, {}},
+    {"not a view in the slot", ViewsFile::plain,
+     "{o}\nnotes of mine\n", '2', nullptr, {2}, 2},
+    {"a link to another program's file", ViewsFile::otherFile,
+     "root:$y$j9T$abc:19000:0:99999:7:::\ndaemon:*:19000:0:99999:7:::\n", '1', nullptr, {1, 2}, 1},
 };
 // clang-format on
 
@@ -1042,17 +1048,21 @@ TEST_P(BookmarkStore, ChangesItsOneLineAndKeepsEverythingElseAsItWas) {
     orthographic_ = resetLine(model, true);
     stored_ = resetLine(model, false);
     const std::string views = copy + ".views";
-    const std::string file = bookmark.kind == ViewsFile::link ? folder_ / "kept.views" : views;
+    const bool linked = bookmark.kind == ViewsFile::link || bookmark.kind == ViewsFile::otherFile;
+    const std::string file = linked ? folder_ / "kept.views" : views;
     if (bookmark.kind == ViewsFile::fifo) {
         mkfifo(views.c_str(), 0644);
     } else {
         std::ofstream(file, std::ios::binary) << expand(bookmark.before);
     }
-    if (bookmark.kind == ViewsFile::link) {
+    if (linked) {
         symlink("kept.views", views.c_str());
     }
     if (bookmark.kind == ViewsFile::private0600) {
         chmod(file.c_str(), 0600);
+    }
+    if (bookmark.kind == ViewsFile::otherFile) {
+        chmod(file.c_str(), 0640);
     }
     open(copy);
     std::size_t named = 0;
@@ -1069,21 +1079,37 @@ TEST_P(BookmarkStore, ChangesItsOneLineAndKeepsEverythingElseAsItWas) {
     }
 
     typeKey(std::string(1, bookmark.key), {"ctrl"});
+    struct stat info;
     if (bookmark.after == nullptr) {
         ASSERT_TRUE(xdriver::waitFor([&] {
             return viewer_->err().find("bookmark not saved") != std::string::npos;
         })) << viewer_->err();
-        EXPECT_TRUE(isKind(views, S_IFIFO)) << "the FIFO was replaced";
+        if (bookmark.kind == ViewsFile::fifo) {
+            EXPECT_TRUE(isKind(views, S_IFIFO)) << "the FIFO was replaced";
+        } else {
+            EXPECT_EQ(readFile(file), expand(bookmark.before)) << "the file changed";
+        }
+        if (bookmark.refusedLine > 0) {
+            const std::string where = views + ":" + std::to_string(bookmark.refusedLine) + ": ";
+            const std::vector<std::string> lines = linesOf(viewer_->err());
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&where](const std::string& l) {
+                return l.rfind(where, 0) == 0 && l.find("bookmark not saved") != std::string::npos;
+            })) << "no refusal naming "
+                << where << " in\n"
+                << viewer_->err();
+        }
     } else {
         const std::string expected = expand(bookmark.after);
         EXPECT_TRUE(xdriver::waitFor([&] { return readFile(file) == expected; }))
             << "the file holds\n"
             << readFile(file);
     }
-    if (bookmark.kind == ViewsFile::link) {
+    if (linked) {
         EXPECT_TRUE(isKind(views, S_IFLNK)) << "the link was replaced";
     }
-    struct stat info;
+    if (bookmark.kind == ViewsFile::otherFile && stat(file.c_str(), &info) == 0) {
+        EXPECT_EQ(info.st_mode & 0777, 0640u) << "the permissions changed";
+    }
     if (bookmark.kind == ViewsFile::private0600 && stat(file.c_str(), &info) == 0) {
         EXPECT_EQ(info.st_mode & 0777, 0600u) << "the permissions changed";
     }

@@ -93,6 +93,8 @@ MOVED = {
 ADDED = {
     "apps/model_viewer/texture_paths.cpp": 8,
     "apps/model_viewer/settings.cpp": 6,
+    "apps/model_viewer/mesh_files.cpp": 10,
+    "apps/model_viewer/coarse_mesh.cpp": 4,
     "camera/numeric.h": 4,
     "camera/controls/bindings.cpp": 12,
     "camera/controls/presets.cpp": 4,

@@ -151,9 +151,9 @@ Bookmarks parseLines(const std::vector<std::string>& lines, const std::string& p
 bool holdsOtherThanView(const std::string& line) {
     const std::string text = line.substr(0, line.size() - lineEnding(line).size());
     CamView view;
-    return !text.empty() && (text.find('\0') != std::string::npos ||
-                             text.size() >= CAM_VIEW_TEXT_SIZE ||
-                             camParseView(text.c_str(), &view) != 1);
+    return !text.empty() &&
+           (text.find('\0') != std::string::npos || text.size() >= CAM_VIEW_TEXT_SIZE ||
+            camParseView(text.c_str(), &view) != 1);
 }
 
 /* Why the file may not take a view in slot: "" when it may. The slot's

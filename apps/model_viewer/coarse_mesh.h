@@ -24,7 +24,6 @@ constexpr std::size_t kCoarseFromTriangles = 400000;
 /* Three indices per coarse triangle, winding kept; empty when the mesh is
  * small (see above) or clustering would not make it much smaller. */
 std::vector<std::uint32_t> coarseTriangles(const float* positions, const double box[6],
-                                           const std::uint32_t* indices,
-                                           std::size_t triangleCount);
+                                           const std::uint32_t* indices, std::size_t triangleCount);
 
 #endif

@@ -102,8 +102,7 @@ std::string modelFigures(const Session& session) {
     }
     text += "\n" + std::to_string(n.triangles) + " triangles, " + std::to_string(n.vertices) +
             " vertices, " + std::to_string(n.lines) + " lines, " + std::to_string(n.points) +
-            " points\n" + "size " +
-            figure(m.box[1] - m.box[0]) + " x " + figure(m.box[3] - m.box[2]) + " x " +
-            figure(m.box[5] - m.box[4]) + "\n";
+            " points\n" + "size " + figure(m.box[1] - m.box[0]) + " x " +
+            figure(m.box[3] - m.box[2]) + " x " + figure(m.box[5] - m.box[4]) + "\n";
     return text;
 }

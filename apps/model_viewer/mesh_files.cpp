@@ -99,9 +99,9 @@ public:
                     return false;
                 }
             }
-            const std::size_t length =
-                newline != nullptr ? std::size_t(static_cast<const char*>(newline) - data())
-                                   : available();
+            const std::size_t length = newline != nullptr
+                                           ? std::size_t(static_cast<const char*>(newline) - data())
+                                           : available();
             text->assign(data(), length);
             if (!text->empty() && text->back() == '\r') {
                 text->pop_back();
@@ -171,7 +171,8 @@ void smoothNormals(Model* model) {
     }
     for (std::size_t v = 0; v < normals.size(); v += 3) {
         float* n = &normals[v];
-        const double length = std::sqrt(double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2]);
+        const double length =
+            std::sqrt(double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2]);
         const bool usable = std::isfinite(length) && length > 0.0;
         for (int r = 0; r < 3; ++r) {
             n[r] = usable ? float(n[r] / length) : 0.0f;
@@ -296,11 +297,21 @@ Role vertexRole(const std::string& name) {
     static const struct {
         const char* name;
         Role role;
-    } kNames[] = {{"x", kX},          {"y", kY},           {"z", kZ},
-                  {"nx", kNx},        {"ny", kNy},         {"nz", kNz},
-                  {"red", kRed},      {"green", kGreen},   {"blue", kBlue},
-                  {"r", kRed},        {"g", kGreen},       {"b", kBlue},
-                  {"diffuse_red", kRed}, {"diffuse_green", kGreen}, {"diffuse_blue", kBlue}};
+    } kNames[] = {{"x", kX},
+                  {"y", kY},
+                  {"z", kZ},
+                  {"nx", kNx},
+                  {"ny", kNy},
+                  {"nz", kNz},
+                  {"red", kRed},
+                  {"green", kGreen},
+                  {"blue", kBlue},
+                  {"r", kRed},
+                  {"g", kGreen},
+                  {"b", kBlue},
+                  {"diffuse_red", kRed},
+                  {"diffuse_green", kGreen},
+                  {"diffuse_blue", kBlue}};
     for (const auto& n : kNames) {
         if (name == n.name) {
             return n.role;
@@ -310,8 +321,8 @@ Role vertexRole(const std::string& name) {
 }
 
 bool texCoordName(const std::string& name) {
-    static const char* const kNames[] = {"s", "t", "u", "v", "texture_u", "texture_v",
-                                         "texture_s", "texture_t"};
+    static const char* const kNames[] = {"s",         "t",         "u",         "v",
+                                         "texture_u", "texture_v", "texture_s", "texture_t"};
     return std::find_if(std::begin(kNames), std::end(kNames),
                         [&name](const char* n) { return name == n; }) != std::end(kNames);
 }
@@ -411,8 +422,8 @@ bool readPlyHeader(Source& source, PlyHeader* header) {
     }
     if (header->elements.size() == 2) {
         const Element& faces = header->elements[1];
-        if (faces.name != "face" || faces.properties.size() != 1 ||
-            !faces.properties[0].isList() || faces.properties[0].type == Type::Float32 ||
+        if (faces.name != "face" || faces.properties.size() != 1 || !faces.properties[0].isList() ||
+            faces.properties[0].type == Type::Float32 ||
             faces.properties[0].type == Type::Float64) {
             return false;
         }
@@ -467,7 +478,8 @@ public:
         remap_.clear();
         for (std::size_t v = 0; v < vertices.count; ++v) {
             VertexValues values;
-            if (!(binary ? binaryVertex(vertices, record, &values) : textVertex(vertices, &values))) {
+            if (!(binary ? binaryVertex(vertices, record, &values)
+                         : textVertex(vertices, &values))) {
                 return MeshFileResult::NotMine;
             }
             keepVertex(values, v);
@@ -574,8 +586,8 @@ private:
         if (hasColors_) {
             for (const Role role : {kRed, kGreen, kBlue}) {
                 const double c = values.value[role] * colorScale_;
-                model_->colors.push_back(
-                    std::uint8_t(std::lround(std::isfinite(c) ? std::clamp(c, 0.0, 1.0) * 255.0 : 255.0)));
+                model_->colors.push_back(std::uint8_t(
+                    std::lround(std::isfinite(c) ? std::clamp(c, 0.0, 1.0) * 255.0 : 255.0)));
             }
         }
     }
@@ -604,7 +616,8 @@ private:
             }
             if (!(count >= 0.0 && count <= double(kLongestLine))) {
                 *error = "not shown, the file is corrupt: face " + std::to_string(f) + " has " +
-                         (count >= 0.0 ? "more corners than a face may have here" : "a negative corner count");
+                         (count >= 0.0 ? "more corners than a face may have here"
+                                       : "a negative corner count");
                 return MeshFileResult::Failed;
             }
             corners.resize(std::size_t(count));

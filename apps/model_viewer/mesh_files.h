@@ -26,9 +26,9 @@
 #include "model.h"
 
 enum class MeshFileResult {
-    Read,     /* *model holds the file */
-    Failed,   /* the file is corrupt: *error says why, naming it */
-    NotMine,  /* not a PLY or STL this reader takes: assimp's to read */
+    Read,    /* *model holds the file */
+    Failed,  /* the file is corrupt: *error says why, naming it */
+    NotMine, /* not a PLY or STL this reader takes: assimp's to read */
 };
 
 /* Reads path (already checked to be a readable regular file) into *model,

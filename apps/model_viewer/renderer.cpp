@@ -480,12 +480,24 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
         GLboolean normalized;
         float constant[3];
     } attributes[3] = {
-        {model.normals.data(), GLsizeiptr(model.normals.size() * sizeof(float)), 3, GL_FLOAT,
-         GL_FALSE, {0.0f, 0.0f, 0.0f}},
-        {model.colors.data(), GLsizeiptr(model.colors.size()), 3, GL_UNSIGNED_BYTE, GL_TRUE,
+        {model.normals.data(),
+         GLsizeiptr(model.normals.size() * sizeof(float)),
+         3,
+         GL_FLOAT,
+         GL_FALSE,
+         {0.0f, 0.0f, 0.0f}},
+        {model.colors.data(),
+         GLsizeiptr(model.colors.size()),
+         3,
+         GL_UNSIGNED_BYTE,
+         GL_TRUE,
          {model.color[0] / 255.0f, model.color[1] / 255.0f, model.color[2] / 255.0f}},
-        {model.texcoords.data(), GLsizeiptr(model.texcoords.size() * sizeof(float)), 2, GL_FLOAT,
-         GL_FALSE, {0.0f, 0.0f, 0.0f}},
+        {model.texcoords.data(),
+         GLsizeiptr(model.texcoords.size() * sizeof(float)),
+         2,
+         GL_FLOAT,
+         GL_FALSE,
+         {0.0f, 0.0f, 0.0f}},
     };
     for (GLuint i = 0; i < 3; ++i) {
         const GLuint location = i + 1;
@@ -509,8 +521,8 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
         elementCount += list->size();
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[4]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(elementCount * sizeof(std::uint32_t)),
-                 nullptr, GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(elementCount * sizeof(std::uint32_t)), nullptr,
+                 GL_STATIC_DRAW);
     std::size_t offset = 0;
     for (const std::vector<std::uint32_t>* list : lists) {
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(offset * sizeof(std::uint32_t)),

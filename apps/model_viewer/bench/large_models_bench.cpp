@@ -325,9 +325,11 @@ DragResult dragOnce(Display* display, const Damage& damage,
         xdriver::releaseButton(1);
         xdriver::sync();
         Clock::time_point firstFrame = released, lastFrame = released;
-        frames += countFrames(display, damage, handle, kQuietSeconds, 60.0, &firstFrame, &lastFrame);
+        frames +=
+            countFrames(display, damage, handle, kQuietSeconds, 60.0, &firstFrame, &lastFrame);
         result.frames = frames;
-        result.firstLag = std::max(0.0, std::chrono::duration<double>(firstFrame - released).count());
+        result.firstLag =
+            std::max(0.0, std::chrono::duration<double>(firstFrame - released).count());
         result.lag = std::max(0.0, std::chrono::duration<double>(lastFrame - released).count());
         xdriver::requestClose(window);
     }
@@ -353,8 +355,8 @@ void measureDrags(const Options& options, const std::string& self) {
         "frames that reached the screen and the lag from the last motion to the first and "
         "to the last frame after it, median of %d rounds, the programs alternating.\n\n",
         kDragWidth, kDragHeight, kDragMotions, (long long)kMotionInterval.count(), options.rounds);
-    std::printf("%-20s %13s %10s %6s   %19s %19s\n", "file", "viewer frames", "f3d frames",
-                "ratio", "viewer lag first/last", "f3d lag first/last");
+    std::printf("%-20s %13s %10s %6s   %19s %19s\n", "file", "viewer frames", "f3d frames", "ratio",
+                "viewer lag first/last", "f3d lag first/last");
     const std::string size = std::to_string(kDragWidth) + "x" + std::to_string(kDragHeight);
     const std::string resolution =
         "--resolution=" + std::to_string(kDragWidth) + "," + std::to_string(kDragHeight);

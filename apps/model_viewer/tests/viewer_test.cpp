@@ -1092,10 +1092,12 @@ TEST_P(BookmarkStore, ChangesItsOneLineAndKeepsEverythingElseAsItWas) {
         if (bookmark.refusedLine > 0) {
             const std::string where = views + ":" + std::to_string(bookmark.refusedLine) + ": ";
             const std::vector<std::string> lines = linesOf(viewer_->err());
-            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&where](const std::string& l) {
-                return l.rfind(where, 0) == 0 && l.find("bookmark not saved") != std::string::npos;
-            })) << "no refusal naming "
-                << where << " in\n"
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&where](const std::string& l) {
+                                        return l.rfind(where, 0) == 0 &&
+                                               l.find("bookmark not saved") != std::string::npos;
+                                    }))
+                << "no refusal naming " << where << " in\n"
                 << viewer_->err();
         }
     } else {

@@ -755,22 +755,33 @@ void BM_PointerDownThenUp(benchmark::State& state) {
 }
 BENCHMARK(BM_PointerDownThenUp);
 
-void BM_PointerMove(benchmark::State& state) {
-    frameAfresh('s', 'r');
-    camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, 0);
+/* Pointer motions back and forth after `press`, which frames afresh and
+ * presses, and does so again every so often. */
+template <typename Press>
+void moveBackAndForth(benchmark::State& state, Press press, int mods) {
+    press();
     int step = 0;
     for (auto _ : state) {
         const bool away = (step & 1) == 0;
-        camPointerMove(kCanvas, away ? kPressX + 40 : kPressX, away ? kPressY - 30 : kPressY, 0);
+        camPointerMove(kCanvas, away ? kPressX + 40 : kPressX, away ? kPressY - 30 : kPressY, mods);
         if (++step == kRefreshEvery) {
             state.PauseTiming();
-            frameAfresh('s', 'r');
-            camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, 0);
+            press();
             step = 0;
             state.ResumeTiming();
         }
     }
     camDestroy(kCanvas);
+}
+
+void BM_PointerMove(benchmark::State& state) {
+    moveBackAndForth(
+        state,
+        [] {
+            frameAfresh('s', 'r');
+            camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, 0);
+        },
+        0);
 }
 BENCHMARK(BM_PointerMove);
 
@@ -1246,25 +1257,14 @@ constexpr BoundDrag kBoundDrags[] = {
 
 void BM_BoundDragStep(benchmark::State& state) {
     const BoundDrag& drag = kBoundDrags[state.range(0)];
-    auto press = [&drag] {
-        frameAfresh('s', 'r');
-        camUseBindings(kCanvas, drag.preset);
-        camPointerDown(kCanvas, drag.button, kPressX, kPressY, drag.mods);
-    };
-    press();
-    int step = 0;
-    for (auto _ : state) {
-        const bool away = (step & 1) == 0;
-        camPointerMove(kCanvas, away ? kPressX + 40 : kPressX, away ? kPressY - 30 : kPressY,
-                       drag.mods);
-        if (++step == kRefreshEvery) {
-            state.PauseTiming();
-            press();
-            step = 0;
-            state.ResumeTiming();
-        }
-    }
-    camDestroy(kCanvas);
+    moveBackAndForth(
+        state,
+        [&drag] {
+            frameAfresh('s', 'r');
+            camUseBindings(kCanvas, drag.preset);
+            camPointerDown(kCanvas, drag.button, kPressX, kPressY, drag.mods);
+        },
+        drag.mods);
 }
 BENCHMARK(BM_BoundDragStep)->DenseRange(0, 3);
 
@@ -1316,24 +1316,14 @@ BENCHMARK(BM_SetPivotAt);
 /* The rotate drag step of BM_PointerMove, about a pivot off the center. */
 void BM_PointerMoveAboutPivot(benchmark::State& state) {
     const double pivot[3] = {0.25, 1.5, 2.0};
-    auto press = [&pivot] {
-        frameAfresh('s', 'r');
-        camSetPivot(kCanvas, pivot);
-        camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, 0);
-    };
-    press();
-    int step = 0;
-    for (auto _ : state) {
-        const bool away = (step & 1) == 0;
-        camPointerMove(kCanvas, away ? kPressX + 40 : kPressX, away ? kPressY - 30 : kPressY, 0);
-        if (++step == kRefreshEvery) {
-            state.PauseTiming();
-            press();
-            step = 0;
-            state.ResumeTiming();
-        }
-    }
-    camDestroy(kCanvas);
+    moveBackAndForth(
+        state,
+        [&pivot] {
+            frameAfresh('s', 'r');
+            camSetPivot(kCanvas, pivot);
+            camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, 0);
+        },
+        0);
 }
 BENCHMARK(BM_PointerMoveAboutPivot);
 

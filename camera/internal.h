@@ -166,9 +166,6 @@ struct Camera {
      * model's own rules, and `bindings` unused) and the table. */
     std::int32_t bindingPreset;
     CamBindingTable* bindings;
-    /* The speed a classic drag operation bound by a binding steps with (1
-     * otherwise). */
-    double dragSpeed;
     /* The pivot orbits turn about (pivot.cpp), when hasPivot is 1. */
     std::int32_t hasPivot;
     double pivot[3];
@@ -846,8 +843,12 @@ inline bool camUsesClassicBindings(const Camera& camera) {
  * (CAM_INPUT_ONE_FINGER) under a preset other than the classic: selects the
  * record's operation by the table (OP_NONE when nothing is bound). */
 void camBindPress(Camera* camera, CamInput input, int button, int mods, int x, int y);
-/* One step of an OP_BOUND drag from `drag`'s last position to (x, flippedY),
- * y from the bottom row. */
+/* The classic drag operation (OP_ code) an OP_BOUND drag's binding names,
+ * with the speed it steps at; OP_BOUND for the binding's own actions. */
+std::int32_t camBoundOperation(const Camera& camera);
+double camBoundSpeed(const Camera& camera);
+/* One step of an OP_BOUND drag of the binding's own action from `drag`'s
+ * last position to (x, flippedY), y from the bottom row. */
 void camBoundDragStep(Camera* camera, const CamDrag& drag, int x, int flippedY);
 /* Two fingers moved under a preset other than the classic: their midpoint
  * by (dx, dy) pixels to (x, y), their distance by the factor `spread` (new

@@ -224,14 +224,14 @@ void buttonOn(Camera* camera, CamDrag& drag, CamInput input, int button, int pre
     }
     if (camUsesClassicBindings(*camera)) {
         camSelectOperation(camera, button, (mods & CAM_MOD_CTRL) != 0, (mods & CAM_MOD_SHIFT) != 0);
-        camera->dragSpeed = 1.0;
     } else {
         camBindPress(camera, input, buttonNumber(button), mods, x, y);
     }
     store(drag, 1, x, flipY(camera, y));
     camera->dragHeld = 1;
     camStopMotion(camera);
-    camBeginDrag(camera, camera->operation);
+    camBeginDrag(camera,
+                 camera->operation == OP_BOUND ? camBoundOperation(*camera) : camera->operation);
 }
 
 void pointerButton(void* canvas, DragOf dragOf, int button, int pressed, int x, int y, int mods) {
@@ -248,26 +248,31 @@ void motionOn(Camera* camera, CamDrag& drag, int x, int y) {
         return;
     }
     const int flippedY = flipY(camera, y);
-    if (camera->operation == OP_BOUND) {
-        camBoundDragStep(camera, drag, x, flippedY);
-        store(drag, drag.held, x, flippedY);
-        return;
+    /* A binding's own action steps by itself; a classic drag operation a
+     * binding chose steps as the classic rules' own do, times its speed. */
+    std::int32_t code = camera->operation;
+    double speed = 1.0;
+    if (code == OP_BOUND) {
+        code = camBoundOperation(*camera);
+        if (code == OP_BOUND) {
+            camBoundDragStep(camera, drag, x, flippedY);
+            store(drag, drag.held, x, flippedY);
+            return;
+        }
+        speed = camBoundSpeed(*camera);
     }
     if (distance(drag.lastX, x) < kDeadZonePixels &&
         distance(drag.lastY, flippedY) < kDeadZonePixels) {
         return;
     }
-    /* dragSpeed is 1 but for a classic drag operation bound at another
-     * speed: the steps of the classic rules are as they always were. */
-    const double dx =
-        static_cast<double>(std::int64_t{x} - drag.lastX) / camera->width * camera->dragSpeed;
-    const double dy = static_cast<double>(std::int64_t{flippedY} - drag.lastY) / camera->height *
-                      camera->dragSpeed;
-    const DragOperation* operation = dragOperation(camera);
+    const double dx = static_cast<double>(std::int64_t{x} - drag.lastX) / camera->width * speed;
+    const double dy =
+        static_cast<double>(std::int64_t{flippedY} - drag.lastY) / camera->height * speed;
+    const DragOperation* operation = dragOperationOf(code);
     const bool measured = camDampingOn(*camera);
     const CamView before = measured ? camCurrentView(*camera) : CamView{};
     camGuard(camera, operation != nullptr ? operation->fields : CAM_FIELDS_NONE,
-             [&drag, dx, dy](Camera* c) { camApplyDragStep(c, drag, dx, dy); });
+             [operation, &drag, dx, dy](Camera* c) { applyStep(c, operation, drag, dx, dy); });
     if (measured) {
         camMeasureDragStep(camera, before, dx, dy);
     }

@@ -117,12 +117,68 @@ void scaleWindowAt(Camera* camera, int x, int y, double factor) {
     }
 }
 
+/* What an input asks of its binding's action, in the action's own terms:
+ * each input works out the part its action reads. */
+struct Request {
+    double azimuth = 0.0; /* ORBIT, degrees */
+    double elevation = 0.0;
+    double panX = 0.0; /* PAN, pixels, y down */
+    double panY = 0.0;
+    double factor = 1.0; /* the dollies and zooms */
+    double x = 0.0;      /* where the _AT actions aim, as camProject gives positions */
+    double y = 0.0;
+    double twist = 0.0;  /* TWIST, degrees counter-clockwise */
+    bool smooth = false; /* damping may spread the dollies and the zoom: a notch's */
+};
+
 /* The orbit of a drag by (dx, dy) pixels, y down: the scene follows the
  * pointer, so right turns the eye clockwise seen from above and down
  * raises it. */
-void orbitByPixels(Camera* camera, double speed, double dx, double dy) {
-    const double perPixel = kDegreesPerHeight * speed / camPixelsAcross(camera->height);
-    camOrbitRecord(camera, -perPixel * dx, perPixel * dy);
+void orbitByPixels(const Camera& camera, double speed, double dx, double dy, Request* r) {
+    const double perPixel = kDegreesPerHeight * speed / camPixelsAcross(camera.height);
+    r->azimuth = -perPixel * dx;
+    r->elevation = perPixel * dy;
+}
+
+void act(Camera* camera, int action, const Request& r) {
+    const bool smooth = r.smooth && camDampingOn(*camera);
+    switch (action) {
+        case CAM_ACTION_ORBIT:
+            camOrbitRecord(camera, r.azimuth, r.elevation);
+            break;
+        case CAM_ACTION_PAN:
+            camPanRecord(camera, r.panX, r.panY);
+            break;
+        case CAM_ACTION_DOLLY:
+            if (smooth) {
+                camSmoothDolly(camera, r.factor, 0, 0.0, 0.0);
+            } else {
+                camDollyRecord(camera, r.factor);
+            }
+            break;
+        case CAM_ACTION_DOLLY_AT:
+            if (smooth) {
+                camSmoothDolly(camera, r.factor, 1, r.x, r.y);
+            } else {
+                camDollyAtRecord(camera, r.x, r.y, r.factor);
+            }
+            break;
+        case CAM_ACTION_ZOOM:
+            scaleWindow(camera, r.factor);
+            break;
+        case CAM_ACTION_ZOOM_AT:
+            if (smooth && isFactor(r.factor)) {
+                camSmoothZoom(camera, r.factor, camWholePixel(r.x), camWholePixel(r.y));
+            } else {
+                scaleWindowAt(camera, camWholePixel(r.x), camWholePixel(r.y), r.factor);
+            }
+            break;
+        case CAM_ACTION_TWIST:
+            camTwistRecord(camera, r.twist);
+            break;
+        default:
+            break;
+    }
 }
 
 /* The angle in degrees the pointer swept about the canvas's centre from
@@ -135,49 +191,22 @@ double sweptDegrees(const Camera& camera, double x0, double y0, double x1, doubl
     return std::remainder(turn, kTurn) * kDegreesPerRadian;
 }
 
-/* A notch (or key press) of `amount` notches times the speed, at canvas
+/* A notch (or key press) of `notches` notches times the speed, at canvas
  * position (x, y). */
 void notchAction(Camera* camera, const CamBinding& binding, double notches, double x, double y) {
     const double amount = notches * binding.speed;
     const bool across = binding.axis == CAM_AXIS_HORIZONTAL;
-    const double factor = std::pow(kNotchFactor, -amount);
-    switch (binding.action) {
-        case CAM_ACTION_ORBIT:
-            camOrbitRecord(camera, across ? amount : 0.0, across ? 0.0 : amount);
-            break;
-        case CAM_ACTION_PAN:
-            camPanRecord(camera, across ? amount : 0.0, across ? 0.0 : amount);
-            break;
-        case CAM_ACTION_DOLLY:
-            if (camDampingOn(*camera)) {
-                camSmoothDolly(camera, factor, 0, 0.0, 0.0);
-            } else {
-                camDollyRecord(camera, factor);
-            }
-            break;
-        case CAM_ACTION_DOLLY_AT:
-            if (camDampingOn(*camera)) {
-                camSmoothDolly(camera, factor, 1, x, y);
-            } else {
-                camDollyAtRecord(camera, x, y, factor);
-            }
-            break;
-        case CAM_ACTION_ZOOM:
-            scaleWindow(camera, factor);
-            break;
-        case CAM_ACTION_ZOOM_AT:
-            if (camDampingOn(*camera) && isFactor(factor)) {
-                camSmoothZoom(camera, factor, camWholePixel(x), camWholePixel(y));
-            } else {
-                scaleWindowAt(camera, camWholePixel(x), camWholePixel(y), factor);
-            }
-            break;
-        case CAM_ACTION_TWIST:
-            camTwistRecord(camera, amount);
-            break;
-        default:
-            break;
-    }
+    Request r;
+    r.azimuth = across ? amount : 0.0;
+    r.elevation = across ? 0.0 : amount;
+    r.panX = r.azimuth;
+    r.panY = r.elevation;
+    r.factor = std::pow(kNotchFactor, -amount);
+    r.x = x;
+    r.y = y;
+    r.twist = amount;
+    r.smooth = true;
+    act(camera, binding.action, r);
 }
 
 /* The camKey codes with the key each is pressed with and its modifiers,
@@ -270,14 +299,12 @@ void camInitBindings(Camera* camera, CamBindingTable* table) {
     table->pressX = 0;
     table->pressY = 0;
     table->wheelGathered = 0.0;
-    camera->dragSpeed = 1.0;
     camera->hasPivot = 0;
     camCopy3(camera->pivot, camera->center);
 }
 
 void camBindPress(Camera* camera, CamInput input, int button, int mods, int x, int y) {
     camera->operation = OP_NONE;
-    camera->dragSpeed = 1.0;
     const CamBinding* binding = input == CAM_INPUT_BUTTON
                                     ? lookUp(*camera, input, button, mods & kAllMods)
                                     : lookUp(*camera, input, 0, 0);
@@ -286,13 +313,17 @@ void camBindPress(Camera* camera, CamInput input, int button, int mods, int x, i
     }
     camera->bindings->pressX = x;
     camera->bindings->pressY = y;
-    if (isClassicOperation(binding->action)) {
-        camera->operation = operationOf(binding->action);
-        camera->dragSpeed = binding->speed;
-        return;
-    }
     camera->operation = OP_BOUND;
     camera->bindings->drag = *binding;
+}
+
+std::int32_t camBoundOperation(const Camera& camera) {
+    const int action = camera.bindings->drag.action;
+    return isClassicOperation(action) ? operationOf(action) : OP_BOUND;
+}
+
+double camBoundSpeed(const Camera& camera) {
+    return camera.bindings->drag.speed;
 }
 
 void camBoundDragStep(Camera* camera, const CamDrag& drag, int x, int flippedY) {
@@ -301,34 +332,28 @@ void camBoundDragStep(Camera* camera, const CamDrag& drag, int x, int flippedY) 
     const double dx = static_cast<double>(std::int64_t{x} - drag.lastX);
     const double dy = static_cast<double>(std::int64_t{drag.lastY} - flippedY); /* y down */
     const double speed = binding.speed;
-    const double along = binding.axis == CAM_AXIS_HORIZONTAL ? -dx : dy;
-    const double factor = std::exp2(speed * along / camPixelsAcross(camera->height));
+    Request r;
     switch (binding.action) {
         case CAM_ACTION_ORBIT:
-            orbitByPixels(camera, speed, dx, dy);
+            orbitByPixels(*camera, speed, dx, dy, &r);
             break;
         case CAM_ACTION_PAN:
-            camPanRecord(camera, speed * dx, speed * dy);
-            break;
-        case CAM_ACTION_DOLLY:
-            camDollyRecord(camera, factor);
-            break;
-        case CAM_ACTION_DOLLY_AT:
-            camDollyAtRecord(camera, table.pressX + 0.5, table.pressY + 0.5, factor);
-            break;
-        case CAM_ACTION_ZOOM:
-            scaleWindow(camera, factor);
-            break;
-        case CAM_ACTION_ZOOM_AT:
-            scaleWindowAt(camera, table.pressX, table.pressY, factor);
+            r.panX = speed * dx;
+            r.panY = speed * dy;
             break;
         case CAM_ACTION_TWIST:
-            camTwistRecord(camera, speed * sweptDegrees(*camera, drag.lastX + 0.5, drag.lastY + 0.5,
-                                                        x + 0.5, flippedY + 0.5));
+            r.twist = speed * sweptDegrees(*camera, drag.lastX + 0.5, drag.lastY + 0.5, x + 0.5,
+                                           flippedY + 0.5);
             break;
-        default:
+        default: {
+            const double along = binding.axis == CAM_AXIS_HORIZONTAL ? -dx : dy;
+            r.factor = std::exp2(speed * along / camPixelsAcross(camera->height));
+            r.x = table.pressX + 0.5;
+            r.y = table.pressY + 0.5;
             break;
+        }
     }
+    act(camera, binding.action, r);
 }
 
 void camBoundTwoFingers(Camera* camera, double x, double y, double dx, double dy, double spread,
@@ -339,35 +364,18 @@ void camBoundTwoFingers(Camera* camera, double x, double y, double dx, double dy
         if (binding.input != CAM_INPUT_TWO_FINGERS) {
             continue;
         }
+        Request r;
+        orbitByPixels(*camera, binding.speed, dx, dy, &r);
+        r.panX = binding.speed * dx;
+        r.panY = binding.speed * dy;
         /* Fingers spread apart bring the scene nearer. */
-        const double factor = std::pow(spread, -binding.speed);
-        switch (binding.action) {
-            case CAM_ACTION_ORBIT:
-                orbitByPixels(camera, binding.speed, dx, dy);
-                break;
-            case CAM_ACTION_PAN:
-                camPanRecord(camera, binding.speed * dx, binding.speed * dy);
-                break;
-            case CAM_ACTION_DOLLY:
-                camDollyRecord(camera, factor);
-                break;
-            case CAM_ACTION_DOLLY_AT:
-                camDollyAtRecord(camera, x, y, factor);
-                break;
-            case CAM_ACTION_ZOOM:
-                scaleWindow(camera, factor);
-                break;
-            case CAM_ACTION_ZOOM_AT:
-                scaleWindowAt(camera, camWholePixel(x), camWholePixel(y), factor);
-                break;
-            case CAM_ACTION_TWIST:
-                /* The picture follows the fingers: their turn on the canvas, y
-                 * down, is the other way round from the twist's, y up. */
-                camTwistRecord(camera, -binding.speed * turn);
-                break;
-            default:
-                break;
-        }
+        r.factor = std::pow(spread, -binding.speed);
+        r.x = x;
+        r.y = y;
+        /* The picture follows the fingers: their turn on the canvas, y
+         * down, is the other way round from the twist's, y up. */
+        r.twist = -binding.speed * turn;
+        act(camera, binding.action, r);
     }
 }
 

@@ -90,6 +90,11 @@ public:
     int width() const {
         return width_;
     }
+    /* The Python listener of the record's events (events.cpp), or None. */
+    const py::object& listener() const {
+        return listener_;
+    }
+    void setListener(const py::object& listener);
     int height() const {
         return height_;
     }
@@ -103,6 +108,7 @@ private:
     std::array<double, 6> box_ = {0.0, 1.0, 0.0, 1.0, 0.0, 1.0};
     int width_ = 100;
     int height_ = 100;
+    py::object listener_ = py::none();
 };
 
 /* A position in pixels, as the library's integer pixel entry points take
@@ -146,6 +152,9 @@ void bindPoints(py::class_<Camera>& cls);
 
 /* Binding values, the record's bindings, presets, the wheel and the pivot. */
 void bindBindings(py::module_& m, py::class_<Camera>& cls);
+
+/* The motion state and the listener. */
+void bindEvents(py::class_<Camera>& cls);
 
 }  // namespace viewer_camera
 

@@ -61,6 +61,7 @@ void Camera::close() {
     if (open_) {
         camDestroy(Canvas(canvas()));
         open_ = false;
+        listener_ = py::none();
     }
 }
 
@@ -428,6 +429,13 @@ void bindConstants(py::module_& m) {
         {"BINDINGS_MAYA", CAM_BINDINGS_MAYA},
         {"BINDINGS_CAD", CAM_BINDINGS_CAD},
         {"BINDINGS_VTK", CAM_BINDINGS_VTK},
+        {"MOTION_IDLE", CAM_MOTION_IDLE},
+        {"MOTION_DRAGGING", CAM_MOTION_DRAGGING},
+        {"MOTION_COASTING", CAM_MOTION_COASTING},
+        {"EVENT_CHANGE", CAM_EVENT_CHANGE},
+        {"EVENT_START", CAM_EVENT_START},
+        {"EVENT_END", CAM_EVENT_END},
+        {"EVENT_REST", CAM_EVENT_REST},
         {"ORBIT_TRACKBALL", CAM_ORBIT_TRACKBALL},
         {"ORBIT_TURNTABLE", CAM_ORBIT_TURNTABLE},
         {"RESIZE_WIDEN", CAM_RESIZE_WIDEN},
@@ -922,6 +930,7 @@ PYBIND11_MODULE(_camera, m) {
     vc::bindCamera(camera);
     vc::bindPoints(camera);
     vc::bindBindings(m, camera);
+    vc::bindEvents(camera);
     vc::bindLimits(m);
     vc::bindControls(camera);
 }

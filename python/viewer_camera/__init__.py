@@ -13,7 +13,8 @@ from the canvas's top-left corner, the centre of pixel (x, y) at
 seconds. A refused input raises ValueError and changes nothing.
 
 The constants are enum classes (Button, Mod, Key, Clip, OrbitStyle,
-ResizePolicy, and for the bindings Input, Action, Axis, Preset) whose
+ResizePolicy, Motion, Event, and for the bindings Input, Action, Axis,
+Preset) whose
 members equal the library's ints; the old module-level
 names (BUTTON_LEFT, K_UP, ...) remain, as those members. Event glue for
 windows: viewer_camera.pyglet and viewer_camera.qt.
@@ -145,6 +146,25 @@ class Preset(enum.IntEnum):
     VTK = _camera.BINDINGS_VTK
 
 
+class Motion(enum.IntEnum):
+    """What a camera is doing (Camera.motion): IDLE, DRAGGING (a press or
+    touch to its release) or COASTING (damping carries a motion on)."""
+
+    IDLE = _camera.MOTION_IDLE
+    DRAGGING = _camera.MOTION_DRAGGING
+    COASTING = _camera.MOTION_COASTING
+
+
+class Event(enum.IntEnum):
+    """What a call did, as Camera.listener hears it: the view CHANGEd, a
+    drag or gesture STARTed or ENDed, a coast came to REST."""
+
+    CHANGE = _camera.EVENT_CHANGE
+    START = _camera.EVENT_START
+    END = _camera.EVENT_END
+    REST = _camera.EVENT_REST
+
+
 BUTTON_LEFT = Button.LEFT
 BUTTON_MIDDLE = Button.MIDDLE
 BUTTON_RIGHT = Button.RIGHT
@@ -196,9 +216,11 @@ __all__ = [
     "CamView",
     "Camera",
     "Clip",
+    "Event",
     "Input",
     "Key",
     "Mod",
+    "Motion",
     "OrbitStyle",
     "Preset",
     "ResizePolicy",

@@ -3,7 +3,7 @@
 package viewer_camera re-exports it (the docstrings at run time say the
 units and conventions of each member)."""
 
-from typing import Optional, Sequence, Tuple, Type, Union, overload
+from typing import Callable, Optional, Sequence, Tuple, Type, Union, overload
 
 import numpy
 import numpy.typing
@@ -69,6 +69,13 @@ BINDINGS_BLENDER: int
 BINDINGS_MAYA: int
 BINDINGS_CAD: int
 BINDINGS_VTK: int
+MOTION_IDLE: int
+MOTION_DRAGGING: int
+MOTION_COASTING: int
+EVENT_CHANGE: int
+EVENT_START: int
+EVENT_END: int
+EVENT_REST: int
 
 class CamView:
     def __init__(
@@ -245,3 +252,7 @@ class Camera:
     # the array, as mypy takes one type for both).
     pivot: Optional[Vector]
     def set_pivot_at(self, x: float, y: float, depth: float) -> None: ...
+
+    @property
+    def motion(self) -> int: ...
+    listener: Optional[Callable[[Camera, int], object]]

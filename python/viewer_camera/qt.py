@@ -20,8 +20,9 @@ the widget: the filter watches, it does not consume.
 
 After any event that may have moved the view the filter calls `on_change`
 (by default widget.update, which schedules a paint), and while the camera
-coasts (damping set) a timer calls camera.update(dt) each `frame_ms`
-milliseconds, and on_change, until it rests.
+drags or coasts with damping set (Camera.motion) a timer calls
+camera.update(dt) each `frame_ms` milliseconds, and on_change, until it
+rests.
 
 Relies on PyQt6 (Debian python3-pyqt6) or PyQt5 (python3-pyqt5): the one
 the program imported already, else PyQt6, else PyQt5.
@@ -38,7 +39,7 @@ else:
     except ImportError:
         from PyQt5 import QtCore
 
-from . import Button, Mod
+from . import Button, Mod, Motion
 from ._glue import pressed_key, typed_key
 
 _Qt = QtCore.Qt
@@ -124,16 +125,19 @@ class CameraEventFilter(QtCore.QObject):
 
     def changed(self):
         self.on_change()
-        if self.camera.damping > 0 and not self.timer.isActive():
+        # Frames while a drag runs (inertia measures its speed) or a coast
+        # goes on; none at rest.
+        moving = self.camera.damping > 0 and self.camera.motion != Motion.IDLE
+        if moving and not self.timer.isActive():
             self.last_frame = time.monotonic()
             self.timer.start()
 
     def _frame(self):
         now = time.monotonic()
-        moving = self.camera.update(max(0.0, now - self.last_frame))
+        self.camera.update(max(0.0, now - self.last_frame))
         self.last_frame = now
         self.on_change()
-        if not moving:
+        if self.camera.motion == Motion.IDLE:
             self.timer.stop()
 
     def eventFilter(self, watched, event):

@@ -98,3 +98,34 @@ def test_the_pivot_is_set_read_cleared_and_kept_on_its_pixel(camera):
             bad()
     with pytest.raises(ValueError, match="shape"):
         camera.pivot = np.zeros((3, 1))
+
+
+def test_the_listener_hears_what_each_call_did_and_motion_says_what_runs(camera):
+    heard = []
+    camera.listener = lambda cam, event: heard.append((cam is camera, event))
+    assert camera.motion is vc.Motion.IDLE
+    camera.pointer_down(vc.Button.LEFT, 300, 200)
+    assert camera.motion is vc.Motion.DRAGGING
+    camera.pointer_move(340, 230)
+    camera.pointer_up(vc.Button.LEFT, 340, 230)
+    assert heard == [(True, vc.Event.START), (True, vc.Event.CHANGE), (True, vc.Event.END)]
+    heard.clear()
+    with pytest.raises(ValueError):
+        camera.dolly_by(0.0)
+    assert heard == []
+    camera.listener = None
+    camera.zoom_in()
+    assert heard == []
+    with pytest.raises(TypeError):
+        camera.listener = 3
+
+
+def test_a_listener_that_raises_is_reported_and_the_call_goes_on(camera, monkeypatch):
+    reported = []
+    monkeypatch.setattr("sys.unraisablehook", lambda hook: reported.append(hook.exc_value))
+    camera.listener = lambda cam, event: 1 / 0
+    before = camera.view
+    camera.zoom_in()
+    assert camera.view != before
+    assert len(reported) == 1 and isinstance(reported[0], ZeroDivisionError)
+    camera.close()

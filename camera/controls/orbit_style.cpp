@@ -106,7 +106,8 @@ void trackballOrbit(Camera* camera, double azimuth, double elevation) {
 /* Rolls the camera about its line of sight until its right vector is
  * perpendicular to the world up and its up leans toward it. A camera
  * upside down is turned the right way up; one looking along the world up
- * has nothing to level. */
+ * has nothing to level. With a pivot the roll is about the parallel line
+ * through it, so that the pivot stays where it is on the canvas. */
 void level(Camera* camera, const double g[3]) {
     double u[3];
     double v[3];
@@ -117,7 +118,7 @@ void level(Camera* camera, const double g[3]) {
     if (std::fabs(across) <= kLevelTolerance && along >= -kLevelTolerance) {
         return;
     }
-    turnAboutCenter(camera, w, std::atan2(-across, along) * kDegreesPerRadian);
+    orbitTurn(camera, w, std::atan2(-across, along) * kDegreesPerRadian);
 }
 
 /* The turntable: azimuth about the world up, then elevation about the

@@ -86,7 +86,9 @@ TEST_F(PivotTest, OrbitsKeepThePivotsPixel) {
     for (const int style : {CAM_ORBIT_TRACKBALL, CAM_ORBIT_TURNTABLE}) {
         for (const auto& orbit : orbits) {
             SCOPED_TRACE(orbit.name);
+            /* Tilted, so that the turntable levels it first. */
             camReset(canvas());
+            camTwistBy(canvas(), 20.0);
             camSetOrbitStyle(canvas(), style);
             double x0 = 0.0;
             double y0 = 0.0;

@@ -8,6 +8,7 @@
 
 constexpr const char* kUsageLine =
     "usage: model_viewer [--size WxH] [--up AXIS] [--view \"LINE\"] [--camera N]\n"
+    "                    [--animation N] [--time T]\n"
     "                    [--point-size N] [--background COLOUR] [--full-screen]\n"
     "                    [--no-reload] [--print-view] [--snapshot OUT.png] [-v]\n"
     "                    [--help] FILE...\n"
@@ -20,6 +21,8 @@ constexpr const char* kOptionsText =
     "                      (default: the file's own, else +y)\n"
     "  --view \"LINE\"       start from this view (a line --print-view wrote)\n"
     "  --camera N          start from the file's camera N (0 the first)\n"
+    "  --animation N       pose the model in the file's animation N (0 the first)\n"
+    "  --time T            ... at T seconds into it (animation 0 if none given)\n"
     "  --point-size N      points N pixels across (1 to 64), default 3\n"
     "  --background COLOUR the colour behind the model, #rrggbb\n"
     "  --full-screen       open the window full screen\n"
@@ -59,6 +62,7 @@ constexpr const char* kKeysText =
     "  C                    the file's next camera, then the start view\n"
     "  [, ]                 smaller, larger points\n"
     "  F11                  full screen, or back to the window\n"
+    "  Space, K             play or pause the animation, the next animation\n"
     "  P, F12               write a picture NAME-N.png here\n"
     "  1-9, Ctrl+1-9       fly to, store a bookmark\n"
     "  Esc                  quit\n";

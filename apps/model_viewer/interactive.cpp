@@ -14,7 +14,8 @@
  * Ctrl+P keep the model's size) and hands the rest to the adapter. Flights
  * go through camInterpolateView and camSetView. Events are drained before
  * each frame, so a burst of pointer motion costs one frame, not one per
- * event; a frame allocates nothing.
+ * event; a frame allocates nothing, but for one of an animation playing,
+ * whose pose and panel text are made anew.
  */
 #include <GLFW/glfw3.h>
 
@@ -322,6 +323,9 @@ void showFile(Interaction& in, std::size_t index) {
     readBookmarksOfModel(in);
     in.shown = in.pending = stampOf(in.session->modelPath);
     in.session->cameraIndex = -1;
+    in.session->playing = false;
+    in.session->clip = 0;
+    in.session->clipTime = 0.0;
     updateTitle(in, true);
     say(in, in.session->modelName);
 }
@@ -355,6 +359,15 @@ void reloadWhenChanged(Interaction& in) {
     }
     camSetView(in.session->window, &view);
     in.session->cameraIndex = camera;
+    /* The animation goes on where it was, if the file still has it. */
+    Session& session = *in.session;
+    if (session.model.animation != nullptr && session.clip < session.model.animation->count()) {
+        poseModel(session, session.clip, session.clipTime);
+    } else {
+        session.playing = false;
+        session.clip = 0;
+        session.clipTime = 0.0;
+    }
     updateTitle(in, true);
     say(in, in.session->modelName + " read again");
 }
@@ -404,6 +417,51 @@ void nextCamera(Interaction& in) {
     camSwitchProjection(session.window, 'p');
     startView(session);
     say(in, "start view");
+}
+
+/* The animation's state for the panel: which, of how many, and when. */
+void sayClip(Interaction& in) {
+    const Session& session = *in.session;
+    const Animation& animation = *session.model.animation;
+    const std::string& name = animation.name(session.clip);
+    char text[160];
+    std::snprintf(text, sizeof text, "animation %zu of %zu%s%s%s: %.2f / %.2f s%s",
+                  session.clip + 1, animation.count(), name.empty() ? "" : " \"",
+                  name.substr(0, 60).c_str(), name.empty() ? "" : "\"", session.clipTime,
+                  animation.duration(session.clip), session.playing ? "" : " (paused)");
+    say(in, text);
+}
+
+/* Space: plays the animation from where it is, round and round, or holds
+ * it. K: the next animation, from its start. */
+void playOrPause(Interaction& in, bool nextClip) {
+    Session& session = *in.session;
+    if (session.model.animation == nullptr) {
+        say(in, "the file has no animation");
+        return;
+    }
+    if (nextClip) {
+        poseModel(session, (session.clip + 1) % session.model.animation->count(), 0.0);
+    } else {
+        session.playing = !session.playing;
+    }
+    session.playedFrom = glfwGetTime() - session.clipTime;
+    sayClip(in);
+}
+
+/* One step of the animation playing, by the frame clock; past its end it
+ * starts again. The panel shows the time, so a frame of a playing
+ * animation builds its text again. */
+void advanceClip(Interaction& in) {
+    Session& session = *in.session;
+    const double duration = session.model.animation->duration(session.clip);
+    double t = glfwGetTime() - session.playedFrom;
+    if (t > duration) {
+        t = duration > 0.0 ? std::fmod(t, duration) : 0.0;
+        session.playedFrom = glfwGetTime() - t;
+    }
+    poseModel(session, session.clip, t);
+    sayClip(in);
 }
 
 void scalePoints(Interaction& in, float factor) {
@@ -480,6 +538,8 @@ bool viewerKey(Interaction& in, int key, int held) {
         scalePoints(in, key == GLFW_KEY_RIGHT_BRACKET ? kPointSizeStep : 1.0f / kPointSizeStep);
     } else if (plain && key == GLFW_KEY_F11) {
         toggleFullScreen(in);
+    } else if (plain && (key == GLFW_KEY_SPACE || key == GLFW_KEY_K)) {
+        playOrPause(in, key == GLFW_KEY_K);
     } else if (held == GLFW_MOD_SHIFT && key == GLFW_KEY_D) {
         in.flight.active = false;
         session.cameraIndex = -1;
@@ -666,7 +726,7 @@ int runInteractive(Session& session) {
         toggleFullScreen(in);
     }
     while (!glfwWindowShouldClose(window)) {
-        if (in.flight.active) {
+        if (in.flight.active || session.playing) {
             glfwPollEvents();
             if (in.flight.active) {
                 advanceFlight(in);
@@ -692,6 +752,9 @@ int runInteractive(Session& session) {
             glfwPollEvents();
         }
         reloadWhenChanged(in);
+        if (session.playing && session.model.animation != nullptr) {
+            advanceClip(in);
+        }
         if (!in.message.empty() && glfwGetTime() >= in.messageUntil) {
             in.message.clear();
             in.panelChanged = true;

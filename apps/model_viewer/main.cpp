@@ -5,6 +5,7 @@
  * one picture written as PNG.
  *
  *   model_viewer [--size WxH] [--up AXIS] [--view "LINE"] [--camera N]
+ *                [--animation N] [--time T]
  *                [--point-size N] [--background COLOUR] [--full-screen]
  *                [--no-reload] [--print-view] [--snapshot OUT.png] [-v]
  *                [--help] FILE...
@@ -23,6 +24,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,8 +50,10 @@ struct Options {
     bool verbose = false;
     bool help = false;
     bool thumbnail = false;
-    UpAxis up;       /* axis -1: the file's own */
-    int camera = -1; /* the file's camera to start from; -1 for the start view */
+    UpAxis up;          /* axis -1: the file's own */
+    int camera = -1;    /* the file's camera to start from; -1 for the start view */
+    double clip = -1.0; /* --animation, -1 for none given */
+    double clipTime = 0.0;
     Settings settings;
 };
 
@@ -110,6 +114,18 @@ bool parseOptions(int argc, char** argv, Options* options) {
                 std::fprintf(stderr, "model_viewer: --thumbnail: the path is empty\n");
                 return false;
             }
+        } else if ((std::strcmp(arg, "--animation") == 0 || std::strcmp(arg, "--time") == 0) &&
+                   hasValue) {
+            char* end = nullptr;
+            const double value = std::strtod(argv[++i], &end);
+            const bool isClip = arg[2] == 'a';
+            if (end == argv[i] || *end != '\0' || !std::isfinite(value) || value < 0.0 ||
+                (isClip && (value != std::floor(value) || value > 1e6))) {
+                std::fprintf(stderr, "model_viewer: %s %s: not %s\n", arg, argv[i],
+                             isClip ? "an animation number (0 on)" : "a time of 0 s or more");
+                return false;
+            }
+            (isClip ? options->clip : options->clipTime) = value;
         } else if (std::strcmp(arg, "--full-screen") == 0) {
             options->settings.fullScreen = true;
         } else if (std::strcmp(arg, "--no-reload") == 0) {
@@ -258,6 +274,18 @@ int runWithWindow(Session& session, const Options& options) {
             status = 1;
         } else {
             session.cameraIndex = options.camera;
+        }
+    }
+    if (status == 0 && (options.clip >= 0.0 || options.clipTime > 0.0)) {
+        const std::size_t clip = options.clip >= 0.0 ? std::size_t(options.clip) : 0;
+        const std::size_t count =
+            session.model.animation != nullptr ? session.model.animation->count() : 0;
+        if (clip >= count) {
+            std::fprintf(stderr, "%s: --animation %zu: the file has %zu animation%s\n",
+                         session.modelPath.c_str(), clip, count, count == 1 ? "" : "s");
+            status = 1;
+        } else {
+            poseModel(session, clip, options.clipTime);
         }
     }
     if (status == 0 && options.hasView) {

@@ -310,10 +310,11 @@ void placeCentre(const Model& model, std::uint32_t firstVertex, SurfacePart* par
 
 /* Appends one placed instance of a mesh: its triangles, lines and points.
  * Vertices whose placed position is not finite are skipped and counted;
- * faces that use one are dropped with them. Returns false with *error when
- * a face refers to a vertex the mesh does not have. */
+ * faces that use one are dropped with them; *remapped gets the model vertex
+ * of each of the mesh's (Animation::kNoVertex for one skipped). Returns false
+ * with *error when a face refers to a vertex the mesh does not have. */
 bool appendMesh(const aiMesh* mesh, const Matrix& transform, MaterialTable* materials, Model* model,
-                std::string* error) {
+                std::vector<std::uint32_t>* remapped, std::string* error) {
     const unsigned vertexCount = mesh->mNumVertices;
     if (vertexCount != 0 && mesh->mVertices == nullptr) {
         *error = "a mesh has no vertex positions";
@@ -337,8 +338,9 @@ bool appendMesh(const aiMesh* mesh, const Matrix& transform, MaterialTable* mate
     const int material =
         materials->indexFor(mesh->mMaterialIndex, mesh->mTextureCoords[0] != nullptr);
     const std::uint32_t firstVertex = std::uint32_t(model->vertexCount());
-    constexpr std::uint32_t kSkipped = std::numeric_limits<std::uint32_t>::max();
-    std::vector<std::uint32_t> remap(vertexCount, kSkipped);
+    constexpr std::uint32_t kSkipped = Animation::kNoVertex;
+    std::vector<std::uint32_t>& remap = *remapped;
+    remap.assign(vertexCount, kSkipped);
     for (unsigned v = 0; v < vertexCount; ++v) {
         const std::uint32_t next = std::uint32_t(model->vertexCount());
         if (appendVertex(mesh, v, transform, nm, model)) {
@@ -391,7 +393,8 @@ bool appendMesh(const aiMesh* mesh, const Matrix& transform, MaterialTable* mate
 }
 
 /* Walks the node tree without recursion (a file may nest nodes deeply). */
-bool appendScene(const aiScene* scene, MaterialTable* materials, Model* model, std::string* error) {
+bool appendScene(const aiScene* scene, MaterialTable* materials, Animation* animation, Model* model,
+                 std::string* error) {
     struct Pending {
         const aiNode* node;
         Matrix parent;
@@ -412,8 +415,12 @@ bool appendScene(const aiScene* scene, MaterialTable* materials, Model* model, s
                          std::to_string(scene->mNumMeshes) + " (index out of range)";
                 return false;
             }
-            if (!appendMesh(scene->mMeshes[index], transform, materials, model, error)) {
+            std::vector<std::uint32_t> remap;
+            if (!appendMesh(scene->mMeshes[index], transform, materials, model, &remap, error)) {
                 return false;
+            }
+            if (animation != nullptr) {
+                animation->addInstance(scene->mMeshes[index], item.node, remap);
             }
         }
         for (unsigned i = 0; i < item.node->mNumChildren; ++i) {
@@ -727,7 +734,11 @@ bool loadModel(const std::string& path, Model* model, std::string* error, bool p
     }
     TextureSet textures(scene, path);
     MaterialTable materials(scene, &textures);
-    if (!appendScene(scene, &materials, model, &reason)) {
+    std::shared_ptr<Animation> animation;
+    if (scene->mNumAnimations > 0) {
+        animation = std::make_shared<Animation>(scene);
+    }
+    if (!appendScene(scene, &materials, animation.get(), model, &reason)) {
         *error = path + ": " + reason;
         return false;
     }
@@ -738,6 +749,10 @@ bool loadModel(const std::string& path, Model* model, std::string* error, bool p
     std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
+    if (animation != nullptr && animation->count() > 0) {
+        animation->sweepBox(model->positions, model->normals, model->box);
+        model->animation = std::move(animation);
+    }
     model->cameras = sceneCameras(scene, extension == "gltf" || extension == "glb");
     model->textures = std::move(textures.images());
     model->warnings = std::move(textures.warnings());

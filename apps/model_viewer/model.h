@@ -11,9 +11,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "animation.h"
 #include "materials.h"
 #include "textures.h"
 
@@ -88,6 +90,9 @@ struct Model {
     std::vector<Image> textures;
     std::vector<Light> lights;
     std::vector<FileCamera> cameras;
+    /* The file's animations, where it has any; the buffers above hold the
+     * rest pose, and the box holds every pose of every animation too. */
+    std::shared_ptr<const Animation> animation;
     /* One line per texture left out, naming it. */
     std::vector<std::string> warnings;
     double box[6] = {0, 0, 0, 0, 0, 0}; /* xmin, xmax, ymin, ymax, zmin, zmax */

@@ -464,6 +464,7 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
     studio_ = uploadStudio();
     placeLights(model.lights, frame);
     frameScale_ = float(frame.scale);
+    frame_ = frame;
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
@@ -567,6 +568,16 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
     return true;
 }
 
+void Renderer::updateVertices(const std::vector<float>& positions,
+                              const std::vector<float>& normals) {
+    const std::vector<float> placed = positionsIn(frame_, positions);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(placed.size() * sizeof(float)), placed.data());
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[1]);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(normals.size() * sizeof(float)), normals.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 void Renderer::setBackground(const std::uint8_t rgb[3]) {
     glClearColor(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f);
 }
@@ -623,6 +634,7 @@ void Renderer::swap(Renderer& other) noexcept {
     std::swap(lights_, other.lights_);
     std::swap(lightCount_, other.lightCount_);
     std::swap(frameScale_, other.frameScale_);
+    std::swap(frame_, other.frame_);
     std::swap(indexCount_, other.indexCount_);
     std::swap(lineIndexCount_, other.lineIndexCount_);
     std::swap(pointIndexCount_, other.pointIndexCount_);

@@ -38,6 +38,11 @@ public:
      * False with *error set when the driver refuses either. */
     bool init(const Model& model, const ModelFrame& frame, std::string* error);
 
+    /* Uploads other positions and normals for the model's vertices (a pose
+     * of its animation): x, y, z per vertex in world units, as many as
+     * init's model has. */
+    void updateVertices(const std::vector<float>& positions, const std::vector<float>& normals);
+
     /* Clears the bound framebuffer, width x height pixels, to the
      * background. */
     void clear(int width, int height) const;
@@ -130,6 +135,7 @@ private:
     PlacedLight lights_[kMaxLights] = {};
     int lightCount_ = 0;
     float frameScale_ = 1.0f;
+    ModelFrame frame_;
     GLsizei indexCount_ = 0;
     GLsizei lineIndexCount_ = 0;
     GLsizei pointIndexCount_ = 0;

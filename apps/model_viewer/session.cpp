@@ -4,7 +4,9 @@
  */
 #include "session.h"
 
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "camera/camera.h"
 #include "coarse_mesh.h"
@@ -83,4 +85,22 @@ void showModel(Session& session) {
         session.overlay->setGrid(box, up.axis, up.sign);
     }
     startView(session);
+    /* A model that moves is first seen as its first animation begins: a
+     * skinned glTF mesh is drawn by its joints even at rest. */
+    if (session.renderer != nullptr && model.animation != nullptr) {
+        session.playing = false;
+        poseModel(session, 0, 0.0);
+    }
+}
+
+void poseModel(Session& session, std::size_t clip, double seconds) {
+    const Model& model = session.model;
+    if (model.animation == nullptr || clip >= model.animation->count()) {
+        return;
+    }
+    session.clip = clip;
+    session.clipTime = std::fmin(std::fmax(seconds, 0.0), model.animation->duration(clip));
+    std::vector<float> positions = model.positions, normals = model.normals;
+    model.animation->pose(clip, session.clipTime, &positions, &normals);
+    session.renderer->updateVertices(positions, normals);
 }

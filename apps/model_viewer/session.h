@@ -46,7 +46,13 @@ struct Session {
     GLFWwindow* window = nullptr; /* also the camera's canvas */
     bool showGrid = false;
     bool showAxes = false;
-    Settings settings;    /* the configuration file's, then the command line's */
+    Settings settings; /* the configuration file's, then the command line's */
+    /* The animation shown: its clip, its time in seconds, whether it plays
+     * (and from when, by the window's clock). */
+    std::size_t clip = 0;
+    double clipTime = 0.0;
+    bool playing = false;
+    double playedFrom = 0.0;
     int cameraIndex = -1; /* the file's camera the view came from; -1: the start view */
 };
 
@@ -77,6 +83,11 @@ void startView(const Session& session);
  * the background drawn, when the view has no matrices in floats (see
  * model_frame.h). */
 bool drawView(const Session& session, int pixelWidth, int pixelHeight);
+
+/* Draws the model in the pose of its animation's clip at the given time
+ * (clamped to the clip), and keeps both as the session's. Nothing for a
+ * model without animations. */
+void poseModel(Session& session, std::size_t clip, double seconds);
 
 /* Runs the window until it is closed. Returns the exit status. */
 int runInteractive(Session& session);

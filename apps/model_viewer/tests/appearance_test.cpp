@@ -3,8 +3,8 @@
  * appearance_test.cpp: how the model viewer draws what a file says about
  * its looks: textures found where users keep them, surfaces lit on the side
  * they are seen from, metal-rough and Phong materials, normal maps,
- * emissive colour, blending; settings and the file's cameras; the desktop
- * entry and the thumbnailer. Each case runs the real program (--snapshot) on a
+ * emissive colour, blending; settings and the file's cameras; animation;
+ * the desktop entry and the thumbnailer. Each case runs the real program (--snapshot) on a
  * virtual X server and reads the picture it writes; the fixtures are small
  * files the test writes, or models of Debian's assimp-testmodels.
  */
@@ -443,6 +443,95 @@ TEST_F(ModelViewer, TheFilesCameraIsTheViewDrawnAndOneItLacksIsRefused) {
     EXPECT_EQ(refused.wait(), 1);
     EXPECT_NE(refused.err().find("--camera 1"), std::string::npos) << refused.err();
     EXPECT_NE(refused.err().find("1 usable camera"), std::string::npos) << refused.err();
+}
+
+/* ---- Animation ---------------------------------------------------------- */
+
+/* The height of what is drawn, in pixels. */
+int drawnHeight(const Picture& picture) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (pixelAt(picture, x, y) != kBackgroundRgb) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom + 1 - top;
+}
+
+TEST_F(ModelViewer, AMorphTargetPosesTheModelAsItsWeightsKeysSayAtEachTime) {
+    /* A square of side 0.5 whose one target raises its top edge by 0.5; the
+     * target's weight goes from 0 at 0 s to 1 at 2 s. Seen head on, the
+     * square is 1, 1.5 and 2 times as tall at 0, 1 and 2 s as at rest, and
+     * stays so past the end. */
+    Folder folder;
+    GltfMesh square = gltfSquare(0.5f);
+    square.at[1] = -0.25f;
+    square.targets = {{0, 0, 0, 0, 0, 0, 0, 0.5f, 0, 0, 0.5f, 0}};
+    const std::string path = folder / "rising.gltf";
+    std::ofstream(path) << gltfText(
+        {square},
+        ",\"animations\":[{\"name\":\"rise\",\"channels\":[{\"sampler\":0,\"target\":{\"node\":0,"
+        "\"path\":\"weights\"}}],\"samplers\":[{\"input\":@0,\"output\":@1,"
+        "\"interpolation\":\"LINEAR\"}]}]",
+        "", {{0.0f, 2.0f}, {0.0f, 1.0f}});
+    struct Case {
+        const char* time;
+        double times;
+    };
+    double rest = 0.0;
+    for (const Case& c : {Case{"0", 1.0}, Case{"1", 1.5}, Case{"2", 2.0}, Case{"7", 2.0}}) {
+        SCOPED_TRACE(c.time);
+        Picture picture;
+        snapshot(folder, path, &picture, {"--view", kHeadOn, "--animation", "0", "--time", c.time});
+        const int height = drawnHeight(picture);
+        rest = rest > 0.0 ? rest : height;
+        ASSERT_GT(rest, 10.0);
+        EXPECT_NEAR(height / rest, c.times, 0.05) << height << " against " << rest;
+    }
+}
+
+TEST_F(ModelViewer, ASkinnedModelBendsAsItsBonesTurn) {
+    /* simple_skin's upper bone turns through 90 degrees and back in 5.5 s:
+     * the strip is straight at 0 s and bent at 1.5 s. */
+    Folder folder;
+    const std::string path = testModel("glTF2/simple_skin/simple_skin.gltf");
+    Picture rest, bent, again;
+    snapshot(folder, path, &rest, {"--time", "0"});
+    snapshot(folder, path, &bent, {"--time", "1.5"});
+    snapshot(folder, path, &again, {"--animation", "0", "--time", "0"});
+    EXPECT_EQ(rest.pixels, again.pixels);
+    int differing = 0;
+    for (std::size_t i = 0; i < rest.pixels.size(); ++i) {
+        differing += rest.pixels[i] != bent.pixels[i];
+    }
+    EXPECT_GT(differing, int(rest.pixels.size() / 20)) << "the bones moved nothing";
+}
+
+TEST_F(ModelViewer, AnAnimationTheFileLacksIsRefused) {
+    Folder folder;
+    struct Case {
+        const char* file;
+        std::vector<std::string> options;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"glTF2/simple_skin/simple_skin.gltf", {"--animation", "1"}, "has 1 animation"},
+        {"PLY/cube.ply", {"--time", "1"}, "has 0 animations"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> args = {"--snapshot", folder / "no.png"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(testModel(c.file));
+        Viewer viewer(folder, args);
+        EXPECT_EQ(viewer.wait(), 1);
+        EXPECT_NE(viewer.err().find(c.said), std::string::npos) << viewer.err();
+    }
+    Viewer wrong(folder, {"--time", "-1", testModel("PLY/cube.ply")}, false);
+    EXPECT_EQ(wrong.wait(), 2);
 }
 
 /* ---- The desktop ---------------------------------------------------------- */

@@ -21,6 +21,8 @@ struct GltfMesh {
     std::vector<float> texcoords;
     std::vector<std::uint32_t> indices;
     std::string material = "{}"; /* a glTF material object */
+    /* morph targets: position offsets, x, y, z per vertex */
+    std::vector<std::vector<float>> targets;
     /* the node's translation */
     float at[3] = {0, 0, 0};
 };
@@ -79,9 +81,12 @@ inline GltfMesh gltfSphere(int rings = 32, int segments = 64) {
 
 /* The glTF text of these meshes, one node each; `extra` is more top-level
  * members (",\"images\":[...]" and the like), `nodesExtra` more nodes
- * after the meshes' own. */
-inline std::string gltfText(const std::vector<GltfMesh>& meshes, const std::string& extra = "",
-                            const std::string& nodesExtra = "") {
+ * after the meshes' own. Each list of `scalars` becomes an accessor of
+ * floats (with its bounds, as animation times need), which `extra` names
+ * as @0, @1, ... */
+inline std::string gltfText(const std::vector<GltfMesh>& meshes, std::string extra = "",
+                            const std::string& nodesExtra = "",
+                            const std::vector<std::vector<float>>& scalars = {}) {
     std::string buffer, views, accessors, nodes, meshesText, materials;
     int index = 0;
     const auto add = [&](const void* data, std::size_t bytes, std::size_t count, const char* type,
@@ -120,12 +125,30 @@ inline std::string gltfText(const std::vector<GltfMesh>& meshes, const std::stri
         const int e =
             add(m.indices.data(), m.indices.size() * 4, m.indices.size(), "SCALAR", 5125, "");
         const std::string comma = i == 0 ? "" : ",";
-        meshesText +=
-            comma + "{\"primitives\":[{\"attributes\":{\"POSITION\":" + std::to_string(p) +
-            ",\"NORMAL\":" + std::to_string(nn) + ",\"TEXCOORD_0\":" + std::to_string(t) +
-            "},\"indices\":" + std::to_string(e) + ",\"material\":" + std::to_string(i) + "}]}";
+        std::string targets, weights;
+        for (std::size_t k = 0; k < m.targets.size(); ++k) {
+            const int d = add(m.targets[k].data(), m.targets[k].size() * 4, n, "VEC3", 5126, "");
+            targets += std::string(k == 0 ? "" : ",") + "{\"POSITION\":" + std::to_string(d) + "}";
+            weights += std::string(k == 0 ? "" : ",") + "0";
+        }
+        meshesText += comma +
+                      "{\"primitives\":[{\"attributes\":{\"POSITION\":" + std::to_string(p) +
+                      ",\"NORMAL\":" + std::to_string(nn) + ",\"TEXCOORD_0\":" + std::to_string(t) +
+                      "},\"indices\":" + std::to_string(e) + ",\"material\":" + std::to_string(i) +
+                      (targets.empty() ? "" : ",\"targets\":[" + targets + "]") + "}]" +
+                      (weights.empty() ? "" : ",\"weights\":[" + weights + "]") + "}";
         materials += comma + m.material;
         nodes += comma + "{\"mesh\":" + std::to_string(i) + ",\"translation\":" + list(m.at) + "}";
+    }
+    for (std::size_t k = 0; k < scalars.size(); ++k) {
+        const auto [low, high] = std::minmax_element(scalars[k].begin(), scalars[k].end());
+        const int a =
+            add(scalars[k].data(), scalars[k].size() * 4, scalars[k].size(), "SCALAR", 5126,
+                ",\"min\":[" + std::to_string(*low) + "],\"max\":[" + std::to_string(*high) + "]");
+        const std::string name = "@" + std::to_string(k);
+        for (std::size_t at = extra.find(name); at != std::string::npos; at = extra.find(name)) {
+            extra.replace(at, name.size(), std::to_string(a));
+        }
     }
     std::string sceneNodes;
     for (std::size_t i = 0; i < meshes.size(); ++i) {

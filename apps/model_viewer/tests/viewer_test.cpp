@@ -1313,13 +1313,49 @@ TEST_F(ModelViewer, HelpNamesEveryOptionAndKey) {
     Viewer viewer(folder, {"--help"}, false);
     ASSERT_EQ(viewer.wait(), 0);
     const std::string help = viewer.out();
-    for (const char* name : {"--size",    "--up",       "--view",    "--print-view", "--snapshot",
-                             "-v",        "--help",     "Left drag", "Shift+Left",   "Right drag",
-                             "Ctrl+Left", "Ctrl+Right", "Wheel",     "Double click", "H, F1",
-                             "N",         "E, G, X",    "T",         "Shift+D",      "Shift+F",
-                             "Ctrl+O",    "Ctrl+P",     "+, -",      "Arrows",       "W A S D",
-                             "PageDown",  "PageUp",     "P, F12",    "1-9",          "Ctrl+1-9",
-                             "Esc"}) {
+    for (const char* name : {"--size",
+                             "--up",
+                             "--view",
+                             "--print-view",
+                             "--snapshot",
+                             "-v",
+                             "--help",
+                             "Left drag",
+                             "Shift+Left",
+                             "Right drag",
+                             "Ctrl+Left",
+                             "Ctrl+Right",
+                             "Wheel",
+                             "Double click",
+                             "H, F1",
+                             "N",
+                             "E, G, X",
+                             "T",
+                             "Shift+D",
+                             "Shift+F",
+                             "Ctrl+O",
+                             "Ctrl+P",
+                             "+, -",
+                             "Arrows",
+                             "W A S D",
+                             "PageDown",
+                             "PageUp",
+                             "P, F12",
+                             "1-9",
+                             "Ctrl+1-9",
+                             "Esc",
+                             "--camera",
+                             "--animation",
+                             "--time",
+                             "--point-size",
+                             "--background",
+                             "--full-screen",
+                             "--no-reload",
+                             "--thumbnail",
+                             "[, ]",
+                             "F11",
+                             "Space, K",
+                             "C  "}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(viewer.err(), "");
@@ -1443,6 +1479,29 @@ TEST_F(LiveWindow, F11FillsTheScreenAndGivesTheWindowBack) {
         const xdriver::Rect area = xdriver::geometry(window_);
         return area.width == kWidth && area.height == kHeight;
     })) << "the window not given back";
+}
+
+TEST_F(LiveWindow, SpacePlaysTheAnimationAndPausesIt) {
+    /* The cube's targets thin it: what is drawn across the middle of the
+     * window (where the panel that shows the time does not reach) narrows
+     * while it plays and holds still once paused. */
+    open(testModel("glTF2/glTF-Sample-Models/AnimatedMorphCube-glTF/AnimatedMorphCube.gltf"));
+    const xdriver::Rect start = drawnAcrossTheMiddle(picture());
+    typeKey("space");
+    EXPECT_TRUE(xdriver::waitFor([&] {
+        const xdriver::Rect now = drawnAcrossTheMiddle(picture());
+        return now.width != start.width || now.height != start.height;
+    })) << "nothing moves";
+    typeKey("space");
+    xdriver::Rect last = drawnAcrossTheMiddle(picture());
+    int still = 0;
+    EXPECT_TRUE(xdriver::waitFor([&] {
+        usleep(50000);
+        const xdriver::Rect now = drawnAcrossTheMiddle(picture());
+        still = now.width == last.width && now.height == last.height ? still + 1 : 0;
+        last = now;
+        return still >= 6;
+    })) << "still moving after the second Space";
 }
 
 }  // namespace

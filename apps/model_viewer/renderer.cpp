@@ -470,6 +470,7 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
     glBindVertexArray(vertexArray_);
     glGenBuffers(5, buffers_);
     uploadPositions(model, frame);
+    hasNormals_ = !model.normals.empty();
     /* An attribute the model does not hold per vertex is one value for
      * all: no normal (each triangle is lit by its own), the one colour, no
      * texture coordinates. */
@@ -570,11 +571,15 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
 
 void Renderer::updateVertices(const std::vector<float>& positions,
                               const std::vector<float>& normals) {
-    const std::vector<float> placed = positionsIn(frame_, positions);
+    std::vector<float> placed(positions.size());
+    positionsIn(frame_, positions.data(), positions.size(), 0, placed.data());
     glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(placed.size() * sizeof(float)), placed.data());
-    glBindBuffer(GL_ARRAY_BUFFER, buffers_[1]);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(normals.size() * sizeof(float)), normals.data());
+    if (hasNormals_) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffers_[1]);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(normals.size() * sizeof(float)),
+                        normals.data());
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
@@ -635,6 +640,7 @@ void Renderer::swap(Renderer& other) noexcept {
     std::swap(lightCount_, other.lightCount_);
     std::swap(frameScale_, other.frameScale_);
     std::swap(frame_, other.frame_);
+    std::swap(hasNormals_, other.hasNormals_);
     std::swap(indexCount_, other.indexCount_);
     std::swap(lineIndexCount_, other.lineIndexCount_);
     std::swap(pointIndexCount_, other.pointIndexCount_);

@@ -40,7 +40,7 @@ public:
 
     /* Uploads other positions and normals for the model's vertices (a pose
      * of its animation): x, y, z per vertex in world units, as many as
-     * init's model has. */
+     * init's model has; the normals are left out where it had none. */
     void updateVertices(const std::vector<float>& positions, const std::vector<float>& normals);
 
     /* Clears the bound framebuffer, width x height pixels, to the
@@ -136,6 +136,7 @@ private:
     int lightCount_ = 0;
     float frameScale_ = 1.0f;
     ModelFrame frame_;
+    bool hasNormals_ = false; /* the model has a normal per vertex */
     GLsizei indexCount_ = 0;
     GLsizei lineIndexCount_ = 0;
     GLsizei pointIndexCount_ = 0;

@@ -100,7 +100,10 @@ void poseModel(Session& session, std::size_t clip, double seconds) {
     }
     session.clip = clip;
     session.clipTime = std::fmin(std::fmax(seconds, 0.0), model.animation->duration(clip));
-    std::vector<float> positions = model.positions, normals = model.normals;
+    /* Every vertex of a model with animations belongs to a placed mesh the
+     * pose writes (the model's own buffers are gone once uploaded). */
+    const std::size_t floats = session.counts.vertices * 3;
+    std::vector<float> positions(floats, 0.0f), normals(floats, 0.0f);
     model.animation->pose(clip, session.clipTime, &positions, &normals);
     session.renderer->updateVertices(positions, normals);
 }

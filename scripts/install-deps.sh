@@ -15,6 +15,7 @@ packages=(cmake make g++ pkg-config libfltk1.3-dev libgl-dev libglu1-mesa-dev li
           libsdl2-dev libstb-dev python3 python3-dev pybind11-dev python3-pybind11
           python3-numpy python3-pytest python3-pyglet dpkg-dev lintian
           python3-venv python3-pip python3-setuptools python3-wheel python3-pyqt6 mypy
+          python3-pyqt5 python3-moderngl python3-opengl
           libimgui-dev qt6-base-dev emscripten chromium desktop-file-utils)
 if [[ "${1:-}" == "--fuzz" ]]; then
     packages+=(clang libclang-rt-14-dev)

@@ -9,7 +9,9 @@
 #      the system's site packages; mypy --strict passes a sample program
 #      against the installed package and refuses one with a wrong argument;
 #   3. `pip wheel --no-build-isolation --no-index .`: a wheel holding the
-#      package, its extension, stubs and py.typed.
+#      package, its extension, stubs and py.typed;
+#   4. a source distribution (MANIFEST.in) that pip builds and installs on
+#      its own, away from the tree.
 # Exits 77 (skipped) when venv or mypy is missing.
 #
 #   install_test.sh SOURCE_DIR PYTHON
@@ -87,3 +89,13 @@ for file in __init__.py _camera.pyi _keys.pyi py.typed pyglet.py qt.py; do
 done
 grep -q "viewer_camera/_camera\..*\.so" <<<"$contents" || fail "the wheel lacks the extension"
 echo "install_test: pip wheel: $(basename "$wheel")"
+
+# 4. a source distribution
+(cd "$copy" && "$python" setup.py -q sdist -d "$work/sdist" >/dev/null 2>&1) || fail "setup.py sdist failed"
+mkdir "$work/unpacked"
+tar -C "$work/unpacked" -xzf "$work"/sdist/viewer-camera-*.tar.gz
+(cd "$work"/unpacked/viewer-camera-* &&
+    "$work/venv/bin/pip" install -q --force-reinstall --no-deps --no-build-isolation --no-index .) ||
+    fail "pip does not build the source distribution"
+where=$(imports "$work/venv/bin/python") || fail "the package built from the sdist does not import"
+echo "install_test: sdist: $where"

@@ -3,7 +3,8 @@
 # Builds the Debian packages and checks them, as `make deb` does:
 #   1. configures BUILD_DIR as a Debian build (shared libraries, prefix /usr,
 #      dpkg-buildflags' hardened flags, the Python module and the model
-#      viewer; nothing else) and runs CPack's DEB generator;
+#      viewer; nothing else) and runs CPack's DEB generator, leaving the
+#      ldconfig calls to the library packages' trigger;
 #   2. extracts every package with dpkg-deb -x into one temporary root;
 #      against that root alone a C program builds with pkg-config (shared and
 #      static) and with the CMake package, runs, the SDL2 adapter's package
@@ -39,6 +40,29 @@ cmake --build "$build_dir" -j "$(nproc)" -- --no-print-directory
 rm -f "$build_dir"/*.deb
 (cd "$build_dir" && cpack -G DEB >cpack.log 2>&1) || { cat "$build_dir/cpack.log" >&2; fail "cpack failed"; }
 mapfile -t debs < <(ls "$build_dir"/*.deb)
+
+# CPack writes a postinst and a postrm that run ldconfig into every package
+# with a library under /usr/lib, beside the ldconfig trigger the library
+# packages declare (packaging/debian/triggers), which is how Debian runs it
+# now. Those scripts do nothing else: each such package is built again
+# without them.
+for deb in "${debs[@]}"; do
+    unpacked=$build_dir/unpacked
+    rm -rf "$unpacked"
+    dpkg-deb -R "$deb" "$unpacked"
+    [[ -f $unpacked/DEBIAN/triggers ]] || continue
+    for script in postinst postrm; do
+        [[ -f $unpacked/DEBIAN/$script ]] || continue
+        if grep -qvE '^(#.*|set -e|if \[ "\$1" = "(configure|remove)" \]; then|[[:space:]]*ldconfig|fi|)$' \
+            "$unpacked/DEBIAN/$script"; then
+            fail "$(basename "$deb")'s $script does more than run ldconfig"
+        fi
+        rm "$unpacked/DEBIAN/$script"
+    done
+    dpkg-deb --root-owner-group -b "$unpacked" "$deb" >/dev/null
+done
+rm -rf "$build_dir/unpacked"
+
 # The library, development and Python packages, and one per window-system
 # adapter this machine builds.
 packages=$(for deb in "${debs[@]}"; do dpkg-deb -f "$deb" Package; done | sort | tr '\n' ' ')

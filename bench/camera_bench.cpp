@@ -41,6 +41,7 @@
 
 #include "camera/camera.h"
 #include "camera/internal.h"
+#include "vtk_peers.h"
 
 namespace {
 
@@ -1334,6 +1335,8 @@ BENCHMARK(BM_PointerMoveAboutPivot);
 constexpr double kFloorRatioGoal = 1.5;
 constexpr double kWindowStepGoalNs = 40.0;
 const char* const kFloorSuffix = "_floor";
+/* The VTK peer of a step is named as the step after this. */
+const std::string kPeerPrefix = "vtk/";
 
 /* Prints as the console reporter does and keeps each run's CPU time in
  * nanoseconds (the median when repetitions give one). */
@@ -1378,6 +1381,21 @@ public:
                             kWindowStepGoalNs, time <= kWindowStepGoalNs ? "met" : "MISSED");
             }
         }
+        std::printf("\n%-38s %10s %10s %7s %s\n", "step", "CPU ns", "VTK ns", "ratio", "goal");
+        if (!vtkPeersBuilt()) {
+            std::printf(
+                "VTK's vtkCamera not measured: this build found no VTK (Debian "
+                "libvtk9-dev; scripts/install-deps.sh --bench)\n");
+        }
+        for (const std::string& name : names) {
+            const double time = cpuNs(name);
+            const double peerTime = cpuNs(kPeerPrefix + name);
+            if (peerTime > 0.0 && name.compare(0, kPeerPrefix.size(), kPeerPrefix) != 0) {
+                const double ratio = time / peerTime;
+                std::printf("%-38s %10.1f %10.1f %7.2f <= 1 %s\n", name.c_str(), time, peerTime,
+                            ratio, ratio <= 1.0 ? "met" : "MISSED");
+            }
+        }
     }
 
 private:
@@ -1403,13 +1421,38 @@ private:
     std::map<std::string, double> medians_;
 };
 
+/* camReset of the box in either projection, beside VTK's reset. */
+void resetStep(benchmark::State& state, bool perspective) {
+    frameAfresh('s', 'r');
+    camSetProjection(kCanvas, perspective ? 'p' : 'o');
+    for (auto _ : state) {
+        camReset(kCanvas);
+    }
+    camDestroy(kCanvas);
+}
+
+/* What the VTK peers start from: the camera's steps' fresh view. */
+PeerStart peerStart() {
+    PeerStart start{freshView(), kWidth, kHeight, {0, 1, 0, 2, 0, 3}};
+    return start;
+}
+
+/* Each step, then its floor, then VTK's doing the same, one after the
+ * other, so that a load on the machine falls on all three alike. */
 void registerSteps() {
+    const PeerStart start = peerStart();
     for (const DragSetting& drag : kDrags) {
         const std::string name = std::string("drag/") + drag.name;
         benchmark::RegisterBenchmark(name.c_str(), dragStep, drag);
         if (drag.floor != nullptr) {
             benchmark::RegisterBenchmark((name + kFloorSuffix).c_str(), dragFloor, drag);
         }
+        registerVtkDrag(drag.name, start);
+    }
+    for (const bool perspective : {true, false}) {
+        const char* name = perspective ? "reset/perspective" : "reset/orthographic";
+        benchmark::RegisterBenchmark(name, resetStep, perspective);
+        registerVtkReset(name, start, perspective);
     }
     for (const DragSetting& drag : kDrags) {
         benchmark::RegisterBenchmark((std::string("drag_operation_only/") + drag.name).c_str(),
@@ -1424,6 +1467,7 @@ void registerSteps() {
         const std::string name = std::string("dial/") + mode.name;
         benchmark::RegisterBenchmark(name.c_str(), dialStep, mode);
         benchmark::RegisterBenchmark((name + kFloorSuffix).c_str(), dialFloor, mode);
+        registerVtkDial(mode.name, start, mode.amount);
     }
 }
 

@@ -570,7 +570,7 @@ void camWalkTwistFrom(Camera* camera, const CamDrag& drag, double dx, double dy)
 
 /* Mouse drags. camApplyOperation is camApplyDragStep of the mouse drag;
  * camMouseDragNow reads the shared drag as it is. */
-CamDrag camMouseDragNow();
+void camMouseDragNow(CamDrag* drag);
 void camSelectOperation(Camera* camera, int button, int controlDown, int shiftDown);
 void camApplyOperation(Camera* camera, double dx, double dy);
 void camApplyDragStep(Camera* camera, const CamDrag& drag, double dx, double dy);

@@ -31,23 +31,44 @@ double homogeneousW(const MtxMatrix& matrix, const double point[3]) {
     return m[12] * point[0] + m[13] * point[1] + m[14] * point[2] + m[15];
 }
 
-/* camProjectedExtents for any box given as xmin, xmax, ymin, ymax, zmin, zmax. */
-int camProjectBox(Camera* camera, const double box[6], double* left, double* right, double* bottom,
-                  double* top) {
+/* Where the matrix takes a point on the canvas plane: x and y as
+ * mtxTransformPointOn gives them (summed in its order, divided by W, and
+ * left as they were where W is 0), without the depth, which no framing
+ * reads. */
+void projectXY(const MtxMatrix& matrix, double point[3]) {
+    const double* m = matrix.m;
+    const double px = point[0];
+    const double py = point[1];
+    const double pz = point[2];
+    const double tx = m[0] * px + m[1] * py + m[2] * pz + m[3];
+    const double ty = m[4] * px + m[5] * py + m[6] * pz + m[7];
+    const double tw = homogeneousW(matrix, point);
+    if (tw == 0.0) {
+        return;
+    }
+    point[0] = tx / tw;
+    point[1] = ty / tw;
+}
+
+/* camProjectedExtents for any box given as xmin, xmax, ymin, ymax, zmin,
+ * zmax, seen in the view `lens` (its look, near, far and projection
+ * character). */
+int camProjectBox(const CameraView& lens, const double box[6], double* left, double* right,
+                  double* bottom, double* top) {
     double corners[8][3];
     for (int k = 0; k < 8; ++k) {
         corners[k][0] = box[(k & 1) ? 1 : 0];
         corners[k][1] = box[(k & 2) ? 3 : 2];
         corners[k][2] = box[(k & 4) ? 5 : 4];
     }
-    double center[3] = {camera->center[0], camera->center[1], camera->center[2]};
+    double center[3] = {lens.center[0], lens.center[1], lens.center[2]};
 
     MtxMatrix matrix;
     mtxIdentityOn(&matrix);
-    mtxLookAtOn(&matrix, camera->eye[0], camera->eye[1], camera->eye[2], camera->center[0],
-                camera->center[1], camera->center[2], camera->up[0], camera->up[1], camera->up[2]);
-    if (camera->projection == 'p') {
-        mtxPerspectiveOn(&matrix, camera->zNear, camera->zNear, camera->zFar);
+    mtxLookAtOn(&matrix, lens.eye[0], lens.eye[1], lens.eye[2], lens.center[0], lens.center[1],
+                lens.center[2], lens.up[0], lens.up[1], lens.up[2]);
+    if (lens.projection == 'p') {
+        mtxPerspectiveOn(&matrix, lens.zNear, lens.zNear, lens.zFar);
     }
 
     /* Under perspective a point in the plane of the eye or behind it has no
@@ -61,9 +82,9 @@ int camProjectBox(Camera* camera, const double box[6], double* left, double* rig
         }
     }
 
-    mtxTransformPointOn(&matrix, &center[0], &center[1], &center[2]);
+    projectXY(matrix, center);
     for (double* corner : corners) {
-        mtxTransformPointOn(&matrix, &corner[0], &corner[1], &corner[2]);
+        projectXY(matrix, corner);
     }
     double xmin = corners[0][0];
     double xmax = corners[0][0];
@@ -94,15 +115,10 @@ int camProjectBox(Camera* camera, const double box[6], double* left, double* rig
 int camProjectedExtents(Camera* camera, double* left, double* right, double* bottom, double* top) {
     const double box[6] = {camera->boxXmin, camera->boxXmax, camera->boxYmin,
                            camera->boxYmax, camera->boxZmin, camera->boxZmax};
-    return camProjectBox(camera, box, left, right, bottom, top);
+    return camProjectBox(camCurrentView(*camera), box, left, right, bottom, top);
 }
 
 bool camFrameBox(Camera* camera, const double backward[3], const double up[3]) {
-    const Camera before = *camera;
-    camera->operation = OP_NONE;
-    camStopMotion(camera);
-    camDropPivot(camera);
-
     double e = camera->boxXmax - camera->boxXmin;
     if (!(e > camera->boxYmax - camera->boxYmin)) {
         e = camera->boxYmax - camera->boxYmin;
@@ -125,40 +141,48 @@ bool camFrameBox(Camera* camera, const double backward[3], const double up[3]) {
         }
     }
 
-    camera->center[0] = (camera->boxXmin + camera->boxXmax) * 0.5;
-    camera->center[1] = (camera->boxYmin + camera->boxYmax) * 0.5;
-    camera->center[2] = (camera->boxZmin + camera->boxZmax) * 0.5;
+    /* The framed view is made aside and taken only when it is one camSetView
+     * takes, so that a refusal leaves the record as it was. */
+    CameraView view = camCurrentView(*camera);
+    view.center[0] = (camera->boxXmin + camera->boxXmax) * 0.5;
+    view.center[1] = (camera->boxYmin + camera->boxYmax) * 0.5;
+    view.center[2] = (camera->boxZmin + camera->boxZmax) * 0.5;
     const double d = kEyeDistanceFactor * e;
     for (int i = 0; i < 3; ++i) {
-        camera->eye[i] = camera->center[i] + d * backward[i];
-        camera->up[i] = up[i];
+        view.eye[i] = view.center[i] + d * backward[i];
+        view.up[i] = up[i];
     }
-    camera->zNear = kNearFactor * e;
-    camera->zFar = kFarFactor * e;
+    view.zNear = kNearFactor * e;
+    view.zFar = kFarFactor * e;
 
     /* An inverted box can reach behind this eye; the window then stays. */
     double left;
     double right;
     double bottom;
     double top;
-    if (camProjectBox(camera, framed, &left, &right, &bottom, &top)) {
-        camera->winRight = kWindowFactor * (right - left);
-        camera->winLeft = -camera->winRight;
-        camera->winTop = kWindowFactor * (top - bottom);
-        camera->winBottom = -camera->winTop;
-        camAdjustWindow(camera, &camera->winLeft, &camera->winRight, &camera->winBottom,
-                        &camera->winTop);
+    if (camProjectBox(view, framed, &left, &right, &bottom, &top)) {
+        view.winRight = kWindowFactor * (right - left);
+        view.winLeft = -view.winRight;
+        view.winTop = kWindowFactor * (top - bottom);
+        view.winBottom = -view.winTop;
+        camAdjustWindow(camera, &view.winLeft, &view.winRight, &view.winBottom, &view.winTop);
     }
     /* The framed view must be drawable whatever the record held before: a
      * fresh record, whose near of 0 the rollback rule does not trust, would
      * otherwise keep the near and far behind the eye that a box inverted on
      * every axis gives. */
-    if (!camViewIsSound(camDrawnView(*camera))) {
-        *camera = before;
+    CameraView drawn = view;
+    drawn.projection = camDrawnProjection(view.projection);
+    if (!camViewIsSound(drawn)) {
         return false;
     }
+    camera->operation = OP_NONE;
+    camStopMotion(camera);
+    camDropPivot(camera);
+    camTakeView(camera, view);
+    /* The view just taken, as camSaveCurrentView would read it back. */
     if (camera->hasSaved == 0) {
-        camSaveCurrentView(camera);
+        camera->saved = view;
     }
     return true;
 }

@@ -261,11 +261,15 @@ void camWalkTwistFrom(Camera* camera, const CamDrag& drag, double dx, double dy)
 }
 
 void camSceneTwist(Camera* camera, double dx, double dy) {
-    camSceneTwistFrom(camera, camMouseDragNow(), dx, dy);
+    CamDrag drag;
+    camMouseDragNow(&drag);
+    camSceneTwistFrom(camera, drag, dx, dy);
 }
 
 void camWalkTwist(Camera* camera, double dx, double dy) {
-    camWalkTwistFrom(camera, camMouseDragNow(), dx, dy);
+    CamDrag drag;
+    camMouseDragNow(&drag);
+    camWalkTwistFrom(camera, drag, dx, dy);
 }
 
 void camScenePan(Camera* camera, double dx, double dy) {

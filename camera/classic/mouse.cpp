@@ -35,12 +35,16 @@ namespace {
 constexpr std::int64_t kDeadZonePixels = 4;
 
 /* What each drag operation calls, the part of the view basis it uses, and
- * the fields it may change, for the rollback rule. */
+ * the fields it may change, for the rollback rule; and the whole step
+ * under the rule, with those fields a constant, so that the guard keeps
+ * and checks only them, inline (the window steps' guard is then a few
+ * comparisons instead of a call that tests every group). */
 using DragStep = void (*)(Camera* camera, const CamDrag& drag, double dx, double dy);
 struct DragOperation {
     DragStep apply;
     BasisNeed basis;
     unsigned fields;
+    DragStep guarded;
 };
 
 /* The operations that need no pointer position, in the table's form. */
@@ -49,22 +53,35 @@ void withoutPosition(Camera* camera, const CamDrag& /*drag*/, double dx, double 
     operation(camera, dx, dy);
 }
 
+template <DragStep step, BasisNeed basis, unsigned fields>
+[[gnu::flatten]] void guardedStep(Camera* camera, const CamDrag& drag, double dx, double dy) {
+    camGuard(camera, fields, [&drag, dx, dy](Camera* c) {
+        camUpdateBasis(c, basis);
+        step(c, drag, dx, dy);
+    });
+}
+
+template <DragStep step, BasisNeed basis, unsigned fields>
+constexpr DragOperation row() {
+    return {step, basis, fields, guardedStep<step, basis, fields>};
+}
+
 constexpr unsigned kTurnFields = CAM_FIELDS_LOOK | CAM_FIELDS_ROTATION;
 constexpr unsigned kMoveFields = CAM_FIELDS_PLACE | CAM_FIELDS_TRANSLATION;
 
 /* Indexed by operation code. */
 constexpr DragOperation kDragOperations[OP_NONE] = {
-    {withoutPosition<camZoomWindow>, BASIS_NONE, CAM_FIELDS_WINDOW},
-    {withoutPosition<camPanWindow>, BASIS_NONE, CAM_FIELDS_WINDOW},
-    {withoutPosition<camDolly>, BASIS_SIGHT, CAM_FIELDS_PLACE | CAM_FIELDS_DEPTH},
-    {withoutPosition<camSceneRotate>, BASIS_FULL, kTurnFields},
-    {camSceneTwistFrom, BASIS_SIGHT, kTurnFields},
-    {withoutPosition<camScenePan>, BASIS_FULL, kMoveFields},
-    {withoutPosition<camSceneAdvance>, BASIS_SIGHT, kMoveFields},
-    {withoutPosition<camWalkRotate>, BASIS_FULL, kTurnFields},
-    {camWalkTwistFrom, BASIS_SIGHT, kTurnFields},
-    {withoutPosition<camWalkPan>, BASIS_FULL, kMoveFields},
-    {withoutPosition<camWalkAdvance>, BASIS_SIGHT, kMoveFields},
+    row<withoutPosition<camZoomWindow>, BASIS_NONE, CAM_FIELDS_WINDOW>(),
+    row<withoutPosition<camPanWindow>, BASIS_NONE, CAM_FIELDS_WINDOW>(),
+    row<withoutPosition<camDolly>, BASIS_SIGHT, CAM_FIELDS_PLACE | CAM_FIELDS_DEPTH>(),
+    row<withoutPosition<camSceneRotate>, BASIS_FULL, kTurnFields>(),
+    row<camSceneTwistFrom, BASIS_SIGHT, kTurnFields>(),
+    row<withoutPosition<camScenePan>, BASIS_FULL, kMoveFields>(),
+    row<withoutPosition<camSceneAdvance>, BASIS_SIGHT, kMoveFields>(),
+    row<withoutPosition<camWalkRotate>, BASIS_FULL, kTurnFields>(),
+    row<camWalkTwistFrom, BASIS_SIGHT, kTurnFields>(),
+    row<withoutPosition<camWalkPan>, BASIS_FULL, kMoveFields>(),
+    row<withoutPosition<camWalkAdvance>, BASIS_SIGHT, kMoveFields>(),
 };
 
 /* The row of an operation code; none for OP_NONE or a code no row has. */
@@ -144,20 +161,38 @@ void camApplyDragStep(Camera* camera, const CamDrag& drag, double dx, double dy)
     applyStep(camera, dragOperation(camera), drag, dx, dy);
 }
 
-void camDragStep(Camera* camera, std::int32_t operation, double dx, double dy) {
-    const DragOperation* step = dragOperationOf(operation);
-    camGuard(camera, step != nullptr ? step->fields : CAM_FIELDS_NONE,
-             [&](Camera* c) { applyStep(c, step, c->pointerDrag, dx, dy); });
+namespace {
+
+/* One drag step of `operation` under the rollback rule; with none, only
+ * the basis is computed. */
+void guardedStepOf(Camera* camera, const DragOperation* operation, const CamDrag& drag, double dx,
+                   double dy) {
+    if (operation != nullptr) {
+        operation->guarded(camera, drag, dx, dy);
+    } else {
+        camUpdateBasis(camera, BASIS_FULL);
+    }
 }
 
-CamDrag camMouseDragNow() {
-    return CamDrag{mouseDrag.held.load(std::memory_order_relaxed),
-                   mouseDrag.lastX.load(std::memory_order_relaxed),
-                   mouseDrag.lastY.load(std::memory_order_relaxed)};
+}  // namespace
+
+void camDragStep(Camera* camera, std::int32_t operation, double dx, double dy) {
+    guardedStepOf(camera, dragOperationOf(operation), camera->pointerDrag, dx, dy);
+}
+
+/* Field by field into the caller's drag: a drag returned whole would be
+ * packed through the stack into one wide load of two narrow stores, which
+ * a processor cannot forward (a stall longer than a window step). */
+void camMouseDragNow(CamDrag* drag) {
+    drag->held = mouseDrag.held.load(std::memory_order_relaxed);
+    drag->lastX = mouseDrag.lastX.load(std::memory_order_relaxed);
+    drag->lastY = mouseDrag.lastY.load(std::memory_order_relaxed);
 }
 
 void camApplyOperation(Camera* camera, double dx, double dy) {
-    camApplyDragStep(camera, camMouseDragNow(), dx, dy);
+    CamDrag drag;
+    camMouseDragNow(&drag);
+    camApplyDragStep(camera, drag, dx, dy);
 }
 
 namespace {
@@ -187,7 +222,8 @@ void onDrag(Camera* camera, DragOf dragOf, Input&& input) {
         input(camera->pointerDrag);
         return;
     }
-    CamDrag drag = camMouseDragNow();
+    CamDrag drag;
+    camMouseDragNow(&drag);
     input(drag);
 }
 
@@ -271,8 +307,7 @@ void motionOn(Camera* camera, CamDrag& drag, int x, int y) {
     const DragOperation* operation = dragOperationOf(code);
     const bool measured = camDampingOn(*camera);
     const CamView before = measured ? camCurrentView(*camera) : CamView{};
-    camGuard(camera, operation != nullptr ? operation->fields : CAM_FIELDS_NONE,
-             [operation, &drag, dx, dy](Camera* c) { applyStep(c, operation, drag, dx, dy); });
+    guardedStepOf(camera, operation, drag, dx, dy);
     if (measured) {
         camMeasureDragStep(camera, before, dx, dy);
     }

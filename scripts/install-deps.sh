@@ -16,7 +16,7 @@ packages=(cmake make g++ pkg-config libfltk1.3-dev libgl-dev libglu1-mesa-dev li
           python3-numpy python3-pytest python3-pyglet dpkg-dev lintian
           python3-venv python3-pip python3-setuptools python3-wheel python3-pyqt6 mypy
           python3-pyqt5 python3-moderngl python3-opengl
-          libimgui-dev qt6-base-dev emscripten chromium desktop-file-utils)
+          libimgui-dev qt6-base-dev libqt6opengl6-dev emscripten chromium desktop-file-utils)
 if [[ "${1:-}" == "--fuzz" ]]; then
     packages+=(clang libclang-rt-14-dev)
 fi

@@ -2,7 +2,7 @@
 /*
  * imgui_glfw_test.cpp: the Dear ImGui example (examples/imgui_glfw.cpp) as
  * its users meet it, built against the installed package
- * (tests/run_example_test.sh names it in IMGUI_GLFW) and driven with XTest
+ * (tests/run_example_test.sh names it in EXAMPLE_PROGRAM) and driven with XTest
  * on a virtual X server. Input on the panel (a slider dragged, a preset
  * chosen from its list, the wheel, typing in its text field) must leave
  * the camera's view as it was; the
@@ -38,9 +38,9 @@ constexpr int kEmptyX = 300, kEmptyY = 161;
 class ImguiGlfw : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* program = std::getenv("IMGUI_GLFW");
+        const char* program = std::getenv("EXAMPLE_PROGRAM");
         if (program == nullptr) {
-            GTEST_SKIP() << "IMGUI_GLFW names no imgui_glfw (run through run_example_test.sh)";
+            GTEST_SKIP() << "EXAMPLE_PROGRAM names no imgui_glfw (run through run_example_test.sh)";
         }
         ASSERT_TRUE(xdriver::connect()) << "no X display";
         example_ = std::make_unique<ExampleOutput>(program);

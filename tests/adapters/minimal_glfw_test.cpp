@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 /*
- * minimal_glfw_test.cpp: the minimal GLFW example as its users meet it,
- * built against the installed package (tests/run_example_test.sh builds it and
- * names it in MINIMAL_GLFW) and run on a virtual X server. Everything it
- * does with input goes through the GLFW adapter: a drag turns the box,
- * Shift+D gives the first picture back, the wheel zooms, a taller window
- * shows the box at the same size, and Esc, the program's own key callback
- * that the adapter chains, ends it.
+ * minimal_glfw_test.cpp: the one-window examples, minimal_glfw (GLFW) and
+ * qt_window (Qt 6), as their users meet them, built against the installed
+ * package (tests/run_example_test.sh builds one and names it in
+ * EXAMPLE_PROGRAM; its window has the program's name) and run on a virtual
+ * X server. Everything they do with input goes through an adapter: a drag
+ * turns the box, Shift+D gives the first picture back, the wheel zooms, a
+ * taller window shows the box at the same size, and Esc, the program's own
+ * key handling, which the adapter leaves alone, ends it.
  */
 #include <gtest/gtest.h>
 
@@ -19,16 +20,17 @@
 
 namespace {
 
-constexpr std::uint32_t kBackgroundRgb = 0x292B33; /* the example's clear colour */
-constexpr const char* kTitle = "minimal_glfw";
+constexpr std::uint32_t kBackgroundRgb = 0x292B33; /* the examples' clear colour */
 
-class MinimalGlfw : public ::testing::Test {
+class OneWindowExample : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* program = std::getenv("MINIMAL_GLFW");
+        const char* program = std::getenv("EXAMPLE_PROGRAM");
         if (program == nullptr) {
-            GTEST_SKIP() << "MINIMAL_GLFW names no minimal_glfw (run through run_example_test.sh)";
+            GTEST_SKIP() << "EXAMPLE_PROGRAM names no example (run through run_example_test.sh)";
         }
+        const std::string path = program;
+        const std::string title = path.substr(path.find_last_of('/') + 1);
         ASSERT_TRUE(xdriver::connect()) << "no X display";
         /* Under LeakSanitizer, a run that opens a window ends with blocks
          * that the X and GL libraries GLFW unloads at exit still hold;
@@ -40,8 +42,8 @@ protected:
             "detect_leaks=0";
         setenv("ASAN_OPTIONS", childOptions.c_str(), 1);
         pid_ = viewerprocess::start({program}, "/tmp", "");
-        window_ = viewerprocess::waitForFirstFrame(kTitle, 30.0);
-        ASSERT_NE(window_, 0u) << "no window titled " << kTitle;
+        window_ = viewerprocess::waitForFirstFrame(title, 30.0);
+        ASSERT_NE(window_, 0u) << "no window titled " << title;
     }
     void TearDown() override {
         viewerprocess::stop(pid_);
@@ -87,7 +89,7 @@ protected:
     xdriver::WindowId window_ = 0;
 };
 
-TEST_F(MinimalGlfw, DragWheelKeysResizeAndEscapeReachTheCameraThroughTheAdapter) {
+TEST_F(OneWindowExample, DragWheelKeysResizeAndEscapeReachTheCameraThroughItsAdapter) {
     const xdriver::Rect area = xdriver::geometry(window_);
     const xdriver::Image reset = picture();
     const xdriver::Rect box = boxOf(reset);

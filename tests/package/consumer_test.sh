@@ -61,16 +61,17 @@ includedir=$(pkg-config --variable=includedir viewer-camera)
 libdir=$(pkg-config --variable=libdir viewer-camera)
 # The window-system adapters' headers and libraries are there when this
 # build found their window system.
-headers=$(find "$prefix" -name '*.h' ! -name 'camera_glfw.h' ! -name 'camera_sdl2.h' | sort)
+headers=$(find "$prefix" -name '*.h' ! -name 'camera_glfw.h' ! -name 'camera_sdl2.h' ! -name 'camera_qt.h' |
+    sort)
 [[ "$headers" == "$includedir/camera/camera.h"$'\n'"$includedir/xform/xform.h" ]] ||
     fail "installed headers are not exactly camera/camera.h and xform/xform.h:"$'\n'"$headers"
-adapter_headers=$(find "$prefix" -name 'camera_glfw.h' -o -name 'camera_sdl2.h')
+adapter_headers=$(find "$prefix" -name 'camera_glfw.h' -o -name 'camera_sdl2.h' -o -name 'camera_qt.h')
 for header in $adapter_headers; do
     [[ "$header" == "$includedir/camera/${header##*/}" ]] ||
         fail "an adapter's header is not beside camera.h: $header"
 done
 others=$(find "$prefix" ! -type d -name 'lib*' ! -name 'libviewer-camera.*' ! -name 'libviewer-xform.*' \
-    ! -name 'libviewer-camera-glfw.*' ! -name 'libviewer-camera-sdl2.*')
+    ! -name 'libviewer-camera-glfw.*' ! -name 'libviewer-camera-sdl2.*' ! -name 'libviewer-camera-qt.*')
 [[ -z "$others" ]] || fail "libraries besides the camera, xform and the adapters installed:"$'\n'"$others"
 
 configure_and_build() {

@@ -18,7 +18,10 @@
 #   7. the version in camera.h, in the CMake package and in the pkg-config
 #      file is the project's.
 #   8. with the SDL2 adapter installed, sdl2_from_c builds through the
-#      package's sdl2 component and turns a view by a pushed key.
+#      package's sdl2 component and turns a view by a pushed key;
+#   9. each adapter installed builds through its own pkg-config file
+#      (viewer-camera-glfw, -sdl2, -qt): sdl2_from_c, run again, and the GLFW
+#      and Qt examples.
 #
 #   consumer_test.sh SOURCE_DIR BUILD_DIR CMAKE CC CXX VERSION EXAMPLES [FLAGS]
 # EXAMPLES is ON when the examples are to be built too (they need the
@@ -119,6 +122,27 @@ read -r -a pc_flags <<<"$(pkg-config --cflags --libs viewer-camera)"
 read -r -a extra <<<"$warnings $flags"
 run "$cc" -std=c99 "${extra[@]}" -o "$work/view_from_c" \
     "$source_dir/tests/package/view_from_c.c" "${pc_flags[@]}"
+
+# The adapters through their own pkg-config files, which bring the camera
+# library and the window system with them: sdl2_from_c built and run, the
+# GLFW and Qt examples built (running them needs a display).
+if [[ -f "$includedir/camera/camera_sdl2.h" ]]; then
+    read -r -a adapter_flags <<<"$(pkg-config --cflags --libs viewer-camera-sdl2)"
+    run "$cc" -std=c99 "${extra[@]}" -o "$work/sdl2_from_pc" \
+        "$source_dir/tests/package/sdl2_from_c.c" "${adapter_flags[@]}"
+    LD_LIBRARY_PATH="$libdir" "$work/sdl2_from_pc" >"$work/sdl2_pc.out" ||
+        fail "sdl2_from_c built with viewer-camera-sdl2.pc did not turn the view"
+fi
+if [[ -f "$includedir/camera/camera_glfw.h" ]] && pkg-config --exists epoxy; then
+    read -r -a adapter_flags <<<"$(pkg-config --cflags --libs viewer-camera-glfw epoxy)"
+    run "$cc" -std=c99 "${extra[@]}" -o "$work/minimal_glfw_from_pc" \
+        "$source_dir/examples/minimal_glfw.c" "${adapter_flags[@]}"
+fi
+if [[ -f "$includedir/camera/camera_qt.h" ]] && pkg-config --exists Qt6OpenGLWidgets epoxy; then
+    read -r -a adapter_flags <<<"$(pkg-config --cflags --libs viewer-camera-qt Qt6OpenGLWidgets epoxy)"
+    run "$cxx" -std=c++17 -fPIC "${extra[@]}" -o "$work/qt_window_from_pc" \
+        "$source_dir/examples/qt_window.cpp" "${adapter_flags[@]}"
+fi
 
 LD_LIBRARY_PATH="$libdir" "$work/c-cmake/view_from_c" >"$work/cmake.out" ||
     fail "view_from_c built with find_package failed"

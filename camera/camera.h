@@ -673,7 +673,7 @@ void camGetResizePolicy(void* canvas, int* policy);
  * Storage: the table is kept with the record, allocated by camCreate, and
  * holds at most CAM_BINDINGS_CAPACITY bindings; nothing is allocated
  * after camCreate. Lifetime: the table is copied in; the caller's array is
- * not kept. Thread: as the rest of the library.
+ * not kept. Thread: as every call that names a canvas (see Threads above).
  * ---------------------------------------------------------------------- */
 
 typedef enum CamInput {

@@ -776,10 +776,15 @@ int camUseBindings(void* canvas, int preset);
  * acts by the wheel binding of `mods`. Under the classic preset the
  * fractions add up, in the record, and each whole notch is one camZoomAt
  * at the pixel (x, y) lies in (in when positive); a change of direction
- * drops what was gathered the other way. Returns 1 when it took the event
- * (bound or not), 0 when it refused it and changed nothing: no record, a
- * position or amount that is not finite. Ends the drag when it moves the
- * view, as a wheel notch always has. */
+ * drops what was gathered the other way, a sum within 1e-9 of a whole
+ * notch counts as one (ten tenths make a notch), and one call carries out
+ * 64 whole notches at most (the rest is dropped: no wheel sends more, and
+ * a huge amount would be as many steps). Under the other presets the
+ * amount acts as it comes, fractions and all. Returns 1 when it took the
+ * event (bound or not), 0 when it refused it and changed nothing: no
+ * record, a position or amount that is not finite. Ends the drag when a
+ * binding (or, under the classic preset, a whole notch) acts, as a wheel
+ * notch always has. */
 int camWheel(void* canvas, double x, double y, double notches, int mods);
 
 /* ------------------------------------------------------------------------

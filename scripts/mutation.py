@@ -95,6 +95,7 @@ ADDED = {
     "apps/model_viewer/settings.cpp": 6,
     "apps/model_viewer/mesh_files.cpp": 10,
     "apps/model_viewer/coarse_mesh.cpp": 4,
+    "apps/model_viewer/large_stack.cpp": 3,
     "camera/numeric.h": 4,
     "camera/controls/bindings.cpp": 12,
     "camera/controls/presets.cpp": 4,

@@ -96,6 +96,10 @@ bool AllocationBudget::refused() const {
     return refusedOnce.load();
 }
 
+std::size_t AllocationBudget::bytes() const {
+    return budget.load();
+}
+
 void* operator new(std::size_t size) {
     return allocate(size);
 }

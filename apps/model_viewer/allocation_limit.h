@@ -31,6 +31,8 @@ public:
     /* True once a request was refused for the budget; a std::bad_alloc
      * without it is the system running out of memory. */
     bool refused() const;
+    /* The budget as it stands, in bytes. */
+    std::size_t bytes() const;
 };
 
 #endif

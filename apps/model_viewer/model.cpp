@@ -39,6 +39,7 @@
 #include <unistd.h>
 
 #include "allocation_limit.h"
+#include "large_stack.h"
 #include "mesh_files.h"
 #include "model_io.h"
 
@@ -649,6 +650,8 @@ UpAxis fileUpAxis(const aiScene* scene) {
     return up;
 }
 
+bool readWithAssimp(const std::string& path, Model* model, std::string* error, bool progress);
+
 /* False with *error set when the model read has nothing to draw. */
 bool checkDrawable(const std::string& path, const Model& model, std::string* error) {
     if (model.positions.empty() && model.skippedVertices > 0) {
@@ -679,6 +682,24 @@ bool loadModel(const std::string& path, Model* model, std::string* error, bool p
         case MeshFileResult::NotMine:
             break;
     }
+    /* assimp's readers, its post-processing and its scene's destructor walk
+     * the node hierarchy recursively: all of it runs where a deep
+     * hierarchy has room. */
+    bool read = false;
+    const std::string tooDeep = path +
+                                ": nested too deeply to read (its hierarchy needs more than " +
+                                std::to_string(kLargeStackBytes >> 20) + " MiB of stack)";
+    if (!runOnLargeStack([&] { read = readWithAssimp(path, model, error, progress); }, tooDeep)) {
+        *error = path + ": no thread to read it on (out of memory?)";
+        return false;
+    }
+    return read;
+}
+
+namespace {
+
+bool readWithAssimp(const std::string& path, Model* model, std::string* error, bool progress) {
+    std::string reason;
     Assimp::Importer importer;
     if (progress) {
         importer.SetProgressHandler(new ProgressLine(path)); /* the importer owns it */
@@ -686,6 +707,7 @@ bool loadModel(const std::string& path, Model* model, std::string* error, bool p
     const aiScene* scene = nullptr;
     std::string rangeWarning;
     std::string refusal;
+    std::size_t budgetBytes = 0;
     {
         LogWatch log(&rangeWarning);
         AllocationBudget budget(kAllowanceBytes);
@@ -711,6 +733,7 @@ bool loadModel(const std::string& path, Model* model, std::string* error, bool p
             return false;
         }
         refusal = files->refusal();
+        budgetBytes = budget.bytes();
     }
     if (!refusal.empty()) {
         *error = path + ": " + refusal;
@@ -732,7 +755,8 @@ bool loadModel(const std::string& path, Model* model, std::string* error, bool p
         model->box[2 * r] = inf;
         model->box[2 * r + 1] = -inf;
     }
-    TextureSet textures(scene, path);
+    /* The images decode within the same budget as the reading. */
+    TextureSet textures(scene, path, budgetBytes);
     MaterialTable materials(scene, &textures);
     std::shared_ptr<Animation> animation;
     if (scene->mNumAnimations > 0) {
@@ -759,6 +783,8 @@ bool loadModel(const std::string& path, Model* model, std::string* error, bool p
     dropUniformAttributes(model);
     return checkDrawable(path, *model, error);
 }
+
+}  // namespace
 
 void Model::releaseUploaded(bool keepPicking) {
     normals = {};

@@ -29,10 +29,6 @@ namespace {
 /* A texture file larger than this is refused unread. */
 constexpr std::size_t kLargestFileBytes = std::size_t(256) << 20;
 
-/* 8192 x 8192: 256 MiB once decoded. A larger image is refused from its
- * header, so a 16k x 16k picture costs neither the memory nor the seconds. */
-constexpr long long kLargestPixels = 1LL << 26;
-
 std::string oneLine(const std::string& text) {
     std::string line = text;
     std::replace(line.begin(), line.end(), '\n', ' ');
@@ -85,7 +81,28 @@ bool readRegularFile(const std::string& path, std::vector<std::uint8_t>* bytes,
 
 }  // namespace
 
-bool decodeImage(const std::uint8_t* bytes, std::size_t size, Image* image, std::string* reason) {
+/* False with *reason set when width x height texels may not be decoded
+ * within *budgetLeft; else the budget takes them. */
+bool reserveTexels(long long width, long long height, std::size_t* budgetLeft,
+                   std::string* reason) {
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width < 1 || height < 1 || width * height > kLargestTexels) {
+        *reason = size + " texels, more than the " + std::to_string(1LL << 12) + " x " +
+                  std::to_string(1LL << 12) + " a texture may have here";
+        return false;
+    }
+    const std::size_t bytes = std::size_t(width * height) * 4;
+    if (bytes > *budgetLeft) {
+        *reason = size + " texels would decode to " + std::to_string(bytes >> 20) +
+                  " MiB, more than the model's memory budget has left";
+        return false;
+    }
+    *budgetLeft -= bytes;
+    return true;
+}
+
+bool decodeImage(const std::uint8_t* bytes, std::size_t size, Image* image, std::string* reason,
+                 std::size_t* budgetLeft) {
     if (size > std::size_t(0x7fffffff)) {
         *reason = "too large to decode";
         return false;
@@ -95,9 +112,7 @@ bool decodeImage(const std::uint8_t* bytes, std::size_t size, Image* image, std:
         *reason = std::string("not an image this viewer reads (") + stbi_failure_reason() + ")";
         return false;
     }
-    if (width < 1 || height < 1 || (long long)width * height > kLargestPixels) {
-        *reason = std::to_string(width) + " x " + std::to_string(height) +
-                  " pixels, more than a texture may have here";
+    if (!reserveTexels(width, height, budgetLeft, reason)) {
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 4);
@@ -112,8 +127,8 @@ bool decodeImage(const std::uint8_t* bytes, std::size_t size, Image* image, std:
     return true;
 }
 
-TextureSet::TextureSet(const aiScene* scene, const std::string& modelPath)
-    : scene_(scene), modelPath_(modelPath) {}
+TextureSet::TextureSet(const aiScene* scene, const std::string& modelPath, std::size_t budgetBytes)
+    : scene_(scene), modelPath_(modelPath), budgetLeft_(budgetBytes) {}
 
 int TextureSet::indexFor(const aiMaterial* material, int kind, bool colour) {
     aiString name;
@@ -151,14 +166,15 @@ int TextureSet::decodeEmbedded(const std::string& name, bool colour) {
         /* Compressed: mWidth bytes of an image file. */
         if (texture->pcData != nullptr &&
             decodeImage(reinterpret_cast<const std::uint8_t*>(texture->pcData),
-                        std::size_t(texture->mWidth), &image, &reason)) {
+                        std::size_t(texture->mWidth), &image, &reason, &budgetLeft_)) {
             return keep(std::move(image), colour);
         }
         if (texture->pcData == nullptr) {
             reason = "no data";
         }
-    } else if (texture->pcData != nullptr &&
-               (long long)texture->mWidth * texture->mHeight <= kLargestPixels) {
+    } else if (texture->pcData == nullptr) {
+        reason = "no data";
+    } else if (reserveTexels(texture->mWidth, texture->mHeight, &budgetLeft_, &reason)) {
         image.width = int(texture->mWidth);
         image.height = int(texture->mHeight);
         image.rgba.resize(std::size_t(image.width) * std::size_t(image.height) * 4);
@@ -170,8 +186,6 @@ int TextureSet::decodeEmbedded(const std::string& name, bool colour) {
             image.rgba[4 * i + 3] = t.a;
         }
         return keep(std::move(image), colour);
-    } else {
-        reason = "no data, or more pixels than a texture may have here";
     }
     warnings_.push_back("embedded texture " + oneLine(name) + ": " + reason + "; drawn without it");
     return -1;
@@ -182,8 +196,12 @@ int TextureSet::decodeFile(const std::string& name, bool colour) {
     std::vector<std::uint8_t> bytes;
     Image image;
     std::string reason;
-    if (readRegularFile(path, &bytes, &reason) &&
-        decodeImage(bytes.data(), bytes.size(), &image, &reason)) {
+    bool read = readRegularFile(path, &bytes, &reason);
+    if (read) {
+        const std::size_t more = bytes.size() * kBytesPerTextureByte;
+        budgetLeft_ = more > SIZE_MAX - budgetLeft_ ? SIZE_MAX : budgetLeft_ + more;
+    }
+    if (read && decodeImage(bytes.data(), bytes.size(), &image, &reason, &budgetLeft_)) {
         return keep(std::move(image), colour);
     }
     warnings_.push_back("texture " + oneLine(path) + ": " + reason + "; drawn without it");

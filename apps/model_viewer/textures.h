@@ -11,6 +11,7 @@
 #ifndef MODEL_VIEWER_TEXTURES_H
 #define MODEL_VIEWER_TEXTURES_H
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -37,8 +38,10 @@ struct Image {
 class TextureSet {
 public:
     /* modelPath is the model file: textures are looked for in its folder
-     * (see texture_paths.h). */
-    TextureSet(const aiScene* scene, const std::string& modelPath);
+     * (see texture_paths.h). The images' decoded pixels may take
+     * budgetBytes in all, and kBytesPerTextureByte more for each byte of a
+     * texture file read. */
+    TextureSet(const aiScene* scene, const std::string& modelPath, std::size_t budgetBytes);
 
     /* The index in images() of the material's first texture of this kind
      * (an aiTextureType), or -1 when it has none that could be decoded.
@@ -59,14 +62,27 @@ private:
 
     const aiScene* scene_;
     std::string modelPath_;
+    std::size_t budgetLeft_;
     std::map<std::string, int> byName_;
     std::vector<Image> images_;
     std::vector<std::string> warnings_;
 };
 
-/* Decodes an image file held in memory. False with *reason set when the
- * bytes are not an image stb_image reads, or it has more pixels than a
- * texture may have here. */
-bool decodeImage(const std::uint8_t* bytes, std::size_t size, Image* image, std::string* reason);
+/* The most texels an image may have here, 4096 x 4096 (64 MiB decoded):
+ * a larger one is left out from its header, before any of it is decoded,
+ * and its material drawn in its colour. */
+constexpr long long kLargestTexels = 1LL << 24;
+/* What each byte of a texture file read adds to the budget of decoded
+ * pixels: a file may decode to this many times its size beyond the
+ * reading's own allowance. */
+constexpr std::size_t kBytesPerTextureByte = 32;
+
+/* Decodes an image file held in memory within *budgetLeft bytes of
+ * pixels, which it then lowers by what the image takes. False with *reason
+ * set when the bytes are not an image stb_image reads, or its header says
+ * it has more than kLargestTexels or would decode to more than the budget
+ * has left: nothing is decoded then. */
+bool decodeImage(const std::uint8_t* bytes, std::size_t size, Image* image, std::string* reason,
+                 std::size_t* budgetLeft);
 
 #endif

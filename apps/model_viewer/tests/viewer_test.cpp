@@ -1374,6 +1374,39 @@ std::string pngHeaderOnly(std::uint32_t side) {
            be32(0xAE426082u);
 }
 
+/* A whole PNG of side x side grey pixels, its rows deflated as they are
+ * made: a small file that decodes to side * side * 4 bytes. */
+std::string wholePng(std::uint32_t side) {
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16 & 255), char(v >> 8 & 255), char(v & 255)};
+    };
+    auto chunk = [&be32](const std::string& type, const std::string& data) {
+        const std::string body = type + data;
+        const std::uint32_t crc =
+            std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+        return be32(std::uint32_t(data.size())) + body + be32(crc);
+    };
+    const std::string ihdr = be32(side) + be32(side) + std::string("\x08\x02\0\0\0", 5);
+    z_stream z{};
+    deflateInit(&z, 1);
+    std::string row(1 + std::size_t(side) * 3, char(128)), packed;
+    row[0] = 0; /* no filter */
+    std::vector<unsigned char> out(1 << 16);
+    for (std::uint32_t y = 0; y <= side; ++y) {
+        z.next_in = reinterpret_cast<Bytef*>(row.data());
+        z.avail_in = y < side ? uInt(row.size()) : 0;
+        do {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            deflate(&z, y < side ? Z_NO_FLUSH : Z_FINISH);
+            packed.append(reinterpret_cast<char*>(out.data()), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", packed) +
+           chunk("IEND", "");
+}
+
 struct BadTexture {
     const char* what;
     const char* name; /* as the material names it */
@@ -1387,6 +1420,7 @@ const BadTexture kBadTextures[] = {
     {"a device",             "/dev/zero"},
     {"outside the folder",   "@outside"},
     {"16k x 16k",            "huge.png"},
+    {"8000 x 8000, whole",   "large.png"},
     {"not an image",         "words.png"},
 };
 // clang-format on
@@ -1405,6 +1439,9 @@ TEST_F(ModelViewer, ATextureThatCannotBeUsedIsLeftOutWithOneWarning) {
         mkdir((folder / "folder").c_str(), 0700);
         mkfifo((folder / "fifo.png").c_str(), 0600);
         std::ofstream(folder / "huge.png") << pngHeaderOnly(16384);
+        if (name == "large.png") {
+            std::ofstream(folder / "large.png", std::ios::binary) << wholePng(8000);
+        }
         std::ofstream(folder / "words.png") << "not a picture\n";
         std::ofstream(folder / "square.mtl")
             << "newmtl red\nKd 0.8 0.1 0.1\nmap_Kd " << name << "\n";
@@ -1424,6 +1461,100 @@ TEST_F(ModelViewer, ATextureThatCannotBeUsedIsLeftOutWithOneWarning) {
         ASSERT_TRUE(readPng(folder / "shot.png", &picture));
         const std::uint32_t centre = picture.pixels[std::size_t(60) * 160 + 80];
         EXPECT_GT(centre >> 16 & 255, 2 * (centre >> 8 & 255)) << std::hex << centre;
+    }
+}
+
+std::string base64(const std::string& bytes) {
+    static const char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t v = std::uint32_t(std::uint8_t(bytes[i])) << 16;
+        v |= i + 1 < bytes.size() ? std::uint32_t(std::uint8_t(bytes[i + 1])) << 8 : 0;
+        v |= i + 2 < bytes.size() ? std::uint32_t(std::uint8_t(bytes[i + 2])) : 0;
+        out += kDigits[v >> 18 & 63];
+        out += kDigits[v >> 12 & 63];
+        out += i + 1 < bytes.size() ? kDigits[v >> 6 & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
+    }
+    return out;
+}
+
+/* A glTF file of one red triangle under `depth` nested nodes, its base
+ * colour from `imageUri` where one is given. */
+std::string nestedGltf(int depth, const std::string& imageUri) {
+    const float data[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1};
+    const std::string buffer(reinterpret_cast<const char*>(data), sizeof data);
+    std::string nodes;
+    for (int i = 0; i < depth; ++i) {
+        nodes +=
+            (i > 0 ? "," : "") + (i + 1 < depth ? "{\"children\":[" + std::to_string(i + 1) + "]}"
+                                                : std::string("{\"mesh\":0}"));
+    }
+    const bool textured = !imageUri.empty();
+    std::string material =
+        "{\"pbrMetallicRoughness\":{\"baseColorFactor\":[0.8,0.05,0.05,1],"
+        "\"metallicFactor\":0" +
+        std::string(textured ? ",\"baseColorTexture\":{\"index\":0}" : "") + "}}";
+    return "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
+           "\"nodes\":[" +
+           nodes +
+           "],\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0,\"TEXCOORD_0\":1},"
+           "\"material\":0}]}],\"materials\":[" +
+           material + "]," +
+           (textured ? "\"textures\":[{\"source\":0}],\"images\":[{\"uri\":\"" + imageUri + "\"}],"
+                     : std::string()) +
+           "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":"
+           "\"VEC3\",\"min\":[0,0,0],\"max\":[1,1,0]},{\"bufferView\":1,\"componentType\":5126,"
+           "\"count\":3,\"type\":\"VEC2\"}],\"bufferViews\":[{\"buffer\":0,\"byteLength\":36},"
+           "{\"buffer\":0,\"byteOffset\":36,\"byteLength\":24}],\"buffers\":[{\"byteLength\":60,"
+           "\"uri\":\"data:application/octet-stream;base64," +
+           base64(buffer) + "\"}]}";
+}
+
+struct LargeFile {
+    const char* what;
+    int depth;
+    const char* image; /* "": none; "file": large.png beside it; "data": the same as a data: URI */
+    const char* warning; /* part of the one line on standard error; "" for none */
+};
+
+// clang-format off
+const LargeFile kLargeFiles[] = {
+    {"10,000 nested nodes",             10000, "",     ""},
+    {"20,000 nested nodes",             20000, "",     ""},
+    {"an 8000 x 8000 texture",          1,     "file", "more than the 4096 x 4096"},
+    {"an 8000 x 8000 texture, data URI", 1,    "data", "more than the 4096 x 4096"},
+};
+// clang-format on
+
+TEST_F(ModelViewer, DeepHierarchiesAndLargeTexturesAreReadOrLeftOutInOneLine) {
+    const std::string large = wholePng(8000);
+    for (const LargeFile& file : kLargeFiles) {
+        SCOPED_TRACE(file.what);
+        Folder folder;
+        const std::string image = file.image;
+        if (image == "file") {
+            std::ofstream(folder / "large.png", std::ios::binary) << large;
+        }
+        const std::string uri = image == "file"   ? "large.png"
+                                : image == "data" ? "data:image/png;base64," + base64(large)
+                                                  : "";
+        const std::string model = folder / "nested.gltf";
+        std::ofstream(model) << nestedGltf(file.depth, uri);
+        Viewer viewer(folder, {"--snapshot", folder / "shot.png", "--size", "160x120", model});
+        ASSERT_EQ(viewer.wait(20.0), 0) << viewer.err();
+        const std::vector<std::string> lines = linesOf(viewer.err());
+        if (*file.warning == '\0') {
+            EXPECT_TRUE(lines.empty()) << viewer.err();
+        } else {
+            ASSERT_EQ(lines.size(), 1u) << viewer.err();
+            EXPECT_NE(lines[0].find(file.warning), std::string::npos) << lines[0];
+        }
+        /* Drawn, in the material's red where the texture was left out. */
+        Picture picture;
+        ASSERT_TRUE(readPng(folder / "shot.png", &picture));
+        EXPECT_GT(modelPixels(picture), 0) << "nothing drawn";
     }
 }
 

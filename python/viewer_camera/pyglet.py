@@ -69,7 +69,7 @@ class CameraControls:
         self.on_change = on_change
         self.update_interval = update_interval
         self._motion_row = 1 if type(window).__module__.startswith("pyglet.window.xlib") else 0
-        self._resize(window.width, window.height)
+        self._resize()
         self.held = _key.KeyStateHandler()
         # Two levels: in one, this object's key handlers would hide the
         # state handler's.
@@ -119,11 +119,11 @@ class CameraControls:
         if self.camera.update(max(0.0, dt)):
             self.changed()
 
-    def _resize(self, width, height):
+    def _resize(self):
         self.camera.set_viewport(*self.window.get_framebuffer_size())
 
     def on_resize(self, width, height):
-        self._resize(width, height)
+        self._resize()
         self.changed()
 
     def on_mouse_press(self, x, y, button, modifiers):

@@ -14,6 +14,7 @@ import threading
 import numpy as np
 import pytest
 import viewer_camera as vc
+from conftest import frame
 
 STUB = pathlib.Path(os.environ["VIEWER_SOURCE_DIR"]) / "python" / "viewer_camera" / "_keys.pyi"
 
@@ -117,7 +118,6 @@ FLOAT_CALLS = [
 @pytest.mark.parametrize("name,call", FLOAT_CALLS, ids=[f[0] for f in FLOAT_CALLS])
 def test_float_positions_act_as_the_pixel_they_lie_in(name, call):
     with vc.Camera() as floats, vc.Camera() as whole:
-        from conftest import frame
         frame(floats)
         frame(whole)
         call(floats, 200.75, 120.5)

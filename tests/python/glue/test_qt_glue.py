@@ -10,6 +10,7 @@ import pytest
 
 binding = os.environ.get("VIEWER_QT", "PyQt6")
 QtCore = pytest.importorskip(f"{binding}.QtCore", reason=f"needs {binding}")
+QtGui = pytest.importorskip(f"{binding}.QtGui", reason=f"needs {binding}")
 QtWidgets = pytest.importorskip(f"{binding}.QtWidgets", reason=f"needs {binding}")
 
 import viewer_camera as vc  # noqa: E402
@@ -92,7 +93,6 @@ def glue_filter(widget):
 
 def glue_wheel_event(position, delta):
     Qt = QtCore.Qt
-    QtGui = __import__(f"{binding}.QtGui", fromlist=["QWheelEvent"])
     return QtGui.QWheelEvent(position, position, QtCore.QPoint(0, 0), QtCore.QPoint(0, delta),
                              Qt.MouseButton.NoButton, Qt.KeyboardModifier.NoModifier,
                              Qt.ScrollPhase.NoScrollPhase, False)

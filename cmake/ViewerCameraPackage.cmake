@@ -18,7 +18,8 @@
 # the unit tests call.
 #
 # Install components, one Debian package each (cmake/ViewerDebian.cmake):
-# runtime holds the shared libraries, dev everything a program is built with.
+# runtime holds the shared camera library, runtime_xform the transformation
+# library's, dev everything a program is built with.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -214,10 +215,16 @@ function(viewer_package_library name)
   if(NOT VIEWER_INSTALL)
     return()
   endif()
+  # The camera library's shared build is component runtime, each other
+  # library's runtime_NAME: one Debian package a soname.
+  set(runtime runtime)
+  if(NOT name STREQUAL "camera")
+    set(runtime runtime_${name})
+  endif()
   install(TARGETS ${installed} EXPORT ViewerCameraTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${runtime} NAMELINK_COMPONENT dev
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${runtime}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${name} COMPONENT dev)
 endfunction()

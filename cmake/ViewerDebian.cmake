@@ -2,8 +2,11 @@
 # The Debian packages, built by CPack's DEB generator from the install
 # components (`make deb` configures a build with BUILD_SHARED_LIBS, the
 # prefix /usr and Debian's build flags, then runs cpack):
-#   libviewer-camera<SOVERSION>  component runtime: the shared camera and
-#                                transformation libraries
+#   libviewer-camera<SOVERSION>  component runtime: the shared camera library
+#   libviewer-xform<SOVERSION>   component runtime_xform: the shared
+#                                transformation library, for programs that
+#                                call it (the camera library carries its
+#                                own copy)
 #   libviewer-camera-NAME<SOVERSION>  component adapter_NAME: one window-system
 #                                adapter's shared library, named after its
 #                                soname as Debian names library packages
@@ -55,18 +58,24 @@ if(VIEWER_PYTHON)
   list(APPEND VIEWER_DEB_COMPONENTS python)
 endif()
 get_cmake_property(installed_components COMPONENTS)
-set(VIEWER_DEB_ADAPTERS)
+# Each shared library apart from the camera library's is a package of its
+# own, named after its soname.
+set(VIEWER_DEB_LIBRARIES)
 foreach(component IN LISTS installed_components)
-  if(BUILD_SHARED_LIBS AND component MATCHES "^adapter_(.+)$")
-    set(name ${CMAKE_MATCH_1})
-    set(package libviewer-camera-${name})
+  if(BUILD_SHARED_LIBS AND component MATCHES "^(adapter|runtime)_(.+)$")
+    set(name ${CMAKE_MATCH_2})
+    if(CMAKE_MATCH_1 STREQUAL "adapter")
+      set(package libviewer-camera-${name})
+    else()
+      set(package libviewer-${name})
+    endif()
     if(name MATCHES "[0-9]$")
       string(APPEND package "-")
     endif()
     string(TOUPPER ${component} upper)
     set(VIEWER_DEB_${upper} ${package}${PROJECT_VERSION_MAJOR})
     list(APPEND VIEWER_DEB_COMPONENTS ${component})
-    list(APPEND VIEWER_DEB_ADAPTERS ${component})
+    list(APPEND VIEWER_DEB_LIBRARIES ${component})
   endif()
 endforeach()
 # The model viewer, where this build has it (VIEWER_BUILD_MODEL_VIEWER).
@@ -79,7 +88,7 @@ foreach(component IN LISTS installed_components)
   string(TOUPPER ${component} upper)
   if(component IN_LIST VIEWER_DEB_COMPONENTS)
     set(CPACK_COMPONENT_${upper}_GROUP ${component})
-  elseif(NOT component MATCHES "^(runtime|python|adapter_.*)$")
+  elseif(NOT component MATCHES "^(runtime|python|adapter_.*|runtime_.*)$")
     set(CPACK_COMPONENT_${upper}_GROUP dev)
     list(APPEND CPACK_COMPONENTS_ALL ${component})
   endif()
@@ -124,7 +133,7 @@ string(CONCAT about ${about})
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${VIEWER_DEB_RUNTIME})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "${summary} - shared libraries\n${about}\n.\nThis package holds the shared libraries.")
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "${summary} - shared library\n${about}\n.\nThis package holds the shared camera library.")
 # A shlibs file for the packages that link the libraries, and the ldconfig
 # trigger Debian runs the cache update from (CPack's generated postinst and
 # postrm call ldconfig as well).
@@ -140,7 +149,7 @@ set(CPACK_DEBIAN_DEV_DESCRIPTION "${summary} - development files\n${about}\n.\nT
 # the same version.
 if(BUILD_SHARED_LIBS)
   set(depends ${VIEWER_DEB_RUNTIME})
-  foreach(component IN LISTS VIEWER_DEB_ADAPTERS)
+  foreach(component IN LISTS VIEWER_DEB_LIBRARIES)
     string(TOUPPER ${component} upper)
     list(APPEND depends ${VIEWER_DEB_${upper}})
   endforeach()
@@ -154,16 +163,22 @@ endif()
 # that system's development package.
 set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "libglfw3-dev, libsdl2-dev")
 
-# Each adapter's package: its library, the trigger and shlibs file as for the
-# runtime package, and the camera library it calls.
-foreach(component IN LISTS VIEWER_DEB_ADAPTERS)
+# Each other library's package: its library and the trigger and shlibs file
+# as for the runtime package; an adapter depends on the camera library it
+# calls.
+foreach(component IN LISTS VIEWER_DEB_LIBRARIES)
   string(TOUPPER ${component} upper)
-  string(REGEX REPLACE "^adapter_" "" name ${component})
+  string(REGEX REPLACE "^(adapter|runtime)_" "" name ${component})
   set(CPACK_DEBIAN_${upper}_PACKAGE_NAME ${VIEWER_DEB_${upper}})
   set(CPACK_DEBIAN_${upper}_PACKAGE_SECTION libs)
-  set(CPACK_DEBIAN_${upper}_DESCRIPTION
-    "${summary} - ${name} adapter\n${about}\n.\nThis package holds the shared library that drives a camera record from a\n${name} window's events.")
-  set(CPACK_DEBIAN_${upper}_PACKAGE_DEPENDS "${VIEWER_DEB_RUNTIME} (>= ${VIEWER_DEB_VERSION})")
+  if(component MATCHES "^adapter_")
+    set(CPACK_DEBIAN_${upper}_DESCRIPTION
+      "${summary} - ${name} adapter\n${about}\n.\nThis package holds the shared library that drives a camera record from a\n${name} window's events.")
+    set(CPACK_DEBIAN_${upper}_PACKAGE_DEPENDS "${VIEWER_DEB_RUNTIME} (>= ${VIEWER_DEB_VERSION})")
+  else()
+    set(CPACK_DEBIAN_${upper}_DESCRIPTION
+      "${summary} - ${name} library\n${about}\n.\nThis package holds the shared transformation library (the 3-vector and\n4 x 4 matrix helpers the camera library is built on) for programs that\ncall it themselves.")
+  endif()
   set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/triggers)
   set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endforeach()

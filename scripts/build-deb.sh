@@ -63,10 +63,10 @@ for deb in "${debs[@]}"; do
 done
 rm -rf "$build_dir/unpacked"
 
-# The library, development and Python packages, and one per window-system
-# adapter this machine builds.
+# The libraries', development, Python and model viewer packages, and one
+# per window-system adapter this machine builds.
 packages=$(for deb in "${debs[@]}"; do dpkg-deb -f "$deb" Package; done | sort | tr '\n' ' ')
-expected="libviewer-camera-dev libviewer-camera1 model-viewer python3-viewer-camera"
+expected="libviewer-camera-dev libviewer-camera1 libviewer-xform1 model-viewer python3-viewer-camera"
 for adapter in "$build_dir"/adapters/libviewer-camera-*.so.*.*; do
     [[ -e $adapter ]] || continue
     name=$(basename "$adapter" | sed 's/^libviewer-camera-\([^.]*\)\.so\.\([0-9]*\)\..*/\1 \2/')

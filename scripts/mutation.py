@@ -93,6 +93,8 @@ MOVED = {
 ADDED = {
     "apps/model_viewer/texture_paths.cpp": 8,
     "apps/model_viewer/settings.cpp": 6,
+    "apps/model_viewer/animation.cpp": 10,
+    "apps/model_viewer/file_views.cpp": 5,
     "apps/model_viewer/mesh_files.cpp": 10,
     "apps/model_viewer/coarse_mesh.cpp": 4,
     "apps/model_viewer/large_stack.cpp": 3,

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "node_matrix.h"
+
 namespace {
 
 constexpr double kTicksPerSecondUnknown = 25.0;
@@ -30,28 +32,8 @@ constexpr double kTicksPerSecondUnknown = 25.0;
 constexpr std::size_t kSweepPoses = 32;
 constexpr double kSweepPlacements = 3e7;
 
-using Matrix = std::array<double, 16>;
-
-constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-Matrix fromAssimp(const aiMatrix4x4& m) {
-    return {m.a1, m.b1, m.c1, m.d1, m.a2, m.b2, m.c2, m.d2,
-            m.a3, m.b3, m.c3, m.d3, m.a4, m.b4, m.c4, m.d4};
-}
-
-Matrix multiply(const Matrix& a, const Matrix& b) {
-    Matrix r{};
-    for (int c = 0; c < 4; ++c) {
-        for (int row = 0; row < 4; ++row) {
-            double sum = 0.0;
-            for (int k = 0; k < 4; ++k) {
-                sum += a[k * 4 + row] * b[c * 4 + k];
-            }
-            r[c * 4 + row] = sum;
-        }
-    }
-    return r;
-}
+using Matrix = NodeMatrix;
+constexpr const Matrix& kIdentity = kIdentityMatrix;
 
 /* Translation times rotation (a unit quaternion w, x, y, z) times scale. */
 Matrix compose(const std::array<double, 3>& t, const std::array<double, 4>& q,

@@ -42,6 +42,7 @@
 #include "large_stack.h"
 #include "mesh_files.h"
 #include "model_io.h"
+#include "node_matrix.h"
 
 namespace {
 
@@ -160,29 +161,7 @@ private:
     std::streambuf* cout_;
 };
 
-/* Column-major 4 x 4 in double: the node transforms are composed in double
- * so that deep hierarchies lose nothing before the one rounding to float. */
-using Matrix = std::array<double, 16>;
-
-Matrix fromAssimp(const aiMatrix4x4& m) {
-    /* aiMatrix4x4 is row-major: a1..a4 is the first row. */
-    return {m.a1, m.b1, m.c1, m.d1, m.a2, m.b2, m.c2, m.d2,
-            m.a3, m.b3, m.c3, m.d3, m.a4, m.b4, m.c4, m.d4};
-}
-
-Matrix multiply(const Matrix& a, const Matrix& b) {
-    Matrix r{};
-    for (int c = 0; c < 4; ++c) {
-        for (int row = 0; row < 4; ++row) {
-            double sum = 0.0;
-            for (int k = 0; k < 4; ++k) {
-                sum += a[k * 4 + row] * b[c * 4 + k];
-            }
-            r[c * 4 + row] = sum;
-        }
-    }
-    return r;
-}
+using Matrix = NodeMatrix;
 
 /* The determinant of the upper 3 x 3: negative for a mirroring transform. */
 double determinant3(const Matrix& m) {
@@ -400,8 +379,7 @@ bool appendScene(const aiScene* scene, MaterialTable* materials, Animation* anim
         const aiNode* node;
         Matrix parent;
     };
-    constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    std::vector<Pending> pending{{scene->mRootNode, kIdentity}};
+    std::vector<Pending> pending{{scene->mRootNode, kIdentityMatrix}};
     while (!pending.empty()) {
         const Pending item = pending.back();
         pending.pop_back();
@@ -433,7 +411,7 @@ bool appendScene(const aiScene* scene, MaterialTable* materials, Animation* anim
 
 /* The node's transform to world coordinates: its own and its parents'. */
 Matrix worldTransform(const aiNode* node) {
-    Matrix world = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    Matrix world = kIdentityMatrix;
     for (; node != nullptr; node = node->mParent) {
         world = multiply(fromAssimp(node->mTransformation), world);
     }

@@ -36,7 +36,10 @@ void main() {
     vec4 p = view * vec4(position, 1.0);
     viewPosition = p.xyz;
     viewNormal = mat3(view) * normal; /* the view matrix is a rigid motion */
-    vertexColor = color;
+    /* Vertex colours are sRGB; lit in linear light. */
+    vec3 low = color / 12.92;
+    vec3 high = pow((color + 0.055) / 1.055, vec3(2.4));
+    vertexColor = mix(high, low, vec3(lessThanEqual(color, vec3(0.04045))));
     uv = texcoord;
     gl_Position = projection * p;
 }
@@ -52,15 +55,17 @@ void main() {
  * as points, spots or directions, with GGX's distribution and Smith's
  * visibility for metal-rough materials and Blinn-Phong's lobe for Phong
  * ones. The result goes through a tone curve that is straight up to 0.8
- * and rolls off towards 1 above, so that colours in the usual range show
+ * and rolls off towards 1 above (see toneCurve), so that colours in the usual range show
  * as the file gives them and highlights do not clip, then is encoded as
- * sRGB. Vertex colours and colour textures are sRGB, decoded before use.
+ * sRGB. Vertex colours and colour textures are sRGB: the vertex shader
+ * decodes the one, the texture units the other.
  *
  * Normal maps are read in a frame made from the screen-space derivatives
  * of position and texture coordinates, so no tangents are needed; the
  * texture coordinates arrive with t down the image and are turned back to
  * assimp's (up) for the frame, the green channel pointing up the image. */
 constexpr const char* kFragmentShader = R"(#version 330 core
+FEATURES
 in vec3 viewPosition;
 in vec3 viewNormal;
 in vec3 vertexColor;
@@ -88,7 +93,7 @@ uniform sampler2D normalTexture;
 uniform sampler2D metalRoughTexture;
 uniform sampler2D emissiveTexture;
 uniform sampler2D occlusionTexture;
-uniform sampler2DArray studio;
+uniform sampler3D studio;
 const int kMaxLights = 8;
 uniform int lightCount;
 uniform vec4 lightVector[kMaxLights];   /* w 1: a position, w 0: the way to the light */
@@ -100,35 +105,51 @@ uniform float frameScale;               /* world units per view unit */
 out vec4 fragColor;
 const float kPi = 3.14159265358979;
 const int kRoughnessSteps = ROUGHNESS_STEPS;
-vec3 decodeSrgb(vec3 c) {
-    vec3 low = c / 12.92;
-    vec3 high = pow((c + 0.055) / 1.055, vec3(2.4));
-    return mix(high, low, vec3(lessThanEqual(c, vec3(0.04045))));
-}
+/* sRGB's curve by square roots (within a code value of the power law),
+ * which a software driver takes far faster than pow. */
 vec3 encodeSrgb(vec3 linear) {
-    vec3 low = linear * 12.92;
-    vec3 high = 1.055 * pow(linear, vec3(1.0 / 2.4)) - 0.055;
-    return mix(high, low, vec3(lessThanEqual(linear, vec3(0.0031308))));
+    vec3 r1 = sqrt(linear), r2 = sqrt(r1), r3 = sqrt(r2);
+    vec3 high = 0.662002687 * r1 + 0.684122060 * r2 - 0.323583601 * r3 - 0.0225411470 * linear;
+    return mix(high, linear * 12.92, vec3(lessThanEqual(linear, vec3(0.0031308))));
 }
+/* Straight up to the knee, then a shoulder t / (1 + t) that meets it with
+ * the same slope and approaches 1. */
 vec3 toneCurve(vec3 x) {
     const float knee = 0.8;
-    vec3 above = knee + (1.0 - knee) * (1.0 - exp(-(x - knee) / (1.0 - knee)));
-    return mix(x, above, vec3(greaterThan(x, vec3(knee))));
+    vec3 t = max(x - knee, 0.0) / (1.0 - knee);
+    return min(x, vec3(knee)) + (1.0 - knee) * t / (1.0 + t);
+}
+/* The studio image's coordinates of a direction: longitude and colatitude
+ * by polynomial fits (within a hundredth of a texel of the 64 x 32
+ * images), far cheaper than atan and acos for a driver that shades in
+ * software. */
+float fastAtan2(float y, float x) {
+    float ax = abs(x), ay = abs(y);
+    float r = min(ax, ay) / max(max(ax, ay), 1e-20);
+    float s = r * r;
+    float a = ((-0.0464964749 * s + 0.15931422) * s - 0.327622764) * s * r + r;
+    a = ay > ax ? 1.57079637 - a : a;
+    a = x < 0.0 ? 3.14159274 - a : a;
+    return y < 0.0 ? -a : a;
+}
+float fastAcos(float x) {
+    float ax = abs(x);
+    float a = sqrt(1.0 - ax) * (((-0.0187293 * ax + 0.0742610) * ax - 0.2121144) * ax + 1.5707288);
+    return x < 0.0 ? 3.14159274 - a : a;
 }
 vec2 studioUv(vec3 d) {
-    float longitude = abs(d.x) + abs(d.z) > 1e-6 ? atan(d.x, -d.z) : 0.0;
-    return vec2(longitude / (2.0 * kPi) + 0.5, acos(clamp(d.y, -1.0, 1.0)) / kPi);
+    float longitude = fastAtan2(d.x, -d.z);
+    return vec2(longitude / (2.0 * kPi) + 0.5, fastAcos(clamp(d.y, -1.0, 1.0)) / kPi);
 }
+/* The images are the slices of one 3D texture, so that its filtering
+ * blends two roughness steps in one fetch; a slice is read alone at its
+ * centre. */
 vec3 studioMatte(vec3 n) {
-    return texture(studio, vec3(studioUv(n), float(kRoughnessSteps))).rgb;
+    return texture(studio, vec3(studioUv(n), (float(kRoughnessSteps) + 0.5) / float(kRoughnessSteps + 1))).rgb;
 }
 vec3 studioMirror(vec3 r, float roughness) {
-    float step = roughness * float(kRoughnessSteps - 1);
-    float below = floor(step);
-    vec2 at = studioUv(r);
-    vec3 a = texture(studio, vec3(at, below)).rgb;
-    vec3 b = texture(studio, vec3(at, min(below + 1.0, float(kRoughnessSteps - 1)))).rgb;
-    return mix(a, b, step - below);
+    float slice = roughness * float(kRoughnessSteps - 1) + 0.5;
+    return texture(studio, vec3(studioUv(r), slice / float(kRoughnessSteps + 1))).rgb;
 }
 vec2 specularReflectance(float roughness, float cosView) {
     const vec4 c0 = vec4(-1.0, -0.0275, -0.572, 0.022);
@@ -137,6 +158,7 @@ vec2 specularReflectance(float roughness, float cosView) {
     float a004 = min(r.x * r.x, exp2(-9.28 * cosView)) * r.x + r.y;
     return vec2(-1.04, 1.04) * a004 + r.zw;
 }
+#if FILE_LIGHTS
 /* The light i reaching the point: its colour over its falloff, and the way
  * to it. */
 vec3 lightAt(int i, vec3 p, out vec3 toLight) {
@@ -158,19 +180,21 @@ vec3 lightAt(int i, vec3 p, out vec3 toLight) {
     }
     return c;
 }
+#endif
 void main() {
     if (kind == 2) {
         fragColor = vec4(0.08, 0.08, 0.09, 1.0);
         return;
     }
-    vec4 base = vec4(decodeSrgb(vertexColor), 1.0) * baseFactor;
+    vec4 base = vec4(vertexColor, 1.0) * baseFactor;
     if (hasBase) {
-        vec4 texel = texture(baseTexture, uv);
-        base *= vec4(decodeSrgb(texel.rgb), texel.a);
+        base *= texture(baseTexture, uv); /* stored as sRGB, read linear */
     }
+#if ALPHA_MASKS
     if (alphaMode == 1 && base.a < alphaCutoff) {
         discard;
     }
+#endif
     vec3 n = viewNormal;
     bool hasVertexNormal = dot(n, n) >= 1e-12;
     if (!hasVertexNormal && kind == 1) {
@@ -192,6 +216,7 @@ void main() {
         n = -n;
     }
     n = normalize(n);
+#if NORMAL_MAPS
     if (hasNormal && kind == 0) {
         vec2 st = vec2(uv.x, 1.0 - uv.y);
         vec3 dp1 = dFdx(viewPosition), dp2 = dFdy(viewPosition);
@@ -207,6 +232,7 @@ void main() {
             n = dot(bent, bent) > 0.0 ? normalize(bent) : n;
         }
     }
+#endif
     float cosView = max(dot(n, toEye), 1e-4);
     vec3 mirror = reflect(-toEye, n);
     float occlusion = 1.0;
@@ -234,6 +260,7 @@ void main() {
     vec3 specularWeight = shading == 0 ? reflectance * ab.x + ab.y : reflectance;
     vec3 color = (diffuseColor * studioMatte(n) + studioMirror(mirror, roughness) * specularWeight) *
                  occlusion;
+#if FILE_LIGHTS
     float a2 = roughness * roughness * roughness * roughness;
     for (int i = 0; i < lightCount; ++i) {
         vec3 toLight;
@@ -257,9 +284,10 @@ void main() {
         }
         color += (diffuseColor / kPi + specular) * light * cosLight;
     }
+#endif
     vec3 emissive = emissiveFactor;
     if (hasEmissive) {
-        emissive *= decodeSrgb(texture(emissiveTexture, uv).rgb);
+        emissive *= texture(emissiveTexture, uv).rgb;
     }
     color += emissive;
     vec3 shown = encodeSrgb(toneCurve(max(color, vec3(0.0))));
@@ -352,19 +380,20 @@ GLuint uploadTexture(const Image& image, GLint largestSide) {
     return texture;
 }
 
-/* The studio's prefiltered images as one array texture, a layer each. */
+/* The studio's prefiltered images as the slices of one 3D texture. */
 GLuint uploadStudio() {
     const std::vector<float> layers = prefilteredStudio();
     GLuint texture = 0;
     glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGB16F, kStudioWidth, kStudioHeight, kStudioLayers, 0,
-                 GL_RGB, GL_FLOAT, layers.data());
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    glBindTexture(GL_TEXTURE_3D, texture);
+    glTexImage3D(GL_TEXTURE_3D, 0, GL_RGB16F, kStudioWidth, kStudioHeight, kStudioLayers, 0, GL_RGB,
+                 GL_FLOAT, layers.data());
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_3D, 0);
     return texture;
 }
 
@@ -420,9 +449,25 @@ void Renderer::uploadPositions(const Model& model, const ModelFrame& frame) {
 }
 
 bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* error) {
+    /* The file's lights, normal maps and cut-outs are compiled in only for
+     * a model that has them: the driver compiles (and a software one runs)
+     * the smaller program faster. */
+    const bool normalMaps = std::any_of(model.materials.begin(), model.materials.end(),
+                                        [](const Material& m) { return m.normalTexture >= 0; });
+    /* A program that may discard loses the early depth test, so it is
+     * compiled only for a model with a cut-out to make: glTF's MASK, or a
+     * texture whose alpha may cut. */
+    const bool alphaMasks =
+        std::any_of(model.materials.begin(), model.materials.end(), [](const Material& m) {
+            return m.alpha == AlphaMode::Mask && (m.baseTexture >= 0 || m.baseColor[3] < 1.0f);
+        });
     std::string fragment = kFragmentShader;
-    const std::string steps = "ROUGHNESS_STEPS";
+    const std::string steps = "ROUGHNESS_STEPS", features = "FEATURES";
     fragment.replace(fragment.find(steps), steps.size(), std::to_string(kRoughnessSteps));
+    fragment.replace(fragment.find(features), features.size(),
+                     std::string("#define FILE_LIGHTS ") + (model.lights.empty() ? "0" : "1") +
+                         "\n#define NORMAL_MAPS " + (normalMaps ? "1" : "0") +
+                         "\n#define ALPHA_MASKS " + (alphaMasks ? "1" : "0"));
     program_ = linkProgram(kVertexShader, fragment.c_str(), error);
     if (program_ == 0) {
         return false;
@@ -544,11 +589,17 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
         }
     }
     blendOrder_.clear();
+    opaqueOrder_.clear();
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         if (materials_[std::size_t(parts_[i].material)].alpha == AlphaMode::Blend) {
             blendOrder_.push_back({i, 0.0f});
+        } else {
+            opaqueOrder_.push_back(i);
         }
     }
+    std::stable_sort(
+        opaqueOrder_.begin(), opaqueOrder_.end(),
+        [this](std::size_t a, std::size_t b) { return parts_[a].material < parts_[b].material; });
     indexCount_ = GLsizei(model.indices.size());
     lineIndexCount_ = GLsizei(model.lineIndices.size());
     pointIndexCount_ = GLsizei(model.pointIndices.size());
@@ -636,6 +687,7 @@ void Renderer::swap(Renderer& other) noexcept {
     parts_.swap(other.parts_);
     materials_.swap(other.materials_);
     blendOrder_.swap(other.blendOrder_);
+    opaqueOrder_.swap(other.opaqueOrder_);
     std::swap(lights_, other.lights_);
     std::swap(lightCount_, other.lightCount_);
     std::swap(frameScale_, other.frameScale_);
@@ -718,10 +770,16 @@ void Renderer::drawSurfaces(const float view[16]) const {
         useMaterial(Material{});
         return;
     }
-    for (const SurfacePart& part : parts_) {
-        if (materials_[std::size_t(part.material)].alpha != AlphaMode::Blend) {
-            drawPart(part);
+    /* The opaque parts by material, so that each material's uniforms and
+     * textures are set once a frame. */
+    int current = -1;
+    for (const std::size_t index : opaqueOrder_) {
+        const SurfacePart& part = parts_[index];
+        if (part.material != current) {
+            useMaterial(materials_[std::size_t(part.material)]);
+            current = part.material;
         }
+        drawInBatches(part.firstIndex, part.indexCount);
     }
     if (!blendOrder_.empty()) {
         /* Blended parts after the opaque ones, the farthest first, each
@@ -792,7 +850,7 @@ void Renderer::draw(const float view[16], const float projection[16], bool ortho
     glUniform1i(locations_.orthographic, orthographic ? 1 : 0);
     useLights(view);
     glActiveTexture(GL_TEXTURE0 + kStudioUnit);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, studio_);
+    glBindTexture(GL_TEXTURE_3D, studio_);
     glBindVertexArray(vertexArray_);
     if (edges_) {
         /* The surfaces a little behind their own edges, so that the lines

@@ -132,6 +132,7 @@ private:
     std::vector<Material> materials_;
     /* The blended parts, sorted again each frame in place. */
     mutable std::vector<BlendItem> blendOrder_;
+    std::vector<std::size_t> opaqueOrder_; /* the other parts, by material */
     PlacedLight lights_[kMaxLights] = {};
     int lightCount_ = 0;
     float frameScale_ = 1.0f;

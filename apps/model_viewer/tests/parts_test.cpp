@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 /*
  * parts_test.cpp: the model viewer's loader, picking hierarchy, bookmark
- * file and texture lookup, in-process (no display). The program as a whole is driven by
+ * file, texture lookup, configuration file, animation poses and the
+ * file's cameras, in-process (no display). The program as a whole is driven by
  * viewer_test.cpp.
  *
  * Models come from the assimp-testmodels package; small fixtures that show
@@ -25,6 +26,8 @@
 
 #include "bookmarks.h"
 #include "bvh.h"
+#include "file_views.h"
+#include "gltf_fixture.h"
 #include "model.h"
 #include "ray_reference.h"
 #include "settings.h"
@@ -55,21 +58,6 @@ private:
     std::string path_;
 };
 
-std::string base64(const std::string& bytes) {
-    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        unsigned v = unsigned(std::uint8_t(bytes[i])) << 16;
-        v |= i + 1 < bytes.size() ? unsigned(std::uint8_t(bytes[i + 1])) << 8 : 0u;
-        v |= i + 2 < bytes.size() ? unsigned(std::uint8_t(bytes[i + 2])) : 0u;
-        out += digits[(v >> 18) & 63];
-        out += digits[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? digits[(v >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? digits[v & 63] : '=';
-    }
-    return out;
-}
-
 /* One triangle (0,0,0) (1,0,0) (0,1,0) in a mesh placed by a child node
  * (scaled by 2, then moved by 10 along x) under a parent moved by 5 along z. */
 std::string placedTriangleGltf() {
@@ -83,7 +71,7 @@ std::string placedTriangleGltf() {
                 "min": [0, 0, 0], "max": [1, 1, 0]}],
  "bufferViews": [{"buffer": 0, "byteLength": 36}],
  "buffers": [{"byteLength": 36, "uri": "data:application/octet-stream;base64,)" +
-           base64(data) + R"("}]})";
+           base64Of(data) + R"("}]})";
 }
 
 TEST(ModelLoader, PlacesMeshesByTheirNodesAndBoxesThePlacedVertices) {
@@ -359,6 +347,91 @@ TEST(ConfigFile, TakesEachGoodLineAndNamesEachOtherOnce) {
     std::vector<std::string> warnings;
     readConfig(dir.path() + "/none", &untouched, &warnings);
     EXPECT_TRUE(warnings.empty()) << "a missing file is no error";
+}
+
+/* ---- Animation poses ----------------------------------------------------- */
+
+/* The y of each vertex of `model` posed at `seconds` of its first clip. */
+std::vector<float> posedHeights(const Model& model, double seconds) {
+    std::vector<float> positions(model.positions.size()), normals(model.positions.size());
+    model.animation->pose(0, seconds, &positions, &normals);
+    std::vector<float> heights;
+    for (std::size_t v = 1; v < positions.size(); v += 3) {
+        heights.push_back(positions[v]);
+    }
+    std::sort(heights.begin(), heights.end());
+    return heights;
+}
+
+TEST(Animation, AMorphWeightsKeysAndASkinsBonesPlaceTheVerticesAsTheFileSays) {
+    TempDir dir;
+    /* A square 0.5 wide from y = 0 to 0.5 whose target raises its top
+     * edge by 0.5, its weight keyed 0 at 0 s and 1 at 2 s, the node moved
+     * 3 along y. */
+    GltfMesh square = gltfSquare(0.5f);
+    square.at[1] = 3.25f;
+    square.targets = {{0, 0, 0, 0, 0, 0, 0, 0.5f, 0, 0, 0.5f, 0}};
+    const std::string path =
+        dir.file("rising.gltf",
+                 gltfText({square},
+                          ",\"animations\":[{\"channels\":[{\"sampler\":0,\"target\":{\"node\":0,"
+                          "\"path\":\"weights\"}}],\"samplers\":[{\"input\":@0,\"output\":@1}]}]",
+                          "", {{0.0f, 2.0f}, {0.0f, 1.0f}}));
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(path, &model, &error)) << error;
+    ASSERT_NE(model.animation, nullptr);
+    EXPECT_DOUBLE_EQ(model.animation->duration(0), 2.0);
+    struct Case {
+        double seconds, top;
+    };
+    for (const Case& c : {Case{0, 3.5}, Case{0.5, 3.625}, Case{1, 3.75}, Case{2, 4}, Case{9, 4}}) {
+        SCOPED_TRACE(c.seconds);
+        const std::vector<float> heights = posedHeights(model, c.seconds);
+        EXPECT_NEAR(heights.front(), 3.0, 1e-6) << "the bottom edge moved";
+        EXPECT_NEAR(heights.back(), c.top, 1e-5);
+    }
+    /* The box holds the highest pose. */
+    EXPECT_NEAR(model.box[3], 4.0, 1e-5);
+
+    /* simple_skin: a strip 2 high whose joints' inverse bind matrices
+     * shift it 0.5 along -x at rest; the upper joint turns about z. */
+    Model skin;
+    ASSERT_TRUE(loadModel(testModel("glTF2/simple_skin/simple_skin.gltf"), &skin, &error)) << error;
+    ASSERT_NE(skin.animation, nullptr);
+    std::vector<float> rest(skin.positions.size()), normals(skin.positions.size());
+    skin.animation->pose(0, 0.0, &rest, &normals);
+    for (std::size_t v = 0; v < rest.size(); v += 3) {
+        EXPECT_NEAR(rest[v], skin.positions[v] - 0.5f, 1e-5) << "vertex " << v / 3;
+        EXPECT_NEAR(rest[v + 1], skin.positions[v + 1], 1e-5) << "vertex " << v / 3;
+    }
+    const std::vector<float> turned = posedHeights(skin, 1.5);
+    EXPECT_LT(turned.back(), 1.95f) << "the upper joint did not turn the strip's top down";
+}
+
+/* ---- The file's cameras -------------------------------------------------- */
+
+TEST(FileCamera, IsTheViewItsNodeAndAnglesMakeOnTheCanvas) {
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(testModel("glTF2/cameras/Cameras.gltf"), &model, &error)) << error;
+    ASSERT_EQ(model.cameras.size(), 2u);
+    CamView view;
+    /* Camera 0: at its node (0.5, 0.5, 3), looking down -z, 0.7 rad up
+     * the canvas; camera 1: orthographic, 1 either side across it. */
+    ASSERT_TRUE(fileCameraView(model, 0, 400, 300, &view));
+    EXPECT_EQ(view.projection, 'p');
+    EXPECT_NEAR(view.eye[0], 0.5, 1e-6);
+    EXPECT_NEAR(view.eye[2], 3.0, 1e-6);
+    EXPECT_NEAR(view.center[0], 0.5, 1e-6);
+    EXPECT_LT(view.center[2], view.eye[2]);
+    EXPECT_NEAR(view.winTop / view.zNear, std::tan(0.35), 1e-6);
+    EXPECT_NEAR(view.winRight / view.winTop, 400.0 / 300.0, 1e-9);
+    ASSERT_TRUE(fileCameraView(model, 1, 400, 300, &view));
+    EXPECT_EQ(view.projection, 'o');
+    EXPECT_NEAR(view.winRight, 1.0, 1e-6);
+    EXPECT_NEAR(view.winTop, 0.75, 1e-6);
+    EXPECT_FALSE(fileCameraView(model, 2, 400, 300, &view));
 }
 
 }  // namespace

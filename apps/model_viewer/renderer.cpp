@@ -730,22 +730,52 @@ void Renderer::useMaterial(const Material& m) const {
     }
 }
 
-/* A large mesh is drawn a batch at a time, each handed to the driver
- * before the next is sent: a renderer that bins a frame's triangles before
- * it rasterizes them (as software ones do) then holds one batch's worth,
- * not the whole mesh's, and can rasterize one batch while the next is
- * shaded. */
-void Renderer::drawInBatches(std::uint32_t firstIndex, std::uint32_t indexCount) const {
-    constexpr std::uint32_t kBatchIndices = 3 * 65536;
-    for (std::uint32_t done = 0; done < indexCount; done += kBatchIndices) {
-        const std::uint32_t count = std::min(kBatchIndices, indexCount - done);
-        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(std::uintptr_t(firstIndex + done) *
-                                                     sizeof(std::uint32_t)));
-        if (indexCount > kBatchIndices) {
-            glFlush();
+namespace {
+
+/* Triangles (or points) handed to the driver at a time. */
+constexpr std::uint32_t kBatchElements = 3 * 65536;
+/* Batches the driver may hold at once before the next waits. */
+constexpr int kBatchesInFlight = 2;
+
+/* A large draw goes to the driver a batch at a time, and each batch waits
+ * until the one kBatchesInFlight before it is done: a renderer that bins a
+ * frame's triangles before it rasterizes them (as software ones do) then
+ * holds a few batches, not the whole mesh, however far its rasterizing
+ * falls behind, and still shades one batch while it rasterizes another.
+ * draw(first, count) issues one batch. */
+template <typename Draw>
+void drawBatched(std::uint32_t first, std::uint32_t count, Draw draw) {
+    if (count <= kBatchElements) {
+        draw(first, count);
+        return;
+    }
+    GLsync fences[kBatchesInFlight] = {};
+    int next = 0;
+    for (std::uint32_t done = 0; done < count; done += kBatchElements) {
+        if (fences[next] != nullptr) {
+            glClientWaitSync(fences[next], GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(10) * 1000000000);
+            glDeleteSync(fences[next]);
+        }
+        draw(first + done, std::min(kBatchElements, count - done));
+        fences[next] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        next = (next + 1) % kBatchesInFlight;
+    }
+    for (GLsync fence : fences) {
+        if (fence != nullptr) {
+            glDeleteSync(fence);
         }
     }
+}
+
+}  // namespace
+
+void Renderer::drawInBatches(std::uint32_t firstIndex, std::uint32_t indexCount) const {
+    drawBatched(firstIndex, indexCount, [](std::uint32_t first, std::uint32_t count) {
+        glDrawElements(
+            GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
+    });
 }
 
 /* The coarse list in place of the element buffer's triangles. */
@@ -878,9 +908,9 @@ void Renderer::draw(const float view[16], const float projection[16], bool ortho
     glDrawElements(GL_POINTS, pointIndexCount_, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(lineStart + std::uintptr_t(lineIndexCount_) *
                                                                  sizeof(std::uint32_t)));
-    if (cloudPointCount_ > 0) {
-        glDrawArrays(GL_POINTS, 0, cloudPointCount_);
-    }
+    drawBatched(0, std::uint32_t(cloudPointCount_), [](std::uint32_t first, std::uint32_t count) {
+        glDrawArrays(GL_POINTS, GLint(first), GLsizei(count));
+    });
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
 }

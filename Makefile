@@ -10,7 +10,7 @@
 #                  a floor that draws the same picture, on a virtual X server
 #   make fuzz      the fuzz targets, each for FUZZ_SECONDS: the description-file
 #                  loader, the camera's view parser, and the camera library
-#                  through its public interface
+#                  through its public interface (make fuzz-camera: that one alone)
 #   make deb       the Debian packages of the camera library and its Python
 #                  module, in $(BUILD)-deb, checked by building against them
 #                  and by lintian
@@ -20,7 +20,7 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 120
 SNAPSHOT   ?= $(CURDIR)/viewer.png
 
-.PHONY: run test sanitize tsan bench measure fuzz deb deps configure build format-check clean
+.PHONY: run test sanitize tsan bench measure fuzz fuzz-build fuzz-camera deb deps configure build format-check clean
 
 deps:
 	@scripts/install-deps.sh
@@ -90,15 +90,23 @@ measure: configure
 	@scripts/with-xvfb.sh $(BUILD)/bench/viewer/startup_measure $(BUILD)/app/viewer \
 	    $(BUILD)/bench/viewer/lit_block_window $(BUILD)/bench/viewer/minimal_gl_window data
 
-fuzz:
+# The fuzz build makes only the fuzz targets: the rest of its tree (the
+# installed archives' hidden-symbol step among it) is not what is fuzzed.
+fuzz-build:
 	@scripts/install-deps.sh --fuzz
 	@CXX=clang++ CC=clang cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIEWER_FUZZ=ON >/dev/null
-	@cmake --build $(BUILD)-fuzz -j $(JOBS) -- --no-print-directory
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target led_fuzz view_fuzz camera_fuzz -- --no-print-directory
 	@mkdir -p fuzz/corpus-work fuzz/view-corpus-work fuzz/camera-corpus-work
+
+fuzz: fuzz-build
 	$(BUILD)-fuzz/fuzz/led_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 \
 	    fuzz/corpus-work fuzz/corpus
 	$(BUILD)-fuzz/fuzz/view_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=1024 -timeout=5 \
 	    fuzz/view-corpus-work fuzz/view-corpus
+	@$(MAKE) --no-print-directory fuzz-camera
+
+# The camera library's public interface alone (CI runs it for a minute).
+fuzz-camera: fuzz-build
 	$(BUILD)-fuzz/fuzz/camera_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 \
 	    fuzz/camera-corpus-work fuzz/camera-corpus
 

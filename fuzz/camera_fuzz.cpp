@@ -13,7 +13,11 @@
  *     finite, positive width and height, and a view a renderer can use:
  *     0 < near < far, eye and center apart, up not along the line of sight.
  *     A fresh record has no such view; once its depth range or its look has
- *     been sound, no call may leave it unsound;
+ *     been sound, no call may leave it unsound. Near is always resolvably
+ *     below far, a fresh record's too (glOrtho refuses them equal), and a
+ *     look once sound is one gluLookAt's own double arithmetic turns into a
+ *     rotation (drawable.h: no difference, square or root overflows, no
+ *     length it divides by vanishes);
  *   - camGetView reports what the other getters do, and a sound view it
  *     gives is written as text and read back bit for bit;
  *   - a canvas without one has its getters write nothing;
@@ -21,7 +25,13 @@
  *   - no call but camCreate allocates.
  * The calls' own results are checked too: matrices, rays and projected
  * points finite, a ray's direction of unit length, an interpolation's ends
- * exact and every view it gives taken, a parsed view taken.
+ * exact and every view it gives taken, a parsed view taken. A projection
+ * matrix given, double or float, is invertible in its own type and maps
+ * near and far to the ends of its clip range and the center inside it
+ * (drawable.h). A motion by an amount and its opposite, where no limit
+ * stopped it, give the view back within camera.h's bound: 1e-12 of its size
+ * plus 2^-40 of the largest distance from the origin of its eye, its center
+ * and the point a dolly scales about (for a pan, of where they moved to).
  * A broken promise aborts, which libFuzzer reports with the input.
  * Every input ends by destroying the records it made.
  */
@@ -29,6 +39,7 @@
 
 #include <sanitizer/allocator_interface.h>
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -37,6 +48,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#include "tests/camera/drawable.h"
 
 namespace {
 
@@ -325,6 +338,14 @@ void checkView(int index, const Seen& seen, bool called) {
     }
     depthSeenSound[index] = depthSeenSound[index] || depthIsSound(v[4], v[5], promised);
     lookSeenSound[index] = lookSeenSound[index] || lookIsSound(v, promised);
+    if (!drawable::depthIsApart(v[4], v[5])) {
+        broken("near is not resolvably below far", index);
+    }
+    if (lookSeenSound[index]) {
+        if (const char* why = drawable::whyLookAtFails(&v[6], &v[9], &v[12])) {
+            broken(why, index);
+        }
+    }
     const CamView& view = seen.view;
     double fromView[15];
     viewValues(view, fromView);
@@ -406,6 +427,22 @@ void matrices(Input& in, void* canvas, int index) {
     }
     if (actedf ? !finiteMatrix(f) : !unwrittenBytes(f, 16)) {
         broken("the float projection matrix", index);
+    }
+    const double* v = seen.values;
+    const bool perspective = seen.modes[0] == 'p';
+    const double centerDistance = std::hypot(std::hypot(v[9] - v[6], v[10] - v[7]), v[11] - v[8]);
+    if (acted) {
+        if (const char* why =
+                drawable::whyProjectionFails(m, perspective, clip, v[4], v[5], centerDistance)) {
+            broken(why, index);
+        }
+    }
+    if (actedf) {
+        if (const char* why =
+                drawable::whyProjectionFails(f, perspective, clip, v[4], v[5], centerDistance)) {
+            std::fprintf(stderr, "camera_fuzz: the float matrix\n");
+            broken(why, index);
+        }
     }
 }
 
@@ -510,7 +547,8 @@ bool takeable(const CamView& view) {
     double v[15];
     viewValues(view, v);
     return allFinite(v, 15) && (view.projection == 'p' || view.projection == 'o') &&
-           v[1] - v[0] > 0.0 && v[3] - v[2] > 0.0 && soundView(v, margin);
+           v[1] - v[0] > 0.0 && v[3] - v[2] > 0.0 && soundView(v, margin) &&
+           drawable::whyLookAtFails(view.eye, view.center, view.up) == nullptr;
 }
 
 void setView(Input& in, void* canvas, int index) {
@@ -922,7 +960,8 @@ void viewport(void* canvas, int index, int width, int height) {
 
 /* One zoom at a pixel, or a zoom in and out there, which gives each edge
  * back within camera.h's figure: 1e-12 of the window's size plus 4.5e-16
- * of the largest edge's distance from the origin. */
+ * of the largest edge's distance from the origin, unless field-of-view
+ * limits are set, which may stop either zoom. */
 void zoomAt(Input& in, void* canvas, int index) {
     const int x = in.integer();
     const int y = in.integer();
@@ -938,6 +977,11 @@ void zoomAt(Input& in, void* canvas, int index) {
     }
     camZoomAt(canvas, x, y, 0);
     const Window back = windowOf(canvas);
+    CamLimits limits = {0.0, 0.0, 0.0, 0.0, 0.0, 180.0};
+    camGetLimits(canvas, &limits);
+    if (limits.minFieldOfView > 0.0 || limits.maxFieldOfView < 180.0) {
+        return;
+    }
     const double* s = start.edges;
     double largest = 0;
     for (double edge : start.edges) {
@@ -983,6 +1027,216 @@ void events(Input& in, void* canvas, int index, int which) {
     }
 }
 
+/* A view's eye and center, and the distance between them. */
+double largestPlace(const CamView& v) {
+    return std::fmax(largest3(v.eye), largest3(v.center));
+}
+
+double distanceOf(const CamView& v) {
+    return std::hypot(std::hypot(v.center[0] - v.eye[0], v.center[1] - v.eye[1]),
+                      v.center[2] - v.eye[2]);
+}
+
+/* How far from the center the point under canvas position (x, y) at the
+ * center's depth lies, at most: the pixels from the center's own pixel
+ * over the pixels a world unit spans there, along the view's right and up
+ * (camProject of the center and of points beside it). Infinite when the
+ * projections give nothing to go by. */
+double offsetUnder(void* canvas, const CamView& v, double x, double y) {
+    double sight[3] = {v.center[0] - v.eye[0], v.center[1] - v.eye[1], v.center[2] - v.eye[2]};
+    double f[3];
+    double side[3];
+    double right[3];
+    double up[3];
+    if (!drawable::normalised(sight, f)) {
+        return HUGE_VAL;
+    }
+    drawable::cross3(f, v.up, side);
+    if (!drawable::normalised(side, right)) {
+        return HUGE_VAL;
+    }
+    drawable::cross3(right, f, up);
+    const double step = distanceOf(v);
+    double cx = 0.0;
+    double cy = 0.0;
+    camProject(canvas, v.center, &cx, &cy, nullptr);
+    double along[2];
+    const double* directions[2] = {right, up};
+    for (int k = 0; k < 2; ++k) {
+        const double point[3] = {v.center[0] + step * directions[k][0],
+                                 v.center[1] + step * directions[k][1],
+                                 v.center[2] + step * directions[k][2]};
+        double px = 0.0;
+        double py = 0.0;
+        camProject(canvas, point, &px, &py, nullptr);
+        along[k] = std::hypot(px - cx, py - cy) / step;
+    }
+    if (!(along[0] > 0.0) || !(along[1] > 0.0)) {
+        return HUGE_VAL;
+    }
+    return std::fabs(x - cx) / along[0] + std::fabs(y - cy) / along[1];
+}
+
+/* Whether `now` is `start` within camera.h's bound for a motion and its
+ * opposite: eye and center within 1e-12 of the view's size plus 2^-40 of
+ * `spread`, both times `condition`, the direction of up within that over
+ * the view's size (radians, as it subtends at the eye), the
+ * window and the depth range within 1e-12 of their sizes plus 2^-40 of
+ * their own distances from 0. */
+bool backWithin(const CamView& now, const CamView& start, double spread, double condition) {
+    const double place = (1e-12 * distanceOf(start) + 0x1p-40 * spread) * condition;
+    const double turn = place / distanceOf(start);
+    const double upSize = largest3(start.up);
+    const double nowUpSize = largest3(now.up);
+    for (int i = 0; i < 3; ++i) {
+        if (!(std::fabs(now.eye[i] - start.eye[i]) <= place) ||
+            !(std::fabs(now.center[i] - start.center[i]) <= place) ||
+            !(std::fabs(now.up[i] / nowUpSize - start.up[i] / upSize) <= turn)) {
+            return false;
+        }
+    }
+    const double window = std::fmax(start.winRight - start.winLeft, start.winTop - start.winBottom);
+    const double edges[4][2] = {{now.winLeft, start.winLeft},
+                                {now.winRight, start.winRight},
+                                {now.winBottom, start.winBottom},
+                                {now.winTop, start.winTop}};
+    for (const auto& edge : edges) {
+        if (!(std::fabs(edge[0] - edge[1]) <= 1e-12 * window + 0x1p-40 * std::fabs(edge[1]))) {
+            return false;
+        }
+    }
+    return std::fabs(now.zNear - start.zNear) <= 1e-12 * start.zFar &&
+           std::fabs(now.zFar - start.zFar) <= 1e-12 * start.zFar;
+}
+
+CamView viewOf(void* canvas) {
+    CamView v;
+    std::memset(&v, 0, sizeof v);
+    camGetView(canvas, &v);
+    return v;
+}
+
+/* A motion by an amount and its opposite on a record with damping off (it
+ * would spread them over time). The opposite must act when the motion did,
+ * and, where no limit stopped the motion, give the view back within the
+ * bound. Orbits and twists are paired in trackball style only: turntable
+ * style levels the camera on its first turn. */
+void motionPair(Input& in, void* canvas, int index) {
+    double halfLife = 0.0;
+    int style = CAM_ORBIT_TRACKBALL;
+    camGetDamping(canvas, &halfLife);
+    camGetOrbitStyle(canvas, &style);
+    const int kind = in.byte() % 5;
+    const double a =
+        in.byte() % 2 ? in.number() : std::ldexp(1.0 + in.byte() / 256.0, int(in.byte() % 24) - 12);
+    const double b = in.byte() % 2 ? in.number() : 8.0 * in.byte() - 512.0;
+    const double c = in.byte() % 2 ? in.number() : 4.0 * in.byte() - 200.0;
+    if (!hasRecord[index] || halfLife > 0.0 ||
+        ((kind == 0 || kind == 4) && style != CAM_ORBIT_TRACKBALL)) {
+        return;
+    }
+    const CamView start = viewOf(canvas);
+    const Seen before = look(canvas);
+    int acted = 0;
+    double reach = largestPlace(start);
+    double lever = 0.0; /* how far the motion reaches from the center */
+    switch (kind) {
+        case 0:
+            acted = camOrbitBy(canvas, b, c);
+            break;
+        case 1:
+            acted = camPanBy(canvas, b, c);
+            break;
+        case 2:
+            acted = camDollyBy(canvas, a);
+            break;
+        case 3:
+            lever = offsetUnder(canvas, start, b, c);
+            reach = std::fmax(reach, largest3(start.center) + lever);
+            acted = camDollyAt(canvas, b, c, a);
+            break;
+        default:
+            acted = camTwistBy(canvas, b);
+            break;
+    }
+    if (!acted) {
+        if (!(look(canvas) == before)) {
+            broken("a refused motion changed the view", index);
+        }
+        return;
+    }
+    const CamView between = viewOf(canvas);
+    /* Distance limits may stop a dolly there or back, by as little as
+     * rounding: such pairs are not judged. */
+    CamLimits limits = {0.0, DBL_MAX, 0.0, 0.0, 0.0, 0.0};
+    camGetLimits(canvas, &limits);
+    const bool dolly = kind == 2 || kind == 3;
+    const bool stopped = dolly && (limits.minDistance > 0.0 || limits.maxDistance < DBL_MAX);
+    int back = 0;
+    switch (kind) {
+        case 0:
+            back = camOrbitBy(canvas, -b, -c);
+            break;
+        case 1:
+            reach = std::fmax(reach, largestPlace(between));
+            lever = std::hypot(std::hypot(between.center[0] - start.center[0],
+                                          between.center[1] - start.center[1]),
+                               between.center[2] - start.center[2]);
+            back = camPanBy(canvas, -b, -c);
+            break;
+        case 2:
+            back = camDollyBy(canvas, 1.0 / a);
+            break;
+        case 3:
+            back = camDollyAt(canvas, b, c, 1.0 / a);
+            break;
+        default:
+            back = camTwistBy(canvas, -b);
+            break;
+    }
+    const CamView now = viewOf(canvas);
+    if (stopped) {
+        return;
+    }
+    if (!back) {
+        std::fprintf(stderr, "camera_fuzz: motion %d by %.17g %.17g %.17g\n", kind, a, b, c);
+        broken("a motion acted and its opposite was refused", index);
+    }
+    /* An orbit, a pan and a dolly at a pixel take their directions from
+     * up, which up nearly along the line of sight gives only to the
+     * rounding over the sine of the angle between them (camera.h). */
+    double condition = 1.0;
+    if (kind == 0 || kind == 1 || kind == 3) {
+        double sight[3] = {start.center[0] - start.eye[0], start.center[1] - start.eye[1],
+                           start.center[2] - start.eye[2]};
+        double f[3];
+        double u[3];
+        double side[3];
+        drawable::normalised(sight, f);
+        drawable::normalised(start.up, u);
+        drawable::cross3(f, u, side);
+        condition = 1.0 / std::sqrt(drawable::dot3(side, side));
+    }
+    /* The direction of the line of sight is rounded with the positions,
+     * and a motion reaching far from the center carries that rounding out
+     * by its reach in units of the view's size. */
+    const double spread = reach * (1.0 + lever / distanceOf(start));
+    if (!backWithin(now, start, spread, condition)) {
+        std::fprintf(stderr, "camera_fuzz: motion %d by %.17g %.17g %.17g\n", kind, a, b, c);
+        const CamView* views[3] = {&start, &between, &now};
+        for (const CamView* view : views) {
+            double values[15];
+            viewValues(*view, values);
+            std::fprintf(stderr, "camera_fuzz:");
+            for (double value : values) {
+                std::fprintf(stderr, " %.17g", value);
+            }
+            std::fprintf(stderr, "\n");
+        }
+        broken("a motion and its opposite did not give the view back", index);
+    }
+}
+
 /* The call `entry` (which entry point) on canvas `index`, its arguments
  * decoded from the input. */
 constexpr int createEntry = 0;
@@ -995,7 +1249,8 @@ constexpr int bindingsEntry = gesturesEntry + gesturesCount;
 constexpr int bindingsCount = 7;
 constexpr int eventsEntry = bindingsEntry + bindingsCount;
 constexpr int eventsCount = 2;
-constexpr int entryCount = eventsEntry + eventsCount;
+constexpr int pairEntry = eventsEntry + eventsCount;
+constexpr int entryCount = pairEntry + 1;
 
 void call(Input& in, int index, int entry) {
     void* canvas = canvases[index];
@@ -1164,6 +1419,9 @@ void call(Input& in, int index, int entry) {
         case eventsEntry + 0:
         case eventsEntry + 1:
             events(in, canvas, index, entry - eventsEntry);
+            break;
+        case pairEntry:
+            motionPair(in, canvas, index);
             break;
         default: {
             /* Any size, enough or not: a line that does not fit leaves "". */

@@ -48,7 +48,10 @@ inline bool normalised(const double v[3], double out[3]) {
 }
 
 /* Rows of unit length, each square to the others within `slack`: a
- * rotation, so the modelview is not singular. */
+ * rotation, so the modelview is not singular. With up as near the line of
+ * sight as a sound look lets it be (2^-40 of their sizes), the side vector
+ * keeps 13 bits of its direction, so its row is square to the others only
+ * to about 2^-13. */
 inline bool isRotation(const double s[3], const double u[3], const double f[3], double slack) {
     const double* rows[3] = {s, u, f};
     for (int i = 0; i < 3; ++i) {
@@ -66,7 +69,7 @@ inline bool isRotation(const double s[3], const double u[3], const double f[3], 
  * and either up' = up / |up|, s = f x up', u = (s / |s|) x f (the reference
  * page's order), or s = f x up, s' = s / |s|, u = s' x f (up never
  * normalised). Every difference, square and root must stay finite and no
- * length may vanish, and both orders must give a rotation. */
+ * length may vanish, and both orders must give a rotation within 2^-10. */
 inline const char* whyLookAtFails(const double eye[3], const double center[3], const double up[3]) {
     const double sight[3] = {center[0] - eye[0], center[1] - eye[1], center[2] - eye[2]};
     double f[3];
@@ -88,7 +91,7 @@ inline const char* whyLookAtFails(const double eye[3], const double center[3], c
         double trueUp[3];
         cross3(s, f, trueUp);
         const double back[3] = {-f[0], -f[1], -f[2]};
-        if (!isRotation(s, trueUp, back, 1e-9)) {
+        if (!isRotation(s, trueUp, back, 0x1p-10)) {
             return "gluLookAt: the modelview's rows are not a rotation";
         }
     }

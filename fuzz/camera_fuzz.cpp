@@ -1141,9 +1141,18 @@ void motionPair(Input& in, void* canvas, int index) {
     double reach = largestPlace(start);
     double lever = 0.0; /* how far the motion reaches from the center */
     switch (kind) {
-        case 0:
+        case 0: {
+            /* An orbit turns about the pivot, when there is one. */
+            double pivot[3];
+            if (camGetPivot(canvas, pivot)) {
+                reach = std::fmax(reach, largest3(pivot));
+                lever =
+                    std::hypot(std::hypot(pivot[0] - start.center[0], pivot[1] - start.center[1]),
+                               pivot[2] - start.center[2]);
+            }
             acted = camOrbitBy(canvas, b, c);
             break;
+        }
         case 1:
             acted = camPanBy(canvas, b, c);
             break;
@@ -1198,10 +1207,6 @@ void motionPair(Input& in, void* canvas, int index) {
     if (stopped) {
         return;
     }
-    if (!back) {
-        std::fprintf(stderr, "camera_fuzz: motion %d by %.17g %.17g %.17g\n", kind, a, b, c);
-        broken("a motion acted and its opposite was refused", index);
-    }
     /* An orbit, a pan and a dolly at a pixel take their directions from
      * up, which up nearly along the line of sight gives only to the
      * rounding over the sine of the angle between them (camera.h). */
@@ -1221,8 +1226,23 @@ void motionPair(Input& in, void* canvas, int index) {
      * and a motion reaching far from the center carries that rounding out
      * by its reach in units of the view's size. */
     const double spread = reach * (1.0 + lever / distanceOf(start));
+    /* A motion whose rounding alone moves the view by a 4096th of its
+     * size or more (a pivot or a point far beyond the view) has lost the
+     * view in it: its way back may not even be a view the rule takes. */
+    if (0x1p-40 * spread * condition >= 0x1p-12 * distanceOf(start)) {
+        return;
+    }
+    if (!back) {
+        std::fprintf(stderr, "camera_fuzz: motion %d by %.17g %.17g %.17g\n", kind, a, b, c);
+        broken("a motion acted and its opposite was refused", index);
+    }
     if (!backWithin(now, start, spread, condition)) {
         std::fprintf(stderr, "camera_fuzz: motion %d by %.17g %.17g %.17g\n", kind, a, b, c);
+        double pivot[3] = {0.0, 0.0, 0.0};
+        if (camGetPivot(canvas, pivot)) {
+            std::fprintf(stderr, "camera_fuzz: pivot %.17g %.17g %.17g\n", pivot[0], pivot[1],
+                         pivot[2]);
+        }
         const CamView* views[3] = {&start, &between, &now};
         for (const CamView* view : views) {
             double values[15];

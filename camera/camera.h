@@ -401,28 +401,27 @@ int camParseView(const char* text, CamView* view);
  * returns 1; it returns 0 and changes nothing (the drag goes on) for a
  * canvas without a record, a non-finite argument, a factor not above zero,
  * or a motion whose result the guarantees at the top refuse (one that
- * overflows, say). The dollies also refuse a factor outside 1/1024 to
- * 1024: beyond them the way back cannot hold the bound below (a larger
- * dolly is a run of calls). Each and its opposite (an orbit by (a, e) and
- * by (-a, -e), a pan by (dx, dy) and by (-dx, -dy), a dolly by f and by
- * 1/f at the same pixel, a twist and its negative) give the view back but
- * for rounding where no limit stopped them: within 1e-12 of its size plus
- * 2^-40 of R (1 + L), R the largest distance from the origin of its eye
- * and center (for a pan, also where they moved to) and of the point the
- * motion scales or turns about (a dolly's point, an orbit's pivot), L how
- * far the motion reaches from the center (to that point, or by the pan's
- * length) in units of the eye's distance to the center, and the direction of up within that bound over the eye's
- * distance to the center (radians). The second term is the rounding of
- * positions far from the
- * origin, and of the line of sight they give, carried out by that reach:
- * on the canvas of an ordinary view L is about 1, and a view of size 1 at
- * 1e5 from the origin comes back within 2e-7. An orbit, a pan and a dolly
- * at a pixel take their directions from up, which an up nearly along the
- * line of sight gives only to the rounding over the sine of the angle
- * between them: their bound is divided by that sine. Where the second
- * term reaches a 4096th of the view's size (a pivot or a point far beyond
- * the view), the rounding has lost the view, and the way back may be
- * refused.
+ * overflows, say). The dollies also refuse a factor outside 1/1024 to 1024:
+ * beyond them the way back cannot hold the bound below (a larger dolly is a
+ * run of calls). Each and its opposite (an orbit by (a, e) and by (-a, -e),
+ * a pan by (dx, dy) and by (-dx, -dy), a dolly by f and by 1/f at the same
+ * pixel, a twist and its negative) give the view back but for rounding where
+ * no limit stopped them: within 1e-12 of its size plus 2^-40 of R (1 + L), R
+ * the largest distance from the origin of its eye and center (for a pan,
+ * also where they moved to) and of the point the motion scales or turns
+ * about (a dolly's point, an orbit's pivot), L how far the motion reaches
+ * from the center (to that point, or by the pan's length) in units of the
+ * eye's distance to the center, and the direction of up within that bound
+ * over the eye's distance to the center (radians). The second term is the
+ * rounding of positions far from the origin, and of the line of sight they
+ * give, carried out by that reach: on the canvas of an ordinary view L is
+ * about 1, and a view of size 1 at 1e5 from the origin comes back within
+ * 2e-7. An orbit, a pan and a dolly at a pixel take their directions from
+ * up, which an up nearly along the line of sight gives only to the rounding
+ * over the sine of the angle between them: their bound is divided by that
+ * sine. Where the second term reaches a 4096th of the view's size (a pivot
+ * or a point far beyond the view), the rounding has lost the view, and the
+ * way back may be refused.
  * camOrbitBy turns the eye about the center by degrees: a positive azimuth
  * counter-clockwise seen from above, about the camera's up (the world up
  * in turntable style), a positive elevation raising the eye, about the

@@ -149,5 +149,44 @@ TEST_F(BindingsTest, ClassicTableReadsBackTheRulesOfModelAndControl) {
     camDestroy(twin);
 }
 
+/* The toolkit's form (button characters, status strings) drags by the
+ * bindings as the pointer form does. */
+TEST_F(BindingsTest, TheMouseFormDragsByTheBindingsToo) {
+    int other = 0;
+    void* twin = &other;
+    camCreate(twin);
+    frame(twin);
+    for (void* c : {canvas(), twin}) {
+        ASSERT_EQ(camUseBindings(c, CAM_BINDINGS_VTK), 1);
+    }
+    const struct {
+        int character;
+        const char* status;
+        int button;
+        int mods;
+    } presses[] = {
+        {'1', "  ", CAM_BUTTON_LEFT, 0},
+        {'2', "  ", CAM_BUTTON_MIDDLE, 0},
+        {'1', "S ", CAM_BUTTON_LEFT, CAM_MOD_SHIFT},
+        {'1', " C", CAM_BUTTON_LEFT, CAM_MOD_CTRL},
+        {'1', "SC", CAM_BUTTON_LEFT, CAM_MOD_SHIFT | CAM_MOD_CTRL},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.status);
+        const CamView before = view();
+        camMouseButton(canvas(), p.character, 1, 300, 200, p.status);
+        camMouseMotion(canvas(), 341, 233, p.status);
+        camMouseButton(canvas(), p.character, 0, 341, 233, p.status);
+        camPointerDown(twin, p.button, 300, 200, p.mods);
+        camPointerMove(twin, 341, 233, p.mods);
+        camPointerUp(twin, p.button, 341, 233, p.mods);
+        CamView theirs;
+        camGetView(twin, &theirs);
+        expectSameView(view(), theirs);
+        EXPECT_NE(std::memcmp(&before, &theirs, offsetof(CamView, projection)), 0);
+    }
+    camDestroy(twin);
+}
+
 }  // namespace
 }  // namespace camtest

@@ -126,9 +126,9 @@ void CamQtAdapter::followSize() {
     const QSize logical = widget_ != nullptr   ? widget_->size()
                           : window_ != nullptr ? window_->size()
                                                : QSize();
-    const double r = ratio();
-    const QSize pixels(int(std::lround(logical.width() * r)),
-                       int(std::lround(logical.height() * r)));
+    ratio_ = ratio();
+    const QSize pixels(int(std::lround(logical.width() * ratio_)),
+                       int(std::lround(logical.height() * ratio_)));
     if (pixels != pixels_) {
         pixels_ = pixels;
         camSetViewport(canvas_, pixels.width(), pixels.height());
@@ -143,9 +143,10 @@ void CamQtAdapter::requestFrame() {
     }
 }
 
-/* A logical coordinate as the device pixel it lies in. */
+/* A logical coordinate as the device pixel it lies in, at the ratio
+ * followSize read for this event. */
 int CamQtAdapter::pixel(double logical) const {
-    return camAdapterPixel(logical * ratio(), 1, 1);
+    return camAdapterPixel(logical * ratio_, 1, 1);
 }
 
 int CamQtAdapter::frame() {
@@ -221,7 +222,7 @@ bool CamQtAdapter::key(QKeyEvent* event) {
  * is not kept. */
 bool CamQtAdapter::touch(QTouchEvent* event) {
     const void* device = event->device();
-    const double r = ratio();
+    const double r = ratio_;
     bool taken = false;
     for (const QEventPoint& point : event->points()) {
         const double x = point.position().x() * r, y = point.position().y() * r;

@@ -83,7 +83,7 @@ private:
     bool key(QKeyEvent* event);
     bool touch(QTouchEvent* event);
     /* The device pixel ratio and the size in device pixels now; the
-     * viewport follows them. */
+     * viewport follows them, and events are read at that ratio. */
     double ratio() const;
     void followSize();
     void requestFrame();
@@ -94,6 +94,7 @@ private:
     QPointer<QWindow> window_;
     void* canvas_;
     QSize pixels_;
+    double ratio_ = 1.0;
     int buttonsDown_ = 0; /* a bit per camera button whose press the camera took */
     struct Touch {
         const void* device;

@@ -36,6 +36,9 @@ protected:
         static int argc = 1;
         static char name[] = "qt_adapter_test";
         static char* argv[] = {name, nullptr};
+        /* X11, the virtual server's; QT_SCALE_FACTOR comes from the test's
+         * environment. */
+        qputenv("QT_QPA_PLATFORM", "xcb");
         static QApplication application(argc, argv);
     }
 

@@ -50,6 +50,12 @@ PROGRAMS = {
     "app_handlers_test": ("tests/app/app_handlers_test", True, {}),
     "viewer_e2e_test": ("tests/e2e/viewer_e2e_test", True, {"XVFB_SCREEN": "3840x2400x24"}),
     "model_viewer_parts": ("tests/model_viewer/model_viewer_parts", False, {}),
+    "adapter_glfw_test": ("tests/adapters/adapter_glfw_test", True, {}),
+    "adapter_sdl2_test": ("tests/adapters/adapter_sdl2_test", False, {}),
+    "adapter_qt_scale1_test": ("tests/adapters/adapter_qt_scale1_test", True,
+                               {"QT_SCALE_FACTOR": "1"}),
+    "adapter_qt_scale2_test": ("tests/adapters/adapter_qt_scale2_test", True,
+                               {"QT_SCALE_FACTOR": "2"}),
 }
 # As `make sanitize` runs the tests.
 SANITIZER_ENV = {
@@ -75,6 +81,10 @@ MODULES = {
                      "toolkit_fltk_backend_test", "toolkit_fltk_no_glx_test"],
     "app": ["app_handlers_test", "viewer_e2e_test"],
     "model viewer": ["model_viewer_parts"],
+    "GLFW adapter": ["adapter_glfw_test"],
+    "SDL2 adapter": ["adapter_sdl2_test"],
+    "Qt adapter": ["adapter_qt_scale2_test", "adapter_qt_scale1_test"],
+    "adapters": ["adapter_sdl2_test", "adapter_glfw_test", "adapter_qt_scale2_test"],
 }
 
 # Files mutate.py lists at the places they had before the camera library was
@@ -105,10 +115,18 @@ ADDED = {
     "camera/classic/models.cpp": 8,
     "camera/classic/registry.cpp": 5,
     "camera/controls/events.cpp": 6,
+    "adapters/camera_qt.cpp": 8,
+    "adapters/adapter_input.h": 3,
 }
 
 
+ADAPTER_MODULES = {"adapters/camera_glfw.c": "GLFW adapter", "adapters/camera_sdl2.c": "SDL2 adapter",
+                   "adapters/camera_qt.cpp": "Qt adapter"}
+
+
 def module_of(path):
+    if path.startswith("adapters/"):
+        return ADAPTER_MODULES.get(path, "adapters")
     if path.startswith("apps/model_viewer/"):
         return "model viewer"
     if path.startswith("camera/"):

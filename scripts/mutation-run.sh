@@ -38,7 +38,9 @@ else
 fi
 git -C "$clone" checkout -q --detach "$head"
 
-common=(-DVIEWER_BUILD_VIEWER=ON -DVIEWER_BUILD_EXAMPLES=OFF -DVIEWER_BENCH=OFF -DBUILD_TESTING=ON
+# The examples' option builds the model viewer's and the adapters' tests.
+common=(-DVIEWER_BUILD_VIEWER=ON -DVIEWER_BUILD_EXAMPLES=ON -DVIEWER_BENCH=OFF -DVIEWER_PYTHON=OFF
+    -DBUILD_TESTING=ON
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST)
 # Without link-time optimisation GCC warns of a mismatched free in the
 # allocation test's own operator delete, which it inlines into gtest's code:

@@ -53,9 +53,10 @@ PROGRAMS = {
     "adapter_glfw_test": ("tests/adapters/adapter_glfw_test", True, {}),
     "adapter_sdl2_test": ("tests/adapters/adapter_sdl2_test", False, {}),
     "adapter_qt_scale1_test": ("tests/adapters/adapter_qt_scale1_test", True,
-                               {"QT_SCALE_FACTOR": "1"}),
+                               {"QT_QPA_PLATFORM": "xcb", "QT_SCALE_FACTOR": "1"}),
     "adapter_qt_scale2_test": ("tests/adapters/adapter_qt_scale2_test", True,
-                               {"QT_SCALE_FACTOR": "2"}),
+                               {"QT_QPA_PLATFORM": "xcb", "QT_SCALE_FACTOR": "2"}),
+    "camera_gl_test": ("tests/camera/camera_gl_test", True, {}),
 }
 # As `make sanitize` runs the tests.
 SANITIZER_ENV = {
@@ -85,6 +86,13 @@ MODULES = {
     "SDL2 adapter": ["adapter_sdl2_test"],
     "Qt adapter": ["adapter_qt_scale2_test", "adapter_qt_scale1_test"],
     "adapters": ["adapter_sdl2_test", "adapter_glfw_test", "adapter_qt_scale2_test"],
+}
+# Programs a file's faults run after its module's, as mutate.py lists them:
+# the matrices and the lens loaded into a real OpenGL context beside
+# glFrustum, glOrtho and gluLookAt.
+EXTRA_PROGRAMS = {
+    "camera/output/matrices.cpp": ["camera_gl_test"],
+    "camera/controls/lens.cpp": ["camera_gl_test"],
 }
 
 # Files mutate.py lists at the places they had before the camera library was
@@ -117,6 +125,8 @@ ADDED = {
     "camera/controls/events.cpp": 6,
     "adapters/camera_qt.cpp": 8,
     "adapters/adapter_input.h": 3,
+    "apps/model_viewer/materials.cpp": 6,
+    "apps/model_viewer/studio.cpp": 4,
 }
 
 
@@ -175,7 +185,8 @@ def use_build(build):
 def check_baseline():
     """Every program passes without a fault, in both builds, or nothing
     that follows means anything."""
-    names = sorted({name for tests in MODULES.values() for name in tests})
+    names = sorted({name for tests in [*MODULES.values(), *EXTRA_PROGRAMS.values()]
+                    for name in tests})
     for build in (PLAIN_BUILD, SANITIZE_BUILD):
         use_build(build)
         rc, log = mutate.build(names)
@@ -279,9 +290,10 @@ def run():
 if __name__ == "__main__":
     mutate.run_test = run_test
     mutate.TIMEOUT.update(TIMEOUT)
-    mutate.FILES = {MOVED.get(path, path): (MODULES[module_of(path)], quota)
-                    for path, (tests, quota) in mutate.FILES.items()}
-    mutate.FILES.update({path: (MODULES[module_of(path)], quota) for path, quota in ADDED.items()})
+    mutate.FILES = {MOVED.get(path, path): quota for path, (tests, quota) in mutate.FILES.items()}
+    mutate.FILES.update(ADDED)
+    mutate.FILES = {path: (MODULES[module_of(path)] + EXTRA_PROGRAMS.get(path, []), quota)
+                    for path, quota in mutate.FILES.items()}
     if sys.argv[1:] == ["baseline"]:
         check_baseline()
     elif sys.argv[1:] == ["run"]:

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 /*
  * adapter_input.h: what the window-system adapters do alike, compiled into
- * each (not installed): a window coordinate as a pixel of the canvas, and
- * wheel notches handed to the camera's wheel, bounded. C99, the camera library's
+ * each (not installed): a window coordinate as a pixel of the canvas,
+ * wheel notches handed to the camera's wheel, bounded, and the program's
+ * capture predicates. C99, the camera library's
  * public header only.
  */
 #ifndef ADAPTERS_ADAPTER_INPUT_H
@@ -46,6 +47,22 @@ static inline void camAdapterWheel(void* canvas, double notches, int x, int y, i
     }
     camWheel(canvas, x, y, fmax(-CAM_ADAPTER_MOST_NOTCHES, fmin(CAM_ADAPTER_MOST_NOTCHES, notches)),
              mods);
+}
+
+/* What the program's interface wants, as it says through its predicates
+ * (null: never). */
+typedef struct CamAdapterCapture {
+    int (*wantsPointer)(void* user);
+    int (*wantsKeyboard)(void* user);
+    void* user;
+} CamAdapterCapture;
+
+static inline int camAdapterWantsPointer(const CamAdapterCapture* capture) {
+    return capture->wantsPointer != NULL && capture->wantsPointer(capture->user);
+}
+
+static inline int camAdapterWantsKeyboard(const CamAdapterCapture* capture) {
+    return capture->wantsKeyboard != NULL && capture->wantsKeyboard(capture->user);
 }
 
 #endif

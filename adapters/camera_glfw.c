@@ -53,9 +53,7 @@ typedef struct Slot {
     View views[CAM_GLFW_MAX_VIEWPORTS];
     int dragView; /* the view the held buttons' drag belongs to, or -1 */
     int keyView;  /* the view last pressed in: keys go there off every view */
-    int (*wantsPointer)(void* user);
-    int (*wantsKeyboard)(void* user);
-    void* captureUser;
+    CamAdapterCapture capture;
     double cursorX, cursorY; /* window coordinates of the last motion */
     int cursorKnown;
     int buttonsDown; /* a bit per camera button whose press the camera took */
@@ -94,10 +92,10 @@ static int heldMods(GLFWwindow* window) {
 
 /* Whether the program's interface wants the pointer or the keyboard now. */
 static int wantsPointer(const Slot* slot) {
-    return slot->wantsPointer != NULL && slot->wantsPointer(slot->captureUser);
+    return camAdapterWantsPointer(&slot->capture);
 }
 static int wantsKeyboard(const Slot* slot) {
-    return slot->wantsKeyboard != NULL && slot->wantsKeyboard(slot->captureUser);
+    return camAdapterWantsKeyboard(&slot->capture);
 }
 
 /* Where the pointer was at the event being handled, in framebuffer pixels
@@ -584,9 +582,8 @@ int camGlfwSetCapture(GLFWwindow* window, int (*pointerWanted)(void* user),
     if (slot == NULL) {
         return 0;
     }
-    slot->wantsPointer = pointerWanted;
-    slot->wantsKeyboard = keyboardWanted;
-    slot->captureUser = user;
+    const CamAdapterCapture capture = {pointerWanted, keyboardWanted, user};
+    slot->capture = capture;
     return 1;
 }
 

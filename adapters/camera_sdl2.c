@@ -33,9 +33,7 @@ typedef struct Slot {
     SDL_Window* window; /* null for a free slot */
     Uint32 id;
     void* canvas;
-    int (*wantsPointer)(void* user);
-    int (*wantsKeyboard)(void* user);
-    void* captureUser;
+    CamAdapterCapture capture;
     Finger fingers[CAM_SDL2_MAX_FINGERS];
     int buttonsDown;      /* a bit per camera button whose press the camera took */
     int cursorX, cursorY; /* window coordinates of the last motion */
@@ -71,10 +69,10 @@ static int cameraMods(int sdlMods) {
 
 /* Whether the program's interface wants the pointer or the keyboard now. */
 static int wantsPointer(const Slot* slot) {
-    return slot->wantsPointer != NULL && slot->wantsPointer(slot->captureUser);
+    return camAdapterWantsPointer(&slot->capture);
 }
 static int wantsKeyboard(const Slot* slot) {
-    return slot->wantsKeyboard != NULL && slot->wantsKeyboard(slot->captureUser);
+    return camAdapterWantsKeyboard(&slot->capture);
 }
 
 static void readSizes(Slot* slot) {
@@ -335,9 +333,8 @@ int camSdl2SetCapture(SDL_Window* window, int (*pointerWanted)(void* user),
     if (slot == NULL) {
         return 0;
     }
-    slot->wantsPointer = pointerWanted;
-    slot->wantsKeyboard = keyboardWanted;
-    slot->captureUser = user;
+    const CamAdapterCapture capture = {pointerWanted, keyboardWanted, user};
+    slot->capture = capture;
     return 1;
 }
 

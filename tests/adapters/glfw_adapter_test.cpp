@@ -20,6 +20,7 @@
 
 #include "camera/camera.h"
 #include "camera/camera_glfw.h"
+#include "interface_wants.h"
 #include "view_text.h"
 #include "xdriver.h"
 
@@ -354,17 +355,6 @@ TEST_F(GlfwAdapter, AltAndTheModifiersHeldAtAWheelTurnReachTheBindings) {
     xdriver::holdKey("Control_L", false);
     camWheel(&reference_, 200, 100, 1.0, CAM_MOD_CTRL);
     EXPECT_TRUE(settles(reference_)) << "the adapter shows " << viewText(window_);
-}
-
-/* What the program's interface wants, as its predicates report it. */
-struct Wants {
-    int pointer = 0, keyboard = 0;
-};
-int wantsPointer(void* user) {
-    return static_cast<Wants*>(user)->pointer;
-}
-int wantsKeyboard(void* user) {
-    return static_cast<Wants*>(user)->keyboard;
 }
 
 /* An interface over the view, its wishes switched between the events as

@@ -17,6 +17,7 @@
 
 #include "camera/camera.h"
 #include "camera/camera_sdl2.h"
+#include "interface_wants.h"
 #include "view_text.h"
 
 namespace {
@@ -284,17 +285,6 @@ TEST_F(Sdl2Adapter, AltAndTheModifiersHeldAtAWheelTurnReachTheBindings) {
     SDL_SetModState(KMOD_NONE);
     camWheel(&reference_, 200, 100, 1.0, CAM_MOD_CTRL);
     EXPECT_EQ(viewText(window_), reference_.view());
-}
-
-/* What the program's interface wants, as its predicates report it. */
-struct Wants {
-    int pointer = 0, keyboard = 0;
-};
-int wantsPointer(void* user) {
-    return static_cast<Wants*>(user)->pointer;
-}
-int wantsKeyboard(void* user) {
-    return static_cast<Wants*>(user)->keyboard;
 }
 
 TEST_F(Sdl2Adapter, WhileTheInterfaceWantsTheInputItIsLeftToTheProgram) {

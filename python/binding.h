@@ -115,6 +115,8 @@ private:
  * it: the pixel the position lies in (rounded down, as the window-system
  * adapters do), held within int's range. ValueError for NaN. */
 int pixelOf(double position, const char* what);
+/* The same without Python, for a batch without the GIL: false for NaN. */
+bool pixelWithin(double position, int* pixel);
 
 /* A flat 3-vector from any sequence of three numbers or a (3,) array; a
  * (3, 1) or (1, 3) array is refused (ValueError), as is anything else. */

@@ -77,22 +77,6 @@ py::ssize_t forEachRow(py::ssize_t n, Row row) {
     return refused;
 }
 
-/* pixelOf without Python: false for NaN. */
-bool pixelWithin(double position, int* pixel) {
-    if (std::isnan(position)) {
-        return false;
-    }
-    const double down = std::floor(position);
-    if (down <= std::numeric_limits<int>::min()) {
-        *pixel = std::numeric_limits<int>::min();
-    } else if (down >= std::numeric_limits<int>::max()) {
-        *pixel = std::numeric_limits<int>::max();
-    } else {
-        *pixel = static_cast<int>(down);
-    }
-    return true;
-}
-
 void refuseRow(py::ssize_t row, const char* call, const char* what) {
     if (row >= 0) {
         throw py::value_error(std::string(call) + " refused " + what + " in row " +

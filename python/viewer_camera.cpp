@@ -93,16 +93,27 @@ void Camera::setViewport(int width, int height) {
     height_ = height;
 }
 
-int pixelOf(double position, const char* what) {
+bool pixelWithin(double position, int* pixel) {
     if (std::isnan(position)) {
-        throw py::value_error(std::string(what) + " is not a number");
+        return false;
     }
     const double down = std::floor(position);
     if (down <= std::numeric_limits<int>::min()) {
-        return std::numeric_limits<int>::min();
+        *pixel = std::numeric_limits<int>::min();
+    } else if (down >= std::numeric_limits<int>::max()) {
+        *pixel = std::numeric_limits<int>::max();
+    } else {
+        *pixel = static_cast<int>(down);
     }
-    return down >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                   : static_cast<int>(down);
+    return true;
+}
+
+int pixelOf(double position, const char* what) {
+    int pixel = 0;
+    if (!pixelWithin(position, &pixel)) {
+        throw py::value_error(std::string(what) + " is not a number");
+    }
+    return pixel;
 }
 
 std::array<double, 3> vector3From(const py::handle& value, const char* what) {

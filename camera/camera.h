@@ -667,9 +667,11 @@ void camGetResizePolicy(void* canvas, int* policy);
  * level and stops at the elevation limits), about the pivot when one is
  * set; TWIST does nothing in turntable style. Every action keeps the
  * limits and the rollback rule of the commands it stands for; the ones
- * damping smooths (the classic drags bound by name, the wheel's and keys'
- * dollies and zooms) coast and glide as theirs do; the drags of ORBIT, PAN,
- * DOLLY, ZOOM and TWIST stop at the release.
+ * damping smooths coast and glide as theirs do: the classic drags bound by
+ * name, the ORBIT, PAN and TWIST drags (as the rotate drag, and as two
+ * fingers' pan and twist), the wheel's and keys' dollies and zooms; the
+ * DOLLY and ZOOM drags stop at the release, as the classic dolly drag
+ * does.
  *
  * Keys: a key binding's code is the camKey code of the key pressed without
  * modifiers and its mods the modifiers (CAM_KEYS lists both for each

@@ -847,6 +847,10 @@ void camBindPress(Camera* camera, CamInput input, int button, int mods, int x, i
  * with the speed it steps at; OP_BOUND for the binding's own actions. */
 std::int32_t camBoundOperation(const Camera& camera);
 double camBoundSpeed(const Camera& camera);
+/* Measures an OP_BOUND drag for damping to carry on: a classic operation
+ * as its own drag, the orbit as the scene's rotate drag, the pan and the
+ * twist as two fingers' (inertia.cpp). */
+void camBeginBoundDrag(Camera* camera);
 /* One step of an OP_BOUND drag of the binding's own action from `drag`'s
  * last position to (x, flippedY), y from the bottom row. */
 void camBoundDragStep(Camera* camera, const CamDrag& drag, int x, int flippedY);

@@ -266,8 +266,11 @@ void buttonOn(Camera* camera, CamDrag& drag, CamInput input, int button, int pre
     store(drag, 1, x, flipY(camera, y));
     camera->dragHeld = 1;
     camStopMotion(camera);
-    camBeginDrag(camera,
-                 camera->operation == OP_BOUND ? camBoundOperation(*camera) : camera->operation);
+    if (camera->operation == OP_BOUND) {
+        camBeginBoundDrag(camera);
+    } else {
+        camBeginDrag(camera, camera->operation);
+    }
 }
 
 void pointerButton(void* canvas, DragOf dragOf, int button, int pressed, int x, int y, int mods) {

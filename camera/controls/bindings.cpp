@@ -326,6 +326,21 @@ double camBoundSpeed(const Camera& camera) {
     return camera.bindings->drag.speed;
 }
 
+void camBeginBoundDrag(Camera* camera) {
+    switch (camera->bindings->drag.action) {
+        case CAM_ACTION_ORBIT:
+            camBeginDrag(camera, OP_SCENE_ROTATE);
+            break;
+        case CAM_ACTION_PAN:
+        case CAM_ACTION_TWIST:
+            camBeginTwoFingers(camera);
+            break;
+        default:
+            camBeginDrag(camera, camBoundOperation(*camera));
+            break;
+    }
+}
+
 void camBoundDragStep(Camera* camera, const CamDrag& drag, int x, int flippedY) {
     const CamBindingTable& table = *camera->bindings;
     const CamBinding& binding = table.drag;
@@ -333,17 +348,31 @@ void camBoundDragStep(Camera* camera, const CamDrag& drag, int x, int flippedY) 
     const double dy = static_cast<double>(std::int64_t{drag.lastY} - flippedY); /* y down */
     const double speed = binding.speed;
     Request r;
+    const bool measured = camDampingOn(*camera);
     switch (binding.action) {
         case CAM_ACTION_ORBIT:
             orbitByPixels(*camera, speed, dx, dy, &r);
+            /* Measured as the scene's rotate drag measures itself: its
+             * steps in degrees over -180, y up, which that drag coasts in
+             * either style. */
+            if (measured) {
+                camMeasureDragStep(camera, camCurrentView(*camera), r.azimuth / -kDegreesPerDrag,
+                                   r.elevation / -kDegreesPerDrag);
+            }
             break;
         case CAM_ACTION_PAN:
             r.panX = speed * dx;
             r.panY = speed * dy;
+            if (measured) {
+                camMeasureTwoFingers(camera, r.panX, r.panY, 0.0);
+            }
             break;
         case CAM_ACTION_TWIST:
             r.twist = speed * sweptDegrees(*camera, drag.lastX + 0.5, drag.lastY + 0.5, x + 0.5,
                                            flippedY + 0.5);
+            if (measured) {
+                camMeasureTwoFingers(camera, 0.0, 0.0, r.twist);
+            }
             break;
         default: {
             const double along = binding.axis == CAM_AXIS_HORIZONTAL ? -dx : dy;

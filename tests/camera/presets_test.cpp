@@ -369,6 +369,61 @@ TEST_F(PresetsTest, ADragKeepsTheBindingItsPressChose) {
                 1e-6);
 }
 
+/* With damping on, a preset's orbit, pan and twist drags go on after the
+ * release and come to rest; its dolly drag stops at once, as the classic
+ * one does. */
+TEST_F(PresetsTest, DragsCoastAsTheClassicOnesDo) {
+    const struct {
+        const char* name;
+        CamBindingPreset preset;
+        int button;
+        int mods;
+        bool twist; /* the pointer sweeps about the middle */
+        bool coasts;
+    } cases[] = {
+        {"orbit", CAM_BINDINGS_VTK, CAM_BUTTON_LEFT, 0, false, true},
+        {"pan", CAM_BINDINGS_VTK, CAM_BUTTON_MIDDLE, 0, false, true},
+        {"twist", CAM_BINDINGS_VTK, CAM_BUTTON_LEFT, CAM_MOD_CTRL, true, true},
+        {"dolly", CAM_BINDINGS_VTK, CAM_BUTTON_RIGHT, 0, false, false},
+    };
+    for (const int style : {CAM_ORBIT_TRACKBALL, CAM_ORBIT_TURNTABLE}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            camReset(canvas());
+            camSetOrbitStyle(canvas(), style);
+            camUseBindings(canvas(), c.preset);
+            camSetDamping(canvas(), 0.1);
+            const auto at = [&c](int i, int* x, int* y) {
+                const double turn = 0.05 * i;
+                *x = c.twist ? static_cast<int>(400 + 200 * std::cos(turn)) : 400 + 8 * i;
+                *y = c.twist ? static_cast<int>(400 - 200 * std::sin(turn)) : 400 + 3 * i;
+            };
+            int x = 0;
+            int y = 0;
+            at(0, &x, &y);
+            camPointerDown(canvas(), c.button, x, y, c.mods);
+            for (int i = 1; i <= 6; ++i) {
+                at(i, &x, &y);
+                camPointerMove(canvas(), x, y, c.mods);
+                camUpdate(canvas(), 1.0 / 60);
+            }
+            camPointerUp(canvas(), c.button, x, y, c.mods);
+            const CamView released = viewOf(canvas());
+            camUpdate(canvas(), 1.0 / 60);
+            camUpdate(canvas(), 1.0 / 60);
+            const bool twists = !c.twist || style == CAM_ORBIT_TRACKBALL;
+            EXPECT_EQ(viewDifference(viewOf(canvas()), released) > 0.0, c.coasts && twists)
+                << style;
+            int frames = 0;
+            while (camUpdate(canvas(), 1.0 / 60) && frames < 600) {
+                ++frames;
+            }
+            EXPECT_LT(frames, 600) << "the coast came to rest";
+            camSetDamping(canvas(), 0.0);
+        }
+    }
+}
+
 TEST_F(PresetsTest, KeysNoBindingNamesKeepTheirCommands) {
     camUseBindings(canvas(), CAM_BINDINGS_ORBIT);
     const CamView framed = viewOf(canvas());

@@ -26,6 +26,8 @@
 namespace {
 
 constexpr std::size_t kGuardBytes = std::size_t(16) << 20;
+/* The least stack tried where the address space will not take more. */
+constexpr std::size_t kLeastStackBytes = std::size_t(8) << 20;
 constexpr std::size_t kHandlerStackBytes = std::size_t(64) << 10;
 
 /* What the handler reads: the guard's bounds and the line to write. */
@@ -75,12 +77,18 @@ void* runJob(void* argument) {
 }  // namespace
 
 bool runOnLargeStack(const std::function<void()>& work, const std::string& overflowLine) {
-    const std::size_t total = kGuardBytes + kLargeStackBytes;
-    void* mapping = mmap(nullptr, total, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    /* Where the address space is limited, as large a stack as it allows. */
+    std::size_t stackBytes = kLargeStackBytes;
+    void* mapping = MAP_FAILED;
+    for (; stackBytes >= kLeastStackBytes && mapping == MAP_FAILED; stackBytes /= 2) {
+        mapping = mmap(nullptr, kGuardBytes + stackBytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    }
     if (mapping == MAP_FAILED) {
         return false;
     }
+    stackBytes *= 2; /* the loop halved it once past the size mapped */
+    const std::size_t total = kGuardBytes + stackBytes;
     char* low = static_cast<char*>(mapping);
     mprotect(low, kGuardBytes, PROT_NONE); /* the stack grows down, into this */
     const std::string text = overflowLine + "\n";
@@ -96,7 +104,7 @@ bool runOnLargeStack(const std::function<void()>& work, const std::string& overf
 
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    pthread_attr_setstack(&attributes, low + kGuardBytes, kLargeStackBytes);
+    pthread_attr_setstack(&attributes, low + kGuardBytes, stackBytes);
     Job job{&work};
     pthread_t thread;
     const bool started = pthread_create(&thread, &attributes, runJob, &job) == 0;

@@ -4,9 +4,10 @@
  * readers walk a model's node hierarchy recursively, a level of nesting a
  * few hundred bytes of stack) on a thread with room for it.
  *
- * The thread's stack is kLargeStackBytes of address space, of which only
- * what the recursion reaches becomes memory; below it lies a guard region
- * of our own. Work that runs past the stack into the guard does not crash
+ * The thread's stack is kLargeStackBytes of address space (less where a
+ * limit on the address space will not take that much), of which only what
+ * the recursion reaches becomes memory; below it lies a guard region of
+ * our own. Work that runs past the stack into the guard does not crash
  * the program: it ends it, with the line given on standard error and
  * status 1, since nothing the work left half done can be trusted.
  */

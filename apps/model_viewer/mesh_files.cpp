@@ -150,27 +150,12 @@ bool hasArea(const std::vector<float>& positions, std::uint32_t a, std::uint32_t
     return n[0] != 0.0 || n[1] != 0.0 || n[2] != 0.0;
 }
 
-/* Per vertex, the sum of its triangles' normals (each as long as twice the
- * triangle's area), made unit length; zero where it sums to nothing. */
-void smoothNormals(Model* model) {
-    const std::vector<float>& p = model->positions;
-    std::vector<float>& normals = model->normals;
-    normals.assign(p.size(), 0.0f);
-    const std::size_t triangles = model->indices.size() / 3;
-    for (std::size_t t = 0; t < triangles; ++t) {
-        const std::uint32_t* corner = &model->indices[3 * t];
-        double n[3];
-        faceNormal(&p[3 * std::size_t(corner[0])], &p[3 * std::size_t(corner[1])],
-                   &p[3 * std::size_t(corner[2])], n);
-        for (int k = 0; k < 3; ++k) {
-            float* out = &normals[3 * std::size_t(corner[k])];
-            for (int r = 0; r < 3; ++r) {
-                out[r] += float(n[r]);
-            }
-        }
-    }
-    for (std::size_t v = 0; v < normals.size(); v += 3) {
-        float* n = &normals[v];
+/* Makes the sums of the triangles' normals at each vertex (each as long
+ * as twice the triangle's area) unit length; zero where they sum to
+ * nothing. */
+void normalizeSums(std::vector<float>* normals) {
+    for (std::size_t v = 0; v < normals->size(); v += 3) {
+        float* n = &(*normals)[v];
         const double length =
             std::sqrt(double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2]);
         const bool usable = std::isfinite(length) && length > 0.0;
@@ -202,7 +187,7 @@ Type typeNamed(const std::string& name) {
     return Type::None;
 }
 
-std::size_t sizeOf(Type type) {
+inline std::size_t sizeOf(Type type) {
     switch (type) {
         case Type::Int8:
         case Type::Uint8:
@@ -222,48 +207,40 @@ std::size_t sizeOf(Type type) {
     return 0;
 }
 
+template <typename T>
+double read(const char* bytes) {
+    T v;
+    std::memcpy(&v, bytes, sizeof v);
+    return double(v);
+}
+
 /* One binary value as a double; bigEndian swaps its bytes first. */
-double valueAt(const char* bytes, Type type, bool bigEndian) {
-    unsigned char b[8];
-    const std::size_t size = sizeOf(type);
-    for (std::size_t i = 0; i < size; ++i) {
-        b[i] = static_cast<unsigned char>(bytes[bigEndian ? size - 1 - i : i]);
+inline double valueAt(const char* bytes, Type type, bool bigEndian) {
+    char swapped[8];
+    if (bigEndian) {
+        const std::size_t size = sizeOf(type);
+        for (std::size_t i = 0; i < size; ++i) {
+            swapped[i] = bytes[size - 1 - i];
+        }
+        bytes = swapped;
     }
     switch (type) {
         case Type::Int8:
-            return double(static_cast<std::int8_t>(b[0]));
+            return read<std::int8_t>(bytes);
         case Type::Uint8:
-            return double(b[0]);
-        case Type::Int16: {
-            std::int16_t v;
-            std::memcpy(&v, b, 2);
-            return v;
-        }
-        case Type::Uint16: {
-            std::uint16_t v;
-            std::memcpy(&v, b, 2);
-            return v;
-        }
-        case Type::Int32: {
-            std::int32_t v;
-            std::memcpy(&v, b, 4);
-            return v;
-        }
-        case Type::Uint32: {
-            std::uint32_t v;
-            std::memcpy(&v, b, 4);
-            return v;
-        }
-        case Type::Float32: {
-            float v;
-            std::memcpy(&v, b, 4);
-            return v;
-        }
-        case Type::Float64: {
-            double v;
-            std::memcpy(&v, b, 8);
-            return v;
-        }
+            return read<std::uint8_t>(bytes);
+        case Type::Int16:
+            return read<std::int16_t>(bytes);
+        case Type::Uint16:
+            return read<std::uint16_t>(bytes);
+        case Type::Int32:
+            return read<std::int32_t>(bytes);
+        case Type::Uint32:
+            return read<std::uint32_t>(bytes);
+        case Type::Float32:
+            return read<float>(bytes);
+        case Type::Float64:
+            return read<double>(bytes);
         case Type::None:
             break;
     }
@@ -485,6 +462,12 @@ public:
             keepVertex(values, v);
         }
         if (header_.elements.size() == 2) {
+            /* Where the file has no normals, each vertex gets the
+             * area-weighted mean of its faces', summed as they are read. */
+            summingNormals_ = !hasNormals_;
+            if (summingNormals_) {
+                model_->normals.assign(model_->positions.size(), 0.0f);
+            }
             const MeshFileResult faces = readFaces(error);
             if (faces != MeshFileResult::Read) {
                 return faces;
@@ -493,8 +476,8 @@ public:
         if (model_->indices.empty() && model_->lineIndices.empty() &&
             model_->pointIndices.empty()) {
             model_->pointCloud = true; /* vertices and no faces */
-        } else if (model_->normals.empty()) {
-            smoothNormals(model_);
+        } else if (summingNormals_) {
+            normalizeSums(&model_->normals);
         }
         return MeshFileResult::Read;
     }
@@ -656,10 +639,23 @@ private:
         } else if (corners.size() == 2) {
             model_->lineIndices.insert(model_->lineIndices.end(), {corners[0], corners[1]});
         }
+        const std::vector<float>& p = model_->positions;
         for (std::size_t k = 2; k < corners.size(); ++k) {
-            if (hasArea(model_->positions, corners[0], corners[k - 1], corners[k])) {
-                model_->indices.insert(model_->indices.end(),
-                                       {corners[0], corners[k - 1], corners[k]});
+            const std::uint32_t triangle[3] = {corners[0], corners[k - 1], corners[k]};
+            double n[3];
+            faceNormal(&p[3 * std::size_t(triangle[0])], &p[3 * std::size_t(triangle[1])],
+                       &p[3 * std::size_t(triangle[2])], n);
+            if (n[0] == 0.0 && n[1] == 0.0 && n[2] == 0.0) {
+                continue; /* no area: it draws nothing and nothing can hit it */
+            }
+            model_->indices.insert(model_->indices.end(), triangle, triangle + 3);
+            if (summingNormals_) {
+                for (const std::uint32_t v : triangle) {
+                    float* sum = &model_->normals[3 * std::size_t(v)];
+                    for (int r = 0; r < 3; ++r) {
+                        sum[r] += float(n[r]);
+                    }
+                }
             }
         }
     }
@@ -698,6 +694,7 @@ private:
     bool has_[kRoles] = {};
     bool hasNormals_ = false;
     bool hasColors_ = false;
+    bool summingNormals_ = false;
     double colorScale_ = 1.0;
     /* Empty while every vertex so far was kept: then a vertex's number in
      * the file is its number in the model. */

@@ -664,9 +664,8 @@ bool loadModel(const std::string& path, Model* model, std::string* error, bool p
      * the node hierarchy recursively: all of it runs where a deep
      * hierarchy has room. */
     bool read = false;
-    const std::string tooDeep = path +
-                                ": nested too deeply to read (its hierarchy needs more than " +
-                                std::to_string(kLargeStackBytes >> 20) + " MiB of stack)";
+    const std::string tooDeep =
+        path + ": nested too deeply to read (more levels than the reading stack holds)";
     if (!runOnLargeStack([&] { read = readWithAssimp(path, model, error, progress); }, tooDeep)) {
         *error = path + ": no thread to read it on (out of memory?)";
         return false;

@@ -35,7 +35,7 @@ copy=$work/source
 mkdir "$copy"
 tar -C "$source_dir" --exclude=./.git --exclude='./build*' --exclude='*.egg-info' -cf - . |
     tar -C "$copy" -xf -
-export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 export PYTHONDONTWRITEBYTECODE=1
 unset PYTHONPATH
 cd "$work"

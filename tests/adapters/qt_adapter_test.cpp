@@ -189,7 +189,9 @@ TEST_F(QtAdapter, KeysReachCamKeyByTheirQtKeyAndPlusMinusByTheirText) {
 }
 
 TEST_F(QtAdapter, TouchPointsAreFingersAndTheMouseEventsMadeUpFromThemAreDropped) {
-    QPointingDevice* screen = QTest::createTouchDevice();
+    /* The test owns the device QTest registers; deleting it unregisters it. */
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice* screen = device.get();
     const QPoint a0(100, 120), b0(200, 120), a1(90, 110), b1(230, 140);
     QTest::touchEvent(widget_.get(), screen).press(0, a0).press(1, b0);
     QTest::touchEvent(widget_.get(), screen).move(0, a1).move(1, b1);

@@ -107,15 +107,20 @@ protected:
 };
 
 TEST_F(ImguiGlfw, InputOnThePanelLeavesTheViewAndTheSameOverTheViewMovesIt) {
-    /* A slider dragged: damping follows, the view does not. Then a click
-     * at its left end sets none again, so that later drags do not coast
-     * (ImGui reads the pointer once a frame: a fast drag off the end might
-     * leave the slider before it has seen the press). */
-    drag({{kSliderLeft, kDampingY}, {kSliderLeft + 40, kDampingY}, {kSliderMiddle, kDampingY}},
-         false);
-    ASSERT_TRUE(xdriver::waitFor([&] {
-        return example_->last("damping") != "0" && example_->last("button") == "up";
-    })) << "the slider did not move";
+    /* A slider dragged: damping follows, the view does not. ImGui reads
+     * the pointer once a frame, so the drag waits for the panel to see the
+     * press and the slider to move before it lets go. Then a click at the
+     * slider's left end sets none again, so that later drags do not
+     * coast. */
+    moveTo(kSliderLeft, kDampingY);
+    xdriver::pressButton(1);
+    ASSERT_TRUE(example_->waitFor("button", "down")) << "the panel did not see the press";
+    moveTo(kSliderLeft + 40, kDampingY);
+    moveTo(kSliderMiddle, kDampingY);
+    ASSERT_TRUE(xdriver::waitFor([&] { return example_->last("damping") != "0"; }))
+        << "the slider did not move";
+    xdriver::releaseButton(1);
+    ASSERT_TRUE(example_->waitFor("button", "up"));
     clickPanel(kSliderLeft, kDampingY);
     ASSERT_TRUE(example_->waitFor("damping", "0"));
     EXPECT_EQ(example_->values("view").size(), 1u) << "the slider's drag moved the camera";

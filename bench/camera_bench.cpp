@@ -1148,6 +1148,17 @@ void BM_SetAndGetLimits(benchmark::State& state) {
 }
 BENCHMARK(BM_SetAndGetLimits);
 
+void BM_SetAndGetHeightLimits(benchmark::State& state) {
+    frameAfresh('s', 'r');
+    double heights[2] = {0.5, 20.0};
+    for (auto _ : state) {
+        camSetHeightLimits(kCanvas, heights[0], heights[1]);
+        camGetHeightLimits(kCanvas, &heights[0], &heights[1]);
+    }
+    camDestroy(kCanvas);
+}
+BENCHMARK(BM_SetAndGetHeightLimits);
+
 /* ---------------------------------------------------------------------------
  * Damping and fingers.
  */

@@ -475,10 +475,20 @@ void camGetWorldUp(void* canvas, double up[3]);
  * take views as they are, and camSetLimits does not move the view) moves
  * freely back toward it and not at all further away. The distance limits
  * act in both styles (on the dolly drag and camDollyBy, camDollyAt); the
- * elevation limits in turntable style only; the field-of-view limits in
+ * elevation limits in turntable style only, there in every model: the
+ * turntable's turns stop on them, and no other motion of any model (the
+ * walk and object models' turns, a pan or gesture far from the origin,
+ * where rounding tilts the line of sight) takes the elevation past them,
+ * or farther past, by more than 1e-9 degrees plus what the rounding of eye
+ * and center can tilt the line of sight by (2^-50 of their magnitude over
+ * their distance, in radians): such a step is not made; the field-of-view limits in
  * perspective (on the zooms, which scale the window, and on the dolly drag,
- * which moves the near plane), the field of view being
- * 2 atan(window height / 2 near).
+ * which moves the near plane), the field of view being the one
+ * camGetFieldOfView reads and camSetFieldOfView sets: the angle between
+ * the window's bottom and top edges seen from the eye (2 atan(window
+ * height / 2 near) for a window centred on the line of sight; less for one
+ * off it, as after a zoom at a pixel off the centre). A zoom stops on the
+ * limit to within 1e-9 degrees at any pixel.
  * The defaults hold nothing any command of the library reaches in
  * trackball style: distance 0 to DBL_MAX, field of view 0 to 180, and
  * elevation -89.9 to 89.9 (turntable only). camSetLimits refuses (0,
@@ -498,6 +508,18 @@ typedef struct CamLimits {
 } CamLimits;
 int camSetLimits(void* canvas, const CamLimits* limits);
 void camGetLimits(void* canvas, CamLimits* limits);
+
+/* The height of the orthographic window, in world units, has limits of its
+ * own (CamLimits keeps its layout): in orthographic projection the zooms
+ * (drag, steps, camZoomAt, camWheel), camDollyBy and camDollyAt stop on
+ * them as the field-of-view limits stop the zooms in perspective, and a
+ * view set beyond them moves freely back and not further away. The
+ * defaults, 0 and DBL_MAX, hold nothing. camSetHeightLimits refuses (0,
+ * nothing changed) a canvas without a record, a value not finite or
+ * negative, and a minimum above the maximum; it moves nothing and ends no
+ * drag. camGetHeightLimits skips a null output. */
+int camSetHeightLimits(void* canvas, double minHeight, double maxHeight);
+void camGetHeightLimits(void* canvas, double* minHeight, double* maxHeight);
 
 /* Inertia and smooth motion. camSetDamping sets the half-life in seconds:
  * 0 (the default) is off, and turning it off ends any motion still to go;

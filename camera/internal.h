@@ -156,6 +156,10 @@ struct Camera {
     std::int32_t orbitStyle; /* CAM_ORBIT_TRACKBALL or CAM_ORBIT_TURNTABLE */
     double worldUp[3];       /* unit length */
     CamLimits limits;
+    /* The orthographic window's height limits (camSetHeightLimits), world
+     * units: 0 and DBL_MAX hold nothing. */
+    double minHeight;
+    double maxHeight;
     CamDrag pointerDrag; /* the drag of camPointerDown, camPointerMove, camPointerUp */
     /* What camSetViewport does to the window: CAM_RESIZE_WIDEN or
      * CAM_RESIZE_KEEP_HEIGHT (resize_policy.cpp). */
@@ -442,6 +446,14 @@ bool camDepthWasSound(const Camera& camera, const Camera& before, unsigned field
  * depth range after one of near and far. (A record is unsound before its
  * first reset, its creation near being 0, but its near and far are apart,
  * and no command may merge them.) */
+/* In turntable style, a look of `eye` and `center` after one of `eyeWas`
+ * and `centerWas` keeps the elevation limits: it lies within them (to
+ * 1e-9 degrees), or beyond one no farther than the look before it did.
+ * Always true in trackball style, where the elevation limits hold nothing
+ * (limits.cpp). */
+bool camElevationKept(const Camera& camera, const double eye[3], const double center[3],
+                      const double eyeWas[3], const double centerWas[3]);
+
 inline bool camKeepSound(Camera* camera, const Camera& before, unsigned fields) {
     if (camFieldsAreFinite(*camera, fields) &&
         (!(fields & CAM_FIELDS_WINDOW) || !camWindowChanged(*camera, before) ||
@@ -450,7 +462,9 @@ inline bool camKeepSound(Camera* camera, const Camera& before, unsigned fields) 
          !camLookWasSound(*camera, before, fields)) &&
         (!(fields & CAM_FIELDS_DEPTH) || camDepthIsSound(camera->zNear, camera->zFar) ||
          (camDepthIsApart(camera->zNear, camera->zFar) &&
-          !camDepthWasSound(*camera, before, fields)))) {
+          !camDepthWasSound(*camera, before, fields))) &&
+        (!(fields & CAM_FIELDS_PLACE) || camera->orbitStyle != CAM_ORBIT_TURNTABLE ||
+         camElevationKept(*camera, camera->eye, camera->center, before.eye, before.center))) {
         return true;
     }
     camRollBack(camera, before, fields);
@@ -723,10 +737,16 @@ inline double camClampMotion(double from, double to, double low, double high) {
     return to;
 }
 
-/* The factor a zoom may scale the view window by under the field-of-view
- * limits (perspective only): `scale` itself, exactly, unless it would
- * cross a limit. */
-double camLimitZoom(const Camera& camera, double scale);
+/* The field of view of a window from bottom to top at distance zNear: the
+ * angle between its bottom and top edges seen from the eye, in degrees
+ * (2 atan(h / 2 zNear) for a window centred on the line of sight). The one
+ * definition of the getter, the setter and the limits. */
+double camFieldOfViewOf(double bottom, double top, double zNear);
+/* The factor a zoom may scale the view window by, its edges about the
+ * window height `pivot`, under the field-of-view limits in perspective and
+ * the height limits in orthographic projection: `scale` itself, exactly,
+ * unless it would cross a limit; then the factor that stops on it. */
+double camLimitZoom(const Camera& camera, double scale, double pivot);
 /* The step toward the center the dolly drag may take (eye, near and far
  * move by it, the window stays) under the distance and field-of-view
  * limits: `step` itself, exactly, unless it would cross a limit. */

@@ -1010,8 +1010,20 @@ void heard(void* canvas, int event, void* user) {
 }
 
 /* camGetMotion says one of its three states; camSetListener puts the
- * listener on or takes it off. */
+ * listener on or takes it off; camSetHeightLimits takes any two numbers
+ * and the limits read back are ones it takes. */
 void events(Input& in, void* canvas, int index, int which) {
+    if (which == 2) {
+        const double low = in.number();
+        camSetHeightLimits(canvas, low, in.number());
+        double heights[2] = {0.0, 0.0};
+        camGetHeightLimits(canvas, &heights[0], &heights[1]);
+        if (!(heights[0] >= 0.0 && heights[0] <= heights[1] &&
+              heights[1] <= std::numeric_limits<double>::max())) {
+            broken("height limits read back that camSetHeightLimits would refuse", index);
+        }
+        return;
+    }
     if (which == 0) {
         const int motion = camGetMotion(canvas);
         if (motion != CAM_MOTION_IDLE && motion != CAM_MOTION_DRAGGING &&
@@ -1268,7 +1280,7 @@ constexpr int gesturesCount = 5;
 constexpr int bindingsEntry = gesturesEntry + gesturesCount;
 constexpr int bindingsCount = 7;
 constexpr int eventsEntry = bindingsEntry + bindingsCount;
-constexpr int eventsCount = 2;
+constexpr int eventsCount = 3;
 constexpr int pairEntry = eventsEntry + eventsCount;
 constexpr int entryCount = pairEntry + 1;
 
@@ -1438,6 +1450,7 @@ void call(Input& in, int index, int entry) {
             break;
         case eventsEntry + 0:
         case eventsEntry + 1:
+        case eventsEntry + 2:
             events(in, canvas, index, entry - eventsEntry);
             break;
         case pairEntry:

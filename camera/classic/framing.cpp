@@ -246,7 +246,7 @@ void camScaleWindow(Camera* camera, double factor) {
     const double my = (camera->winBottom + camera->winTop) * 0.5;
     double hw = (camera->winRight - camera->winLeft) * 0.5;
     double hh = (camera->winTop - camera->winBottom) * 0.5;
-    const double allowed = camLimitZoom(*camera, factor);
+    const double allowed = camLimitZoom(*camera, factor, my);
     hw *= allowed;
     hh *= allowed;
     camera->winLeft = mx - hw;
@@ -274,7 +274,6 @@ void camZoomWindowAt(Camera* camera, int x, int y, double factor) {
     camPixelFractions(*camera, x, y, &fx, &fy);
     fx = std::fmin(std::fmax(fx, -kFarthestOff), 1.0 + kFarthestOff);
     fy = std::fmin(std::fmax(fy, -kFarthestOff), 1.0 + kFarthestOff);
-    const double shrink = 1.0 - camLimitZoom(*camera, factor);
     const double width = camera->winRight - camera->winLeft;
     const double height = camera->winTop - camera->winBottom;
     /* From the point to each edge. */
@@ -290,6 +289,7 @@ void camZoomWindowAt(Camera* camera, int x, int y, double factor) {
         toBottom = -camera->winBottom;
         toTop = camera->winTop;
     }
+    const double shrink = 1.0 - camLimitZoom(*camera, factor, camera->winBottom + toBottom);
     camera->winLeft += toLeft * shrink;
     camera->winRight -= toRight * shrink;
     camera->winBottom += toBottom * shrink;

@@ -191,7 +191,8 @@ void camZoomWindow(Camera* camera, double dx, double /*dy*/) {
     if (!(s > 0.0)) {
         return;
     }
-    const double allowed = camLimitZoom(*camera, 1.0 / s);
+    const double allowed =
+        camLimitZoom(*camera, 1.0 / s, (camera->winBottom + camera->winTop) * 0.5);
     if (allowed != 1.0 / s) {
         s = 1.0 / allowed;
     }

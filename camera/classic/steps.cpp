@@ -101,7 +101,8 @@ void rotateStep(Camera* camera, const double axis[3], const double pivot[3], dou
     camTurnAbout(r, camera->eye, pivot, eye);
     camTurnAbout(r, camera->center, pivot, center);
     camTurnAbout(r, camera->up, origin, up);
-    if (!camLookIsSound(eye, center, up)) {
+    if (!camLookIsSound(eye, center, up) ||
+        !camElevationKept(*camera, eye, center, camera->eye, camera->center)) {
         return;
     }
     camCopy3(camera->rotAxis, axis);
@@ -150,7 +151,8 @@ void translateStep(Camera* camera, const double direction[3], double scale) {
         eye[i] = camera->eye[i] + t[i];
         center[i] = camera->center[i] + t[i];
     }
-    if (!camLookIsSound(eye, center, camera->up)) {
+    if (!camLookIsSound(eye, center, camera->up) ||
+        !camElevationKept(*camera, eye, center, camera->eye, camera->center)) {
         return;
     }
     camCopy3(camera->translation, t);

@@ -63,11 +63,10 @@ void scaleWindow(CameraView& view, double scale) {
 }
 
 /* The vertical angle the window spans seen from the eye at the near
- * distance. atan2 keeps it finite for any numbers, a fresh record's near of
- * 0 included. */
+ * distance (camFieldOfViewOf, the limits' own). atan2 keeps it finite for
+ * any numbers, a fresh record's near of 0 included. */
 double fieldOfViewOf(const CameraView& view) {
-    return (std::atan2(view.winTop, view.zNear) - std::atan2(view.winBottom, view.zNear)) *
-           kDegreesPerRadian;
+    return camFieldOfViewOf(view.winBottom, view.winTop, view.zNear);
 }
 
 /* The half-height h, over near, of a window centred a = cy / near off the

@@ -17,25 +17,52 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-/* The field of view of a window of height h at distance n is
- * 2 atan(h / 2n): the limits in degrees become bounds on h / n, which the
- * zooms and the dolly change directly. A limit of 0 or 180 degrees bounds
- * nothing a finite window reaches. */
-double lensRatio(double fieldOfView) {
-    return fieldOfView >= 180.0 ? kInfinity : 2.0 * std::tan(0.5 * fieldOfView * kRadiansPerDegree);
-}
-
 bool lensIsLimited(const Camera& camera) {
     return camera.projection == 'p' &&
            (camera.limits.minFieldOfView > 0.0 || camera.limits.maxFieldOfView < 180.0);
 }
 
-/* Where a change of h / n from `from` to `to` stops under the field-of-view
- * limits. */
-double limitLensRatio(const Camera& camera, double from, double to) {
-    return camClampMotion(from, to, lensRatio(camera.limits.minFieldOfView),
-                          lensRatio(camera.limits.maxFieldOfView));
+bool heightIsLimited(const Camera& camera) {
+    return camera.projection != 'p' &&
+           (camera.minHeight > 0.0 || camera.maxHeight < std::numeric_limits<double>::max());
 }
+
+/* Halvings of the bisection that finds where a zoom or a dolly meets a
+ * limit: far more than the 52 of a double's digits, so that the search
+ * ends on the last factor that does not cross it. */
+constexpr int kHalvings = 80;
+
+/* The factor between 1 and `toward` (exclusive) at which `crosses`
+ * becomes true, from the side where it is false: the zoom stops there, on
+ * the limit to the rounding of the factor, and never past it. The
+ * factors are searched on a logarithmic scale, as zooms multiply. */
+template <typename Crosses>
+double lastFactorBefore(double toward, Crosses&& crosses) {
+    double inside = 1.0;
+    double beyond = toward;
+    for (int i = 0; i < kHalvings; ++i) {
+        const double middle = std::sqrt(inside * beyond);
+        if (middle == inside || middle == beyond) {
+            break;
+        }
+        (crosses(middle) ? beyond : inside) = middle;
+    }
+    return inside;
+}
+
+/* Whether a value moved from `from` to `to` past [low, high]: beyond a
+ * bound it crossed, or farther beyond one it started past. */
+bool passes(double from, double to, double low, double high) {
+    return camClampMotion(from, to, low, high) != to;
+}
+
+}  // namespace
+
+double camFieldOfViewOf(double bottom, double top, double zNear) {
+    return (std::atan2(top, zNear) - std::atan2(bottom, zNear)) * kDegreesPerRadian;
+}
+
+namespace {
 
 bool distanceIsLimited(const Camera& camera) {
     return camera.limits.minDistance > 0.0 ||
@@ -56,18 +83,34 @@ void camInitControls(Camera* camera) {
     camera->worldUp[1] = 1.0;
     camera->worldUp[2] = 0.0;
     camera->limits = kDefaultLimits;
+    camera->minHeight = 0.0;
+    camera->maxHeight = std::numeric_limits<double>::max();
     camera->pointerDrag = CamDrag{0, 0, 0};
 }
 
-double camLimitZoom(const Camera& camera, double scale) {
-    const double height = camera.winTop - camera.winBottom;
-    if (!lensIsLimited(camera) || !(camera.zNear > 0.0)) {
-        return scale;
+/* The zooms scale the window's edges about a height `pivot` of the window:
+ * bottom and top become pivot + (edge - pivot) * scale. */
+double camLimitZoom(const Camera& camera, double scale, double pivot) {
+    const double bottom = camera.winBottom;
+    const double top = camera.winTop;
+    if (lensIsLimited(camera) && camera.zNear > 0.0) {
+        const double n = camera.zNear;
+        const double from = camFieldOfViewOf(bottom, top, n);
+        const auto crosses = [&](double f) {
+            return passes(
+                from, camFieldOfViewOf(pivot + (bottom - pivot) * f, pivot + (top - pivot) * f, n),
+                camera.limits.minFieldOfView, camera.limits.maxFieldOfView);
+        };
+        return crosses(scale) ? lastFactorBefore(scale, crosses) : scale;
     }
-    const double from = height / camera.zNear;
-    const double to = from * scale;
-    const double allowed = limitLensRatio(camera, from, to);
-    return allowed == to ? scale : allowed / from;
+    if (heightIsLimited(camera)) {
+        const double from = top - bottom;
+        const auto crosses = [&](double f) {
+            return passes(from, from * f, camera.minHeight, camera.maxHeight);
+        };
+        return crosses(scale) ? lastFactorBefore(scale, crosses) : scale;
+    }
+    return scale;
 }
 
 double camLimitDollyStep(const Camera& camera, double step) {
@@ -79,15 +122,20 @@ double camLimitDollyStep(const Camera& camera, double step) {
             allowed = distance - limitedDistance;
         }
     }
-    /* The drag moves the near plane with the eye: h / n grows as it closes
-     * in. A step up to the near plane itself is the drag's own refusal. */
+    /* The drag moves the near plane with the eye, the window staying: the
+     * field of view grows as it closes in. A step up to the near plane
+     * itself is the drag's own refusal. The step is searched as the factor
+     * of near it leaves. */
     if (lensIsLimited(camera) && camera.zNear > 0.0 && allowed < camera.zNear) {
-        const double height = camera.winTop - camera.winBottom;
-        const double from = height / camera.zNear;
-        const double to = height / (camera.zNear - allowed);
-        const double limited = limitLensRatio(camera, from, to);
-        if (limited != to) {
-            allowed = camera.zNear - height / limited;
+        const double n = camera.zNear;
+        const double from = camFieldOfViewOf(camera.winBottom, camera.winTop, n);
+        const auto crosses = [&](double f) {
+            return passes(from, camFieldOfViewOf(camera.winBottom, camera.winTop, n * f),
+                          camera.limits.minFieldOfView, camera.limits.maxFieldOfView);
+        };
+        const double factor = (n - allowed) / n;
+        if (crosses(factor)) {
+            allowed = n - n * lastFactorBefore(factor, crosses);
         }
     }
     return allowed;
@@ -128,4 +176,76 @@ void camGetLimits(void* canvas, CamLimits* limits) {
             *limits = camera->limits;
         }
     });
+}
+
+int camSetHeightLimits(void* canvas, double minHeight, double maxHeight) {
+    int taken = 0;
+    camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
+        if (!(0.0 <= minHeight && minHeight <= maxHeight &&
+              maxHeight <= std::numeric_limits<double>::max())) {
+            return;
+        }
+        camera->minHeight = minHeight;
+        camera->maxHeight = maxHeight;
+        taken = 1;
+    });
+    return taken;
+}
+
+void camGetHeightLimits(void* canvas, double* minHeight, double* maxHeight) {
+    camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) {
+        if (minHeight != nullptr) {
+            *minHeight = camera->minHeight;
+        }
+        if (maxHeight != nullptr) {
+            *maxHeight = camera->maxHeight;
+        }
+    });
+}
+
+namespace {
+
+/* Degrees of the eye above the plane normal to the world up g, seen from
+ * the center; false when eye and center give no direction. */
+bool elevationOf(const double eye[3], const double center[3], const double g[3], double* degrees) {
+    const double backward[3] = {eye[0] - center[0], eye[1] - center[1], eye[2] - center[2]};
+    double w[3];
+    if (!camScaledUnit3(backward, w)) {
+        return false;
+    }
+    *degrees = std::asin(std::fmax(-1.0, std::fmin(1.0, camDot3(w, g)))) * kDegreesPerRadian;
+    return true;
+}
+
+/* What the turntable's own stop on a limit may leave beyond it: 1e-9
+ * degrees, and what the rounding of eye and center can tilt the line of
+ * sight by (far from the origin beside their distance, more than that). */
+constexpr double kElevationSlack = 1e-9;
+
+double elevationSlack(const double eye[3], const double center[3]) {
+    const double sight[3] = {center[0] - eye[0], center[1] - eye[1], center[2] - eye[2]};
+    const double place = camLarger(camLargest3(eye), camLargest3(center));
+    return kElevationSlack + 0x1p-50 * place / camLargest3(sight) * kDegreesPerRadian;
+}
+
+}  // namespace
+
+bool camElevationKept(const Camera& camera, const double eye[3], const double center[3],
+                      const double eyeWas[3], const double centerWas[3]) {
+    double now;
+    if (camera.orbitStyle != CAM_ORBIT_TURNTABLE ||
+        !elevationOf(eye, center, camera.worldUp, &now)) {
+        return true;
+    }
+    const double slack = elevationSlack(eye, center);
+    const double low = camera.limits.minElevation - slack;
+    const double high = camera.limits.maxElevation + slack;
+    if (now >= low && now <= high) {
+        return true;
+    }
+    double was;
+    if (!elevationOf(eyeWas, centerWas, camera.worldUp, &was)) {
+        return false;
+    }
+    return now > high ? now <= was : now >= was;
 }

@@ -54,6 +54,14 @@ void scaleAbout(Camera* camera, const double p[3], double factor) {
     camera->zFar *= factor;
 }
 
+/* The factor a dolly may scale the view by: under the distance limits,
+ * and in orthographic projection, where its scaling of the window (about
+ * the window's origin) is the zoom, under the height limits too. */
+double dollyFactor(const Camera& camera, double factor) {
+    const double allowed = camLimitDistanceFactor(camera, factor);
+    return camIsPerspective(camera.projection) ? allowed : camLimitZoom(camera, allowed, 0.0);
+}
+
 /* Runs a motion for an entry point: nothing without a record; the motion
  * ends the drag as a key does, unless it changed nothing (refused), when
  * the drag goes on as it was. */
@@ -102,12 +110,12 @@ void dollyAt(Camera* camera, double x, double y, double factor) {
     for (int i = 0; i < 3; ++i) {
         p[i] = camera->eye[i] + wx * plane.u[i] + wy * plane.v[i] - distance * plane.w[i];
     }
-    scaleAbout(camera, p, camLimitDistanceFactor(*camera, factor));
+    scaleAbout(camera, p, dollyFactor(*camera, factor));
 }
 
 void dollyBy(Camera* camera, double factor) {
     const double center[3] = {camera->center[0], camera->center[1], camera->center[2]};
-    scaleAbout(camera, center, camLimitDistanceFactor(*camera, factor));
+    scaleAbout(camera, center, dollyFactor(*camera, factor));
 }
 
 bool isFactor(double factor) {

@@ -5,6 +5,7 @@
  * every other command, run here in all its variants, must not. A failing
  * allocation makes camCreate report 0 and leaves the canvas without record.
  */
+#include <cfloat>
 #include <cstdlib>
 #include <new>
 
@@ -268,6 +269,12 @@ void everyCommand(void* canvas) {
     camSetPivotAt(canvas, d[0], d[1], d[2]);
     camGetPivot(canvas, d);
     camClearPivot(canvas);
+    /* Height limits, taken and refused, and read back. */
+    double heights[2];
+    camSetHeightLimits(canvas, 0.5, 20.0);
+    camSetHeightLimits(canvas, 3.0, 2.0);
+    camGetHeightLimits(canvas, &heights[0], &heights[1]);
+    camSetHeightLimits(canvas, 0.0, DBL_MAX);
     /* Events: a listener hearing a drag, its changes and its end. */
     camGetMotion(canvas);
     camSetListener(

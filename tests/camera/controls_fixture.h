@@ -35,10 +35,12 @@ inline double distanceOf(const CamView& view) {
         dot(toVec(view.eye) - toVec(view.center), toVec(view.eye) - toVec(view.center)));
 }
 
-/* Vertical field of view in degrees: the window's height seen from the eye
- * at the near distance. */
+/* Vertical field of view in degrees: the angle between the window's bottom
+ * and top edges seen from the eye at the near distance (for a window
+ * centred on the line of sight, 2 atan(height / 2 near)). */
 inline double fieldOfViewOf(const CamView& view) {
-    return 2.0 * std::atan(0.5 * (view.winTop - view.winBottom) / view.zNear) * 180.0 / kPi;
+    return (std::atan(view.winTop / view.zNear) - std::atan(view.winBottom / view.zNear)) * 180.0 /
+           kPi;
 }
 
 /* Degrees of the eye above the plane normal to the unit vector g, seen

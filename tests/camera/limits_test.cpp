@@ -135,6 +135,140 @@ TEST_F(LimitsTest, MotionsStopOnTheLimitTheyWouldCross) {
     }
 }
 
+/* The field of view the limits hold is the one camGetFieldOfView reads:
+ * sixty wheel notches in, then sixty out, at the corners, the edges and
+ * the middle of the canvas (where a zoom moves the window off the line of
+ * sight), through camZoomAt and camWheel, never pass [10, 70] degrees. In
+ * orthographic projection the height limits hold the same way. */
+TEST_F(LimitsTest, SixtyNotchesAtAnyPixelStayWithinTheLimits) {
+    const int pixels[][2] = {{0, 0},     {639, 0},   {0, 479}, {639, 479}, {320, 240},
+                             {700, 250}, {-50, 500}, {320, 0}, {0, 240},   {639, 240}};
+    const struct {
+        const char* name;
+        void (*notch)(void* canvas, int x, int y, int in);
+    } wheels[] = {
+        {"camZoomAt",
+         [](void* c, int x, int y, int in) {
+             camZoomAt(c, x, y, in);
+         }},
+        {"camWheel",
+         [](void* c, int x, int y, int in) {
+             camWheel(c, x + 0.5, y + 0.5, in ? 1 : -1, 0);
+         }},
+    };
+    for (const auto& wheel : wheels) {
+        for (const auto& pixel : pixels) {
+            SCOPED_TRACE(testing::Message()
+                         << wheel.name << " at " << pixel[0] << ", " << pixel[1]);
+            for (const char projection : {'p', 'o'}) {
+                frame(canvas(), projection);
+                limit([](CamLimits& l) {
+                    l.minFieldOfView = 10.0;
+                    l.maxFieldOfView = 70.0;
+                });
+                ASSERT_EQ(camSetHeightLimits(canvas(), 0.5, 20.0), 1);
+                for (const int in : {1, 0}) {
+                    for (int i = 0; i < 60; ++i) {
+                        wheel.notch(canvas(), pixel[0], pixel[1], in);
+                        const CamView v = view();
+                        if (projection == 'p') {
+                            double fovy;
+                            camGetFieldOfView(canvas(), &fovy);
+                            ASSERT_GE(fovy, 10.0 - 1e-9) << "notch " << i;
+                            ASSERT_LE(fovy, 70.0 + 1e-9) << "notch " << i;
+                        } else {
+                            ASSERT_GE(v.winTop - v.winBottom, 0.5 * (1 - 1e-12)) << "notch " << i;
+                            ASSERT_LE(v.winTop - v.winBottom, 20.0 * (1 + 1e-12)) << "notch " << i;
+                        }
+                    }
+                }
+                double fovy;
+                camGetFieldOfView(canvas(), &fovy);
+                const CamView v = view();
+                if (projection == 'p') {
+                    EXPECT_NEAR(fovy, 70.0, 1e-9) << "zoomed out to the limit";
+                } else {
+                    EXPECT_NEAR(v.winTop - v.winBottom, 20.0, 1e-9);
+                }
+            }
+        }
+    }
+}
+
+/* In turntable style the elevation limits hold in every model: from a
+ * view 19 degrees below limits of [11, 11], no dial step, key or drag of
+ * the object or walk model takes the elevation farther off; from one
+ * within [-10, 10], none takes it out. */
+TEST_F(LimitsTest, ElevationLimitsHoldInEveryModelUnderTurntable) {
+    const Vec3 g{0, 1, 0};
+    const struct {
+        const char* name;
+        double elevation; /* of the starting view */
+        double low;
+        double high;
+    } starts[] = {{"below the limits", -19.0, 11.0, 11.0}, {"within them", 0.0, -10.0, 10.0}};
+    const struct {
+        const char* name;
+        void (*step)(void* canvas, int i);
+    } steps[] = {{"dial",
+                  [](void* c, int i) {
+                      camIncrement(c, "xyz"[i % 3], i % 7 < 4 ? '-' : '+');
+                  }},
+                 {"keys",
+                  [](void* c, int i) {
+                      const int keys[] = {CAM_K_UP,  CAM_K_DOWN,  CAM_K_LEFT,
+                                          CAM_K_cUP, CAM_K_cDOWN, CAM_K_sLEFT};
+                      camKey(c, keys[i % 6]);
+                  }},
+                 {"drags", [](void* c, int i) {
+                      camPointerDown(c, CAM_BUTTON_LEFT, 300, 240, 0);
+                      camPointerMove(c, 300 + (i % 5) * 7, 240 + (i % 3 == 0 ? 60 : -40), 0);
+                      camPointerUp(c, CAM_BUTTON_LEFT, 300, 240, 0);
+                  }}};
+    for (const char model : {'o', 'w'}) {
+        for (const auto& start : starts) {
+            for (const auto& step : steps) {
+                SCOPED_TRACE(testing::Message()
+                             << model << ", " << start.name << ", " << step.name);
+                frame(canvas());
+                ASSERT_EQ(camOrbitBy(canvas(), 0, start.elevation - elevationOf(view(), g)), 1);
+                ASSERT_EQ(camSetOrbitStyle(canvas(), CAM_ORBIT_TURNTABLE), 1);
+                const CamLimits limits = {0.0, DBL_MAX, start.low, start.high, 0.0, 180.0};
+                ASSERT_EQ(camSetLimits(canvas(), &limits), 1);
+                camSetModel(canvas(), model);
+                double off = std::fmax(0.0, std::fmax(start.low - elevationOf(view(), g),
+                                                      elevationOf(view(), g) - start.high));
+                for (int i = 0; i < 200; ++i) {
+                    step.step(canvas(), i);
+                    const double e = elevationOf(view(), g);
+                    const double now = std::fmax(0.0, std::fmax(start.low - e, e - start.high));
+                    ASSERT_LE(now, off + 1e-9) << "step " << i << " to " << e;
+                    off = now;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(LimitsTest, HeightLimitsAreCheckedAndReadBack) {
+    double low = -1;
+    double high = -1;
+    camGetHeightLimits(canvas(), &low, &high);
+    EXPECT_EQ(low, 0.0);
+    EXPECT_EQ(high, DBL_MAX);
+    const double refused[][2] = {{-1, 2}, {3, 2}, {kNaN, 2}, {1, kInf}, {1, kNaN}};
+    for (const auto& r : refused) {
+        EXPECT_EQ(camSetHeightLimits(canvas(), r[0], r[1]), 0) << r[0] << " " << r[1];
+    }
+    EXPECT_EQ(camSetHeightLimits(otherCanvas(), 1, 2), 0);
+    camGetHeightLimits(canvas(), &low, nullptr);
+    EXPECT_EQ(low, 0.0);
+    ASSERT_EQ(camSetHeightLimits(canvas(), 1, 2), 1);
+    camGetHeightLimits(canvas(), &low, &high);
+    EXPECT_EQ(low, 1.0);
+    EXPECT_EQ(high, 2.0);
+}
+
 TEST_F(LimitsTest, AViewBeyondALimitIsTakenAsItIsAndOnlyComesBack) {
     CamView far = view();
     for (int i = 0; i < 3; ++i) {

@@ -75,7 +75,7 @@ void randomCall(Rng& rng, void* canvas, Digest& d) {
     int n = 0;
     CamView view{};
     CamLimits limits{};
-    switch (rng() % 52) {
+    switch (rng() % 53) {
         case 0:
             d.add(camSetBox(canvas, -1, between(rng, 0, 3), -1, 1, -2, between(rng, -1, 2)));
             break;
@@ -292,6 +292,13 @@ void randomCall(Rng& rng, void* canvas, Digest& d) {
         case 49:
             d.add(camGetMotion(canvas));
             break;
+        case 51: {
+            d.add(camSetHeightLimits(canvas, between(rng, 0, 1), between(rng, 1, 100)));
+            double heights[2];
+            camGetHeightLimits(canvas, &heights[0], &heights[1]);
+            d.add(heights);
+            break;
+        }
         case 50:
             d.add(camSetListener(canvas, rng() % 2 ? countEvent : nullptr, &d.value));
             break;

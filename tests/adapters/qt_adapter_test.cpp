@@ -16,11 +16,13 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "camera/camera.h"
 #include "camera/camera_qt.h"
@@ -226,6 +228,35 @@ TEST_F(QtAdapter, AResizeSetsTheViewportInDevicePixels) {
     camPointerMove(reference_.get(), pixel(90.5), pixel(100.5), 0);
     camPointerUp(reference_.get(), CAM_BUTTON_LEFT, pixel(90.5), pixel(100.5), 0);
     EXPECT_EQ(viewText(canvas()), reference_->view());
+}
+
+/* On a QWindow (a program that draws with QRhi or Vulkan has no widget):
+ * the same events give the same view, in the window's device pixels. */
+TEST_F(QtAdapter, AWindowIsDrivenAsAWidgetIs) {
+    QWindow window;
+    window.resize(kWidth, kHeight);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    char driven = 0;
+    ASSERT_EQ(camCreate(&driven), 1);
+    frameLikeReference(&driven);
+    CamQtAdapter* adapter = new CamQtAdapter(&window, &driven);
+    ASSERT_EQ(viewText(&driven), reference_->view()) << "the viewport is not the window's pixels";
+    const QPointF from(60.5, 70.25), to(140.75, 30.5);
+    for (auto [type, at] : {std::pair{QEvent::MouseButtonPress, from},
+                            {QEvent::MouseMove, to},
+                            {QEvent::MouseButtonRelease, to}}) {
+        QMouseEvent event(type, at, window.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        EXPECT_TRUE(QApplication::sendEvent(&window, &event) && event.isAccepted());
+    }
+    camPointerDown(reference_.get(), CAM_BUTTON_LEFT, pixel(from.x()), pixel(from.y()), 0);
+    camPointerMove(reference_.get(), pixel(to.x()), pixel(to.y()), 0);
+    camPointerUp(reference_.get(), CAM_BUTTON_LEFT, pixel(to.x()), pixel(to.y()), 0);
+    EXPECT_EQ(viewText(&driven), reference_->view());
+    delete adapter;
+    camDestroy(&driven);
 }
 
 /* The frame call: with damping on, a released drag coasts over the frames,

@@ -6,11 +6,13 @@
  *
  * Relies on camera/camera.h and pybind11 with its numpy support.
  *
- * Threads. The library is single-threaded; the GIL serialises every call
+ * Threads. The library takes one thread at a time for each canvas (and
+ * one for all canvases' mouse entry points); the GIL serialises every call
  * into it, except while a batch (project, rays, unproject on many points)
  * runs with the GIL released. A batch holds the library lock for its whole
  * run, and every other call into the library waits for that lock while a
- * batch is running; when none is, a call only reads a counter.
+ * batch is running, so that no call meets a batch on its canvas; when none
+ * is, a call only reads a counter.
  */
 #ifndef PYTHON_BINDING_H
 #define PYTHON_BINDING_H

@@ -434,4 +434,75 @@ TEST(FileCamera, IsTheViewItsNodeAndAnglesMakeOnTheCanvas) {
     EXPECT_FALSE(fileCameraView(model, 2, 400, 300, &view));
 }
 
+/* ---- Materials ------------------------------------------------------------ */
+
+struct MaterialCase {
+    const char* what;
+    const char* material; /* glTF JSON */
+    Shading shading;
+    AlphaMode alpha;
+    float opacity, metallic, roughness, emissiveRed, cutoff;
+};
+
+// clang-format off
+const MaterialCase kMaterialCases[] = {
+    {"metal-rough values",  R"({"pbrMetallicRoughness":{"metallicFactor":0.25,"roughnessFactor":0.75}})",
+     Shading::MetalRough, AlphaMode::Opaque, 1.0f, 0.25f, 0.75f, 0.0f, 0.5f},
+    {"glTF's defaults",     "{}",
+     Shading::MetalRough, AlphaMode::Opaque, 1.0f, 1.0f, 1.0f, 0.0f, 0.5f},
+    {"blended",             R"({"pbrMetallicRoughness":{"baseColorFactor":[1,1,1,0.4]},"alphaMode":"BLEND"})",
+     Shading::MetalRough, AlphaMode::Blend, 0.4f, 1.0f, 1.0f, 0.0f, 0.5f},
+    {"masked at 0.3",       R"({"alphaMode":"MASK","alphaCutoff":0.3})",
+     Shading::MetalRough, AlphaMode::Mask, 1.0f, 1.0f, 1.0f, 0.0f, 0.3f},
+    {"emissive",            R"({"emissiveFactor":[0.5,0.25,0]})",
+     Shading::MetalRough, AlphaMode::Opaque, 1.0f, 1.0f, 1.0f, 0.5f, 0.5f},
+    {"out of range",        R"({"pbrMetallicRoughness":{"metallicFactor":7,"roughnessFactor":-2}})",
+     Shading::MetalRough, AlphaMode::Opaque, 1.0f, 1.0f, 0.0f, 0.0f, 0.5f},
+};
+// clang-format on
+
+TEST(Materials, GltfKeysBecomeTheShadersNumbersAndPhongOnesTheirHighlight) {
+    TempDir dir;
+    for (const MaterialCase& c : kMaterialCases) {
+        SCOPED_TRACE(c.what);
+        GltfMesh square = gltfSquare();
+        square.material = c.material;
+        Model model;
+        std::string error;
+        ASSERT_TRUE(loadModel(dir.file("m.gltf", gltfText({square})), &model, &error)) << error;
+        ASSERT_EQ(model.materials.size(), 1u);
+        const Material& m = model.materials[0];
+        EXPECT_EQ(m.shading, c.shading);
+        EXPECT_EQ(m.alpha, c.alpha);
+        EXPECT_FLOAT_EQ(m.baseColor[3], c.opacity);
+        EXPECT_FLOAT_EQ(m.metallic, c.metallic);
+        EXPECT_FLOAT_EQ(m.roughness, c.roughness);
+        EXPECT_FLOAT_EQ(m.emissive[0], c.emissiveRed);
+        EXPECT_FLOAT_EQ(m.alphaCutoff, c.cutoff);
+    }
+    /* OBJ materials: Phong with its specular colour and shininess; one of
+     * opacity 0.5 blends; one without Ks has no highlight. */
+    dir.file("m.mtl",
+             "newmtl shiny\nKd 0.5 0.5 0.5\nKs 0.25 0.5 1\nNs 64\n"
+             "newmtl glass\nKd 1 1 1\nd 0.5\nnewmtl plain\nKd 1 0 0\n");
+    const std::string obj =
+        dir.file("m.obj",
+                 "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\n"
+                 "usemtl shiny\nf 1 2 3\nusemtl glass\nf 1 3 4\nusemtl plain\nf 1 2 6\n");
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(obj, &model, &error)) << error;
+    ASSERT_EQ(model.parts.size(), 3u);
+    const Material& shiny = model.materials[std::size_t(model.parts[0].material)];
+    const Material& glass = model.materials[std::size_t(model.parts[1].material)];
+    const Material& plain = model.materials[std::size_t(model.parts[2].material)];
+    EXPECT_EQ(shiny.shading, Shading::Phong);
+    EXPECT_FLOAT_EQ(shiny.specular[2], 1.0f);
+    EXPECT_FLOAT_EQ(shiny.shininess, 64.0f);
+    EXPECT_EQ(glass.alpha, AlphaMode::Blend);
+    EXPECT_FLOAT_EQ(glass.baseColor[3], 0.5f);
+    EXPECT_FLOAT_EQ(plain.shininess, 0.0f);
+    EXPECT_FLOAT_EQ(plain.baseColor[0], 1.0f);
+}
+
 }  // namespace

@@ -807,25 +807,15 @@ void heardEvent(void*, int event, void* user) {
 
 void BM_PointerMoveHeard(benchmark::State& state) {
     int heard = 0;
-    const auto press = [&heard] {
-        frameAfresh('s', 'r');
-        camSetListener(kCanvas, heardEvent, &heard);
-        camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, 0);
-    };
-    press();
-    int step = 0;
-    for (auto _ : state) {
-        const bool away = (step & 1) == 0;
-        camPointerMove(kCanvas, away ? kPressX + 40 : kPressX, away ? kPressY - 30 : kPressY, 0);
-        if (++step == kRefreshEvery) {
-            state.PauseTiming();
-            press();
-            step = 0;
-            state.ResumeTiming();
-        }
-    }
+    moveBackAndForth(
+        state,
+        [&heard] {
+            frameAfresh('s', 'r');
+            camSetListener(kCanvas, heardEvent, &heard);
+            camPointerDown(kCanvas, CAM_BUTTON_LEFT, kPressX, kPressY, 0);
+        },
+        0);
     benchmark::DoNotOptimize(heard);
-    camDestroy(kCanvas);
 }
 BENCHMARK(BM_PointerMoveHeard);
 

@@ -6,6 +6,8 @@
  */
 #include "vtk_peers.h"
 
+#include "camera/numeric.h"
+
 #include <benchmark/benchmark.h>
 #include <vtkCamera.h>
 #include <vtkMath.h>
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
 /* The drag steps: 40 pixels right and 30 up, then back. */
 constexpr int kStepX = 40;
 constexpr int kStepY = 30;

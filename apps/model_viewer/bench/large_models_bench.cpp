@@ -105,11 +105,6 @@ const LoadCase kLoadCases[] = {
     {"cloud 50 M, PLY", 50000000, pointCloudPly, true},
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 std::string selfPath() {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -424,12 +419,7 @@ int main(int argc, char** argv) {
                      "[--only NAME]\n");
         return 2;
     }
-    if (std::getenv("DISPLAY") == nullptr) {
-        std::vector<char*> args = {const_cast<char*>(VIEWER_SOURCE_DIR "/scripts/with-xvfb.sh")};
-        args.insert(args.end(), argv, argv + argc);
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        std::perror("large_models_bench: scripts/with-xvfb.sh");
+    if (onVirtualDisplayWhenNone(argc, argv, "large_models_bench") != 0) {
         return 1;
     }
     std::printf("large_models_bench\n\nGenerated models in %s\n\n", largeModelFolder().c_str());

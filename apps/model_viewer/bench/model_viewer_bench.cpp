@@ -90,11 +90,6 @@ double seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 /* Wall time of `assimp info FILE`, its output discarded; negative when it
  * failed. */
 double assimpInfoSeconds(const std::string& path) {
@@ -460,11 +455,8 @@ int main(int argc, char** argv) {
     if (std::getenv("DISPLAY") == nullptr) {
         /* A virtual X server wide enough for the 1600 x 1200 window. */
         setenv("XVFB_SCREEN", "1920x1200x24", 1);
-        std::vector<char*> args = {const_cast<char*>(VIEWER_SOURCE_DIR "/scripts/with-xvfb.sh")};
-        args.insert(args.end(), argv, argv + argc);
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        std::perror("model_viewer_bench: scripts/with-xvfb.sh");
+    }
+    if (onVirtualDisplayWhenNone(argc, argv, "model_viewer_bench") != 0) {
         return 1;
     }
     const std::string dir = argc > 1 ? argv[1] : "/usr/share/assimp/models";

@@ -50,11 +50,6 @@ constexpr const char* kFiles[] = {
     "glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb",
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 bool haveF3d() {
     return measure({"f3d", "--version"}).seconds >= 0.0;
 }
@@ -66,12 +61,7 @@ int main(int argc, char** argv) {
         argv[1] = argv[0];
         return viewerMain(argc - 1, argv + 1);
     }
-    if (std::getenv("DISPLAY") == nullptr) {
-        std::vector<char*> args = {const_cast<char*>(VIEWER_SOURCE_DIR "/scripts/with-xvfb.sh")};
-        args.insert(args.end(), argv, argv + argc);
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        std::perror("versus_f3d_bench: scripts/with-xvfb.sh");
+    if (onVirtualDisplayWhenNone(argc, argv, "versus_f3d_bench") != 0) {
         return 1;
     }
     std::printf("versus_f3d_bench\n\n");

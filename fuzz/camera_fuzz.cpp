@@ -979,7 +979,11 @@ void zoomAt(Input& in, void* canvas, int index) {
     const Window back = windowOf(canvas);
     CamLimits limits = {0.0, 0.0, 0.0, 0.0, 0.0, 180.0};
     camGetLimits(canvas, &limits);
-    if (limits.minFieldOfView > 0.0 || limits.maxFieldOfView < 180.0) {
+    double lowHeight = 0.0;
+    double highHeight = std::numeric_limits<double>::max();
+    camGetHeightLimits(canvas, &lowHeight, &highHeight);
+    if (limits.minFieldOfView > 0.0 || limits.maxFieldOfView < 180.0 || lowHeight > 0.0 ||
+        highHeight < std::numeric_limits<double>::max()) {
         return;
     }
     const double* s = start.edges;
@@ -992,6 +996,93 @@ void zoomAt(Input& in, void* canvas, int index) {
         if (!(std::fabs(back.edges[i] - s[i]) <= 1e-12 * size + 4.5e-16 * largest)) {
             broken("a zoom in and out at a pixel did not give the window back", index);
         }
+    }
+}
+
+/* The limits. The call in progress puts a view in place (creation, a
+ * viewport, a projection set, restore, reset, fit, a view set, framing
+ * or interpolated or parsed, framing from a side, a resize policy): the
+ * limits do not move such views. Any
+ * other call is a motion, which may not take the view farther past a
+ * limit than it was: the eye's distance, the elevation in turntable style,
+ * the field of view in perspective and the window's height in
+ * orthographic projection, each measured for the view before the call and
+ * after it by the limits after it (a call that sets them moves nothing). */
+bool placesView = false;
+
+struct Beyond {
+    double distance;
+    double elevation;
+    double fieldOfView;
+    double height;
+};
+
+double past(double value, double low, double high) {
+    return value < low ? low - value : value > high ? value - high : 0.0;
+}
+
+Beyond beyondLimits(void* canvas, const CamView& view) {
+    CamLimits limits;
+    camGetLimits(canvas, &limits);
+    int style = CAM_ORBIT_TRACKBALL;
+    camGetOrbitStyle(canvas, &style);
+    double g[3] = {0.0, 1.0, 0.0};
+    camGetWorldUp(canvas, g);
+    double lowHeight = 0.0;
+    double highHeight = std::numeric_limits<double>::max();
+    camGetHeightLimits(canvas, &lowHeight, &highHeight);
+    const double w[3] = {view.eye[0] - view.center[0], view.eye[1] - view.center[1],
+                         view.eye[2] - view.center[2]};
+    const double distance = std::hypot(std::hypot(w[0], w[1]), w[2]);
+    Beyond b = {past(distance, limits.minDistance, limits.maxDistance), 0.0, 0.0, 0.0};
+    if (style == CAM_ORBIT_TURNTABLE && distance > 0.0 && std::isfinite(distance)) {
+        const double s = (w[0] * g[0] + w[1] * g[1] + w[2] * g[2]) / distance;
+        const double e = std::asin(std::fmax(-1.0, std::fmin(1.0, s))) * 57.29577951308232;
+        b.elevation = past(e, limits.minElevation, limits.maxElevation);
+    }
+    if (view.projection == 'p') {
+        const double f =
+            (std::atan2(view.winTop, view.zNear) - std::atan2(view.winBottom, view.zNear)) *
+            57.29577951308232;
+        b.fieldOfView = past(f, limits.minFieldOfView, limits.maxFieldOfView);
+    } else {
+        b.height = past(view.winTop - view.winBottom, lowHeight, highHeight);
+    }
+    return b;
+}
+
+/* What rounding leaves: of the distance and the height, 1e-9 of their own
+ * size; of the angles, 1e-7 degrees, and for the elevation what the
+ * rounding of eye and center tilts the line of sight by. */
+void checkLimits(int index, const CamView& before, const CamView& after) {
+    void* canvas = canvases[index];
+    /* A record without a view (near 0, before its first reset) has no
+     * field of view the limits could hold. */
+    if (placesView || before.projection != after.projection || !(before.zNear > 0.0) ||
+        !(after.zNear > 0.0)) {
+        return;
+    }
+    const Beyond was = beyondLimits(canvas, before);
+    const Beyond now = beyondLimits(canvas, after);
+    const double w[3] = {after.eye[0] - after.center[0], after.eye[1] - after.center[1],
+                         after.eye[2] - after.center[2]};
+    double place = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        place = std::fmax(place, std::fmax(std::fabs(after.eye[i]), std::fabs(after.center[i])));
+    }
+    const double distance = std::hypot(std::hypot(w[0], w[1]), w[2]);
+    const double tilt = 0x1p-48 * place / distance * 57.29577951308232;
+    if (now.distance > was.distance + 1e-9 * distance) {
+        broken("a motion took the eye's distance farther past its limits", index);
+    }
+    if (now.elevation > was.elevation + 1e-7 + tilt) {
+        broken("a motion took the elevation farther past its limits", index);
+    }
+    if (now.fieldOfView > was.fieldOfView + 1e-7) {
+        broken("a motion took the field of view farther past its limits", index);
+    }
+    if (now.height > was.height + 1e-9 * (after.winTop - after.winBottom)) {
+        broken("a motion took the orthographic window's height farther past its limits", index);
     }
 }
 
@@ -1287,6 +1378,9 @@ constexpr int entryCount = pairEntry + 1;
 void call(Input& in, int index, int entry) {
     void* canvas = canvases[index];
     callingCanvas = canvas;
+    placesView = entry == createEntry || entry == 3 || entry == 6 || entry == 9 || entry == 10 ||
+                 entry == 11 || (entry >= 31 && entry <= 35) || entry == lensEntry + 1 ||
+                 entry == lensEntry + 2;
     switch (entry) {
         case createEntry: {
             /* Without memory the canvas is left with no record. */
@@ -1384,9 +1478,13 @@ void call(Input& in, int index, int entry) {
         }
         case 21:
         case 22:
-        case 23:
-            camKey(canvas, in.keyCode());
+        case 23: {
+            const int code = in.keyCode();
+            camKey(canvas, code);
+            /* A reset or a fit puts a framed view in place. */
+            placesView = code == CAM_K_D || code == CAM_K_F;
             break;
+        }
         case 24:
             matrices(in, canvas, index);
             break;
@@ -1503,6 +1601,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 broken("a call on another canvas changed this one", i);
             }
             checkView(i, now, i == index);
+            if (i == index && hasRecord[i]) {
+                checkLimits(i, seen[i].view, now.view);
+            }
             seen[i] = now;
         }
     }

@@ -341,9 +341,7 @@ TEST_F(GlfwAdapter, AltAndTheModifiersHeldAtAWheelTurnReachTheBindings) {
     camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, GLFW_MOD_ALT);
     camGlfwCursorPosCallback(window_, 160, 90);
     camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, GLFW_MOD_ALT);
-    camPointerDown(&reference_, CAM_BUTTON_LEFT, 100, 120, CAM_MOD_ALT);
-    camPointerMove(&reference_, 160, 90, CAM_MOD_ALT);
-    camPointerUp(&reference_, CAM_BUTTON_LEFT, 160, 90, CAM_MOD_ALT);
+    reference_.drag(CAM_BUTTON_LEFT, 100, 120, 160, 90, CAM_MOD_ALT);
     ASSERT_NE(reference_.view(), ReferenceCanvas(kWidth, kHeight).view()) << "Alt+left is bound";
     EXPECT_EQ(viewText(window_), reference_.view());
 
@@ -396,9 +394,7 @@ TEST_F(GlfwAdapter, WhileTheInterfaceWantsTheInputPressesWheelAndKeysStayOffTheC
     release();
     camGlfwFramebufferSizeCallback(window_, 300, 200);
     camGlfwWindowSizeCallback(window_, 300, 200);
-    camPointerDown(&reference_, CAM_BUTTON_LEFT, 100, 120, 0);
-    camPointerMove(&reference_, 180, 60, 0);
-    camPointerUp(&reference_, CAM_BUTTON_LEFT, 180, 60, 0);
+    reference_.drag(CAM_BUTTON_LEFT, 100, 120, 180, 60, 0);
     camSetViewport(&reference_, 300, 200);
     EXPECT_EQ(viewText(window_), reference_.view());
 

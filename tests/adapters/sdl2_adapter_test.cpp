@@ -271,9 +271,7 @@ TEST_F(Sdl2Adapter, AltAndTheModifiersHeldAtAWheelTurnReachTheBindings) {
     for (const SDL_Event& event : events) {
         EXPECT_EQ(camSdl2ProcessEvent(&event), 1);
     }
-    camPointerDown(&reference_, CAM_BUTTON_LEFT, 100, 120, CAM_MOD_ALT);
-    camPointerMove(&reference_, 160, 90, CAM_MOD_ALT);
-    camPointerUp(&reference_, CAM_BUTTON_LEFT, 160, 90, CAM_MOD_ALT);
+    reference_.drag(CAM_BUTTON_LEFT, 100, 120, 160, 90, CAM_MOD_ALT);
     ASSERT_NE(reference_.view(), ReferenceCanvas(kWidth, kHeight).view()) << "Alt+left is bound";
     EXPECT_EQ(viewText(window_), reference_.view());
 
@@ -325,9 +323,7 @@ TEST_F(Sdl2Adapter, WhileTheInterfaceWantsTheInputItIsLeftToTheProgram) {
     wants = {0, 1};
     const SDL_Event notch = wheel(1.0f, SDL_MOUSEWHEEL_NORMAL, 180, 60);
     EXPECT_EQ(camSdl2ProcessEvent(&notch), 1);
-    camPointerDown(&reference_, CAM_BUTTON_LEFT, 100, 120, 0);
-    camPointerMove(&reference_, 180, 60, 0);
-    camPointerUp(&reference_, CAM_BUTTON_LEFT, 180, 60, 0);
+    reference_.drag(CAM_BUTTON_LEFT, 100, 120, 180, 60, 0);
     camKey(&reference_, CAM_K_UP);
     camZoomAt(&reference_, 180, 60, 1);
     EXPECT_EQ(viewText(window_), reference_.view());

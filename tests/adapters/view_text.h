@@ -37,6 +37,12 @@ public:
     std::string view() {
         return viewText(this);
     }
+    /* A drag pressed at (x0, y0), moved to (x1, y1) and released there. */
+    void drag(int button, int x0, int y0, int x1, int y1, int mods) {
+        camPointerDown(this, button, x0, y0, mods);
+        camPointerMove(this, x1, y1, mods);
+        camPointerUp(this, button, x1, y1, mods);
+    }
 };
 
 /* The box of the reference, for the record the adapter drives. */

@@ -127,81 +127,48 @@ void expectViewBack(const CamView& now, const CamView& start, double reach) {
     EXPECT_NEAR(now.zFar, start.zFar, 1e-12 * start.zFar);
 }
 
-using Motion = std::function<int(void*)>;
-
-struct RoundTrip {
+/* A dolly by a factor, at a canvas position or toward the center, and its
+ * opposite by the reciprocal at the same place. */
+struct DollyTrip {
     const char* name;
     char projection;
     double place; /* where the center is put, each component */
-    Motion there;
-    Motion back;
+    bool atPixel;
+    double x;
+    double y;
+    double factor;
 };
 
-/* A motion and its opposite: either the first is refused and changes
+int dolly(const DollyTrip& trip, double factor) {
+    return trip.atPixel ? camDollyAt(canvas, trip.x, trip.y, factor) : camDollyBy(canvas, factor);
+}
+
+/* A dolly and its opposite: either the first is refused and changes
  * nothing, or both act and the view comes back within the bound. */
-TEST_F(HostileViewsTest, EachMotionAndItsOppositeGiveTheViewBackOrAreRefused) {
-    const RoundTrip trips[] = {
-        {"dolly at a pixel by 1e6 and back", 'p', 0.0,
-         [](void* c) { return camDollyAt(c, 100.25, 400.5, 1e6); },
-         [](void* c) {
-             return camDollyAt(c, 100.25, 400.5, 1e-6);
-         }},
-        {"dolly at a pixel by 1e12 and back", 'p', 0.0,
-         [](void* c) { return camDollyAt(c, 100.25, 400.5, 1e12); },
-         [](void* c) {
-             return camDollyAt(c, 100.25, 400.5, 1e-12);
-         }},
-        {"dolly at a pixel by 1e15 and back", 'o', 0.0,
-         [](void* c) { return camDollyAt(c, 600.0, 10.0, 1e15); },
-         [](void* c) {
-             return camDollyAt(c, 600.0, 10.0, 1e-15);
-         }},
-        {"dolly at a pixel by 1e20 and back", 'p', 0.0,
-         [](void* c) { return camDollyAt(c, 17.0, 33.0, 1e20); },
-         [](void* c) {
-             return camDollyAt(c, 17.0, 33.0, 1e-20);
-         }},
-        {"dolly at a pixel by 1e300 and back", 'p', 0.0,
-         [](void* c) { return camDollyAt(c, 500.5, 80.25, 1e300); },
-         [](void* c) {
-             return camDollyAt(c, 500.5, 80.25, 1e-300);
-         }},
-        {"dolly by 1e-6 and back, center off the origin", 'p', 3.0,
-         [](void* c) { return camDollyBy(c, 1e-6); },
-         [](void* c) {
-             return camDollyBy(c, 1e6);
-         }},
-        {"dolly by 1e-9 and back, center off the origin", 'o', 3.0,
-         [](void* c) { return camDollyBy(c, 1e-9); },
-         [](void* c) {
-             return camDollyBy(c, 1e9);
-         }},
-        {"dolly by 1e-12 and back, center off the origin", 'p', -7.5,
-         [](void* c) { return camDollyBy(c, 1e-12); },
-         [](void* c) {
-             return camDollyBy(c, 1e12);
-         }},
-        {"dolly by the largest factor taken and back", 'p', 3.0,
-         [](void* c) { return camDollyBy(c, 1024.0); },
-         [](void* c) {
-             return camDollyBy(c, 1.0 / 1024.0);
-         }},
-        {"dolly at a pixel by the least factor taken and back, far off the origin", 'p', 1e5,
-         [](void* c) { return camDollyAt(c, 600.0, 470.0, 1.0 / 1024.0); },
-         [](void* c) {
-             return camDollyAt(c, 600.0, 470.0, 1024.0);
-         }},
+TEST_F(HostileViewsTest, EachDollyAndItsOppositeGiveTheViewBackOrAreRefused) {
+    const DollyTrip trips[] = {
+        {"dolly at a pixel by 1e6 and back", 'p', 0.0, true, 100.25, 400.5, 1e6},
+        {"dolly at a pixel by 1e12 and back", 'p', 0.0, true, 100.25, 400.5, 1e12},
+        {"dolly at a pixel by 1e15 and back", 'o', 0.0, true, 600.0, 10.0, 1e15},
+        {"dolly at a pixel by 1e20 and back", 'p', 0.0, true, 17.0, 33.0, 1e20},
+        {"dolly at a pixel by 1e300 and back", 'p', 0.0, true, 500.5, 80.25, 1e300},
+        {"dolly by 1e-6 and back, center off the origin", 'p', 3.0, false, 0.0, 0.0, 1e-6},
+        {"dolly by 1e-9 and back, center off the origin", 'o', 3.0, false, 0.0, 0.0, 1e-9},
+        {"dolly by 1e-12 and back, center off the origin", 'p', -7.5, false, 0.0, 0.0, 1e-12},
+        {"dolly by the largest factor taken and back", 'p', 3.0, false, 0.0, 0.0, 1024.0},
+        {"dolly at a pixel by the least factor taken and back, far off the origin", 'p', 1e5, true,
+         600.0, 470.0, 1.0 / 1024.0},
     };
-    for (const RoundTrip& trip : trips) {
+    for (const DollyTrip& trip : trips) {
         SCOPED_TRACE(trip.name);
         frameAt(trip.projection, trip.place);
         const CamView start = viewOf(canvas);
-        if (!trip.there(canvas)) {
+        if (!dolly(trip, trip.factor)) {
             const CamView now = viewOf(canvas);
             EXPECT_EQ(std::memcmp(&now, &start, offsetof(CamView, projection)), 0);
             continue;
         }
-        EXPECT_EQ(trip.back(canvas), 1);
+        EXPECT_EQ(dolly(trip, 1.0 / trip.factor), 1);
         /* The point dollied about lies on the canvas, within the view's
          * size of the center. */
         const double reach =

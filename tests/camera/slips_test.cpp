@@ -172,4 +172,157 @@ TEST_F(SlipsTest, ADeepDepthRangeKeepsEveryProjectionMatrix) {
     }
 }
 
+/* A canvas one pixel wide has area: a view set there is widened to its
+ * proportions, as on any other canvas. */
+TEST_F(SlipsTest, AViewSetOnACanvasOnePixelWideIsWidenedToIt) {
+    camSetViewport(canvas, 1, 300);
+    CamView v = viewOf();
+    v.winLeft = -1.0;
+    v.winRight = 1.0;
+    v.winBottom = -1.0;
+    v.winTop = 1.0;
+    ASSERT_EQ(camSetView(canvas, &v), 1);
+    const CamView set = viewOf();
+    EXPECT_NEAR((set.winTop - set.winBottom) / (set.winRight - set.winLeft), 300.0, 1e-9);
+}
+
+/* The unit direction from the view's center to its eye. */
+void backwardOf(const CamView& v, double out[3]) {
+    double length = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        out[i] = v.eye[i] - v.center[i];
+        length += out[i] * out[i];
+    }
+    length = std::sqrt(length);
+    for (int i = 0; i < 3; ++i) {
+        out[i] /= length;
+    }
+}
+
+/* A fraction of the way between two views turned apart by an angle about
+ * their up, the view is turned by that fraction of it, the shorter way,
+ * for angles either side of a half turn, whatever the signs the
+ * orientations come out with. */
+TEST_F(SlipsTest, InterpolationTurnsByItsFractionTheShorterWay) {
+    const double pi = 3.14159265358979323846;
+    CamView a = viewOf();
+    const double center[3] = {0.5, -0.25, 1.5};
+    const double back[3] = {0.0, 0.0, 4.0};
+    for (int i = 0; i < 3; ++i) {
+        a.center[i] = center[i];
+        a.eye[i] = center[i] + back[i];
+    }
+    a.up[0] = 0.0;
+    a.up[1] = 1.0;
+    a.up[2] = 0.0;
+    for (double degrees : {100.0, 170.0, -170.0, 135.0, -135.0}) {
+        /* Turned about the up axis through the center. */
+        const double t = degrees * pi / 180.0;
+        CamView b = a;
+        b.eye[0] = center[0] + 4.0 * std::sin(t);
+        b.eye[2] = center[2] + 4.0 * std::cos(t);
+        for (double fraction : {0.25, 0.5}) {
+            SCOPED_TRACE(testing::Message() << degrees << " degrees, t " << fraction);
+            CamView between;
+            ASSERT_EQ(camInterpolateView(&a, &b, fraction, &between), 1);
+            double direction[3];
+            backwardOf(between, direction);
+            EXPECT_NEAR(direction[0], std::sin(t * fraction), 1e-9);
+            EXPECT_NEAR(direction[1], 0.0, 1e-9);
+            EXPECT_NEAR(direction[2], std::cos(t * fraction), 1e-9);
+        }
+    }
+}
+
+/* Canvases far beyond the first few each keep a record of their own,
+ * through creation and through destruction in another order. */
+TEST_F(SlipsTest, ManyCanvasesEachKeepTheirOwnRecord) {
+    constexpr int kCount = 100;
+    static int keys[kCount];
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(camCreate(&keys[i]), 1);
+        camSetBox(&keys[i], i, i + 1.0, 0.0, 1.0, 0.0, 1.0);
+        ASSERT_EQ(camReset(&keys[i]), 1);
+    }
+    const auto expectOwn = [&](int i) {
+        CamView v;
+        std::memset(&v, 0, sizeof v);
+        camGetView(&keys[i], &v);
+        EXPECT_NEAR(v.center[0], i + 0.5, 1e-9) << "canvas " << i;
+    };
+    for (int i = 0; i < kCount; ++i) {
+        expectOwn(i);
+    }
+    for (int i = 0; i < kCount; i += 2) {
+        camDestroy(&keys[i]);
+    }
+    for (int i = 1; i < kCount; i += 2) {
+        expectOwn(i);
+        camDestroy(&keys[i]);
+    }
+    CamView gone;
+    std::memset(&gone, 0x7f, sizeof gone);
+    camGetView(&keys[1], &gone);
+    EXPECT_EQ(gone.projection, '\x7f') << "a destroyed canvas has no record";
+}
+
+/* Where the point at the center's depth under canvas position (x, y) lies
+ * in the world, from the ray through the pixel the position lies in. */
+void pointUnder(int px, int py, double out[3]) {
+    const CamView v = viewOf();
+    double origin[3];
+    double direction[3];
+    camGetRay(canvas, px, py, origin, direction);
+    double back[3];
+    backwardOf(v, back);
+    /* The plane through the center normal to the line of sight. */
+    double along = 0.0;
+    double reach = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        along -= direction[i] * back[i];
+        reach += (v.center[i] - origin[i]) * -back[i];
+    }
+    for (int i = 0; i < 3; ++i) {
+        out[i] = origin[i] + direction[i] * (reach / along);
+    }
+}
+
+/* Under the preset of a wheel that dollies toward the pointer, the point
+ * under the pointer stays under it, the dolly immediate or spread over
+ * time by damping; under a two-finger pinch bound to dolly toward the
+ * fingers, the point under their midpoint stays under it. */
+TEST_F(SlipsTest, PresetDolliesTowardThePointerKeepThePointUnderIt) {
+    ASSERT_EQ(camUseBindings(canvas, CAM_BINDINGS_ORBIT), 1);
+    for (double halfLife : {0.0, 0.1}) {
+        SCOPED_TRACE(halfLife);
+        ASSERT_EQ(camReset(canvas), 1);
+        ASSERT_EQ(camSetDamping(canvas, halfLife), 1);
+        double point[3];
+        pointUnder(120, 400, point);
+        ASSERT_EQ(camWheel(canvas, 120.5, 400.5, 2.0, 0), 1);
+        for (int frame = 0; frame < 600 && camUpdate(canvas, 1.0 / 60.0); ++frame) {
+        }
+        double x = 0.0;
+        double y = 0.0;
+        camProject(canvas, point, &x, &y, nullptr);
+        EXPECT_NEAR(x, 120.5, 1e-6);
+        EXPECT_NEAR(y, 400.5, 1e-6);
+    }
+    ASSERT_EQ(camSetDamping(canvas, 0.0), 1);
+    ASSERT_EQ(camReset(canvas), 1);
+    const CamBinding pinch = {CAM_INPUT_TWO_FINGERS, 0, 0, CAM_ACTION_DOLLY_AT, 0, 1.0};
+    ASSERT_EQ(camSetBindings(canvas, &pinch, 1), 1);
+    double point[3];
+    pointUnder(300, 150, point);
+    ASSERT_EQ(camTouchDown(canvas, 1, 200.5, 150.5), 1);
+    ASSERT_EQ(camTouchDown(canvas, 2, 300.5, 150.5), 1);
+    /* Spread to twice as far apart, the midpoint moving to (300.5, 150.5). */
+    ASSERT_EQ(camTouchMove(canvas, 2, 400.5, 150.5), 1);
+    double x = 0.0;
+    double y = 0.0;
+    camProject(canvas, point, &x, &y, nullptr);
+    EXPECT_NEAR(x, 300.5, 1e-6);
+    EXPECT_NEAR(y, 150.5, 1e-6);
+}
+
 }  // namespace

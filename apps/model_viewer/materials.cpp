@@ -117,10 +117,14 @@ Material readMaterial(const aiMaterial* material, bool textured, TextureSet* tex
         m.metallic = std::clamp(metallic, 0.0f, 1.0f);
         m.roughness = std::clamp(roughness, 0.0f, 1.0f);
         if (textured) {
-            m.metalRoughTexture = firstTexture(
-                material, textures,
-                {aiTextureType_UNKNOWN, aiTextureType_METALNESS, aiTextureType_DIFFUSE_ROUGHNESS},
-                false);
+            m.metalRoughTexture = firstTexture(material, textures, {aiTextureType_UNKNOWN}, false);
+            if (m.metalRoughTexture < 0) {
+                m.metalRoughPacked = false;
+                m.metalRoughTexture =
+                    firstTexture(material, textures, {aiTextureType_METALNESS}, false);
+                m.roughnessTexture =
+                    firstTexture(material, textures, {aiTextureType_DIFFUSE_ROUGHNESS}, false);
+            }
         }
     } else {
         float strength = 1.0f;

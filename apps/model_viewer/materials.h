@@ -42,7 +42,12 @@ struct Material {
     /* Indices into the model's textures, -1 for none. */
     int baseTexture = -1;
     int normalTexture = -1;
-    int metalRoughTexture = -1; /* roughness in green, metalness in blue */
+    /* glTF's packed map (roughness in green, metalness in blue), or where
+     * a file has the two apart, its metalness map (in red) with
+     * roughnessTexture (in red) */
+    int metalRoughTexture = -1;
+    bool metalRoughPacked = true;
+    int roughnessTexture = -1;
     int emissiveTexture = -1;
     int occlusionTexture = -1; /* in red */
 };

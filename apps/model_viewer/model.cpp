@@ -594,7 +594,7 @@ void dropUniformAttributes(Model* model) {
     const bool textured =
         std::any_of(model->materials.begin(), model->materials.end(), [](const Material& m) {
             return m.baseTexture >= 0 || m.normalTexture >= 0 || m.metalRoughTexture >= 0 ||
-                   m.emissiveTexture >= 0 || m.occlusionTexture >= 0;
+                   m.roughnessTexture >= 0 || m.emissiveTexture >= 0 || m.occlusionTexture >= 0;
         });
     if (!textured) {
         model->texcoords = {};

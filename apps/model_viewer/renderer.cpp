@@ -86,11 +86,14 @@ uniform float alphaCutoff;
 uniform bool hasBase;
 uniform bool hasNormal;
 uniform bool hasMetalRough;
+uniform bool metalRoughPacked;
+uniform bool hasRoughness;
 uniform bool hasEmissive;
 uniform bool hasOcclusion;
 uniform sampler2D baseTexture;
 uniform sampler2D normalTexture;
 uniform sampler2D metalRoughTexture;
+uniform sampler2D roughnessTexture;
 uniform sampler2D emissiveTexture;
 uniform sampler2D occlusionTexture;
 uniform sampler3D studio;
@@ -245,8 +248,11 @@ void main() {
         float metal = metallicFactor, rough = roughnessFactor;
         if (hasMetalRough) {
             vec4 mr = texture(metalRoughTexture, uv);
-            rough *= mr.g;
-            metal *= mr.b;
+            rough *= metalRoughPacked ? mr.g : 1.0;
+            metal *= metalRoughPacked ? mr.b : mr.r;
+        }
+        if (hasRoughness) {
+            rough *= texture(roughnessTexture, uv).r;
         }
         roughness = clamp(rough, 0.03, 1.0);
         diffuseColor = base.rgb * (1.0 - metal);
@@ -404,6 +410,7 @@ enum Unit : GLint {
     kMetalRoughUnit,
     kEmissiveUnit,
     kOcclusionUnit,
+    kRoughnessUnit,
     kStudioUnit
 };
 
@@ -491,7 +498,8 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
                   at("alphaMode"),
                   at("alphaCutoff"),
                   {at("hasBase"), at("hasNormal"), at("hasMetalRough"), at("hasEmissive"),
-                   at("hasOcclusion")},
+                   at("hasOcclusion"), at("hasRoughness")},
+                  at("metalRoughPacked"),
                   at("lightCount"),
                   at("lightVector"),
                   at("lightColor"),
@@ -501,7 +509,8 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
                   at("frameScale")};
     glUseProgram(program_);
     const char* samplers[] = {"baseTexture",     "normalTexture",    "metalRoughTexture",
-                              "emissiveTexture", "occlusionTexture", "studio"};
+                              "emissiveTexture", "occlusionTexture", "roughnessTexture",
+                              "studio"};
     for (GLint unit = kBaseUnit; unit <= kStudioUnit; ++unit) {
         glUniform1i(at(samplers[unit]), unit);
     }
@@ -720,9 +729,10 @@ void Renderer::useMaterial(const Material& m) const {
     glUniform1f(at.occlusionStrength, m.occlusionStrength);
     glUniform1i(at.alphaMode, int(m.alpha));
     glUniform1f(at.alphaCutoff, m.alphaCutoff);
-    const int images[] = {m.baseTexture, m.normalTexture, m.metalRoughTexture, m.emissiveTexture,
-                          m.occlusionTexture};
-    for (GLint unit = kBaseUnit; unit <= kOcclusionUnit; ++unit) {
+    glUniform1i(at.metalRoughPacked, m.metalRoughPacked ? 1 : 0);
+    const int images[] = {m.baseTexture,     m.normalTexture,    m.metalRoughTexture,
+                          m.emissiveTexture, m.occlusionTexture, m.roughnessTexture};
+    for (GLint unit = kBaseUnit; unit <= kRoughnessUnit; ++unit) {
         const GLuint texture = textureOf(images[unit]);
         glUniform1i(at.has[unit], texture != 0 ? 1 : 0);
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));

@@ -107,7 +107,8 @@ private:
     struct Locations {
         GLint view, projection, orthographic, kind, shading, baseFactor, metallic, roughness,
             specular, shininess, emissive, normalScale, occlusionStrength, alphaMode, alphaCutoff;
-        GLint has[5]; /* base, normal, metal-rough, emissive, occlusion */
+        GLint has[6]; /* base, normal, metal-rough, emissive, occlusion, roughness */
+        GLint metalRoughPacked;
         GLint lightCount, lightVector, lightColor, lightFalloff, lightSpot, lightSpotInner,
             frameScale;
     };

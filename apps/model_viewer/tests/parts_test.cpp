@@ -505,4 +505,41 @@ TEST(Materials, GltfKeysBecomeTheShadersNumbersAndPhongOnesTheirHighlight) {
     EXPECT_FLOAT_EQ(plain.baseColor[0], 1.0f);
 }
 
+TEST(Materials, MetalnessAndRoughnessMapsApartAreReadEachFromItsOwnRed) {
+    /* OBJ's PBR keys: a metalness and a roughness map of their own, beside
+     * glTF's packed one. Each map is a 1 x 1 TGA. */
+    TempDir dir;
+    const std::string pixel("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\x18\0\x40\x80\xc0", 21);
+    dir.file("metal.tga", pixel);
+    dir.file("rough.tga", pixel);
+    dir.file("m.mtl", "newmtl m\nKd 1 1 1\nPm 1\nPr 0.5\nmap_Pm metal.tga\nmap_Pr rough.tga\n");
+    const std::string obj =
+        dir.file("m.obj",
+                 "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl m\n"
+                 "f 1/1 2/2 3/3\n");
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(obj, &model, &error)) << error;
+    EXPECT_TRUE(model.warnings.empty()) << model.warnings.front();
+    const Material& m = model.materials[std::size_t(model.parts[0].material)];
+    EXPECT_EQ(m.shading, Shading::MetalRough);
+    EXPECT_FLOAT_EQ(m.roughness, 0.5f);
+    EXPECT_FALSE(m.metalRoughPacked);
+    EXPECT_GE(m.metalRoughTexture, 0);
+    EXPECT_GE(m.roughnessTexture, 0);
+    EXPECT_FALSE(model.textures[std::size_t(m.metalRoughTexture)].colour) << "read as colour";
+
+    GltfMesh square = gltfSquare();
+    square.material = R"({"pbrMetallicRoughness":{"metallicRoughnessTexture":{"index":0}}})";
+    Model gltf;
+    ASSERT_TRUE(
+        loadModel(dir.file("m.gltf", gltfText({square}, R"(,"textures":[{"source":0}],)"
+                                                        R"("images":[{"uri":"metal.tga"}])")),
+                  &gltf, &error))
+        << error;
+    EXPECT_TRUE(gltf.materials[0].metalRoughPacked);
+    EXPECT_GE(gltf.materials[0].metalRoughTexture, 0);
+    EXPECT_LT(gltf.materials[0].roughnessTexture, 0);
+}
+
 }  // namespace

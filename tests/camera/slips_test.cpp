@@ -9,6 +9,7 @@
  */
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -323,6 +324,97 @@ TEST_F(SlipsTest, PresetDolliesTowardThePointerKeepThePointUnderIt) {
     camProject(canvas, point, &x, &y, nullptr);
     EXPECT_NEAR(x, 300.5, 1e-6);
     EXPECT_NEAR(y, 150.5, 1e-6);
+}
+
+/* Two fingers flicked across the canvas and lifted coast on with damping,
+ * straight along either axis of the canvas as well as aslant. */
+TEST_F(SlipsTest, ATwoFingerFlickCoastsAlongEitherAxis) {
+    ASSERT_EQ(camSetDamping(canvas, 0.2), 1);
+    for (const auto& step : {std::array<double, 2>{0.0, -12.0}, std::array<double, 2>{12.0, 0.0},
+                             std::array<double, 2>{9.0, 5.0}}) {
+        SCOPED_TRACE(testing::Message() << step[0] << " " << step[1]);
+        ASSERT_EQ(camReset(canvas), 1);
+        double x = 300.5;
+        double y = 240.5;
+        ASSERT_EQ(camTouchDown(canvas, 1, x - 50.0, y), 1);
+        ASSERT_EQ(camTouchDown(canvas, 2, x + 50.0, y), 1);
+        for (int frame = 0; frame < 5; ++frame) {
+            x += step[0];
+            y += step[1];
+            ASSERT_EQ(camTouchMove(canvas, 1, x - 50.0, y), 1);
+            ASSERT_EQ(camTouchMove(canvas, 2, x + 50.0, y), 1);
+            camUpdate(canvas, 1.0 / 60.0);
+        }
+        ASSERT_EQ(camTouchUp(canvas, 1, x - 50.0, y), 1);
+        ASSERT_EQ(camTouchUp(canvas, 2, x + 50.0, y), 1);
+        const CamView released = viewOf();
+        for (int frame = 0; frame < 10; ++frame) {
+            camUpdate(canvas, 1.0 / 60.0);
+        }
+        EXPECT_FALSE(sameView(viewOf(), released)) << "the flick coasts on";
+    }
+}
+
+/* A two-finger twist bound on its own turns the picture with the fingers
+ * as the classic gesture does: the same turn of up about the line of
+ * sight (the classic gesture also pans to keep the midpoint, which leaves
+ * up alone). */
+TEST_F(SlipsTest, ABoundTwoFingerTwistTurnsThePictureWithTheFingers) {
+    const auto twistOnce = [](void* c) {
+        /* The second finger turned 30 degrees about the first, their
+         * distance kept. */
+        const double turn = 30.0 * 3.14159265358979323846 / 180.0;
+        EXPECT_EQ(camTouchDown(c, 1, 200.5, 240.5), 1);
+        EXPECT_EQ(camTouchDown(c, 2, 300.5, 240.5), 1);
+        EXPECT_EQ(
+            camTouchMove(c, 2, 200.5 + 100.0 * std::cos(turn), 240.5 - 100.0 * std::sin(turn)), 1);
+        EXPECT_EQ(camTouchUp(c, 2, 0.0, 0.0), 1);
+        EXPECT_EQ(camTouchUp(c, 1, 0.0, 0.0), 1);
+    };
+    twistOnce(canvas);
+    const CamView classic = viewOf();
+    ASSERT_EQ(camReset(canvas), 1);
+    const CamBinding twist = {CAM_INPUT_TWO_FINGERS, 0, 0, CAM_ACTION_TWIST, 0, 1.0};
+    ASSERT_EQ(camSetBindings(canvas, &twist, 1), 1);
+    twistOnce(canvas);
+    const CamView bound = viewOf();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(bound.up[i], classic.up[i], 1e-9) << "up " << i;
+    }
+    EXPECT_GT(std::fabs(bound.up[0]), 0.1) << "the picture turned";
+}
+
+/* Under the preset whose wheel zooms toward the pointer, the zoom spread
+ * over time by damping still zooms, and keeps the point under the
+ * pointer. */
+TEST_F(SlipsTest, ADampedWheelZoomUnderAPresetZoomsAtThePointer) {
+    ASSERT_EQ(camUseBindings(canvas, CAM_BINDINGS_CAD), 1);
+    ASSERT_EQ(camSetDamping(canvas, 0.1), 1);
+    const CamView before = viewOf();
+    double point[3];
+    pointUnder(120, 400, point);
+    ASSERT_EQ(camWheel(canvas, 120.5, 400.5, 2.0, 0), 1);
+    for (int frame = 0; frame < 600 && camUpdate(canvas, 1.0 / 60.0); ++frame) {
+    }
+    const CamView after = viewOf();
+    EXPECT_LT(after.winRight - after.winLeft, 0.9 * (before.winRight - before.winLeft))
+        << "the window zoomed in";
+    double x = 0.0;
+    double y = 0.0;
+    camProject(canvas, point, &x, &y, nullptr);
+    EXPECT_NEAR(x, 120.5, 1e-6);
+    EXPECT_NEAR(y, 400.5, 1e-6);
+}
+
+/* Two fingers on a canvas without area (minimised, or not yet sized)
+ * have no pixels to move by: they move nothing. */
+TEST_F(SlipsTest, TwoFingersOnACanvasWithoutAreaMoveNothing) {
+    camSetViewport(canvas, 640, 0);
+    const CamView before = viewOf();
+    ASSERT_EQ(camTouchDown(canvas, 1, 200.5, 0.5), 1);
+    ASSERT_EQ(camTouchDown(canvas, 2, 300.5, 0.5), 1);
+    ASSERT_EQ(camTouchMove(canvas, 2, 400.5, 0.5), 1);
+    EXPECT_TRUE(sameView(viewOf(), before));
 }
 
 }  // namespace

@@ -417,4 +417,74 @@ TEST_F(SlipsTest, TwoFingersOnACanvasWithoutAreaMoveNothing) {
     EXPECT_TRUE(sameView(viewOf(), before));
 }
 
+/* A drag whose speed changes before its release coasts on the way it went,
+ * no faster than its fastest step: the speed carried on is one the drag
+ * had lately. */
+TEST_F(SlipsTest, ADragThatSpeedsUpCoastsOnTheWayItWentNoFaster) {
+    ASSERT_EQ(camSetDamping(canvas, 0.2), 1);
+    int x = 200;
+    camPointerDown(canvas, CAM_BUTTON_LEFT, x, 240, 0);
+    camUpdate(canvas, 1.0 / 60.0);
+    CamView before = viewOf();
+    CamView last = before;
+    for (int step : {4, 4, 4, 4, 20}) {
+        before = viewOf();
+        x += step;
+        camPointerMove(canvas, x, 240, 0);
+        camUpdate(canvas, 1.0 / 60.0);
+        last = viewOf();
+    }
+    camPointerUp(canvas, CAM_BUTTON_LEFT, x, 240, 0);
+    /* The last, fastest step's motion of the eye, and a frame of the
+     * coast. */
+    double stepMotion[3];
+    for (int i = 0; i < 3; ++i) {
+        stepMotion[i] = last.eye[i] - before.eye[i];
+    }
+    /* The frame that holds the release still counts as the drag's. */
+    camUpdate(canvas, 1.0 / 60.0);
+    last = viewOf();
+    camUpdate(canvas, 1.0 / 60.0);
+    const CamView coasted = viewOf();
+    double along = 0.0;
+    double stepSize = 0.0;
+    double coastSize = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const double coast = coasted.eye[i] - last.eye[i];
+        along += coast * stepMotion[i];
+        stepSize += stepMotion[i] * stepMotion[i];
+        coastSize += coast * coast;
+    }
+    EXPECT_GT(along, 0.0) << "the coast goes on the way the drag went";
+    EXPECT_LT(std::sqrt(coastSize), std::sqrt(stepSize)) << "no faster than the fastest step";
+}
+
+/* A finger put down again while it is down is refused, the first one as
+ * well as the second. */
+TEST_F(SlipsTest, AFingerDownTwiceIsRefused) {
+    ASSERT_EQ(camTouchDown(canvas, 7, 200.5, 240.5), 1);
+    const CamView before = viewOf();
+    EXPECT_EQ(camTouchDown(canvas, 7, 260.5, 240.5), 0);
+    EXPECT_TRUE(sameView(viewOf(), before));
+    ASSERT_EQ(camTouchDown(canvas, 9, 300.5, 240.5), 1);
+    EXPECT_EQ(camTouchDown(canvas, 9, 320.5, 240.5), 0);
+    EXPECT_EQ(camTouchDown(canvas, 7, 340.5, 240.5), 0);
+}
+
+/* Wheel fractions in one direction add up across an event that carries
+ * nothing (touchpads send those): two halves out with a zero between them
+ * are one notch out. */
+TEST_F(SlipsTest, WheelFractionsAddUpAcrossAnEmptyEvent) {
+    for (double sign : {1.0, -1.0}) {
+        SCOPED_TRACE(sign);
+        ASSERT_EQ(camReset(canvas), 1);
+        const CamView start = viewOf();
+        ASSERT_EQ(camWheel(canvas, 320.5, 240.5, 0.5 * sign, 0), 1);
+        ASSERT_EQ(camWheel(canvas, 320.5, 240.5, 0.0, 0), 1);
+        EXPECT_TRUE(sameView(viewOf(), start)) << "no whole notch yet";
+        ASSERT_EQ(camWheel(canvas, 320.5, 240.5, 0.5 * sign, 0), 1);
+        EXPECT_FALSE(sameView(viewOf(), start)) << "the two halves made a notch";
+    }
+}
+
 }  // namespace

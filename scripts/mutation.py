@@ -57,6 +57,7 @@ PROGRAMS = {
     "adapter_qt_scale2_test": ("tests/adapters/adapter_qt_scale2_test", True,
                                {"QT_QPA_PLATFORM": "xcb", "QT_SCALE_FACTOR": "2"}),
     "camera_gl_test": ("tests/camera/camera_gl_test", True, {}),
+    "adapter_input_test": ("tests/adapters/adapter_input_test", False, {}),
 }
 # As `make sanitize` runs the tests.
 SANITIZER_ENV = {
@@ -85,7 +86,8 @@ MODULES = {
     "GLFW adapter": ["adapter_glfw_test"],
     "SDL2 adapter": ["adapter_sdl2_test"],
     "Qt adapter": ["adapter_qt_scale2_test", "adapter_qt_scale1_test"],
-    "adapters": ["adapter_sdl2_test", "adapter_glfw_test", "adapter_qt_scale2_test"],
+    "adapters": ["adapter_input_test", "adapter_sdl2_test", "adapter_glfw_test",
+                 "adapter_qt_scale2_test"],
 }
 # Programs a file's faults run after its module's, as mutate.py lists them:
 # the matrices and the lens loaded into a real OpenGL context beside

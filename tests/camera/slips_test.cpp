@@ -407,14 +407,20 @@ TEST_F(SlipsTest, ADampedWheelZoomUnderAPresetZoomsAtThePointer) {
 }
 
 /* Two fingers on a canvas without area (minimised, or not yet sized)
- * have no pixels to move by: they move nothing. */
-TEST_F(SlipsTest, TwoFingersOnACanvasWithoutAreaMoveNothing) {
-    camSetViewport(canvas, 640, 0);
-    const CamView before = viewOf();
-    ASSERT_EQ(camTouchDown(canvas, 1, 200.5, 0.5), 1);
-    ASSERT_EQ(camTouchDown(canvas, 2, 300.5, 0.5), 1);
-    ASSERT_EQ(camTouchMove(canvas, 2, 400.5, 0.5), 1);
-    EXPECT_TRUE(sameView(viewOf(), before));
+ * have no pixels to move by: they move nothing. On a canvas one pixel
+ * tall they move the view. */
+TEST_F(SlipsTest, TwoFingersMoveTheViewOnlyOnACanvasWithArea) {
+    for (int height : {0, 1}) {
+        SCOPED_TRACE(height);
+        camSetViewport(canvas, 640, height);
+        const CamView before = viewOf();
+        ASSERT_EQ(camTouchDown(canvas, 1, 200.5, 0.5), 1);
+        ASSERT_EQ(camTouchDown(canvas, 2, 300.5, 0.5), 1);
+        ASSERT_EQ(camTouchMove(canvas, 2, 400.5, 0.5), 1);
+        EXPECT_EQ(sameView(viewOf(), before), height == 0);
+        ASSERT_EQ(camTouchUp(canvas, 2, 0.0, 0.0), 1);
+        ASSERT_EQ(camTouchUp(canvas, 1, 0.0, 0.0), 1);
+    }
 }
 
 /* A drag whose speed changes before its release coasts on the way it went,

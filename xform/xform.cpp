@@ -101,21 +101,31 @@ void mtxBasisOn(MtxMatrix* matrix, double ux, double uy, double uz, double vx, d
     mtxMultiplyOn(matrix, basis);
 }
 
-void mtxLookAtOn(MtxMatrix* matrix, double eyeX, double eyeY, double eyeZ, double centerX,
-                 double centerY, double centerZ, double upX, double upY, double upZ) {
-    const double sight[3] = {centerX - eyeX, centerY - eyeY, centerZ - eyeZ};
+void mtxLookAtBasis(const double eye[3], const double center[3], const double up[3], double u[3],
+                    double v[3], double w[3]) {
+    const double sight[3] = {center[0] - eye[0], center[1] - eye[1], center[2] - eye[2]};
     /* With eye on center the line of sight has no direction and vecNormalize
      * leaves `forward` alone; it then keeps the OpenGL default, looking down
      * the negative z axis, so the result is still a plain change of frame. */
     double forward[3] = {0.0, 0.0, -1.0};
     vecNormalize(sight, forward);
-    const double w[3] = {forward[0] * -1.0, forward[1] * -1.0, forward[2] * -1.0};
-    const double up[3] = {upX, upY, upZ};
-    double u[3];
+    w[0] = forward[0] * -1.0;
+    w[1] = forward[1] * -1.0;
+    w[2] = forward[2] * -1.0;
     vecCross(up, w, u);
     vecNormalize(u, u);
-    double v[3];
     vecCross(w, u, v);
+}
+
+void mtxLookAtOn(MtxMatrix* matrix, double eyeX, double eyeY, double eyeZ, double centerX,
+                 double centerY, double centerZ, double upX, double upY, double upZ) {
+    const double eye[3] = {eyeX, eyeY, eyeZ};
+    const double center[3] = {centerX, centerY, centerZ};
+    const double up[3] = {upX, upY, upZ};
+    double u[3];
+    double v[3];
+    double w[3];
+    mtxLookAtBasis(eye, center, up, u, v, w);
     mtxTranslateOn(matrix, -eyeX, -eyeY, -eyeZ);
     mtxBasisOn(matrix, u[0], u[1], u[2], v[0], v[1], v[2], w[0], w[1], w[2]);
 }

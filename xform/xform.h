@@ -47,6 +47,10 @@ void mtxRotateAbout(double angle, double ax, double ay, double az, double px, do
 /* Composes the matrix whose first three rows are u, v, w. */
 void mtxBasis(double ux, double uy, double uz, double vx, double vy, double vz, double wx,
               double wy, double wz);
+/* The frame mtxLookAt builds its matrix of: u right, v true up, w from
+ * center toward eye (the rows of its rotation), with its arithmetic. */
+void mtxLookAtBasis(const double eye[3], const double center[3], const double up[3], double u[3],
+                    double v[3], double w[3]);
 /* The viewing transformation of a camera at eye looking at center. */
 void mtxLookAt(double eyeX, double eyeY, double eyeZ, double centerX, double centerY,
                double centerZ, double upX, double upY, double upZ);

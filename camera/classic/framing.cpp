@@ -7,6 +7,8 @@
  * perspective, the projection onto the near plane, in a matrix of each
  * call's own) and on camAdjustWindow for the canvas aspect.
  */
+#include <cstring>
+
 #include "camera/internal.h"
 #include "xform/xform.h"
 
@@ -32,22 +34,93 @@ double homogeneousW(const MtxMatrix& matrix, const double point[3]) {
 }
 
 /* Where the matrix takes a point on the canvas plane: x and y as
- * mtxTransformPointOn gives them (summed in its order, divided by W, and
- * left as they were where W is 0), without the depth, which no framing
- * reads. */
-void projectXY(const MtxMatrix& matrix, double point[3]) {
+ * mtxTransformPointOn gives them (summed in its order, divided by its W,
+ * `tw`, and left as they were where W is 0), without the depth, which no
+ * framing reads. */
+void projectXY(const MtxMatrix& matrix, double point[3], double tw) {
     const double* m = matrix.m;
     const double px = point[0];
     const double py = point[1];
     const double pz = point[2];
     const double tx = m[0] * px + m[1] * py + m[2] * pz + m[3];
     const double ty = m[4] * px + m[5] * py + m[6] * pz + m[7];
-    const double tw = homogeneousW(matrix, point);
     if (tw == 0.0) {
         return;
     }
     point[0] = tx / tw;
     point[1] = ty / tw;
+}
+
+/* The matrix of the look-at and, under perspective, the projection onto
+ * the near plane, as mtxIdentityOn, mtxLookAtOn and mtxPerspectiveOn
+ * compose it, to the bit, without the products' terms that have a zero
+ * factor of the matrix composed on. Such a term, with a finite other
+ * factor, is +0 or -0, and adding a zero leaves a non-zero sum as it is:
+ * only the sign of a sum that is zero depends on those terms, so a zero
+ * sum is taken in full. A frame or a matrix that is not finite (where a
+ * zero factor would make NaN) is composed in full. */
+template <typename Full>
+double fullWhereZero(double reduced, Full&& full) {
+    return reduced != 0.0 ? reduced : full();
+}
+
+void framingMatrix(const CameraView& lens, MtxMatrix* matrix) {
+    double u[3];
+    double v[3];
+    double w[3];
+    mtxLookAtBasis(lens.eye, lens.center, lens.up, u, v, w);
+    if (!(camAllFinite(u, 3) && camAllFinite(v, 3) && camAllFinite(w, 3))) {
+        mtxIdentityOn(matrix);
+        mtxLookAtOn(matrix, lens.eye[0], lens.eye[1], lens.eye[2], lens.center[0], lens.center[1],
+                    lens.center[2], lens.up[0], lens.up[1], lens.up[2]);
+        if (lens.projection == 'p') {
+            mtxPerspectiveOn(matrix, lens.zNear, lens.zNear, lens.zFar);
+        }
+        return;
+    }
+    /* The basis (rows u, v, w, then 0 0 0 1) times the translation by -eye. */
+    const double t[3] = {-lens.eye[0], -lens.eye[1], -lens.eye[2]};
+    const double* rows[3] = {u, v, w};
+    double* m = matrix->m;
+    for (int i = 0; i < 3; ++i) {
+        const double* b = rows[i];
+        for (int j = 0; j < 3; ++j) {
+            m[4 * i + j] = fullWhereZero(b[j], [b, j] {
+                return b[0] * (j == 0 ? 1.0 : 0.0) + b[1] * (j == 1 ? 1.0 : 0.0) +
+                       b[2] * (j == 2 ? 1.0 : 0.0) + 0.0 * 0.0;
+            });
+        }
+        m[4 * i + 3] = b[0] * t[0] + b[1] * t[1] + b[2] * t[2] + 0.0 * 1.0;
+    }
+    m[12] = 0.0;
+    m[13] = 0.0;
+    m[14] = 0.0;
+    m[15] = 0.0 * t[0] + 0.0 * t[1] + 0.0 * t[2] + 1.0 * 1.0;
+    matrix->isIdentity = 0;
+    if (lens.projection != 'p') {
+        return;
+    }
+    if (!camAllFinite(m, 16)) {
+        mtxPerspectiveOn(matrix, lens.zNear, lens.zNear, lens.zFar);
+        return;
+    }
+    /* The perspective (d 0 0 0, 0 d 0 0, 0 0 n+f nf, 0 0 -1 0) times it. */
+    const double d = lens.zNear;
+    const double sum = lens.zNear + lens.zFar;
+    const double product = lens.zNear * lens.zFar;
+    double p[16];
+    for (int j = 0; j < 4; ++j) {
+        const double a = m[j];
+        const double b = m[4 + j];
+        const double c = m[8 + j];
+        const double e = m[12 + j];
+        p[j] = fullWhereZero(d * a, [=] { return d * a + 0.0 * b + 0.0 * c + 0.0 * e; });
+        p[4 + j] = fullWhereZero(d * b, [=] { return 0.0 * a + d * b + 0.0 * c + 0.0 * e; });
+        p[8 + j] = fullWhereZero(sum * c + product * e,
+                                 [=] { return 0.0 * a + 0.0 * b + sum * c + product * e; });
+        p[12 + j] = fullWhereZero(-1.0 * c, [=] { return 0.0 * a + 0.0 * b + -1.0 * c + 0.0 * e; });
+    }
+    std::memcpy(m, p, sizeof p);
 }
 
 /* camProjectedExtents for any box given as xmin, xmax, ymin, ymax, zmin,
@@ -64,27 +137,24 @@ int camProjectBox(const CameraView& lens, const double box[6], double* left, dou
     double center[3] = {lens.center[0], lens.center[1], lens.center[2]};
 
     MtxMatrix matrix;
-    mtxIdentityOn(&matrix);
-    mtxLookAtOn(&matrix, lens.eye[0], lens.eye[1], lens.eye[2], lens.center[0], lens.center[1],
-                lens.center[2], lens.up[0], lens.up[1], lens.up[2]);
-    if (lens.projection == 'p') {
-        mtxPerspectiveOn(&matrix, lens.zNear, lens.zNear, lens.zFar);
-    }
+    framingMatrix(lens, &matrix);
 
     /* Under perspective a point in the plane of the eye or behind it has no
      * projection (W is its depth in front of the eye). When the eye is inside
      * the box or past it no window can hold the box: report that and leave the
      * caller's window alone. Orthographic points always have W = 1, and the
      * center, on the line of sight of a sound look, is always in front. */
-    for (const double* corner : corners) {
-        if (!(homogeneousW(matrix, corner) > 0.0)) {
+    double cornerW[8];
+    for (int k = 0; k < 8; ++k) {
+        cornerW[k] = homogeneousW(matrix, corners[k]);
+        if (!(cornerW[k] > 0.0)) {
             return 0;
         }
     }
 
-    projectXY(matrix, center);
-    for (double* corner : corners) {
-        projectXY(matrix, corner);
+    projectXY(matrix, center, homogeneousW(matrix, center));
+    for (int k = 0; k < 8; ++k) {
+        projectXY(matrix, corners[k], cornerW[k]);
     }
     double xmin = corners[0][0];
     double xmax = corners[0][0];

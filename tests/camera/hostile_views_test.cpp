@@ -209,6 +209,10 @@ TEST_F(HostileViewsTest, WhatARecordHoldsAfterHostileCallsIsDrawable) {
          [] {
              camSetClipRange(canvas, 1e-241, 2e-241);
          }},
+        {"a near below the floats' normal range", 'p',
+         [] {
+             camSetClipRange(canvas, 1e-40, 1.0);
+         }},
         {"a view whose near times far underflows", 'p',
          [] {
              const CamView v = changed([](CamView& w) {

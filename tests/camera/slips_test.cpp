@@ -201,9 +201,9 @@ void backwardOf(const CamView& v, double out[3]) {
 }
 
 /* A fraction of the way between two views turned apart by an angle about
- * their up, the view is turned by that fraction of it, the shorter way,
- * for angles either side of a half turn, whatever the signs the
- * orientations come out with. */
+ * their up or about their line of sight, the view is turned by that
+ * fraction of it, the shorter way, for angles either side of a half turn,
+ * whatever the signs the orientations come out with. */
 TEST_F(SlipsTest, InterpolationTurnsByItsFractionTheShorterWay) {
     const double pi = 3.14159265358979323846;
     CamView a = viewOf();
@@ -216,6 +216,21 @@ TEST_F(SlipsTest, InterpolationTurnsByItsFractionTheShorterWay) {
     a.up[0] = 0.0;
     a.up[1] = 1.0;
     a.up[2] = 0.0;
+    for (double degrees : {100.0, 170.0, -170.0, 135.0, -135.0}) {
+        /* Twisted about the line of sight: up turns, the eye stays. */
+        const double t = degrees * pi / 180.0;
+        CamView b = a;
+        b.up[0] = -std::sin(t);
+        b.up[1] = std::cos(t);
+        for (double fraction : {0.25, 0.5}) {
+            SCOPED_TRACE(testing::Message() << "twist " << degrees << ", t " << fraction);
+            CamView between;
+            ASSERT_EQ(camInterpolateView(&a, &b, fraction, &between), 1);
+            EXPECT_NEAR(between.up[0], -std::sin(t * fraction), 1e-9);
+            EXPECT_NEAR(between.up[1], std::cos(t * fraction), 1e-9);
+            EXPECT_NEAR(between.up[2], 0.0, 1e-9);
+        }
+    }
     for (double degrees : {100.0, 170.0, -170.0, 135.0, -135.0}) {
         /* Turned about the up axis through the center. */
         const double t = degrees * pi / 180.0;
@@ -300,9 +315,12 @@ TEST_F(SlipsTest, PresetDolliesTowardThePointerKeepThePointUnderIt) {
         ASSERT_EQ(camSetDamping(canvas, halfLife), 1);
         double point[3];
         pointUnder(120, 400, point);
+        const CamView before = viewOf();
         ASSERT_EQ(camWheel(canvas, 120.5, 400.5, 2.0, 0), 1);
         for (int frame = 0; frame < 600 && camUpdate(canvas, 1.0 / 60.0); ++frame) {
         }
+        const CamView after = viewOf();
+        EXPECT_LT(after.zNear, 0.99 * before.zNear) << "the eye came nearer";
         double x = 0.0;
         double y = 0.0;
         camProject(canvas, point, &x, &y, nullptr);
@@ -491,6 +509,17 @@ TEST_F(SlipsTest, WheelFractionsAddUpAcrossAnEmptyEvent) {
         ASSERT_EQ(camWheel(canvas, 320.5, 240.5, 0.5 * sign, 0), 1);
         EXPECT_FALSE(sameView(viewOf(), start)) << "the two halves made a notch";
     }
+}
+
+/* A table read through a null output says how many bindings it holds and
+ * writes nothing, whatever room the caller names. */
+TEST_F(SlipsTest, BindingsReadThroughANullOutputWriteNothing) {
+    ASSERT_EQ(camUseBindings(canvas, CAM_BINDINGS_ORBIT), 1);
+    CamBinding table[CAM_BINDINGS_CAPACITY];
+    const int count = camGetBindings(canvas, table, CAM_BINDINGS_CAPACITY);
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(camGetBindings(canvas, nullptr, CAM_BINDINGS_CAPACITY), count);
+    EXPECT_EQ(camGetBindings(canvas, nullptr, 1), count);
 }
 
 }  // namespace

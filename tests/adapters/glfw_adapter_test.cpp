@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -33,6 +34,7 @@ constexpr const char* kTitle = "camera_glfw test";
 struct ProgramCalls {
     int buttons = 0, cursor = 0, scroll = 0, keys = 0, characters = 0, windowSizes = 0,
         framebufferSizes = 0;
+    std::vector<int> keyCodes; /* the GLFW key of each key event, as the program got it */
 };
 ProgramCalls calls;
 
@@ -45,8 +47,9 @@ void programCursor(GLFWwindow*, double, double) {
 void programScroll(GLFWwindow*, double, double) {
     ++calls.scroll;
 }
-void programKey(GLFWwindow*, int, int, int, int) {
+void programKey(GLFWwindow*, int key, int, int, int) {
     ++calls.keys;
+    calls.keyCodes.push_back(key);
 }
 void programCharacter(GLFWwindow*, unsigned int) {
     ++calls.characters;
@@ -211,6 +214,11 @@ TEST_F(GlfwAdapter, KeysReachCamKeyAsItsCodesAndPlusMinusAsCharacters) {
         ASSERT_TRUE(settles(reference_)) << "the adapter shows " << viewText(window_);
     }
     EXPECT_GE(calls.keys, 9);
+    for (int key : {GLFW_KEY_LEFT, GLFW_KEY_O, GLFW_KEY_KP_ADD, GLFW_KEY_RIGHT}) {
+        EXPECT_NE(std::find(calls.keyCodes.begin(), calls.keyCodes.end(), key),
+                  calls.keyCodes.end())
+            << "the program gets its key events as they came: " << key;
+    }
     EXPECT_EQ(calls.characters, 4); /* +, T, w and - */
 
     /* A key camKey has no code for changes nothing: then Shift+D, a reset,
@@ -523,6 +531,8 @@ TEST_F(GlfwSplitViews, RectanglesTheAdapterCannotShowAreRefused) {
     EXPECT_EQ(camGlfwAddViewport(window_, &another, 0, 0, 0, 10), 0);
     EXPECT_EQ(camGlfwAddViewport(window_, &another, 0, 0, 10, -1), 0);
     EXPECT_EQ(camGlfwAddViewport(window_, nullptr, 0, 0, 10, 10), 0);
+    EXPECT_EQ(camGlfwAddViewportFractions(window_, nullptr, 0.0, 0.0, 0.5, 0.5), 0);
+    EXPECT_EQ(camGlfwAddViewportFractions(nullptr, &another, 0.0, 0.0, 0.5, 0.5), 0);
     EXPECT_EQ(camGlfwAddViewport(nullptr, &another, 0, 0, 10, 10), 0);
     int rect[4] = {};
     EXPECT_EQ(camGlfwGetViewport(window_, &another, rect), 0) << "a refused canvas was added";

@@ -208,6 +208,16 @@ TEST_F(QtAdapter, TouchPointsAreFingersAndTheMouseEventsMadeUpFromThemAreDropped
     EXPECT_EQ(viewText(canvas()), reference_->view());
     EXPECT_NE(reference_->view(), ReferenceCanvas(pixels(kWidth), pixels(kHeight)).view());
 
+    /* Both fingers are up: a finger put down again drags on its own. */
+    const QPoint c0(150, 100), c1(175, 85);
+    QTest::touchEvent(widget_.get(), screen).press(0, c0);
+    QTest::touchEvent(widget_.get(), screen).move(0, c1);
+    QTest::touchEvent(widget_.get(), screen).release(0, c1);
+    camTouchDown(reference_.get(), 0, c0.x() * ratio_, c0.y() * ratio_);
+    camTouchMove(reference_.get(), 0, c1.x() * ratio_, c1.y() * ratio_);
+    camTouchUp(reference_.get(), 0, c1.x() * ratio_, c1.y() * ratio_);
+    EXPECT_EQ(viewText(canvas()), reference_->view());
+
     /* The press Qt would make up from the same finger is not the camera's. */
     QMouseEvent madeUp(QEvent::MouseButtonPress, QPointF(a0), QPointF(a0),
                        widget_->mapToGlobal(QPointF(a0)), Qt::LeftButton, Qt::LeftButton,

@@ -233,6 +233,20 @@ TEST_F(Sdl2Adapter, FingersAreTouchesAtTheirPixels) {
     EXPECT_EQ(viewText(window_), reference_.view());
 }
 
+/* A finger at no position on either axis is not the camera's. */
+TEST_F(Sdl2Adapter, FingersAtNoPositionAreLeftToTheProgram) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    push(finger(SDL_FINGERDOWN, 3, nan, 0.5f));
+    push(finger(SDL_FINGERDOWN, 4, 0.5f, nan));
+    EXPECT_EQ(pump(), 0);
+    push(finger(SDL_FINGERDOWN, 5, 0.25f, 0.5f));
+    camTouchDown(&reference_, 1, double(0.25f) * kWidth, double(0.5f) * kHeight);
+    push(finger(SDL_FINGERMOTION, 5, 0.35f, 0.45f));
+    camTouchMove(&reference_, 1, double(0.35f) * kWidth, double(0.45f) * kHeight);
+    EXPECT_EQ(pump(), 2) << "the first finger the camera takes is the first with a position";
+    EXPECT_EQ(viewText(window_), reference_.view());
+}
+
 /* Two touch devices each count their fingers from 0: their fingers are
  * two, not one finger moved back and forth; a third finger is not the
  * camera's, nor its motion and lift. */

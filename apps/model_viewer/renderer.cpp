@@ -198,6 +198,10 @@ void main() {
         discard;
     }
 #endif
+#if !LIT
+    fragColor = vec4(encodeSrgb(toneCurve(base.rgb)), 1.0);
+    return;
+#endif
     vec3 n = viewNormal;
     bool hasVertexNormal = dot(n, n) >= 1e-12;
     if (!hasVertexNormal && kind == 1) {
@@ -468,13 +472,18 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
         std::any_of(model.materials.begin(), model.materials.end(), [](const Material& m) {
             return m.alpha == AlphaMode::Mask && (m.baseTexture >= 0 || m.baseColor[3] < 1.0f);
         });
+    /* A model of lines and points alone, none with a normal, is drawn in
+     * its colours without the studio's lighting, which it would never
+     * reach. */
+    const bool lit = !model.indices.empty() || !model.normals.empty();
     std::string fragment = kFragmentShader;
     const std::string steps = "ROUGHNESS_STEPS", features = "FEATURES";
     fragment.replace(fragment.find(steps), steps.size(), std::to_string(kRoughnessSteps));
     fragment.replace(fragment.find(features), features.size(),
                      std::string("#define FILE_LIGHTS ") + (model.lights.empty() ? "0" : "1") +
                          "\n#define NORMAL_MAPS " + (normalMaps ? "1" : "0") +
-                         "\n#define ALPHA_MASKS " + (alphaMasks ? "1" : "0"));
+                         "\n#define ALPHA_MASKS " + (alphaMasks ? "1" : "0") + "\n#define LIT " +
+                         (lit ? "1" : "0"));
     program_ = linkProgram(kVertexShader, fragment.c_str(), error);
     if (program_ == 0) {
         return false;

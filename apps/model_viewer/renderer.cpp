@@ -934,40 +934,84 @@ void Renderer::draw(const float view[16], const float projection[16], bool ortho
     glActiveTexture(GL_TEXTURE0);
 }
 
+namespace {
+
+/* The resolve: each pixel the mean of its samples, drawn over the whole
+ * target by one triangle that covers it. */
+constexpr const char* kResolveVertexShader = R"(#version 330 core
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+constexpr const char* kResolveFragmentShader = R"(#version 330 core
+uniform sampler2DMS samples;
+uniform int sampleCount;
+out vec4 fragColor;
+void main() {
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < sampleCount; ++i) {
+        sum += texelFetch(samples, pixel, i);
+    }
+    fragColor = sum / float(sampleCount);
+}
+)";
+
+}  // namespace
+
 OffscreenTarget::~OffscreenTarget() {
     glDeleteFramebuffers(2, framebuffers_);
-    glDeleteRenderbuffers(3, renderbuffers_);
+    glDeleteRenderbuffers(2, renderbuffers_);
+    glDeleteTextures(1, &samples_);
+    glDeleteVertexArrays(1, &resolveArray_);
+    glDeleteProgram(resolveProgram_);
 }
 
 bool OffscreenTarget::create(int width, int height, std::string* error) {
-    GLint largest = 0, samples = 0;
+    GLint largest = 0, colorSamples = 0, depthSamples = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
-    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &colorSamples);
+    glGetIntegerv(GL_MAX_SAMPLES, &depthSamples);
     if (width > largest || height > largest) {
         *error = "the driver draws at most " + std::to_string(largest) + " pixels a side";
         return false;
     }
-    samples = std::min(samples, kSamples);
+    resolveProgram_ = linkProgram(kResolveVertexShader, kResolveFragmentShader, error);
+    if (resolveProgram_ == 0) {
+        return false;
+    }
+    const GLint samples = std::max(1, std::min({colorSamples, depthSamples, kSamples}));
+    glUseProgram(resolveProgram_);
+    glUniform1i(glGetUniformLocation(resolveProgram_, "samples"), 0);
+    glUniform1i(glGetUniformLocation(resolveProgram_, "sampleCount"), samples);
+    glUseProgram(0);
+    glGenVertexArrays(1, &resolveArray_);
     width_ = width;
     height_ = height;
     glGenFramebuffers(2, framebuffers_);
-    glGenRenderbuffers(3, renderbuffers_);
+    glGenRenderbuffers(2, renderbuffers_);
+    glGenTextures(1, &samples_);
+    /* Fixed sample locations, as a renderbuffer's are, so that the two
+     * make one complete framebuffer. */
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, samples_);
+    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[0]);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[1]);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[2]);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers_[1]);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffers_[0]);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              renderbuffers_[0]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE,
+                           samples_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                              renderbuffers_[1]);
+                              renderbuffers_[0]);
     const bool sampled = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffers_[1]);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              renderbuffers_[2]);
+                              renderbuffers_[1]);
     const bool resolved = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!sampled || !resolved) {
         *error = "the driver cannot draw off screen at this size";
         return false;
@@ -979,13 +1023,32 @@ void OffscreenTarget::bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffers_[0]);
 }
 
+/* By a shader of its own rather than by glBlitFramebuffer: a software
+ * driver builds the blit's resolve program anew in every process, where
+ * this one comes from its shader cache. Leaves the resolved buffer bound
+ * for drawing and the rest of the state as it found it. */
+void OffscreenTarget::resolve() const {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers_[1]);
+    glViewport(0, 0, width_, height_);
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(resolveProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, samples_);
+    glBindVertexArray(resolveArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    glUseProgram(0);
+    if (depthTest == GL_TRUE) {
+        glEnable(GL_DEPTH_TEST);
+    }
+}
+
 /* Through the resolved buffer: a multisampled buffer may be resolved only
  * into one of its own format, which the window's need not be. */
 void OffscreenTarget::show() const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers_[0]);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers_[1]);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    resolve();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers_[1]);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
@@ -994,10 +1057,7 @@ void OffscreenTarget::show() const {
 }
 
 void OffscreenTarget::read(std::vector<std::uint8_t>* rgb) const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers_[0]);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers_[1]);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    resolve();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers_[1]);
     const std::size_t row = std::size_t(width_) * 3;
     std::vector<std::uint8_t> bottomUp(row * std::size_t(height_));

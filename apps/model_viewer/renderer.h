@@ -177,10 +177,15 @@ public:
     void read(std::vector<std::uint8_t>* rgb) const;
 
 private:
+    void resolve() const;
+
     int width_ = 0;
     int height_ = 0;
-    GLuint framebuffers_[2] = {0, 0};     /* multisampled, resolved */
-    GLuint renderbuffers_[3] = {0, 0, 0}; /* samples' colour, samples' depth, resolved colour */
+    GLuint framebuffers_[2] = {0, 0};  /* multisampled, resolved */
+    GLuint samples_ = 0;               /* the samples' colour, a multisampled texture */
+    GLuint renderbuffers_[2] = {0, 0}; /* samples' depth, resolved colour */
+    GLuint resolveProgram_ = 0;
+    GLuint resolveArray_ = 0; /* the resolve draws without attributes, but core GL wants one */
 };
 
 #endif

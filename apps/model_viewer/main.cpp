@@ -373,6 +373,12 @@ int main(int argc, char** argv) {
     session.counts = session.model.counts();
     if (options.snapshotPath.empty()) {
         startModelWork(session);
+    } else {
+        /* A picture takes no typing, so Xlib's input method, which GLFW
+         * opens, need not parse the locale's compose table: a third of
+         * GLFW's start on X. The variable is the process's own; the
+         * viewer starts no other program. */
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
     }
     if (glfwInit() != GLFW_TRUE) {
         std::fprintf(stderr, "model_viewer: no display: %s\n", glfwReason().c_str());

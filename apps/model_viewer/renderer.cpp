@@ -190,9 +190,11 @@ void main() {
         return;
     }
     vec4 base = vec4(vertexColor, 1.0) * baseFactor;
+#if BASE_TEXTURES
     if (hasBase) {
         base *= texture(baseTexture, uv); /* stored as sRGB, read linear */
     }
+#endif
 #if ALPHA_MASKS
     if (alphaMode == 1 && base.a < alphaCutoff) {
         discard;
@@ -243,21 +245,27 @@ void main() {
     float cosView = max(dot(n, toEye), 1e-4);
     vec3 mirror = reflect(-toEye, n);
     float occlusion = 1.0;
+#if OCCLUSION_TEXTURES
     if (hasOcclusion) {
         occlusion = mix(1.0, texture(occlusionTexture, uv).r, occlusionStrength);
     }
+#endif
     vec3 diffuseColor, reflectance;
     float roughness;
     if (shading == 0) {
         float metal = metallicFactor, rough = roughnessFactor;
+#if METAL_ROUGH_TEXTURES
         if (hasMetalRough) {
             vec4 mr = texture(metalRoughTexture, uv);
             rough *= metalRoughPacked ? mr.g : 1.0;
             metal *= metalRoughPacked ? mr.b : mr.r;
         }
+#endif
+#if ROUGHNESS_TEXTURES
         if (hasRoughness) {
             rough *= texture(roughnessTexture, uv).r;
         }
+#endif
         roughness = clamp(rough, 0.03, 1.0);
         diffuseColor = base.rgb * (1.0 - metal);
         reflectance = mix(vec3(0.04), base.rgb, metal);
@@ -296,9 +304,11 @@ void main() {
     }
 #endif
     vec3 emissive = emissiveFactor;
+#if EMISSIVE_TEXTURES
     if (hasEmissive) {
         emissive *= texture(emissiveTexture, uv).rgb;
     }
+#endif
     color += emissive;
     vec3 shown = encodeSrgb(toneCurve(max(color, vec3(0.0))));
     float alpha = alphaMode == 2 ? clamp(base.a, 0.0, 1.0) : 1.0;
@@ -460,11 +470,22 @@ void Renderer::uploadPositions(const Model& model, const ModelFrame& frame) {
 }
 
 bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* error) {
-    /* The file's lights, normal maps and cut-outs are compiled in only for
-     * a model that has them: the driver compiles (and a software one runs)
-     * the smaller program faster. */
-    const bool normalMaps = std::any_of(model.materials.begin(), model.materials.end(),
-                                        [](const Material& m) { return m.normalTexture >= 0; });
+    /* The file's lights, cut-outs and each kind of texture map are
+     * compiled in only for a model that has them: the driver compiles (and
+     * a software one runs) the smaller program faster. */
+    const auto anyMaterialHas = [&model](int Material::*texture) {
+        return std::any_of(model.materials.begin(), model.materials.end(),
+                           [texture](const Material& m) { return m.*texture >= 0; });
+    };
+    const struct {
+        const char* name;
+        int Material::*texture;
+    } maps[] = {{"BASE_TEXTURES", &Material::baseTexture},
+                {"NORMAL_MAPS", &Material::normalTexture},
+                {"METAL_ROUGH_TEXTURES", &Material::metalRoughTexture},
+                {"ROUGHNESS_TEXTURES", &Material::roughnessTexture},
+                {"EMISSIVE_TEXTURES", &Material::emissiveTexture},
+                {"OCCLUSION_TEXTURES", &Material::occlusionTexture}};
     /* A program that may discard loses the early depth test, so it is
      * compiled only for a model with a cut-out to make: glTF's MASK, or a
      * texture whose alpha may cut. */
@@ -479,11 +500,14 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
     std::string fragment = kFragmentShader;
     const std::string steps = "ROUGHNESS_STEPS", features = "FEATURES";
     fragment.replace(fragment.find(steps), steps.size(), std::to_string(kRoughnessSteps));
-    fragment.replace(fragment.find(features), features.size(),
-                     std::string("#define FILE_LIGHTS ") + (model.lights.empty() ? "0" : "1") +
-                         "\n#define NORMAL_MAPS " + (normalMaps ? "1" : "0") +
-                         "\n#define ALPHA_MASKS " + (alphaMasks ? "1" : "0") + "\n#define LIT " +
-                         (lit ? "1" : "0"));
+    std::string defines = std::string("#define FILE_LIGHTS ") + (model.lights.empty() ? "0" : "1") +
+                          "\n#define ALPHA_MASKS " + (alphaMasks ? "1" : "0") + "\n#define LIT " +
+                          (lit ? "1" : "0");
+    for (const auto& map : maps) {
+        defines +=
+            std::string("\n#define ") + map.name + (anyMaterialHas(map.texture) ? " 1" : " 0");
+    }
+    fragment.replace(fragment.find(features), features.size(), defines);
     program_ = linkProgram(kVertexShader, fragment.c_str(), error);
     if (program_ == 0) {
         return false;

@@ -185,6 +185,17 @@ CamView changed(const std::function<void(CamView&)>& change) {
     return v;
 }
 
+/* A window 2e200 wide set, beyond what a float can scale. */
+void setHugeWindow() {
+    const CamView v = changed([](CamView& w) {
+        w.winLeft = -1e200;
+        w.winRight = 1e200;
+        w.winBottom = -0.75e200;
+        w.winTop = 0.75e200;
+    });
+    camSetView(canvas, &v);
+}
+
 struct HostileRow {
     const char* name;
     char projection;
@@ -238,26 +249,8 @@ TEST_F(HostileViewsTest, WhatARecordHoldsAfterHostileCallsIsDrawable) {
                  camZoomOut(canvas);
              }
          }},
-        {"a 1e200 window set", 'p',
-         [] {
-             const CamView v = changed([](CamView& w) {
-                 w.winLeft = -1e200;
-                 w.winRight = 1e200;
-                 w.winBottom = -0.75e200;
-                 w.winTop = 0.75e200;
-             });
-             camSetView(canvas, &v);
-         }},
-        {"a 1e200 window set, orthographic", 'o',
-         [] {
-             const CamView v = changed([](CamView& w) {
-                 w.winLeft = -1e200;
-                 w.winRight = 1e200;
-                 w.winBottom = -0.75e200;
-                 w.winTop = 0.75e200;
-             });
-             camSetView(canvas, &v);
-         }},
+        {"a 1e200 window set", 'p', setHugeWindow},
+        {"a 1e200 window set, orthographic", 'o', setHugeWindow},
         {"a dolly drag far out on a fresh record", 'o',
          [] {
              camDestroy(canvas);

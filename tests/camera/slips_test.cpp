@@ -303,6 +303,15 @@ void pointUnder(int px, int py, double out[3]) {
     }
 }
 
+/* The point lies under canvas position (x, y), to a millionth of a pixel. */
+void expectUnder(const double point[3], double x, double y) {
+    double px = 0.0;
+    double py = 0.0;
+    camProject(canvas, point, &px, &py, nullptr);
+    EXPECT_NEAR(px, x, 1e-6);
+    EXPECT_NEAR(py, y, 1e-6);
+}
+
 /* Under the preset of a wheel that dollies toward the pointer, the point
  * under the pointer stays under it, the dolly immediate or spread over
  * time by damping; under a two-finger pinch bound to dolly toward the
@@ -321,11 +330,7 @@ TEST_F(SlipsTest, PresetDolliesTowardThePointerKeepThePointUnderIt) {
         }
         const CamView after = viewOf();
         EXPECT_LT(after.zNear, 0.99 * before.zNear) << "the eye came nearer";
-        double x = 0.0;
-        double y = 0.0;
-        camProject(canvas, point, &x, &y, nullptr);
-        EXPECT_NEAR(x, 120.5, 1e-6);
-        EXPECT_NEAR(y, 400.5, 1e-6);
+        expectUnder(point, 120.5, 400.5);
     }
     ASSERT_EQ(camSetDamping(canvas, 0.0), 1);
     ASSERT_EQ(camReset(canvas), 1);
@@ -337,11 +342,7 @@ TEST_F(SlipsTest, PresetDolliesTowardThePointerKeepThePointUnderIt) {
     ASSERT_EQ(camTouchDown(canvas, 2, 300.5, 150.5), 1);
     /* Spread to twice as far apart, the midpoint moving to (300.5, 150.5). */
     ASSERT_EQ(camTouchMove(canvas, 2, 400.5, 150.5), 1);
-    double x = 0.0;
-    double y = 0.0;
-    camProject(canvas, point, &x, &y, nullptr);
-    EXPECT_NEAR(x, 300.5, 1e-6);
-    EXPECT_NEAR(y, 150.5, 1e-6);
+    expectUnder(point, 300.5, 150.5);
 }
 
 /* Two fingers flicked across the canvas and lifted coast on with damping,
@@ -417,11 +418,7 @@ TEST_F(SlipsTest, ADampedWheelZoomUnderAPresetZoomsAtThePointer) {
     const CamView after = viewOf();
     EXPECT_LT(after.winRight - after.winLeft, 0.9 * (before.winRight - before.winLeft))
         << "the window zoomed in";
-    double x = 0.0;
-    double y = 0.0;
-    camProject(canvas, point, &x, &y, nullptr);
-    EXPECT_NEAR(x, 120.5, 1e-6);
-    EXPECT_NEAR(y, 400.5, 1e-6);
+    expectUnder(point, 120.5, 400.5);
 }
 
 /* Two fingers on a canvas without area (minimised, or not yet sized)

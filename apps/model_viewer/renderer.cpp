@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "mipmaps.h"
 #include "studio.h"
 
 namespace {
@@ -366,8 +367,8 @@ GLuint linkProgram(const char* vertexSource, const char* fragmentSource, std::st
 
 namespace {
 
-/* Uploads one image with mipmaps, scaled down first where a side exceeds
- * what the driver takes. Colours are stored as sRGB so that filtering and
+/* Uploads one image with its mipmaps (mipmaps.h), scaled down first where
+ * a side exceeds what the driver takes. Colours are stored as sRGB so that filtering and
  * mipmaps average light, not code values; data as it is. */
 GLuint uploadTexture(const Image& image, GLint largestSide) {
     const Image* source = &image;
@@ -390,9 +391,15 @@ GLuint uploadTexture(const Image& image, GLint largestSide) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, image.colour ? GL_SRGB8_ALPHA8 : GL_RGBA8, source->width,
-                 source->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, source->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    const GLint format = image.colour ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, format, source->width, source->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, source->rgba.data());
+    const std::vector<MipLevel> levels =
+        mipmapsBelow(source->rgba.data(), source->width, source->height, image.colour);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        glTexImage2D(GL_TEXTURE_2D, GLint(i + 1), format, levels[i].width, levels[i].height, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, levels[i].rgba.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -28,6 +28,7 @@
 #include "bvh.h"
 #include "file_views.h"
 #include "gltf_fixture.h"
+#include "mipmaps.h"
 #include "model.h"
 #include "ray_reference.h"
 #include "settings.h"
@@ -540,6 +541,33 @@ TEST(Materials, MetalnessAndRoughnessMapsApartAreReadEachFromItsOwnRed) {
     EXPECT_TRUE(gltf.materials[0].metalRoughPacked);
     EXPECT_GE(gltf.materials[0].metalRoughTexture, 0);
     EXPECT_LT(gltf.materials[0].roughnessTexture, 0);
+}
+
+/* The chain's sizes halve down to 1 x 1 along each side on its own, and a
+ * colour level averages light: black beside white is sRGB 188 (linear
+ * 0.5), where data and alpha average their codes. */
+TEST(Mipmaps, HalveEachSideToOneAndAverageColoursAsLight) {
+    const std::vector<std::uint8_t> wide(std::size_t(5) * 2 * 4, 9);
+    const std::vector<MipLevel> levels = mipmapsBelow(wide.data(), 5, 2, false);
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0].width, 2);
+    EXPECT_EQ(levels[0].height, 1);
+    EXPECT_EQ(levels[1].width, 1);
+    EXPECT_EQ(levels[1].height, 1);
+    EXPECT_EQ(levels[1].rgba, std::vector<std::uint8_t>(4, 9)) << "a flat image stays flat";
+
+    const std::uint8_t pair[] = {0, 0, 0, 0, 255, 255, 255, 255};
+    const struct {
+        bool srgb;
+        std::uint8_t colour, alpha;
+    } cases[] = {{true, 188, 128}, {false, 128, 128}};
+    for (const auto& c : cases) {
+        const std::vector<MipLevel> one = mipmapsBelow(pair, 2, 1, c.srgb);
+        ASSERT_EQ(one.size(), 1u);
+        EXPECT_EQ(one[0].rgba, (std::vector<std::uint8_t>{c.colour, c.colour, c.colour, c.alpha}))
+            << (c.srgb ? "sRGB" : "data");
+    }
+    EXPECT_TRUE(mipmapsBelow(pair, 1, 1, true).empty());
 }
 
 }  // namespace

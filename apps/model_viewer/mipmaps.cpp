@@ -41,12 +41,17 @@ const Tables& tables() {
     return t;
 }
 
+/* The weights add up to 1, so a sum lies within the codes' range but for
+ * rounding; the clamp keeps it there. */
+std::uint8_t nearestCode(float code) {
+    return std::uint8_t(std::clamp(code, 0.0f, 255.0f) + 0.5f);
+}
+
 std::uint8_t encodeSrgb(float linear, const Tables& t) {
     const float at = std::clamp(linear, 0.0f, 1.0f) * kEncodeSteps;
     const int i = std::min(int(at), kEncodeSteps - 1);
     const float f = at - float(i);
-    const float code = t.encode[std::size_t(i)] * (1.0f - f) + t.encode[std::size_t(i) + 1] * f;
-    return std::uint8_t(std::lround(code));
+    return nearestCode(t.encode[std::size_t(i)] * (1.0f - f) + t.encode[std::size_t(i) + 1] * f);
 }
 
 /* Where a texel of a side of `to` samples a side of `from`: the two texels
@@ -91,14 +96,18 @@ MipLevel below(const std::uint8_t* rgba, int width, int height, bool srgb) {
             std::uint8_t* out =
                 &level.rgba[(std::size_t(y) * std::size_t(level.width) + std::size_t(x)) * 4];
             for (int c = 0; c < 4; ++c) {
-                const bool colour = srgb && c < 3;
                 float sum = 0.0f;
-                for (int k = 0; k < 4; ++k) {
-                    const std::uint8_t code = corners[k][c];
-                    sum += weights[k] * (colour ? t.decode[code] : float(code));
+                if (srgb && c < 3) {
+                    for (int k = 0; k < 4; ++k) {
+                        sum += weights[k] * t.decode[corners[k][c]];
+                    }
+                    out[c] = encodeSrgb(sum, t);
+                } else {
+                    for (int k = 0; k < 4; ++k) {
+                        sum += weights[k] * float(corners[k][c]);
+                    }
+                    out[c] = nearestCode(sum);
                 }
-                out[c] = colour ? encodeSrgb(sum, t)
-                                : std::uint8_t(std::lround(std::clamp(sum, 0.0f, 255.0f)));
             }
         }
     }

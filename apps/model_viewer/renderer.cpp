@@ -783,7 +783,7 @@ void Renderer::useMaterial(const Material& m) const {
 namespace {
 
 /* Triangles (or points) handed to the driver at a time. */
-constexpr std::uint32_t kBatchElements = 3 * 65536;
+constexpr std::uint32_t kBatchElements = 3 * 32768;
 /* Batches the driver may hold at once before the next waits. */
 constexpr int kBatchesInFlight = 2;
 

@@ -241,8 +241,27 @@ void camAdjustWindow(Camera* camera, double* left, double* right, double* bottom
 /* camAdjustWindow on the record's own window, where it can: a widening that
  * would overflow the window leaves it as it was. */
 void camWidenToCanvas(Camera* camera);
-/* The record's current view: projection, look-at, window and depth range. */
-CameraView camCurrentView(const Camera& camera);
+/* The record's current view: projection, look-at, window and depth range.
+ * Inline, so that a caller copying it on (camGetView, the framing) writes
+ * its fields straight where they go: a view built out of line in doubles
+ * and copied on in pairs makes each pair wait for its two stores to reach
+ * the cache, which costs more than the copy. */
+inline CameraView camCurrentView(const Camera& camera) {
+    CameraView view;
+    view.projection = camera.projection;
+    for (int i = 0; i < 3; ++i) {
+        view.eye[i] = camera.eye[i];
+        view.center[i] = camera.center[i];
+        view.up[i] = camera.up[i];
+    }
+    view.winLeft = camera.winLeft;
+    view.winRight = camera.winRight;
+    view.winBottom = camera.winBottom;
+    view.winTop = camera.winTop;
+    view.zNear = camera.zNear;
+    view.zFar = camera.zFar;
+    return view;
+}
 /* Puts a view into the record: projection, look-at, window and depth range
  * (the drag and the window's proportions are the caller's). */
 void camTakeView(Camera* camera, const CameraView& view);

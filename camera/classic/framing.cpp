@@ -33,10 +33,15 @@ double homogeneousW(const MtxMatrix& matrix, const double point[3]) {
     return m[12] * point[0] + m[13] * point[1] + m[14] * point[2] + m[15];
 }
 
+/* Two doubles in one register: x and y divided by their W in one
+ * instruction, each lane rounded as its own division is. */
+typedef double CamPair __attribute__((vector_size(16)));
+
 /* Where the matrix takes a point on the canvas plane: x and y as
  * mtxTransformPointOn gives them (summed in its order, divided by its W,
  * `tw`, and left as they were where W is 0), without the depth, which no
- * framing reads. */
+ * framing reads. A W of exactly 1 (every point of an orthographic framing)
+ * divides nothing. */
 void projectXY(const MtxMatrix& matrix, double point[3], double tw) {
     const double* m = matrix.m;
     const double px = point[0];
@@ -47,8 +52,16 @@ void projectXY(const MtxMatrix& matrix, double point[3], double tw) {
     if (tw == 0.0) {
         return;
     }
-    point[0] = tx / tw;
-    point[1] = ty / tw;
+    if (tw == 1.0) {
+        point[0] = tx;
+        point[1] = ty;
+        return;
+    }
+    const CamPair t = {tx, ty};
+    const CamPair w = {tw, tw};
+    const CamPair projected = t / w;
+    point[0] = projected[0];
+    point[1] = projected[1];
 }
 
 /* The matrix of the look-at and, under perspective, the projection onto

@@ -68,23 +68,6 @@ bool camSideIsUsable(double low, double high) {
 
 }  // namespace
 
-CameraView camCurrentView(const Camera& camera) {
-    CameraView view;
-    view.projection = camera.projection;
-    for (int i = 0; i < 3; ++i) {
-        view.eye[i] = camera.eye[i];
-        view.center[i] = camera.center[i];
-        view.up[i] = camera.up[i];
-    }
-    view.winLeft = camera.winLeft;
-    view.winRight = camera.winRight;
-    view.winBottom = camera.winBottom;
-    view.winTop = camera.winTop;
-    view.zNear = camera.zNear;
-    view.zFar = camera.zFar;
-    return view;
-}
-
 bool camRecordIsFinite(const Camera& camera) {
     const double box[6] = {camera.boxXmin, camera.boxXmax, camera.boxYmin,
                            camera.boxYmax, camera.boxZmin, camera.boxZmax};

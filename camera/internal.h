@@ -223,7 +223,9 @@ using namespace camstate;
  * camRecordsOf count the records alive, of all canvases or of one.
  * camNewRecord makes a record with its creation values for `canvas` (null
  * when memory ran out), camDeleteRecord frees one (records.cpp). */
-inline Camera* camFind(void* canvas) {
+/* Always inline: every entry point begins with it, and the call itself
+ * would cost as much as the lookup of the few records a program has. */
+[[gnu::always_inline]] inline Camera* camFind(void* canvas) {
     const std::size_t count = camSlotsUsed.load(std::memory_order_acquire);
     const CamSlot* slots = camSlots.load(std::memory_order_acquire);
     for (std::size_t i = 0; i < count; ++i) {
@@ -241,25 +243,29 @@ void camAdjustWindow(Camera* camera, double* left, double* right, double* bottom
 /* camAdjustWindow on the record's own window, where it can: a widening that
  * would overflow the window leaves it as it was. */
 void camWidenToCanvas(Camera* camera);
-/* The record's current view: projection, look-at, window and depth range.
- * Inline, so that a caller copying it on (camGetView, the framing) writes
- * its fields straight where they go: a view built out of line in doubles
- * and copied on in pairs makes each pair wait for its two stores to reach
- * the cache, which costs more than the copy. */
+/* Writes the record's current view (projection, look-at, window and depth
+ * range) where it goes: a view built aside and copied on in pairs of
+ * doubles makes each pair wait for its two stores to reach the cache,
+ * which costs more than the copy. */
+inline void camWriteView(const Camera& camera, CameraView* view) {
+    view->projection = camera.projection;
+    for (int i = 0; i < 3; ++i) {
+        view->eye[i] = camera.eye[i];
+        view->center[i] = camera.center[i];
+        view->up[i] = camera.up[i];
+    }
+    view->winLeft = camera.winLeft;
+    view->winRight = camera.winRight;
+    view->winBottom = camera.winBottom;
+    view->winTop = camera.winTop;
+    view->zNear = camera.zNear;
+    view->zFar = camera.zFar;
+}
+
+/* The record's current view, as a value. */
 inline CameraView camCurrentView(const Camera& camera) {
     CameraView view;
-    view.projection = camera.projection;
-    for (int i = 0; i < 3; ++i) {
-        view.eye[i] = camera.eye[i];
-        view.center[i] = camera.center[i];
-        view.up[i] = camera.up[i];
-    }
-    view.winLeft = camera.winLeft;
-    view.winRight = camera.winRight;
-    view.winBottom = camera.winBottom;
-    view.winTop = camera.winTop;
-    view.zNear = camera.zNear;
-    view.zFar = camera.zFar;
+    camWriteView(camera, &view);
     return view;
 }
 /* Puts a view into the record: projection, look-at, window and depth range
@@ -549,13 +555,25 @@ private:
  * without one does nothing at all) and runs the command on it under the
  * rollback rule for the fields it may change, as one call. */
 template <typename Command>
+[[gnu::noinline]] void camRunWatched(Camera* camera, unsigned fields, Command& command) {
+    const CamCall call(camera);
+    camGuard(camera, fields, command);
+}
+
+/* A call on a record without a listener is the command under its guard
+ * alone, without the watch's room on the stack: the getters and setters
+ * cost little more than what they read or store. */
+template <typename Command>
 void camRun(void* canvas, unsigned fields, Command&& command) {
     Camera* camera = camFind(canvas);
     if (camera == nullptr) {
         return;
     }
-    const CamCall call(camera);
-    camGuard(camera, fields, command);
+    if (camera->listener == nullptr) {
+        camGuard(camera, fields, command);
+        return;
+    }
+    camRunWatched(camera, fields, command);
 }
 
 /* Framing. Returns 1 and writes the window when every corner of the box (and

@@ -51,7 +51,8 @@ void camGetView(void* canvas, CamView* view) {
         }
         /* The record stores any projection character it is given; a view
          * names the projection it is drawn with. */
-        *view = camDrawnView(*camera);
+        camWriteView(*camera, view);
+        view->projection = camDrawnProjection(camera->projection);
     });
 }
 

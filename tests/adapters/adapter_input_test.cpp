@@ -29,6 +29,7 @@ TEST(AdapterInput, AWindowCoordinateIsThePixelItLiesInOnEveryDensity) {
         {10.7, 100, 100, 10}, /* one pixel a point */
         {10.7, 200, 100, 21}, /* two pixels a point */
         {10.0, 1, 2, 5},      /* a canvas one pixel wide for two points */
+        {10.0, 2, 1, 20},     /* a window one point wide for two pixels */
         {3.0, 3, 2, 4},       /* one and a half pixels a point */
         {-0.5, 100, 100, -1}, /* left of the window: the pixel before it */
         {10.7, 0, 100, 10},   /* no pixels known yet: the coordinate as it is */

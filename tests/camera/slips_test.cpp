@@ -519,4 +519,27 @@ TEST_F(SlipsTest, BindingsReadThroughANullOutputWriteNothing) {
     EXPECT_EQ(camGetBindings(canvas, nullptr, 1), count);
 }
 
+/* Small values at the edge of what each setter takes are taken: a key
+ * binding, a pivot at a depth just off the near plane, the clip range
+ * fitted to a box a hundredth of a unit deep just in front of the eye. */
+TEST_F(SlipsTest, SmallValuesAtTheEdgeOfWhatSettersTakeAreTaken) {
+    const CamBinding key = {CAM_INPUT_KEY, CAM_K_w, 0, CAM_ACTION_ORBIT, CAM_AXIS_HORIZONTAL, 1.0};
+    EXPECT_EQ(camSetBindings(canvas, &key, 1), 1);
+    ASSERT_EQ(camUseBindings(canvas, CAM_BINDINGS_CLASSIC), 1);
+    EXPECT_EQ(camSetPivotAt(canvas, 320.5, 240.5, 0.05), 1);
+    double pivot[3];
+    EXPECT_EQ(camGetPivot(canvas, pivot), 1);
+    const CamView v = viewOf();
+    double back[3];
+    backwardOf(v, back);
+    /* A box 0.01 deep centred 0.05 in front of the eye. */
+    const double middle[3] = {v.eye[0] - 0.05 * back[0], v.eye[1] - 0.05 * back[1],
+                              v.eye[2] - 0.05 * back[2]};
+    camSetBox(canvas, middle[0] - 0.005, middle[0] + 0.005, middle[1] - 0.005, middle[1] + 0.005,
+              middle[2] - 0.005, middle[2] + 0.005);
+    EXPECT_EQ(camFitClipRange(canvas), 1);
+    const CamView fitted = viewOf();
+    EXPECT_LT(fitted.zFar, 0.1) << "the far plane just beyond the box";
+}
+
 }  // namespace

@@ -195,14 +195,22 @@ void mtxTransformPoint(double* x, double* y, double* z) {
     mtxTransformPointOn(&current, x, y, z);
 }
 
+/* Two doubles in one register: two of a vector's components divided by
+ * its length in one instruction, each rounded as its own division is. */
+typedef double VecPair __attribute__((vector_size(16)));
+
 void vecNormalize(const double* src, double* dst) {
     const double length = std::sqrt(src[0] * src[0] + src[1] * src[1] + src[2] * src[2]);
     if (length == 0.0) {
         return;
     }
-    dst[0] = src[0] / length;
-    dst[1] = src[1] / length;
-    dst[2] = src[2] / length;
+    const VecPair xy = {src[0], src[1]};
+    const VecPair lengths = {length, length};
+    const VecPair unitXY = xy / lengths;
+    const double unitZ = src[2] / length;
+    dst[0] = unitXY[0];
+    dst[1] = unitXY[1];
+    dst[2] = unitZ;
 }
 
 void vecCross(const double* a, const double* b, double* out) {

@@ -7,8 +7,6 @@
  * perspective, the projection onto the near plane, in a matrix of each
  * call's own) and on camAdjustWindow for the canvas aspect.
  */
-#include <cstring>
-
 #include "camera/internal.h"
 #include "xform/xform.h"
 
@@ -113,27 +111,30 @@ void framingMatrix(const CameraView& lens, MtxMatrix* matrix) {
     if (lens.projection != 'p') {
         return;
     }
-    if (!camAllFinite(m, 16)) {
+    /* With the basis finite, the matrix is finite when its last column is:
+     * tested where it was just written, the whole matrix read back would
+     * wait for its stores. */
+    if (!((m[3] - m[3]) + (m[7] - m[7]) + (m[11] - m[11]) + (m[15] - m[15]) == 0.0)) {
         mtxPerspectiveOn(matrix, lens.zNear, lens.zNear, lens.zFar);
         return;
     }
-    /* The perspective (d 0 0 0, 0 d 0 0, 0 0 n+f nf, 0 0 -1 0) times it. */
+    /* The perspective (d 0 0 0, 0 d 0 0, 0 0 n+f nf, 0 0 -1 0) times it,
+     * column by column in place: a column of the product takes only the
+     * same column of the matrix. */
     const double d = lens.zNear;
     const double sum = lens.zNear + lens.zFar;
     const double product = lens.zNear * lens.zFar;
-    double p[16];
     for (int j = 0; j < 4; ++j) {
         const double a = m[j];
         const double b = m[4 + j];
         const double c = m[8 + j];
         const double e = m[12 + j];
-        p[j] = fullWhereZero(d * a, [=] { return d * a + 0.0 * b + 0.0 * c + 0.0 * e; });
-        p[4 + j] = fullWhereZero(d * b, [=] { return 0.0 * a + d * b + 0.0 * c + 0.0 * e; });
-        p[8 + j] = fullWhereZero(sum * c + product * e,
+        m[j] = fullWhereZero(d * a, [=] { return d * a + 0.0 * b + 0.0 * c + 0.0 * e; });
+        m[4 + j] = fullWhereZero(d * b, [=] { return 0.0 * a + d * b + 0.0 * c + 0.0 * e; });
+        m[8 + j] = fullWhereZero(sum * c + product * e,
                                  [=] { return 0.0 * a + 0.0 * b + sum * c + product * e; });
-        p[12 + j] = fullWhereZero(-1.0 * c, [=] { return 0.0 * a + 0.0 * b + -1.0 * c + 0.0 * e; });
+        m[12 + j] = fullWhereZero(-1.0 * c, [=] { return 0.0 * a + 0.0 * b + -1.0 * c + 0.0 * e; });
     }
-    std::memcpy(m, p, sizeof p);
 }
 
 /* camProjectedExtents for any box given as xmin, xmax, ymin, ymax, zmin,
@@ -226,13 +227,17 @@ bool camFrameBox(Camera* camera, const double backward[3], const double up[3]) {
 
     /* The framed view is made aside and taken only when it is one camSetView
      * takes, so that a refusal leaves the record as it was. */
-    CameraView view = camCurrentView(*camera);
-    view.center[0] = (camera->boxXmin + camera->boxXmax) * 0.5;
-    view.center[1] = (camera->boxYmin + camera->boxYmax) * 0.5;
-    view.center[2] = (camera->boxZmin + camera->boxZmax) * 0.5;
+    /* The center in registers, and the eye from them: an eye read back
+     * from the view's center in pairs would wait for the center's stores
+     * to reach the cache. */
+    const double center[3] = {(camera->boxXmin + camera->boxXmax) * 0.5,
+                              (camera->boxYmin + camera->boxYmax) * 0.5,
+                              (camera->boxZmin + camera->boxZmax) * 0.5};
     const double d = kEyeDistanceFactor * e;
+    CameraView view = camCurrentView(*camera);
     for (int i = 0; i < 3; ++i) {
-        view.eye[i] = view.center[i] + d * backward[i];
+        view.center[i] = center[i];
+        view.eye[i] = center[i] + d * backward[i];
         view.up[i] = up[i];
     }
     view.zNear = kNearFactor * e;
@@ -254,9 +259,11 @@ bool camFrameBox(Camera* camera, const double backward[3], const double up[3]) {
      * fresh record, whose near of 0 the rollback rule does not trust, would
      * otherwise keep the near and far behind the eye that a box inverted on
      * every axis gives. */
-    CameraView drawn = view;
-    drawn.projection = camDrawnProjection(view.projection);
-    if (!camViewIsSound(drawn)) {
+    const char projection = view.projection;
+    view.projection = camDrawnProjection(projection);
+    const bool sound = camViewIsSound(view);
+    view.projection = projection;
+    if (!sound) {
         return false;
     }
     camera->operation = OP_NONE;

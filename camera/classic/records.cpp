@@ -35,10 +35,14 @@ void setVector(double* v, double x, double y, double z) {
 }
 
 bool camViewIsFinite(const CameraView& view) {
-    const double window[6] = {view.winLeft, view.winRight, view.winBottom,
-                              view.winTop,  view.zNear,    view.zFar};
-    return camAllFinite(view.eye, 3) && camAllFinite(view.center, 3) && camAllFinite(view.up, 3) &&
-           camAllFinite(window, 6);
+    /* One sum of the fields where they are: gathered into an array first,
+     * each pair read back from it would wait for its two stores. */
+    const double sum = camZeroIfFinite3(view.eye) + camZeroIfFinite3(view.center) +
+                       camZeroIfFinite3(view.up) +
+                       ((view.winLeft - view.winLeft) + (view.winRight - view.winRight)) +
+                       ((view.winBottom - view.winBottom) + (view.winTop - view.winTop)) +
+                       ((view.zNear - view.zNear) + (view.zFar - view.zFar));
+    return sum == 0.0;
 }
 
 /* One side of the view window, from low to high, is usable when its

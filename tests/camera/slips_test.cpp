@@ -542,4 +542,16 @@ TEST_F(SlipsTest, SmallValuesAtTheEdgeOfWhatSettersTakeAreTaken) {
     EXPECT_LT(fitted.zFar, 0.1) << "the far plane just beyond the box";
 }
 
+/* The getters of the controls write nothing through a null pointer, and
+ * do not fail on one. */
+TEST_F(SlipsTest, ControlGettersTakeANullPointer) {
+    camGetOrbitStyle(canvas, nullptr);
+    camGetWorldUp(canvas, nullptr);
+    camGetLimits(canvas, nullptr);
+    camGetDamping(canvas, nullptr);
+    camGetResizePolicy(canvas, nullptr);
+    camGetFieldOfView(canvas, nullptr);
+    EXPECT_EQ(camGetPivot(canvas, nullptr), 0);
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #   make sanitize  every test again under AddressSanitizer and UBSan
 #   make tsan      the camera library's threads test under ThreadSanitizer
 #   make bench     the benchmarks
+#   make bench-compare COMMIT=REV  camera_bench of an earlier commit beside this
+#                  tree's, interleaved on one core (scripts/bench-compare.py)
 #   make measure   frame cost, drag frames and start-up of the running viewer beside
 #                  a floor that draws the same picture, on a virtual X server
 #   make fuzz      the fuzz targets, each for FUZZ_SECONDS: the description-file
@@ -20,7 +22,7 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 120
 SNAPSHOT   ?= $(CURDIR)/viewer.png
 
-.PHONY: run test sanitize tsan bench measure fuzz fuzz-build fuzz-camera deb deps configure build format-check clean
+.PHONY: run test sanitize tsan bench bench-compare measure fuzz fuzz-build fuzz-camera deb deps configure build format-check clean
 
 deps:
 	@scripts/install-deps.sh
@@ -81,6 +83,11 @@ tsan: deps
 bench: build
 	@scripts/install-deps.sh --bench
 	@for b in $(BUILD)/bench/*_bench; do $$b; done
+
+COMPARE_CPU ?= $(shell expr $$(nproc) - 1)
+bench-compare: deps
+	@test -n "$(COMMIT)" || { echo "make bench-compare: say COMMIT=REV"; exit 1; }
+	@scripts/bench-compare.py $(COMMIT) --cpu $(COMPARE_CPU) --build $(BUILD) --jobs $(JOBS)
 
 # Builds only what it measures. The frame measurement shows the viewer and
 # its floor side by side at 1600x1200, so neither hides the other.

@@ -108,15 +108,21 @@ GLFWwindow* hiddenWindow() {
     return window;
 }
 
+/* A camera record for the canvas, framing the model on a kWidth x kHeight
+ * canvas from the reset view. */
+void createResetCanvas(void* canvas, const Model& model) {
+    camCreate(canvas);
+    camSetBox(canvas, model.box[0], model.box[1], model.box[2], model.box[3], model.box[4],
+              model.box[5]);
+    camSetViewport(canvas, kWidth, kHeight);
+    camReset(canvas);
+}
+
 /* The reset view's matrices of a model on a kWidth x kHeight canvas, in
  * the model's drawing frame. */
 void resetMatrices(const Model& model, float view[16], float projection[16]) {
     int canvas = 0;
-    camCreate(&canvas);
-    camSetBox(&canvas, model.box[0], model.box[1], model.box[2], model.box[3], model.box[4],
-              model.box[5]);
-    camSetViewport(&canvas, kWidth, kHeight);
-    camReset(&canvas);
+    createResetCanvas(&canvas, model);
     frameMatrices(&canvas, frameOf(model.box), view, projection);
     camDestroy(&canvas);
 }
@@ -231,11 +237,7 @@ void measurePicking(const std::string& dir) {
     const double build = seconds(start);
 
     int canvas = 0;
-    camCreate(&canvas);
-    camSetBox(&canvas, model.box[0], model.box[1], model.box[2], model.box[3], model.box[4],
-              model.box[5]);
-    camSetViewport(&canvas, kWidth, kHeight);
-    camReset(&canvas);
+    createResetCanvas(&canvas, model);
     std::mt19937 random(1);
     std::vector<std::array<double, 6>> rays(kPickQueries);
     for (auto& ray : rays) {

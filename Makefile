@@ -64,12 +64,16 @@ format-check: deps
 # LP_NUM_THREADS: LeakSanitizer's tracer (GCC 12) crashes on the dynamic TLS
 # of a process that ends with a dozen or more llvmpipe threads, which Mesa
 # starts one per core; four keep every OpenGL test's leak check working.
+# --repeat after-timeout: that tracer also, rarely and under load, never ends
+# the leak check of a case that has passed (once in some thousand runs); a
+# case that runs out of time runs once more, one that fails does not.
 sanitize: deps
 	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DVIEWER_SANITIZE=ON $(ALL_PARTS) >/dev/null
 	@cmake --build $(BUILD)-sanitize -j $(JOBS) -- --no-print-directory
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1 LP_NUM_THREADS=4 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
-	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) \
+	    --repeat after-timeout:2
 
 # ThreadSanitizer cannot share a build with AddressSanitizer: a build of its
 # own, of the camera library and its threads test alone.

@@ -74,13 +74,12 @@ bool openFile(Session& session, std::size_t index, std::string* error) {
     finishModelWork(session);
     const ModelFrame frame = frameOf(model.box);
     Renderer renderer;
-    if (!renderer.init(model, frame, error)) {
+    if (!renderer.initReleasing(model, frame, true, error)) {
         *error = path + ": " + *error;
         return false;
     }
     session.renderer->swap(renderer);
     session.counts = model.counts();
-    model.releaseUploaded(true);
     session.model = std::move(model);
     session.frame = frame;
     session.fileIndex = index;

@@ -246,14 +246,15 @@ int runWithWindow(Session& session, const Options& options) {
     Overlay overlay;
     session.renderer = &renderer;
     session.overlay = &overlay;
-    if (!renderer.init(session.model, session.frame, &error) || !overlay.init(&error)) {
+    /* A picture without a window picks nothing. */
+    if (!renderer.initReleasing(session.model, session.frame, options.snapshotPath.empty(),
+                                &error) ||
+        !overlay.init(&error)) {
         std::fprintf(stderr, "%s: %s\n", session.modelPath.c_str(), error.c_str());
         status = 1;
     }
     renderer.setBackground(options.settings.background);
     renderer.setPointSize(options.settings.pointSize);
-    /* A picture without a window picks nothing. */
-    session.model.releaseUploaded(options.snapshotPath.empty());
     showModel(session);
     if (status == 0 && options.camera >= 0) {
         int width = options.settings.width, height = options.settings.height;

@@ -762,16 +762,3 @@ bool readWithAssimp(const std::string& path, Model* model, std::string* error, b
 }
 
 }  // namespace
-
-void Model::releaseUploaded(bool keepPicking) {
-    normals = {};
-    colors = {};
-    texcoords = {};
-    lineIndices = {};
-    pointIndices = {};
-    textures = {};
-    if (!keepPicking || indices.empty()) {
-        positions = {};
-        indices = {};
-    }
-}

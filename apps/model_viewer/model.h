@@ -111,11 +111,6 @@ struct Model {
     ModelCounts counts() const {
         return {triangleCount(), vertexCount(), lineIndices.size() / 2, pointCount()};
     }
-
-    /* Frees what the GPU holds once the model is uploaded: everything but
-     * the box, and with `keepPicking` the positions and triangles that
-     * picking reads, where there are triangles. */
-    void releaseUploaded(bool keepPicking);
 };
 
 /* Reads path into *model: triangles, lines and points, colours and

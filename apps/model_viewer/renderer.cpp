@@ -476,7 +476,41 @@ void Renderer::uploadPositions(const Model& model, const ModelFrame& frame) {
     glEnableVertexAttribArray(0);
 }
 
+namespace {
+
+/* Frees a vector's storage: assigning it {} would keep its capacity. */
+template <typename T>
+void freeStorage(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
+
+/* The model's buffer of attribute i + 1 (0 normals, 1 colours, 2 texture
+ * coordinates). */
+void freeAttribute(Model* model, GLuint i) {
+    if (i == 0) {
+        freeStorage(model->normals);
+    } else if (i == 1) {
+        freeStorage(model->colors);
+    } else {
+        freeStorage(model->texcoords);
+    }
+}
+
+}  // namespace
+
 bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* error) {
+    return upload(model, frame, nullptr, false, error);
+}
+
+bool Renderer::initReleasing(Model& model, const ModelFrame& frame, bool keepPicking,
+                             std::string* error) {
+    return upload(model, frame, &model, keepPicking && !model.indices.empty(), error);
+}
+
+/* `spent` is the model itself, or null: what it frees, `model` no longer
+ * reads. */
+bool Renderer::upload(const Model& model, const ModelFrame& frame, Model* spent, bool keepGeometry,
+                      std::string* error) {
     /* The file's lights, cut-outs and each kind of texture map are
      * compiled in only for a model that has them: the driver compiles (and
      * a software one runs) the smaller program faster. */
@@ -560,11 +594,18 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
     frameScale_ = float(frame.scale);
     frame_ = frame;
 
+    indexCount_ = GLsizei(model.indices.size());
+    lineIndexCount_ = GLsizei(model.lineIndices.size());
+    pointIndexCount_ = GLsizei(model.pointIndices.size());
+    cloudPointCount_ = model.pointCloud ? GLsizei(model.vertexCount()) : 0;
+    hasNormals_ = !model.normals.empty();
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glGenBuffers(5, buffers_);
     uploadPositions(model, frame);
-    hasNormals_ = !model.normals.empty();
+    if (spent != nullptr && !keepGeometry) {
+        freeStorage(spent->positions);
+    }
     /* An attribute the model does not hold per vertex is one value for
      * all: no normal (each triangle is lit by its own), the one colour, no
      * texture coordinates. */
@@ -607,11 +648,20 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
         glVertexAttribPointer(location, attributes[i].size, attributes[i].type,
                               attributes[i].normalized, 0, nullptr);
         glEnableVertexAttribArray(location);
+        if (spent != nullptr) {
+            freeAttribute(spent, i);
+        }
     }
     /* One element buffer: the triangles, then the lines, then the points,
      * each copied from its own list. */
     const std::vector<std::uint32_t>* lists[3] = {&model.indices, &model.lineIndices,
                                                   &model.pointIndices};
+    std::vector<std::uint32_t>* spentLists[3] = {nullptr, nullptr, nullptr};
+    if (spent != nullptr) {
+        spentLists[0] = keepGeometry ? nullptr : &spent->indices;
+        spentLists[1] = &spent->lineIndices;
+        spentLists[2] = &spent->pointIndices;
+    }
     std::size_t elementCount = 0;
     for (const std::vector<std::uint32_t>* list : lists) {
         elementCount += list->size();
@@ -620,10 +670,14 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(elementCount * sizeof(std::uint32_t)), nullptr,
                  GL_STATIC_DRAW);
     std::size_t offset = 0;
-    for (const std::vector<std::uint32_t>* list : lists) {
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t count = lists[k]->size();
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(offset * sizeof(std::uint32_t)),
-                        GLsizeiptr(list->size() * sizeof(std::uint32_t)), list->data());
-        offset += list->size();
+                        GLsizeiptr(count * sizeof(std::uint32_t)), lists[k]->data());
+        offset += count;
+        if (spentLists[k] != nullptr) {
+            freeStorage(*spentLists[k]);
+        }
     }
     glBindVertexArray(0);
     parts_ = model.parts;
@@ -649,16 +703,14 @@ bool Renderer::init(const Model& model, const ModelFrame& frame, std::string* er
     std::stable_sort(
         opaqueOrder_.begin(), opaqueOrder_.end(),
         [this](std::size_t a, std::size_t b) { return parts_[a].material < parts_[b].material; });
-    indexCount_ = GLsizei(model.indices.size());
-    lineIndexCount_ = GLsizei(model.lineIndices.size());
-    pointIndexCount_ = GLsizei(model.pointIndices.size());
-    cloudPointCount_ = model.pointCloud ? GLsizei(model.vertexCount()) : 0;
-
     GLint largestSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
     glActiveTexture(GL_TEXTURE0);
     for (const Image& image : model.textures) {
         textures_.push_back(uploadTexture(image, largestSide));
+    }
+    if (spent != nullptr) {
+        freeStorage(spent->textures);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     if (glGetError() != GL_NO_ERROR) {

@@ -37,6 +37,12 @@ public:
     /* Compiles the shaders and uploads the mesh, its positions in `frame`.
      * False with *error set when the driver refuses either. */
     bool init(const Model& model, const ModelFrame& frame, std::string* error);
+    /* The same, freeing each of the model's buffers as soon as the GPU
+     * holds it, so that the model's copy and the driver's are never both
+     * whole: everything but the box, the materials and the parts, and with
+     * `keepPicking` the positions and triangles that picking reads, where
+     * there are triangles. */
+    bool initReleasing(Model& model, const ModelFrame& frame, bool keepPicking, std::string* error);
 
     /* Uploads other positions and normals for the model's vertices (a pose
      * of its animation): x, y, z per vertex in world units, as many as
@@ -117,6 +123,8 @@ private:
     void useLights(const float view[16]) const;
     void useMaterial(const Material& material) const;
     GLuint textureOf(int index) const;
+    bool upload(const Model& model, const ModelFrame& frame, Model* spent, bool keepGeometry,
+                std::string* error);
     void uploadPositions(const Model& model, const ModelFrame& frame);
     void drawInBatches(std::uint32_t firstIndex, std::uint32_t indexCount) const;
     void drawCoarseTriangles() const;

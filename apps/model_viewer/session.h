@@ -29,7 +29,7 @@ struct Session {
     bool verbose = false;           /* -v: progress and what is read */
     std::string modelPath;
     std::string modelName; /* the file name without its folders, for the title */
-    /* Once uploaded, only what picking reads stays (Model::releaseUploaded);
+    /* Once uploaded, only what picking reads stays (Renderer::initReleasing);
      * `counts` says what the model held. */
     Model model;
     ModelCounts counts;

@@ -25,10 +25,29 @@ double held(double value) {
     return std::fmax(-DBL_MAX, std::fmin(DBL_MAX, value));
 }
 
-/* The six numbers of the record's projection, column-major, for `clip`:
- * glFrustum's or glOrtho's matrix, its depth row remapped. False for an
- * unknown clip convention. */
-bool projectionMatrix(const Camera& camera, int clip, double m[16]) {
+/* A projection matrix by the six entries that vary, column-major: the
+ * window's scales m[0] and m[5], its offsets (m[8] and m[9] in
+ * perspective, m[12] and m[13] in orthographic projection) and the depth
+ * row's m[10] and m[14]. The others are 0 but m[11], -1 in perspective,
+ * and m[15], 1 in orthographic projection. The getter keeps the six in
+ * registers and writes each entry of the caller's matrix once: a matrix
+ * built in an array and copied on costs twice as much (the zeroing is a
+ * string store, and the copies read in pairs what was stored one by one,
+ * which a processor cannot forward from its stores). */
+template <typename Real>
+struct Projection {
+    bool perspective;
+    Real scaleX;
+    Real scaleY;
+    Real offsetX;
+    Real offsetY;
+    Real m10;
+    Real m14;
+};
+
+/* The record's projection for `clip`: glFrustum's or glOrtho's matrix, its
+ * depth row remapped. False for an unknown clip convention. */
+bool projectionOf(const Camera& camera, int clip, Projection<double>* p) {
     if (clip != CAM_CLIP_MINUS_ONE_TO_ONE && clip != CAM_CLIP_ZERO_TO_ONE &&
         clip != CAM_CLIP_REVERSED_Z && clip != CAM_CLIP_REVERSED_Z_INFINITE) {
         return false;
@@ -39,62 +58,70 @@ bool projectionMatrix(const Camera& camera, int clip, double m[16]) {
     const double t = camera.winTop;
     const double n = camera.zNear;
     const double f = camera.zFar;
-    for (int i = 0; i < 16; ++i) {
-        m[i] = 0.0;
-    }
-    if (!camIsPerspective(camera.projection)) {
-        m[0] = 2.0 / (r - l);
-        m[5] = 2.0 / (t - b);
-        m[12] = -(r + l) / (r - l);
-        m[13] = -(t + b) / (t - b);
-        m[15] = 1.0;
+    p->perspective = camIsPerspective(camera.projection);
+    if (!p->perspective) {
+        p->scaleX = 2.0 / (r - l);
+        p->scaleY = 2.0 / (t - b);
+        p->offsetX = -(r + l) / (r - l);
+        p->offsetY = -(t + b) / (t - b);
         if (clip == CAM_CLIP_MINUS_ONE_TO_ONE) {
-            m[10] = -2.0 / (f - n);
-            m[14] = -(f + n) / (f - n);
+            p->m10 = -2.0 / (f - n);
+            p->m14 = -(f + n) / (f - n);
         } else if (clip == CAM_CLIP_ZERO_TO_ONE) {
-            m[10] = -1.0 / (f - n);
-            m[14] = -n / (f - n);
+            p->m10 = -1.0 / (f - n);
+            p->m14 = -n / (f - n);
         } else {
             /* An orthographic depth cannot reach infinity: with the far
              * plane at infinity asked for, it stays where the record has it. */
-            m[10] = 1.0 / (f - n);
-            m[14] = f / (f - n);
+            p->m10 = 1.0 / (f - n);
+            p->m14 = f / (f - n);
         }
         return true;
     }
-    m[0] = 2.0 * n / (r - l);
-    m[5] = 2.0 * n / (t - b);
-    m[8] = (r + l) / (r - l);
-    m[9] = (t + b) / (t - b);
-    m[11] = -1.0;
+    p->scaleX = 2.0 * n / (r - l);
+    p->scaleY = 2.0 * n / (t - b);
+    p->offsetX = (r + l) / (r - l);
+    p->offsetY = (t + b) / (t - b);
     /* The reversed depth is the clip w less the zero-to-one depth. Near
      * times far is formed as near times far / (far - near), a number near
      * 1, so that it underflows or overflows only where the result does. */
-    const double nearTimesFarOverRange = n * (f / (f - n));
     if (clip == CAM_CLIP_MINUS_ONE_TO_ONE) {
-        m[10] = -(f + n) / (f - n);
-        m[14] = -2.0 * nearTimesFarOverRange;
+        p->m10 = -(f + n) / (f - n);
+        p->m14 = -2.0 * (n * (f / (f - n)));
     } else if (clip == CAM_CLIP_ZERO_TO_ONE) {
-        m[10] = f / (n - f);
-        m[14] = -nearTimesFarOverRange;
+        p->m10 = f / (n - f);
+        p->m14 = -(n * (f / (f - n)));
     } else if (clip == CAM_CLIP_REVERSED_Z) {
-        m[10] = n / (f - n);
-        m[14] = nearTimesFarOverRange;
+        p->m10 = n / (f - n);
+        p->m14 = n * (f / (f - n));
     } else {
         /* The reversed depth's limit as far goes to infinity: near over the
          * distance in front of the eye, 1 at the near plane, 0 at infinity. */
-        m[14] = n;
+        p->m10 = 0.0;
+        p->m14 = n;
     }
     return true;
+}
+
+/* The projection in the caller's type, each entry converted. */
+template <typename Real>
+Projection<Real> converted(const Projection<double>& p) {
+    return {p.perspective,
+            static_cast<Real>(p.scaleX),
+            static_cast<Real>(p.scaleY),
+            static_cast<Real>(p.offsetX),
+            static_cast<Real>(p.offsetY),
+            static_cast<Real>(p.m10),
+            static_cast<Real>(p.m14)};
 }
 
 /* The clip-space depth (z / w) the matrix gives a point `distance` in front
  * of the eye, in its own type. In perspective w is the distance, divided
  * first, so a distance beyond the type's range gives the limit. */
 template <typename Real>
-Real depthAt(const Real m[16], bool perspective, double distance) {
+Real depthAt(const Projection<Real>& p, double distance) {
     const Real d = static_cast<Real>(distance);
-    return perspective ? -m[10] + m[14] / d : -m[10] * d + m[14];
+    return p.perspective ? -p.m10 + p.m14 / d : -p.m10 * d + p.m14;
 }
 
 /* The ends of a clip convention's depth range, at near and at far (the far
@@ -110,52 +137,61 @@ void depthEnds(int clip, double* atNear, double* atFar) {
  * the scene. */
 constexpr double kDepthSlack = 0x1p-10;
 
-/* Whether a projection matrix, converted to the caller's type, is one a
- * renderer can draw with: every entry finite, invertible in that type
- * (each entry of its inverse finite: the window's scale and the depth's,
- * and the offsets over them), and mapping the near and far planes to their
- * ends of the clip range and the center, where it lies between them,
- * inside it. A size beyond the type's range overflows or flushes an entry
- * to zero; near times far lost in the rounding of far - near puts every
- * depth at one end. */
+/* Whether every entry of a projection matrix is finite in its type, and
+ * so is every entry of its inverse: each scale's reciprocal and each
+ * offset over its scale (the depth's scale is m[14] in perspective, m[10]
+ * in orthographic projection). With every entry at most 2^60 and every
+ * scale at least 2^-60 in magnitude, no entry of the inverse exceeds 2^120
+ * (a quotient's rounding does not pass a power of two it lies under),
+ * within float's range and double's: only a matrix of extreme sizes is
+ * divided out. */
 template <typename Real>
-bool isDrawable(const Real m[16], const Camera& camera, int clip) {
-    for (int i = 0; i < 16; ++i) {
-        if (!std::isfinite(m[i])) {
+bool isInvertible(const Projection<Real>& p) {
+    const Real scales[3] = {p.scaleX, p.scaleY, p.perspective ? p.m14 : p.m10};
+    const Real offsets[3] = {p.offsetX, p.offsetY, p.perspective ? p.m10 : p.m14};
+    bool moderate = true;
+    for (int k = 0; k < 3; ++k) {
+        moderate &= std::fabs(scales[k]) >= Real(0x1p-60) && std::fabs(scales[k]) <= Real(0x1p60) &&
+                    std::fabs(offsets[k]) <= Real(0x1p60);
+    }
+    if (moderate) {
+        return true;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (!std::isfinite(scales[k]) || !std::isfinite(offsets[k]) ||
+            !std::isfinite(1 / scales[k]) || !std::isfinite(offsets[k] / scales[k])) {
             return false;
         }
     }
-    const bool perspective = camIsPerspective(camera.projection);
-    /* Where the window's offsets and the depth's scale and offset sit. */
-    const int offsetX = perspective ? 8 : 12;
-    const int offsetY = offsetX + 1;
-    const int depthScale = perspective ? 14 : 10;
-    const int depthOffset = perspective ? 10 : 14;
-    const Real inverse[6] = {1 / m[0],          m[offsetX] / m[0], 1 / m[5],
-                             m[offsetY] / m[5], 1 / m[depthScale], m[depthOffset] / m[depthScale]};
-    for (Real entry : inverse) {
-        if (!std::isfinite(entry)) {
-            return false;
-        }
+    return true;
+}
+
+/* Whether a projection matrix, converted to the caller's type, is one a
+ * renderer can draw with: every entry finite, invertible in that type,
+ * and mapping the near and far planes to their ends of the clip range and
+ * the center, where it lies between them, inside it. A size beyond the
+ * type's range overflows or flushes an entry to zero; near times far lost
+ * in the rounding of far - near puts every depth at one end. */
+template <typename Real>
+bool isDrawable(const Projection<Real>& p, const Camera& camera, int clip) {
+    if (!isInvertible(p)) {
+        return false;
     }
     double nearEnd;
     double farEnd;
     depthEnds(clip, &nearEnd, &farEnd);
-    const double atNear = depthAt(m, perspective, camera.zNear);
-    const double atFar = depthAt(m, perspective, camera.zFar);
-    const bool farPlaneHeld = clip == CAM_CLIP_REVERSED_Z_INFINITE && perspective
+    const double atNear = depthAt(p, camera.zNear);
+    const double atFar = depthAt(p, camera.zFar);
+    const bool farPlaneHeld = clip == CAM_CLIP_REVERSED_Z_INFINITE && p.perspective
                                   ? atFar >= -kDepthSlack && atFar < atNear
                                   : std::fabs(atFar - farEnd) <= kDepthSlack;
-    if (!(std::fabs(atNear - nearEnd) <= kDepthSlack) || !farPlaneHeld) {
-        return false;
-    }
-    const double distance = camEyeDistance(camera);
-    if (distance >= camera.zNear && distance <= camera.zFar) {
-        const double atCenter = depthAt(m, perspective, distance);
-        return atCenter >= std::fmin(nearEnd, farEnd) - kDepthSlack &&
-               atCenter <= std::fmax(nearEnd, farEnd) + kDepthSlack;
-    }
-    return true;
+    /* The center needs no test of its own. depthAt is monotonic in the
+     * distance (a conversion, one product or quotient by a constant and one
+     * sum, each correctly rounded), so a center between near and far maps
+     * between the planes' depths. These lie within the clip range widened
+     * by the slack when the comparisons hold: a depth within 2^-10 of an
+     * end of -1, 0 or 1 is subtracted from it exactly (Sterbenz). */
+    return std::fabs(atNear - nearEnd) <= kDepthSlack && farPlaneHeld;
 }
 
 /* The projection refuses, besides an unknown clip convention, a record
@@ -167,19 +203,26 @@ template <typename Real>
 int getProjection(void* canvas, int clip, Real out[16]) {
     int taken = 0;
     camRun(canvas, CAM_FIELDS_NONE, [&](const Camera* camera) {
-        double m[16];
-        if (!camDepthIsSound(camera->zNear, camera->zFar) || !projectionMatrix(*camera, clip, m)) {
+        Projection<double> exact;
+        if (!camDepthIsSound(camera->zNear, camera->zFar) || !projectionOf(*camera, clip, &exact)) {
             return;
         }
-        Real converted[16];
-        for (int i = 0; i < 16; ++i) {
-            converted[i] = static_cast<Real>(m[i]);
-        }
-        if (!isDrawable(converted, *camera, clip)) {
+        const Projection<Real> p = converted<Real>(exact);
+        if (!isDrawable(p, *camera, clip)) {
             return;
         }
-        for (int i = 0; i < 16; ++i) {
-            out[i] = converted[i];
+        const bool persp = p.perspective;
+        const Real column0[4] = {p.scaleX, 0, 0, 0};
+        const Real column1[4] = {0, p.scaleY, 0, 0};
+        const Real column2[4] = {persp ? p.offsetX : 0, persp ? p.offsetY : 0, p.m10,
+                                 Real(persp ? -1 : 0)};
+        const Real column3[4] = {persp ? 0 : p.offsetX, persp ? 0 : p.offsetY, p.m14,
+                                 Real(persp ? 0 : 1)};
+        const Real* columns[4] = {column0, column1, column2, column3};
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) {
+                out[c * 4 + r] = columns[c][r];
+            }
         }
         taken = 1;
     });

@@ -229,6 +229,8 @@ TEST_F(GeometryTest, ProjectionRefusalsWriteNothing) {
         {"clip 4", 4, 1.0, 3.0, 1.0, false, false, false},
         {"near equal to far", CAM_CLIP_MINUS_ONE_TO_ONE, 2.0, 2.0, 1.0, false, false, false},
         {"a window too small for floats", CAM_CLIP_REVERSED_Z, 1.0, 3.0, 1e-300, true, true, false},
+        /* every float entry finite, but 1 / scale is not */
+        {"a window too large for floats", CAM_CLIP_ZERO_TO_ONE, 1.0, 3.0, 1e39, true, true, false},
         /* 2 near / width overflows; the orthographic matrix has no near in it */
         {"a window too small for doubles", CAM_CLIP_MINUS_ONE_TO_ONE, 1e300, 3e300, 1e-300, false,
          true, false},

@@ -42,6 +42,23 @@ static_assert(sizeof(CamView) == sizeof(FixedCamView) &&
                   offsetof(CamView, zFar) == 14 * sizeof(double),
               "CamView never grows: new view data goes in a struct of its own");
 
+/* The record holds a view's fifteen numbers in CamView's order, eye to
+ * zFar, so camGetView copies them as one block: copied field by field, the
+ * copy first tests whether the view overlaps the record, which costs as
+ * much as the copy. */
+constexpr bool viewNumbersInOrder() {
+    return offsetof(Camera, center) - offsetof(Camera, eye) == offsetof(CamView, center) &&
+           offsetof(Camera, up) - offsetof(Camera, eye) == offsetof(CamView, up) &&
+           offsetof(Camera, winLeft) - offsetof(Camera, eye) == offsetof(CamView, winLeft) &&
+           offsetof(Camera, winRight) - offsetof(Camera, eye) == offsetof(CamView, winRight) &&
+           offsetof(Camera, winBottom) - offsetof(Camera, eye) == offsetof(CamView, winBottom) &&
+           offsetof(Camera, winTop) - offsetof(Camera, eye) == offsetof(CamView, winTop) &&
+           offsetof(Camera, zNear) - offsetof(Camera, eye) == offsetof(CamView, zNear) &&
+           offsetof(Camera, zFar) - offsetof(Camera, eye) == offsetof(CamView, zFar) &&
+           offsetof(CamView, eye) == 0;
+}
+static_assert(viewNumbersInOrder(), "the record's view numbers lie as CamView's do");
+
 }  // namespace
 
 void camGetView(void* canvas, CamView* view) {
@@ -49,9 +66,10 @@ void camGetView(void* canvas, CamView* view) {
         if (view == nullptr) {
             return;
         }
+        const char* numbers = reinterpret_cast<const char*>(camera) + offsetof(Camera, eye);
+        std::memcpy(view, numbers, offsetof(CamView, zFar) + sizeof view->zFar);
         /* The record stores any projection character it is given; a view
          * names the projection it is drawn with. */
-        camWriteView(*camera, view);
         view->projection = camDrawnProjection(camera->projection);
     });
 }

@@ -80,6 +80,30 @@ function(viewer_package_sources name out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
+# The linker that places each group as a plain section in a relocatable link
+# (GNU ld's --force-group-allocation), in VIEWER_GROUP_LINKER: CMAKE_LINKER
+# where it takes the option, else GNU ld by its own name (beside Clang,
+# CMake picks lld, which has no such option and links Clang's objects no
+# differently), else empty.
+function(viewer_find_group_linker)
+  if(DEFINED VIEWER_GROUP_LINKER)
+    return()
+  endif()
+  find_program(VIEWER_BFD_LINKER NAMES ld.bfd)
+  mark_as_advanced(VIEWER_BFD_LINKER)
+  set(found "")
+  foreach(candidate IN ITEMS "${CMAKE_LINKER}" "${VIEWER_BFD_LINKER}")
+    if(candidate)
+      execute_process(COMMAND ${candidate} --help OUTPUT_VARIABLE help ERROR_QUIET)
+      if(help MATCHES "--force-group-allocation")
+        set(found ${candidate})
+        break()
+      endif()
+    endif()
+  endforeach()
+  set(VIEWER_GROUP_LINKER "${found}" CACHE INTERNAL "relocatable linker of the hidden archives")
+endfunction()
+
 # viewer_hidden_static_library(NAME HEADER OUT)
 # The static library NAME_hidden, file libviewer-NAME.a, built from NAME's
 # sources and those of the package's libraries it links, whose only global
@@ -88,9 +112,11 @@ endfunction()
 # none is shared with a program's copy) and every other name is made local
 # (objcopy). Sets OUT to the target, or to NAME where the tools are not
 # those of an ELF platform (Mach-O, PE, WebAssembly's wasm-ld, which has
-# no -r of this kind): that archive exposes its internal names.
+# no -r of this kind) or no linker places groups so: that archive exposes
+# its internal names.
 function(viewer_hidden_static_library name header out)
-  if(NOT CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" OR NOT CMAKE_OBJCOPY OR NOT CMAKE_LINKER)
+  viewer_find_group_linker()
+  if(NOT CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" OR NOT CMAKE_OBJCOPY OR NOT VIEWER_GROUP_LINKER)
     set(${out} ${name} PARENT_SCOPE)
     return()
   endif()
@@ -109,7 +135,7 @@ function(viewer_hidden_static_library name header out)
   file(WRITE ${globals_file} "${globals}\n")
   set(object ${CMAKE_CURRENT_BINARY_DIR}/${name}_hidden.o)
   add_custom_command(OUTPUT ${object}
-    COMMAND ${CMAKE_LINKER} -r --force-group-allocation -o ${object} $<TARGET_OBJECTS:${objects}>
+    COMMAND ${VIEWER_GROUP_LINKER} -r --force-group-allocation -o ${object} $<TARGET_OBJECTS:${objects}>
     COMMAND ${CMAKE_OBJCOPY} --keep-global-symbols=${globals_file} ${object}
     DEPENDS ${objects} $<TARGET_OBJECTS:${objects}> ${globals_file}
     COMMENT "Keeping only the names of ${header} global in libviewer-${name}"

@@ -26,6 +26,9 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 480; /* the page's CSS pixels */
 constexpr std::uint32_t kBackgroundRgb = 0x292B33;
+/* How long the page may take to answer; a browser on a loaded machine
+ * can fall seconds behind. */
+constexpr double kAnswerSeconds = 30.0;
 
 class WebPage : public ::testing::TestWithParam<int> {
 protected:
@@ -52,7 +55,7 @@ protected:
             [&] {
                 return evaluate("typeof Module == 'object' && Module.calledRun === true") == "true";
             },
-            30.0))
+            kAnswerSeconds))
             << "the page did not start";
 
         camCreate(&reference_);
@@ -92,10 +95,12 @@ protected:
     /* Waits for a picture with the box that differs from `before`. */
     xdriver::Image pictureOtherThan(const xdriver::Image& before) {
         xdriver::Image now;
-        xdriver::waitFor([&] {
-            now = screenshot();
-            return now.width > 0 && now.pixels != before.pixels && boxOf(now).width > 0;
-        });
+        xdriver::waitFor(
+            [&] {
+                now = screenshot();
+                return now.width > 0 && now.pixels != before.pixels && boxOf(now).width > 0;
+            },
+            kAnswerSeconds);
         return now;
     }
     static xdriver::Rect boxOf(const xdriver::Image& image) {
@@ -125,11 +130,13 @@ protected:
                                R"(","key":"v","code":"KeyV","windowsVirtualKeyCode":86})");
         }
         std::string line;
-        xdriver::waitFor([&] {
-            const std::vector<std::string> lines = browser_->console();
-            line = lines.size() > seen ? lines.back() : "";
-            return !line.empty();
-        });
+        xdriver::waitFor(
+            [&] {
+                const std::vector<std::string> lines = browser_->console();
+                line = lines.size() > seen ? lines.back() : "";
+                return !line.empty();
+            },
+            kAnswerSeconds);
         return line;
     }
 

@@ -593,8 +593,19 @@ void camUpdateSight(Camera* camera);
 void camUpdateBasis(Camera* camera, BasisNeed need);
 void camRotateView(Camera* camera);
 /* out <- pivot + R (p - pivot), R a 3x3 rotation by rows: the arithmetic of
- * camRotateView, for the steps that turn aside before they store. */
-void camTurnAbout(const double r[9], const double p[3], const double pivot[3], double out[3]);
+ * camRotateView, for the steps that turn aside before they store. Inline:
+ * called, it stores the turned triple double by double and its caller
+ * copies it on as one block, a load the processor cannot take from those
+ * stores (a wait longer than the turn itself). */
+inline void camTurnAbout(const double r[9], const double p[3], const double pivot[3],
+                         double out[3]) {
+    const double x = p[0] - pivot[0];
+    const double y = p[1] - pivot[1];
+    const double z = p[2] - pivot[2];
+    out[0] = r[0] * x + r[1] * y + r[2] * z + pivot[0];
+    out[1] = r[3] * x + r[4] * y + r[5] * z + pivot[1];
+    out[2] = r[6] * x + r[7] * y + r[8] * z + pivot[2];
+}
 void camTranslateView(Camera* camera);
 void camZoomWindow(Camera* camera, double dx, double dy);
 void camPanWindow(Camera* camera, double dx, double dy);

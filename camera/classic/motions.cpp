@@ -148,15 +148,6 @@ void camUpdateBasis(Camera* camera, BasisNeed need) {
     }
 }
 
-void camTurnAbout(const double r[9], const double p[3], const double pivot[3], double out[3]) {
-    const double x = p[0] - pivot[0];
-    const double y = p[1] - pivot[1];
-    const double z = p[2] - pivot[2];
-    out[0] = r[0] * x + r[1] * y + r[2] * z + pivot[0];
-    out[1] = r[3] * x + r[4] * y + r[5] * z + pivot[1];
-    out[2] = r[6] * x + r[7] * y + r[8] * z + pivot[2];
-}
-
 void camRotateView(Camera* camera) {
     /* The rotation is built once, about the origin; eye and center turn
      * about the pivot as their offsets from it, up as a direction. Each

@@ -479,6 +479,41 @@ bool camDepthWasSound(const Camera& camera, const Camera& before, unsigned field
 bool camElevationKept(const Camera& camera, const double eye[3], const double center[3],
                       const double eyeWas[3], const double centerWas[3]);
 
+/* The look of `eye` and `center` lies within the elevation limits by far
+ * more than any rounding, which settles camElevationKept without its unit
+ * vector and arcsine. With b = eye - center and t = b.g / |b| the sine of
+ * the elevation, the arcsine lies between t and t pi/2 (it is convex on
+ * [0, 1], below its chord, and odd), so the elevation in degrees lies
+ * between 57.3 t and 90 t, in either order by the sign of t. When both
+ * bounds are inside the limits by 1e-6 degrees, the elevation
+ * camElevationKept measures is too: its sine differs from the one here by
+ * a few parts in 10^16, which moves the bounds by some 10^-13 degrees.
+ * False for a look too short, too long or not finite to square plainly:
+ * camElevationKept then decides. */
+inline bool camElevationClearlyWithin(const Camera& camera, const double eye[3],
+                                      const double center[3]) {
+    constexpr double kMargin = 1e-6;
+    const double b[3] = {eye[0] - center[0], eye[1] - center[1], eye[2] - center[2]};
+    const double squared = camDot3(b, b);
+    const double length = std::sqrt(squared);
+    const double along = camDot3(b, camera.worldUp);
+    const double chord = 90.0 * along;
+    const double tangent = kDegreesPerRadian * along;
+    const double highest = camLarger(chord, tangent);
+    const double lowest = -camLarger(-chord, -tangent);
+    return (squared >= 0x1p-1000) & (squared <= 0x1p1000) &
+           (highest <= (camera.limits.maxElevation - kMargin) * length) &
+           (lowest >= (camera.limits.minElevation + kMargin) * length);
+}
+
+/* camElevationKept, with the style and the common case decided inline. */
+inline bool camElevationHolds(const Camera& camera, const double eye[3], const double center[3],
+                              const double eyeWas[3], const double centerWas[3]) {
+    return camera.orbitStyle != CAM_ORBIT_TURNTABLE ||
+           camElevationClearlyWithin(camera, eye, center) ||
+           camElevationKept(camera, eye, center, eyeWas, centerWas);
+}
+
 inline bool camKeepSound(Camera* camera, const Camera& before, unsigned fields) {
     if (camFieldsAreFinite(*camera, fields) &&
         (!(fields & CAM_FIELDS_WINDOW) || !camWindowChanged(*camera, before) ||
@@ -488,8 +523,8 @@ inline bool camKeepSound(Camera* camera, const Camera& before, unsigned fields) 
         (!(fields & CAM_FIELDS_DEPTH) || camDepthIsSound(camera->zNear, camera->zFar) ||
          (camDepthIsApart(camera->zNear, camera->zFar) &&
           !camDepthWasSound(*camera, before, fields))) &&
-        (!(fields & CAM_FIELDS_PLACE) || camera->orbitStyle != CAM_ORBIT_TURNTABLE ||
-         camElevationKept(*camera, camera->eye, camera->center, before.eye, before.center))) {
+        (!(fields & CAM_FIELDS_PLACE) ||
+         camElevationHolds(*camera, camera->eye, camera->center, before.eye, before.center))) {
         return true;
     }
     camRollBack(camera, before, fields);

@@ -102,7 +102,7 @@ void rotateStep(Camera* camera, const double axis[3], const double pivot[3], dou
     camTurnAbout(r, camera->center, pivot, center);
     camTurnAbout(r, camera->up, origin, up);
     if (!camLookIsSound(eye, center, up) ||
-        !camElevationKept(*camera, eye, center, camera->eye, camera->center)) {
+        !camElevationHolds(*camera, eye, center, camera->eye, camera->center)) {
         return;
     }
     camCopy3(camera->rotAxis, axis);
@@ -152,7 +152,7 @@ void translateStep(Camera* camera, const double direction[3], double scale) {
         center[i] = camera->center[i] + t[i];
     }
     if (!camLookIsSound(eye, center, camera->up) ||
-        !camElevationKept(*camera, eye, center, camera->eye, camera->center)) {
+        !camElevationHolds(*camera, eye, center, camera->eye, camera->center)) {
         return;
     }
     camCopy3(camera->translation, t);

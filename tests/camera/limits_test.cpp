@@ -198,7 +198,7 @@ TEST_F(LimitsTest, SixtyNotchesAtAnyPixelStayWithinTheLimits) {
 /* In turntable style the elevation limits hold in every model: from a
  * view 19 degrees below limits of [11, 11], no dial step, key or drag of
  * the object or walk model takes the elevation farther off; from one
- * within [-10, 10], none takes it out. */
+ * within [-10, 10], or half a degree under 70, none takes it out. */
 TEST_F(LimitsTest, ElevationLimitsHoldInEveryModelUnderTurntable) {
     const Vec3 g{0, 1, 0};
     const struct {
@@ -206,7 +206,9 @@ TEST_F(LimitsTest, ElevationLimitsHoldInEveryModelUnderTurntable) {
         double elevation; /* of the starting view */
         double low;
         double high;
-    } starts[] = {{"below the limits", -19.0, 11.0, 11.0}, {"within them", 0.0, -10.0, 10.0}};
+    } starts[] = {{"below the limits", -19.0, 11.0, 11.0},
+                  {"within them", 0.0, -10.0, 10.0},
+                  {"just within steep ones", 69.5, -70.0, 70.0}};
     const struct {
         const char* name;
         void (*step)(void* canvas, int i);

@@ -306,8 +306,12 @@ constexpr double kLargestLook = 0x1p200;
  * kLargestLook, and up resolvably off the line of sight. Within those
  * bounds the plain products neither overflow nor lose digits, so the side
  * vector is formed as is (no division, and every comparison is evaluated,
- * so that the only branch is the one on the outcome). */
-inline bool camLookIsSound(const double* eye, const double* center, const double* up) {
+ * so that the only branch is the one on the outcome). Always inline: the
+ * steps that check a look before they store it then keep its triples in
+ * registers, where a call takes them through memory (an object model's
+ * translation step a tenth slower). */
+[[gnu::always_inline]] inline bool camLookIsSound(const double* eye, const double* center,
+                                                  const double* up) {
     const double sight[3] = {center[0] - eye[0], center[1] - eye[1], center[2] - eye[2]};
     const double side[3] = {up[1] * sight[2] - up[2] * sight[1],
                             up[2] * sight[0] - up[0] * sight[2],

@@ -143,6 +143,22 @@ void rotateAboutBoxCentre(Camera* camera, const double axis[3], double angle) {
  * eye + t and center + t, so they are checked first and a move that fails
  * is not made at all (a t that is not finite fails too, as x + inf and
  * x + NaN are not finite). Nothing needs keeping for a rollback. */
+/* Whether the move translateStep makes keeps the elevation limits, out of
+ * line: the check takes the moved eye and center by address, which inline
+ * would keep the step's own triples out of registers in every style. The
+ * same sums as the step's. */
+[[gnu::noinline]] bool moveKeepsElevation(const Camera& camera, const double direction[3],
+                                          double scale) {
+    double eye[3];
+    double center[3];
+    for (int i = 0; i < 3; ++i) {
+        const double t = scale * direction[i];
+        eye[i] = camera.eye[i] + t;
+        center[i] = camera.center[i] + t;
+    }
+    return camElevationHolds(camera, eye, center, camera.eye, camera.center);
+}
+
 void translateStep(Camera* camera, const double direction[3], double scale) {
     const double t[3] = {scale * direction[0], scale * direction[1], scale * direction[2]};
     double eye[3];
@@ -152,7 +168,8 @@ void translateStep(Camera* camera, const double direction[3], double scale) {
         center[i] = camera->center[i] + t[i];
     }
     if (!camLookIsSound(eye, center, camera->up) ||
-        !camElevationHolds(*camera, eye, center, camera->eye, camera->center)) {
+        (camera->orbitStyle == CAM_ORBIT_TURNTABLE &&
+         !moveKeepsElevation(*camera, direction, scale))) {
         return;
     }
     camCopy3(camera->translation, t);

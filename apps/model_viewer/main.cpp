@@ -29,6 +29,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "atomic_file.h"
@@ -181,14 +183,14 @@ std::string glfwReason() {
 
 /* A 3.3 core context in a window without multisampling of its own: the
  * window's resting frames are multisampled off screen, and its moving ones
- * are not (interactive.cpp). */
+ * are not (interactive.cpp). Hidden: it opens while the model is read, and
+ * is shown once there is a model to show. */
 GLFWwindow* openWindow(const Options& options, const std::string& title) {
-    const bool visible = options.snapshotPath.empty();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     glfwWindowHint(GLFW_SAMPLES, 0);
     const Settings& settings = options.settings;
@@ -220,14 +222,12 @@ void printView(void* canvas) {
     }
 }
 
-/* Everything after the model is read; the GLFW library is open. */
+/* Everything after the model is read; session.window is open, hidden. */
 int runWithWindow(Session& session, const Options& options) {
-    session.window = openWindow(options, session.modelName);
-    if (session.window == nullptr) {
-        std::fprintf(stderr, "model_viewer: no OpenGL 3.3 core window: %s\n", glfwReason().c_str());
-        return 1;
-    }
     glfwMakeContextCurrent(session.window);
+    if (options.snapshotPath.empty()) {
+        glfwShowWindow(session.window);
+    }
     void* canvas = session.window;
     if (camCreate(canvas) != 1) {
         std::fprintf(stderr, "model_viewer: out of memory for the camera\n");
@@ -365,27 +365,50 @@ int main(int argc, char** argv) {
     session.settings = options.settings;
     session.modelPath = session.files.front();
     session.modelName = baseName(session.modelPath);
-    std::string error;
-    if (!readModel(session, session.modelPath, &session.model, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    session.frame = frameOf(session.model.box);
-    session.counts = session.model.counts();
-    if (options.snapshotPath.empty()) {
-        startModelWork(session);
-    } else {
+    if (!options.snapshotPath.empty()) {
         /* A picture takes no typing, so Xlib's input method, which GLFW
          * opens, need not parse the locale's compose table: a third of
-         * GLFW's start on X. The variable is the process's own; the
-         * viewer starts no other program. */
+         * GLFW's start on X. The variable is the process's own, set before
+         * any other thread runs; the viewer starts no other program. */
         setenv("XCOMPOSEFILE", "/dev/null", 1);
     }
-    if (glfwInit() != GLFW_TRUE) {
-        std::fprintf(stderr, "model_viewer: no display: %s\n", glfwReason().c_str());
-        return 1;
+    /* The display, the window and its GL context open while the model is
+     * read: they take as long as reading a few million triangles. */
+    std::string error;
+    bool read = false;
+    std::thread reading;
+    try {
+        reading = std::thread(
+            [&] { read = readModel(session, session.modelPath, &session.model, &error); });
+    } catch (const std::system_error&) {
+        /* No thread to spare: the one after the other. */
+        read = readModel(session, session.modelPath, &session.model, &error);
     }
-    const int status = runWithWindow(session, options);
-    glfwTerminate();
+    const bool display = glfwInit() == GLFW_TRUE;
+    const std::string displayError = display ? "" : glfwReason();
+    session.window = display ? openWindow(options, session.modelName) : nullptr;
+    const std::string windowError = display && session.window == nullptr ? glfwReason() : "";
+    if (reading.joinable()) {
+        reading.join();
+    }
+    /* A file that cannot be read is the first thing to say. */
+    int status = 1;
+    if (!read) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+    } else if (!display) {
+        std::fprintf(stderr, "model_viewer: no display: %s\n", displayError.c_str());
+    } else if (session.window == nullptr) {
+        std::fprintf(stderr, "model_viewer: no OpenGL 3.3 core window: %s\n", windowError.c_str());
+    } else {
+        session.frame = frameOf(session.model.box);
+        session.counts = session.model.counts();
+        if (options.snapshotPath.empty()) {
+            startModelWork(session);
+        }
+        status = runWithWindow(session, options);
+    }
+    if (display) {
+        glfwTerminate();
+    }
     return status;
 }

@@ -959,7 +959,13 @@ TEST_F(ModelViewer, ARealAllocationFailureSaysSoRatherThanBlamingTheFile) {
     Viewer viewer(folder, {"--snapshot", folder / "shot.png", folder / "m.gltf"}, false,
                   "ulimit -v 150000; ");
     ASSERT_EQ(viewer.wait(), 1) << viewer.err();
-    const std::vector<std::string> lines = messagesOf(viewer.err());
+    /* The GL driver, loaded while the model is read, finds no room either
+     * and may say so itself; the viewer says one thing. */
+    std::vector<std::string> lines = messagesOf(viewer.err());
+    lines.erase(
+        std::remove_if(lines.begin(), lines.end(),
+                       [](const std::string& line) { return line.rfind("libGL ", 0) == 0; }),
+        lines.end());
     ASSERT_EQ(lines.size(), 1u) << viewer.err();
     EXPECT_NE(lines[0].find("out of memory"), std::string::npos) << lines[0];
 }

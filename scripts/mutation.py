@@ -132,6 +132,50 @@ ADDED = {
 }
 
 
+# Branches of the preprocessor these builds do not compile, by the line
+# that opens their group: "first" the branch that line opens, "else" the
+# branch after its #else. A fault there changes neither build, so no test
+# here can see it, and it is not sampled. The browser's branch of the GLFW
+# adapter is compiled by emscripten alone (its test, web_minimal_test, runs
+# a build of its own in Chromium, minutes a fault); the others are the
+# fallbacks for a C++ library without floating-point std::to_chars and for
+# SDL before 2.26, older than this machine's.
+NOT_COMPILED = {
+    "adapters/camera_glfw.c": {"#ifdef __EMSCRIPTEN__": "first"},
+    "adapters/camera_sdl2.c": {"#if SDL_VERSION_ATLEAST(2, 26, 0)": "else"},
+    "camera/output/views.cpp": {"#if !defined(__cpp_lib_to_chars)": "first",
+                                "#if defined(__cpp_lib_to_chars)": "else"},
+}
+
+
+def uncompiled_lines(path):
+    """The numbers of the lines of `path` in a branch NOT_COMPILED names."""
+    skipped_branch = NOT_COMPILED.get(path, {})
+    groups = []  # per open #if group: [the branch not compiled, the branch we are in]
+    skipped = set()
+    with open(os.path.join(mutate.ROOT, path)) as source:
+        for number, line in enumerate(source, 1):
+            directive = " ".join(line.replace("# ", "#", 1).split())
+            if directive.startswith("#if"):
+                groups.append([skipped_branch.get(directive), "first"])
+            elif directive.startswith(("#else", "#elif")) and groups:
+                groups[-1][1] = "else" if directive.startswith("#else") else "elif"
+            elif directive.startswith("#endif") and groups:
+                groups.pop()
+            elif any(branch == not_compiled for not_compiled, branch in groups):
+                skipped.add(number)
+    return skipped
+
+
+def compiled_candidates(candidates):
+    """mutate.py's candidates of a file without those in uncompiled lines."""
+    def of(path):
+        text, found = candidates(path)
+        skipped = uncompiled_lines(path)
+        return text, [c for c in found if c["line"] not in skipped]
+    return of
+
+
 ADAPTER_MODULES = {"adapters/camera_glfw.c": "GLFW adapter", "adapters/camera_sdl2.c": "SDL2 adapter",
                    "adapters/camera_qt.cpp": "Qt adapter"}
 
@@ -291,6 +335,7 @@ def run():
 
 if __name__ == "__main__":
     mutate.run_test = run_test
+    mutate.candidates = compiled_candidates(mutate.candidates)
     mutate.TIMEOUT.update(TIMEOUT)
     mutate.FILES = {MOVED.get(path, path): quota for path, (tests, quota) in mutate.FILES.items()}
     mutate.FILES.update(ADDED)

@@ -342,6 +342,29 @@ TEST_F(GlfwAdapter, ShutdownGivesTheProgramItsCallbacksBackAndKeepsOnesInstalled
 /* Modifiers reach the bindings: Alt with a press (Maya's Alt+left orbit),
  * and the keys held at a wheel turn, which carries none (Blender's
  * Ctrl+wheel pans). */
+/* As many windows as the adapter holds are driven at once, the fixture's
+ * among them; one more is refused until another is let go. */
+TEST_F(GlfwAdapter, UpToTheMostWindowsAreDrivenAndOneMoreIsRefused) {
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    std::vector<GLFWwindow*> more(CAM_GLFW_MAX_WINDOWS);
+    for (GLFWwindow*& window : more) {
+        window = glfwCreateWindow(40, 30, "more", nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+    }
+    glfwWindowHint(GLFW_VISIBLE, GLFW_TRUE);
+    for (int i = 0; i + 1 < CAM_GLFW_MAX_WINDOWS; ++i) {
+        EXPECT_EQ(camGlfwInit(more[i], more[i], 0), 1) << "window " << i + 2;
+    }
+    GLFWwindow* extra = more.back();
+    EXPECT_EQ(camGlfwInit(extra, extra, 0), 0);
+    camGlfwShutdown(more.front());
+    EXPECT_EQ(camGlfwInit(extra, extra, 0), 1);
+    for (GLFWwindow* window : more) {
+        camGlfwShutdown(window);
+        glfwDestroyWindow(window);
+    }
+}
+
 TEST_F(GlfwAdapter, AltAndTheModifiersHeldAtAWheelTurnReachTheBindings) {
     ASSERT_EQ(camUseBindings(window_, CAM_BINDINGS_MAYA), 1);
     ASSERT_EQ(camUseBindings(&reference_, CAM_BINDINGS_MAYA), 1);
@@ -510,6 +533,32 @@ TEST_F(GlfwSplitViews, EachInputGoesToTheCanvasUnderThePointerInItsOwnPixels) {
     camGlfwScrollCallback(window_, 0.0, -1.0);
     camZoomAt(&references[2], 20, 11, 0);
     EXPECT_EQ(moved(references), "");
+}
+
+/* With the top right quarter given up, a drag begun there moves no canvas;
+ * a drag in the bottom left goes on to its release while another canvas is
+ * taken away. */
+TEST_F(GlfwSplitViews, ADragBeginsOnlyOnACanvasAndOutlivesAnotherOnesRemoval) {
+    ReferenceCanvas references[4] = {{160, 120}, {160, 120}, {160, 120}, {160, 120}};
+    camGlfwRemoveViewport(window_, &canvases_[3]);
+    camGlfwCursorPosCallback(window_, 250, 40);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    camGlfwCursorPosCallback(window_, 200, 160);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    EXPECT_EQ(moved(references), "");
+
+    camGlfwCursorPosCallback(window_, 40, 200);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    camGlfwCursorPosCallback(window_, 90, 180);
+    camGlfwRemoveViewport(window_, &canvases_[2]);
+    camGlfwCursorPosCallback(window_, 120, 150);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    camPointerDown(&references[0], CAM_BUTTON_LEFT, 40, 80, 0);
+    camPointerMove(&references[0], 90, 60, 0);
+    camPointerMove(&references[0], 120, 30, 0);
+    camPointerUp(&references[0], CAM_BUTTON_LEFT, 120, 30, 0);
+    EXPECT_EQ(moved(references), "");
+    EXPECT_EQ(camGetMotion(&canvases_[0]), CAM_MOTION_IDLE) << "the release did not arrive";
 }
 
 TEST_F(GlfwSplitViews, RectanglesTheAdapterCannotShowAreRefused) {

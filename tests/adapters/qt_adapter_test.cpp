@@ -227,6 +227,27 @@ TEST_F(QtAdapter, TouchPointsAreFingersAndTheMouseEventsMadeUpFromThemAreDropped
     EXPECT_EQ(viewText(canvas()), reference_->view());
 }
 
+/* The library takes two fingers: a third stays out, also once one of the
+ * two has lifted and the other drags alone. */
+TEST_F(QtAdapter, AThirdFingerStaysOutOfTheGesture) {
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice* screen = device.get();
+    const QPoint a0(100, 120), b0(200, 120), c0(150, 60), c1(170, 90), b1(230, 140);
+    QTest::touchEvent(widget_.get(), screen).press(0, a0).press(1, b0);
+    QTest::touchEvent(widget_.get(), screen).stationary(0).stationary(1).press(2, c0);
+    QTest::touchEvent(widget_.get(), screen).release(0, a0).stationary(1).stationary(2);
+    QTest::touchEvent(widget_.get(), screen).move(2, c1).stationary(1);
+    QTest::touchEvent(widget_.get(), screen).move(1, b1).stationary(2);
+    QTest::touchEvent(widget_.get(), screen).release(1, b1).release(2, c1);
+    camTouchDown(reference_.get(), 0, a0.x() * ratio_, a0.y() * ratio_);
+    camTouchDown(reference_.get(), 1, b0.x() * ratio_, b0.y() * ratio_);
+    camTouchUp(reference_.get(), 0, a0.x() * ratio_, a0.y() * ratio_);
+    camTouchMove(reference_.get(), 1, b1.x() * ratio_, b1.y() * ratio_);
+    camTouchUp(reference_.get(), 1, b1.x() * ratio_, b1.y() * ratio_);
+    EXPECT_EQ(viewText(canvas()), reference_->view());
+    EXPECT_NE(reference_->view(), ReferenceCanvas(pixels(kWidth), pixels(kHeight)).view());
+}
+
 TEST_F(QtAdapter, AResizeSetsTheViewportInDevicePixels) {
     widget_->resize(200, 150);
     camSetViewport(reference_.get(), pixels(200), pixels(150));
@@ -240,13 +261,28 @@ TEST_F(QtAdapter, AResizeSetsTheViewportInDevicePixels) {
     EXPECT_EQ(viewText(canvas()), reference_->view());
 }
 
+/* Counts the frames Qt is asked to draw on a window. */
+class UpdateRequests : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        count += event->type() == QEvent::UpdateRequest;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 /* On a QWindow (a program that draws with QRhi or Vulkan has no widget):
- * the same events give the same view, in the window's device pixels. */
+ * the same events give the same view, in the window's device pixels, and
+ * ask the window for a frame as they do the widget. */
 TEST_F(QtAdapter, AWindowIsDrivenAsAWidgetIs) {
     QWindow window;
     window.resize(kWidth, kHeight);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    UpdateRequests updates;
+    window.installEventFilter(&updates);
     char driven = 0;
     ASSERT_EQ(camCreate(&driven), 1);
     frameLikeReference(&driven);
@@ -265,7 +301,10 @@ TEST_F(QtAdapter, AWindowIsDrivenAsAWidgetIs) {
     camPointerMove(reference_.get(), pixel(to.x()), pixel(to.y()), 0);
     camPointerUp(reference_.get(), CAM_BUTTON_LEFT, pixel(to.x()), pixel(to.y()), 0);
     EXPECT_EQ(viewText(&driven), reference_->view());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return updates.count > 0; }, 5000))
+        << "the window was not asked for a frame";
     delete adapter;
+    window.removeEventFilter(&updates);
     camDestroy(&driven);
 }
 

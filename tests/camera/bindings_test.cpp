@@ -149,6 +149,72 @@ TEST_F(BindingsTest, ClassicTableReadsBackTheRulesOfModelAndControl) {
     camDestroy(twin);
 }
 
+/* A key bound to NONE is taken and does nothing: not its classic command,
+ * and not the end of a drag under way, which goes on as if no key had come
+ * (as on a twin that got no key). */
+TEST_F(BindingsTest, AKeyBoundToNothingLeavesTheViewAndTheDrag) {
+    int other = 0;
+    void* twin = &other;
+    camCreate(twin);
+    frame(twin);
+    const CamBinding table[] = {
+        {CAM_INPUT_BUTTON, CAM_BUTTON_LEFT, 0, CAM_ACTION_ORBIT, CAM_AXIS_VERTICAL, 1.0},
+        {CAM_INPUT_KEY, CAM_K_UP, 0, CAM_ACTION_NONE, CAM_AXIS_VERTICAL, 1.0},
+    };
+    for (void* c : {canvas(), twin}) {
+        ASSERT_EQ(camSetBindings(c, table, 2), 1);
+    }
+    const CamView framed = view();
+    camKey(canvas(), CAM_K_UP);
+    expectSameView(view(), framed);
+    for (void* c : {canvas(), twin}) {
+        camPointerDown(c, CAM_BUTTON_LEFT, 300, 200, 0);
+        camPointerMove(c, 330, 210, 0);
+    }
+    camKey(canvas(), CAM_K_UP);
+    EXPECT_EQ(camGetMotion(canvas()), CAM_MOTION_DRAGGING);
+    for (void* c : {canvas(), twin}) {
+        camPointerMove(c, 370, 190, 0);
+        camPointerUp(c, CAM_BUTTON_LEFT, 370, 190, 0);
+    }
+    CamView theirs;
+    camGetView(twin, &theirs);
+    expectSameView(view(), theirs);
+    EXPECT_NE(std::memcmp(&framed, &theirs, offsetof(CamView, projection)), 0);
+    camDestroy(twin);
+}
+
+/* A key whose speed makes a zoom of no size (1.2 to the power of -10^4
+ * rounds to 0, of 10^4 to infinity) zooms nothing and leaves a wheel's
+ * glide under way to end where it ends on a twin that got no such key. */
+TEST_F(BindingsTest, AZoomTooLargeToTakeLeavesTheGlideUnderWay) {
+    int other = 0;
+    void* twin = &other;
+    camCreate(twin);
+    frame(twin);
+    const CamBinding table[] = {
+        {CAM_INPUT_WHEEL, 0, 0, CAM_ACTION_ZOOM_AT, CAM_AXIS_VERTICAL, 1.0},
+        {CAM_INPUT_KEY, CAM_K_UP, 0, CAM_ACTION_ZOOM_AT, CAM_AXIS_VERTICAL, 1e4},
+        {CAM_INPUT_KEY, CAM_K_DOWN, 0, CAM_ACTION_ZOOM_AT, CAM_AXIS_VERTICAL, -1e4},
+    };
+    for (void* c : {canvas(), twin}) {
+        ASSERT_EQ(camSetBindings(c, table, 3), 1);
+        camSetDamping(c, 0.1);
+        camWheel(c, 200.5, 100.5, 1.0, 0);
+        camUpdate(c, 1.0 / 60);
+    }
+    camKey(canvas(), CAM_K_UP);
+    camKey(canvas(), CAM_K_DOWN);
+    for (void* c : {canvas(), twin}) {
+        for (int frames = 0; camUpdate(c, 1.0 / 60) && frames < 1000; ++frames) {
+        }
+    }
+    CamView theirs;
+    camGetView(twin, &theirs);
+    expectSameView(view(), theirs);
+    camDestroy(twin);
+}
+
 /* The toolkit's form (button characters, status strings) drags by the
  * bindings as the pointer form does. */
 TEST_F(BindingsTest, TheMouseFormDragsByTheBindingsToo) {

@@ -22,8 +22,10 @@ using InertiaTest = GestureTest;
 
 /* A straight drag at a steady 720 pixels a second for half a second, one
  * motion and one camUpdate a frame, released within the last frame: at 60
- * frames a second 12 pixels a frame, at 144 frames 5. */
-void steadyDrag(void* canvas, int button, double dt, CamView* beforeLast = nullptr) {
+ * frames a second 12 pixels a frame, at 144 frames 5; right and up, or
+ * `across` and `up` times that each way. */
+void steadyDrag(void* canvas, int button, double dt, CamView* beforeLast = nullptr, int across = 1,
+                int up = 1) {
     const int frames = static_cast<int>(std::lround(0.5 / dt));
     const int step = static_cast<int>(std::lround(720 * dt));
     int x = 200;
@@ -33,8 +35,8 @@ void steadyDrag(void* canvas, int button, double dt, CamView* beforeLast = nullp
         if (k == frames && beforeLast != nullptr) {
             *beforeLast = viewOf(canvas);
         }
-        x += step;
-        y -= step;
+        x += across * step;
+        y -= up * step;
         camPointerMove(canvas, x, y, 0);
         if (k == frames) {
             camPointerUp(canvas, button, x, y, 0);
@@ -247,6 +249,12 @@ TEST_F(InertiaTest, TheCoastGoesOnTheWayTheGestureWent) {
     } drags[] = {
         {"rotate drag", [](void* c, CamView* v) { steadyDrag(c, CAM_BUTTON_LEFT, 1.0 / 60, v); },
          1.0 / 60},
+        {"rotate drag straight across",
+         [](void* c, CamView* v) { steadyDrag(c, CAM_BUTTON_LEFT, 1.0 / 60, v, 1, 0); }, 1.0 / 60},
+        {"rotate drag straight up",
+         [](void* c, CamView* v) { steadyDrag(c, CAM_BUTTON_LEFT, 1.0 / 60, v, 0, 1); }, 1.0 / 60},
+        {"rotate drag straight down",
+         [](void* c, CamView* v) { steadyDrag(c, CAM_BUTTON_LEFT, 1.0 / 60, v, 0, -1); }, 1.0 / 60},
         {"pan drag",
          [](void* c, CamView* v) {
              camSetControl(c, 't');
@@ -329,6 +337,74 @@ TEST_F(InertiaTest, APressATouchOrAViewPutInPlaceStopsTheMotionAtOnce) {
         const CamView stopped = viewOf(canvas());
         EXPECT_EQ(camUpdate(canvas(), 1.0 / 60), 0) << stop.name;
         EXPECT_EQ(viewDifference(viewOf(canvas()), stopped), 0.0) << stop.name;
+    }
+}
+
+/* A release that no press began (a button pressed outside the window, a
+ * finger never put down) leaves a coast under way as it was: it ends where
+ * and when the same coast ends on a twin that got no such release. */
+TEST_F(InertiaTest, AReleaseWithoutAPressLeavesTheCoastAlone) {
+    for (const Gesture& gesture : gestures()) {
+        SCOPED_TRACE(gesture.name);
+        for (void* c : {canvas(), otherCanvas()}) {
+            frame(c);
+            camSetDamping(c, kHalfLife);
+            gesture.run(c, 1.0 / 60);
+            camUpdate(c, 1.0 / 60);
+            camUpdate(c, 1.0 / 60);
+        }
+        camPointerUp(canvas(), CAM_BUTTON_LEFT, 10, 10, 0);
+        camTouchUp(canvas(), 9, 10.5, 10.5);
+        EXPECT_EQ(settle(canvas(), 1.0 / 60), settle(otherCanvas(), 1.0 / 60));
+        EXPECT_EQ(viewDifference(viewOf(canvas()), viewOf(otherCanvas())), 0.0);
+    }
+}
+
+/* A second finger is a touch too: it stops a glide begun while the first
+ * was down. */
+TEST_F(InertiaTest, ASecondFingerStopsAGlide) {
+    camSetDamping(canvas(), kHalfLife);
+    ASSERT_EQ(camTouchDown(canvas(), 1, 300.5, 300.5), 1);
+    ASSERT_EQ(camDollyBy(canvas(), 2.0), 1);
+    ASSERT_EQ(camUpdate(canvas(), 1.0 / 60), 1);
+    ASSERT_EQ(camTouchDown(canvas(), 2, 500.5, 300.5), 1);
+    const CamView stopped = viewOf(canvas());
+    for (int k = 0; k < 10; ++k) {
+        camUpdate(canvas(), 1.0 / 60);
+    }
+    EXPECT_EQ(viewDifference(viewOf(canvas()), stopped), 0.0);
+}
+
+/* Another half-life, not zero, stops nothing: a drag under way still coasts
+ * after its release, and a glide goes on from where it is at the new pace
+ * to the whole of its change. */
+TEST_F(InertiaTest, AnotherHalfLifeTakesTheMotionOnFromWhereItIs) {
+    for (const double next : {4 * kHalfLife, kHalfLife / 4}) {
+        SCOPED_TRACE(next);
+        frame(canvas());
+        camSetDamping(canvas(), kHalfLife);
+        camPointerDown(canvas(), CAM_BUTTON_LEFT, 200, 400, 0);
+        for (int k = 1; k <= 6; ++k) {
+            camPointerMove(canvas(), 200 + 12 * k, 400 - 12 * k, 0);
+            camUpdate(canvas(), 1.0 / 60);
+            if (k == 3) {
+                ASSERT_EQ(camSetDamping(canvas(), next), 1);
+            }
+        }
+        camPointerUp(canvas(), CAM_BUTTON_LEFT, 272, 328, 0);
+        const CamView released = viewOf(canvas());
+        EXPECT_EQ(camUpdate(canvas(), 1.0 / 60), 1);
+        EXPECT_EQ(camUpdate(canvas(), 1.0 / 60), 1);
+        EXPECT_GT(viewDifference(viewOf(canvas()), released), 0.0) << "the drag coasts";
+
+        frame(canvas());
+        camSetDamping(canvas(), kHalfLife);
+        const double distance = distanceOf(viewOf(canvas()));
+        camDollyBy(canvas(), 0.25);
+        camUpdate(canvas(), 1.0 / 60);
+        ASSERT_EQ(camSetDamping(canvas(), next), 1);
+        EXPECT_GT(settle(canvas(), 1.0 / 60), 1);
+        EXPECT_NEAR(distanceOf(viewOf(canvas())), 0.25 * distance, 1e-9 * distance);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/mat4x4.hpp>
@@ -56,6 +57,20 @@ protected:
                 c + 0.4 * b.u + 0.9 * b.v,
                 c + 0.5 * b.w + 0.3 * b.u,
                 c - 0.8 * b.w - 0.6 * b.v};
+    }
+
+    /* The depths in front of the eye of the box's nearest and farthest
+     * corners. */
+    std::pair<double, double> cornerDepths() {
+        const Basis b = basisOf(*camera);
+        double nearest = kInf;
+        double farthest = -kInf;
+        for (const Vec3& corner : boxCorners()) {
+            const double ahead = dot(toVec(camera->eye) - corner, b.w);
+            nearest = std::fmin(nearest, ahead);
+            farthest = std::fmax(farthest, ahead);
+        }
+        return {nearest, farthest};
     }
 
     std::array<Vec3, 8> boxCorners() {
@@ -290,22 +305,31 @@ TEST_F(LensTest, FittedClipRangeHoldsTheBox) {
     };
     for (const auto& box : boxes) {
         for (char projection : {'p', 'o'}) {
-            for (double distance : {1.001, 1.5, 4.0, 1e4}) {
-                SCOPED_TRACE(::testing::Message() << box.what << ", projection " << projection
-                                                  << ", distance " << distance);
+            for (const auto& [distance, towardFirstCorner] : {std::pair{1.001, false},
+                                                              {1.5, false},
+                                                              {4.0, false},
+                                                              {1e4, false},
+                                                              {1.001, true},
+                                                              {4.0, true}}) {
+                SCOPED_TRACE(::testing::Message()
+                             << box.what << ", projection " << projection << ", distance "
+                             << distance << (towardFirstCorner ? ", toward the first corner" : ""));
                 frame(projection);
                 camSetBox(canvas(), box.box[0], box.box[1], box.box[2], box.box[3], box.box[4],
                           box.box[5]);
                 ASSERT_EQ(camReset(canvas()), 1);
                 camIncrement(canvas(), 'x', '+');
                 camIncrement(canvas(), 'y', '-');
-                /* The eye moved along the line of sight to `distance` times
-                 * the half-diagonal from the center. */
+                /* The eye moved along the line of sight, or toward the
+                 * box's first corner (the nearest then), to `distance`
+                 * times the half-diagonal from the center. */
                 const Vec3 c = toVec(camera->center);
                 const Vec3 extent = {box.box[1] - box.box[0], box.box[3] - box.box[2],
                                      box.box[5] - box.box[4]};
                 const double halfDiagonal = 0.5 * std::sqrt(dot(extent, extent));
-                const Vec3 eye = c + (distance * halfDiagonal) * basisOf(*camera).w;
+                const Vec3 away =
+                    towardFirstCorner ? unit(boxCorners()[0] - c) : basisOf(*camera).w;
+                const Vec3 eye = c + (distance * halfDiagonal) * away;
                 for (int i = 0; i < 3; ++i) {
                     camera->eye[i] = eye[i];
                 }
@@ -316,6 +340,14 @@ TEST_F(LensTest, FittedClipRangeHoldsTheBox) {
                 }
                 ASSERT_EQ(camFitClipRange(canvas()), 1);
                 EXPECT_GE(camera->zNear, 1e-4 * camera->zFar);
+                /* 1 % of the farthest corner's depth between the box and
+                 * each plane: the eye is outside, so that is more than 1 %
+                 * of the box's depth. */
+                const auto [nearest, farthest] = cornerDepths();
+                EXPECT_NEAR(camera->zFar, 1.01 * farthest, 1e-12 * farthest);
+                EXPECT_NEAR(camera->zNear,
+                            std::fmax(nearest - 0.01 * farthest, 1e-4 * camera->zFar),
+                            1e-12 * farthest);
                 for (const Vec3& corner : boxCorners()) {
                     double depth = -1.0;
                     EXPECT_EQ(camProject(canvas(), corner.data(), nullptr, nullptr, &depth), 1);
@@ -347,6 +379,10 @@ TEST_F(LensTest, FittedClipRangeFromInsideAndBehindTheBox) {
         ASSERT_EQ(camFitClipRange(canvas()), 1);
         EXPECT_GT(camera->zNear, 0.0);
         EXPECT_DOUBLE_EQ(camera->zNear, 1e-4 * camera->zFar);
+        /* Far lies 1 % of the box's depth, the larger here, past its
+         * farthest corner. */
+        const auto [nearest, farthest] = cornerDepths();
+        EXPECT_NEAR(camera->zFar, farthest + 0.01 * (farthest - nearest), 1e-12 * farthest);
         for (const Vec3& corner : boxCorners()) {
             if (dot(corner - toVec(camera->eye), b.w) < 0.0) {
                 double depth = 2.0;

@@ -68,6 +68,13 @@ TEST_F(LimitsTest, MotionsStopOnTheLimitTheyWouldCross) {
     const Crossing crossings[] = {
         {"dolly in", minDistance, [](void* c) { camDollyBy(c, 0.1); }, 6.0, kNaN},
         {"dolly out", maxDistance, [](void* c) { camDollyBy(c, 10.0); }, 20.0, kNaN},
+        /* From 0.062 to 0.031: a distance limit holds however close in. */
+        {"dolly in close to the center", [](CamLimits& l) { l.minDistance = 0.05; },
+         [](void* c) {
+             camDollyBy(c, 0.006);
+             camDollyBy(c, 0.5);
+         },
+         0.05, kNaN},
         {"dolly at a pixel", minDistance, [](void* c) { camDollyAt(c, 30.5, 20.5, 0.01); }, 6.0,
          kNaN},
         {"dolly drag in", minDistance,
@@ -323,6 +330,14 @@ TEST_F(LimitsTest, SetLimitsRefusesWhatCannotBeALimit) {
          [](CamLimits& l) {
              l.maxElevation = 91.0;
          }},
+        {"elevation a hair below -90",
+         [](CamLimits& l) {
+             l.minElevation = -90.001;
+         }},
+        {"elevation a hair above 90",
+         [](CamLimits& l) {
+             l.maxElevation = 90.001;
+         }},
         {"elevations crossed",
          [](CamLimits& l) {
              l.minElevation = 10, l.maxElevation = -10;
@@ -334,6 +349,10 @@ TEST_F(LimitsTest, SetLimitsRefusesWhatCannotBeALimit) {
         {"field of view above 180",
          [](CamLimits& l) {
              l.maxFieldOfView = 181.0;
+         }},
+        {"field of view a hair above 180",
+         [](CamLimits& l) {
+             l.maxFieldOfView = 180.001;
          }},
         {"field of view infinite",
          [](CamLimits& l) {

@@ -8,6 +8,7 @@
  * without a spin. What the setters refuse.
  */
 #include <random>
+#include <utility>
 
 #include "controls_fixture.h"
 
@@ -187,15 +188,18 @@ TEST_F(OrbitStyleTest, AtThePoleAzimuthTurnsAboutTheSightAndElevationLeavesIt) {
 TEST_F(OrbitStyleTest, AViewJustPastAPoleIsTakenAsOnIt) {
     /* Below the center looking up, rounding past the pole on either side:
      * a level camera whose up leans a hair away from the world up. The
-     * elevation counts as -90, not as its mirror beyond the pole. */
-    const CamLimits toThePoles = {0.0, 1e300, -90.0, 90.0, 0.0, 180.0};
+     * elevation counts as -90, not as its mirror beyond the pole, and an
+     * orbit from there stops on the upper limit itself. */
+    const CamLimits toThePoleAnd60 = {0.0, 1e300, -90.0, 60.0, 0.0, 180.0};
     for (const double past : {-1e-14, 1e-14}) {
         SCOPED_TRACE(past);
-        setView({0, -5, past}, {0, 0, 0}, {0, 0, past > 0 ? -1.0 : 1.0});
-        turntable({0, 1, 0});
-        ASSERT_EQ(camSetLimits(canvas(), &toThePoles), 1);
-        ASSERT_EQ(camOrbitBy(canvas(), 0.0, 30.0), 1);
-        EXPECT_NEAR(elevationOf(view(), {0, 1, 0}), -60.0, 1e-9);
+        for (const auto& [elevation, reached] : {std::pair{30.0, -60.0}, {200.0, 60.0}}) {
+            setView({0, -5, past}, {0, 0, 0}, {0, 0, past > 0 ? -1.0 : 1.0});
+            turntable({0, 1, 0});
+            ASSERT_EQ(camSetLimits(canvas(), &toThePoleAnd60), 1);
+            ASSERT_EQ(camOrbitBy(canvas(), 0.0, elevation), 1);
+            EXPECT_NEAR(elevationOf(view(), {0, 1, 0}), reached, 1e-9);
+        }
     }
 }
 

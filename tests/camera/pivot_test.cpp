@@ -106,19 +106,49 @@ TEST_F(PivotTest, OrbitsKeepThePivotsPixel) {
     }
 }
 
+/* An orbit by nothing about a pivot far from the view moves nothing, bit
+ * for bit, in either style, and the listener hears of no change: positions
+ * turned by no angle about that pivot would still come back rounded. */
+TEST_F(PivotTest, AnOrbitByNothingMovesNothing) {
+    int changes = 0;
+    camSetListener(
+        canvas(),
+        [](void*, int event, void* user) { *static_cast<int*>(user) += event == CAM_EVENT_CHANGE; },
+        &changes);
+    const double farAway[3] = {1234.567, -987.25, 4321.1};
+    for (const int style : {CAM_ORBIT_TRACKBALL, CAM_ORBIT_TURNTABLE}) {
+        SCOPED_TRACE(style);
+        camReset(canvas());
+        camSetOrbitStyle(canvas(), style);
+        camOrbitBy(canvas(), 10.0, 5.0); /* the turntable's level, up as the world's */
+        ASSERT_EQ(camSetPivot(canvas(), farAway), 1);
+        const CamView before = view();
+        changes = 0;
+        EXPECT_EQ(camOrbitBy(canvas(), 0.0, 0.0), 1);
+        EXPECT_EQ(camOrbitBy(canvas(), -0.0, 0.0), 1);
+        const CamView after = view();
+        EXPECT_EQ(std::memcmp(&before, &after, offsetof(CamView, projection)), 0);
+        EXPECT_EQ(changes, 0);
+    }
+    camSetListener(canvas(), nullptr, nullptr);
+}
+
 TEST_F(PivotTest, APixelAndItsDepthGiveThePointSeenThere) {
+    const double otherCorner[3] = {-1.0, 0.5, -2.0};
     for (const char projection : {'p', 'o'}) {
-        frame(canvas(), projection);
-        camOrbitBy(canvas(), 20.0, 15.0);
-        double x = 0.0;
-        double y = 0.0;
-        double depth = 0.0;
-        ASSERT_EQ(camProject(canvas(), corner, &x, &y, &depth), 1);
-        ASSERT_EQ(camSetPivotAt(canvas(), x, y, depth), 1);
-        double pivot[3];
-        ASSERT_EQ(camGetPivot(canvas(), pivot), 1);
-        SCOPED_TRACE(projection);
-        EXPECT_VEC_NEAR(toVec(pivot), toVec(corner), 1e-9 * distanceOf(view()));
+        for (const double* point : {corner, otherCorner}) {
+            frame(canvas(), projection);
+            camOrbitBy(canvas(), 20.0, 15.0);
+            double x = 0.0;
+            double y = 0.0;
+            double depth = 0.0;
+            ASSERT_EQ(camProject(canvas(), point, &x, &y, &depth), 1);
+            ASSERT_EQ(camSetPivotAt(canvas(), x, y, depth), 1);
+            double pivot[3];
+            ASSERT_EQ(camGetPivot(canvas(), pivot), 1);
+            SCOPED_TRACE(projection);
+            EXPECT_VEC_NEAR(toVec(pivot), toVec(point), 1e-9 * distanceOf(view()));
+        }
     }
 }
 

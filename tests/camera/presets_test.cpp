@@ -281,6 +281,9 @@ const Case kCases[] = {
      dolly(1.0 / kVtkDollyUp80), kExact},
     {"vtk: Shift+left pans", CAM_BINDINGS_VTK, drag(CAM_BUTTON_LEFT, CAM_MOD_SHIFT, 30, -20),
      pan(30, -20), kExact},
+    {"vtk: Shift+Ctrl+left drag up dollies in as the right button does", CAM_BINDINGS_VTK,
+     drag(CAM_BUTTON_LEFT, CAM_MOD_SHIFT | CAM_MOD_CTRL, 0, -80), dolly(1.0 / kVtkDollyUp80),
+     kExact},
     /* A quarter turn clockwise about the middle: the centres of pixels
      * (599, 399) and (400, 599) lie (199.5, -0.5) and (0.5, 199.5) from it. */
     {"vtk: Ctrl+left spins with the pointer", CAM_BINDINGS_VTK,
@@ -314,6 +317,71 @@ TEST_F(PresetsTest, EachInputMovesAsThePeerDocuments) {
         EXPECT_NEAR(m.window, e.window, 1e-9);
         EXPECT_NEAR(m.panX, e.panX, c.panTolerance);
         EXPECT_NEAR(m.panY, e.panY, c.panTolerance);
+    }
+}
+
+/* A program's own table: a notch or a key press moves by the binding's
+ * speed in the action's unit (degrees, pixels, notches of 1.2), along the
+ * binding's axis and nothing else; a negative speed turns it round. */
+TEST_F(PresetsTest, OwnNotchesAndKeysMoveByTheirSpeedAlongTheirAxis) {
+    const struct {
+        const char* name;
+        CamBinding binding;
+        Input input;
+        Motion expected;
+    } cases[] = {
+        {"key orbit across turns the azimuth alone",
+         {CAM_INPUT_KEY, CAM_K_UP, 0, CAM_ACTION_ORBIT, CAM_AXIS_HORIZONTAL, 5.0},
+         key(CAM_K_UP),
+         orbit(5.0, 0.0)},
+        {"key orbit up raises the eye alone",
+         {CAM_INPUT_KEY, CAM_K_UP, 0, CAM_ACTION_ORBIT, CAM_AXIS_VERTICAL, 5.0},
+         key(CAM_K_UP),
+         orbit(0.0, 5.0)},
+        {"wheel orbit across, speed turned round",
+         {CAM_INPUT_WHEEL, 0, 0, CAM_ACTION_ORBIT, CAM_AXIS_HORIZONTAL, -2.0},
+         wheel(3, 0),
+         orbit(-6.0, 0.0)},
+        {"wheel orbit down lowers the eye",
+         {CAM_INPUT_WHEEL, 0, 0, CAM_ACTION_ORBIT, CAM_AXIS_VERTICAL, 1.5},
+         wheel(-2, 0),
+         orbit(0.0, -3.0)},
+        {"Shift+key pan across",
+         {CAM_INPUT_KEY, CAM_K_RIGHT, CAM_MOD_SHIFT, CAM_ACTION_PAN, CAM_AXIS_HORIZONTAL, 12.0},
+         key(CAM_K_sRIGHT),
+         pan(12.0, 0.0)},
+        {"key pan down",
+         {CAM_INPUT_KEY, CAM_K_DOWN, 0, CAM_ACTION_PAN, CAM_AXIS_VERTICAL, 9.0},
+         key(CAM_K_DOWN),
+         pan(0.0, 9.0)},
+        {"key twist",
+         {CAM_INPUT_KEY, CAM_K_LEFT, 0, CAM_ACTION_TWIST, CAM_AXIS_VERTICAL, 3.0},
+         key(CAM_K_LEFT),
+         twist(3.0)},
+        {"key dolly by two notches",
+         {CAM_INPUT_KEY, CAM_K_UP, 0, CAM_ACTION_DOLLY, CAM_AXIS_VERTICAL, 2.0},
+         key(CAM_K_UP),
+         dolly(1.0 / (kNotch * kNotch))},
+        {"key zoom out",
+         {CAM_INPUT_KEY, CAM_K_DOWN, 0, CAM_ACTION_ZOOM, CAM_AXIS_VERTICAL, -1.0},
+         key(CAM_K_DOWN),
+         zoom(kNotch)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        camReset(canvas());
+        ASSERT_EQ(camSetBindings(canvas(), &c.binding, 1), 1);
+        const CamView before = viewOf(canvas());
+        play(canvas(), c.input);
+        const Motion m = motionBetween(canvas(), before, viewOf(canvas()));
+        const Motion& e = c.expected;
+        EXPECT_NEAR(m.azimuth, e.azimuth, 1e-9);
+        EXPECT_NEAR(m.elevation, e.elevation, 1e-9);
+        EXPECT_NEAR(m.twist, e.twist, 1e-9);
+        EXPECT_NEAR(m.distance, e.distance, 1e-12);
+        EXPECT_NEAR(m.window, e.window, 1e-12);
+        EXPECT_NEAR(m.panX, e.panX, 1e-9);
+        EXPECT_NEAR(m.panY, e.panY, 1e-9);
     }
 }
 
@@ -380,11 +448,12 @@ TEST_F(PresetsTest, DragsCoastAsTheClassicOnesDo) {
         int mods;
         bool twist; /* the pointer sweeps about the middle */
         bool coasts;
+        bool panOnly; /* and the coast moves the picture without turning it */
     } cases[] = {
-        {"orbit", CAM_BINDINGS_VTK, CAM_BUTTON_LEFT, 0, false, true},
-        {"pan", CAM_BINDINGS_VTK, CAM_BUTTON_MIDDLE, 0, false, true},
-        {"twist", CAM_BINDINGS_VTK, CAM_BUTTON_LEFT, CAM_MOD_CTRL, true, true},
-        {"dolly", CAM_BINDINGS_VTK, CAM_BUTTON_RIGHT, 0, false, false},
+        {"orbit", CAM_BINDINGS_VTK, CAM_BUTTON_LEFT, 0, false, true, false},
+        {"pan", CAM_BINDINGS_VTK, CAM_BUTTON_MIDDLE, 0, false, true, true},
+        {"twist", CAM_BINDINGS_VTK, CAM_BUTTON_LEFT, CAM_MOD_CTRL, true, true, false},
+        {"dolly", CAM_BINDINGS_VTK, CAM_BUTTON_RIGHT, 0, false, false, false},
     };
     for (const int style : {CAM_ORBIT_TRACKBALL, CAM_ORBIT_TURNTABLE}) {
         for (const auto& c : cases) {
@@ -419,6 +488,12 @@ TEST_F(PresetsTest, DragsCoastAsTheClassicOnesDo) {
                 ++frames;
             }
             EXPECT_LT(frames, 600) << "the coast came to rest";
+            if (c.panOnly) {
+                const Motion m = motionBetween(canvas(), released, viewOf(canvas()));
+                EXPECT_NEAR(m.twist, 0.0, 1e-9) << "the pan's coast turned the picture";
+                EXPECT_NEAR(m.azimuth, 0.0, 1e-9);
+                EXPECT_NEAR(m.distance, 1.0, 1e-12);
+            }
             camSetDamping(canvas(), 0.0);
         }
     }

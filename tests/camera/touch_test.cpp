@@ -241,6 +241,17 @@ TEST_F(TouchTest, LiftingOneOfTwoGoesOnWithTheOtherWithoutAJump) {
     }
 }
 
+/* Two fingers take the view over from the first one's drag, which ends:
+ * the pointer form of that drag moves nothing while they hold it. */
+TEST_F(TouchTest, ASecondFingerEndsTheFirstOnesDrag) {
+    ASSERT_EQ(camTouchDown(canvas(), 1, 300.5, 300.5), 1);
+    ASSERT_EQ(camTouchMove(canvas(), 1, 330.5, 310.5), 1);
+    ASSERT_EQ(camTouchDown(canvas(), 2, 500.5, 300.5), 1);
+    const CamView held = viewOf(canvas());
+    camPointerMove(canvas(), 400, 420, 0);
+    EXPECT_EQ(viewDifference(viewOf(canvas()), held), 0.0);
+}
+
 TEST_F(TouchTest, FingersOnACanvasWithoutAreaAreTakenAndMoveNothing) {
     camSetViewport(canvas(), 0, 0);
     const CamView before = viewOf(canvas());

@@ -386,6 +386,7 @@ TEST_F(ViewTest, ParseRefusesEverythingButAViewLine) {
         {"numbers run together",
          "camview1 p 0.5 0.5 3.10.5 0.5 0.5 0 1 0 -0.4 0.4 -0.4 0.4 1.7 3.5"},
         {"a number with a tail", good + "x"},
+        {"a stray character before the line end", good + " x\n"},
         {"a word for a number",
          "camview1 p 0.5 0.5 three 0.5 0.5 0.5 0 1 0 -0.4 0.4 -0.4 0.4 1.7 3.5"},
         {"a decimal comma", "camview1 p 0,5 0.5 3.1 0.5 0.5 0.5 0 1 0 -0.4 0.4 -0.4 0.4 1.7 3.5"},
@@ -549,6 +550,52 @@ TEST_F(ViewTest, InterpolationTurnsAlongTheShortestArcAndScalesEvenly) {
         ASSERT_EQ(camInterpolateView(&a, &turned, 0.5, &out), 1);
         EXPECT_VEC_NEAR(unit(toVec(out.eye) - toVec(out.center)),
                         (Vec3{std::sin(angle / 2), 0, std::cos(angle / 2)}), 1e-12);
+    }
+}
+
+/* From a view with its window off the line of sight to the same view turned
+ * about a slanted axis through the center, its window moved elsewhere off
+ * the line and twice as large: between them the view turns by that share
+ * of the angle about the same axis (whichever sign the two orientations
+ * come in), the window's centre moves in a straight line and its size
+ * grows evenly. */
+TEST_F(ViewTest, InterpolationTurnsAboutTheAxisBetweenTheEndsAndMovesAnOffCentreWindow) {
+    CamView a = cubeView();
+    a.winLeft = -0.1, a.winRight = 0.7, a.winBottom = -0.6, a.winTop = 0.2;
+    const Vec3 axes[] = {{1, 2, 3}, {-2, 0.5, 1}, {0.3, -1, 0.2}, {0, 0, 1}, {1, 0, 0}};
+    for (const Vec3& axis : axes) {
+        for (double degrees : {40.0, 130.0, 175.0, -160.0, 180.0}) {
+            SCOPED_TRACE(::testing::Message() << "axis " << axis[0] << " " << axis[1] << " "
+                                              << axis[2] << ", " << degrees << " degrees");
+            CamView b = a;
+            const Vec3 eye = rotatedAbout(toVec(a.eye), axis, toVec(a.center), degrees);
+            const Vec3 up = rotated(toVec(a.up), axis, degrees);
+            for (int i = 0; i < 3; ++i) {
+                b.eye[i] = eye[i];
+                b.up[i] = up[i];
+            }
+            b.winLeft = -1.5, b.winRight = 0.1, b.winBottom = 0.2, b.winTop = 1.8;
+            for (double t : {0.25, 0.6}) {
+                SCOPED_TRACE(t);
+                CamView out;
+                ASSERT_EQ(camInterpolateView(&a, &b, t, &out), 1);
+                /* Half a turn apart, both ways round are as short. */
+                const double turn =
+                    degrees == 180.0 && length(toVec(out.eye) - rotatedAbout(toVec(a.eye), axis,
+                                                                             toVec(a.center),
+                                                                             t * degrees)) > 1e-6
+                        ? -t * degrees
+                        : t * degrees;
+                EXPECT_VEC_NEAR(toVec(out.eye),
+                                rotatedAbout(toVec(a.eye), axis, toVec(a.center), turn), 1e-12);
+                EXPECT_VEC_NEAR(unit(toVec(out.up)), rotated(toVec(a.up), axis, turn), 1e-12);
+                const double scale = std::pow(2.0, t);
+                EXPECT_NEAR(out.winLeft + out.winRight, (1 - t) * 0.6 + t * -1.4, 1e-12);
+                EXPECT_NEAR(out.winBottom + out.winTop, (1 - t) * -0.4 + t * 2.0, 1e-12);
+                EXPECT_NEAR(out.winRight - out.winLeft, 0.8 * scale, 1e-12);
+                EXPECT_NEAR(out.winTop - out.winBottom, 0.8 * scale, 1e-12);
+            }
+        }
     }
 }
 

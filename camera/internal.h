@@ -832,8 +832,11 @@ double camFieldOfViewOf(double bottom, double top, double zNear);
 /* The factor a zoom may scale the view window by, its edges about the
  * window height `pivot`, under the field-of-view limits in perspective and
  * the height limits in orthographic projection: `scale` itself, exactly,
- * unless it would cross a limit; then the factor that stops on it. */
-double camLimitZoom(const Camera& camera, double scale, double pivot);
+ * unless it would cross a limit; then the factor that stops on it.
+ * camLimitZoom decides inline whether any limit can act (the zoom steps'
+ * common case, none), camLimitZoomWithin does the rest. */
+double camLimitZoomWithin(const Camera& camera, double scale, double pivot);
+inline double camLimitZoom(const Camera& camera, double scale, double pivot);
 /* The step toward the center the dolly drag may take (eye, near and far
  * move by it, the window stays) under the distance and field-of-view
  * limits: `step` itself, exactly, unless it would cross a limit. */
@@ -861,6 +864,21 @@ int camTwistRecord(Camera* camera, double angle);
  * orthographically, in the matrices, rays and framing alike. */
 inline bool camIsPerspective(char projection) {
     return projection == 'p';
+}
+
+/* Whether a limit can act on a zoom: in perspective, field-of-view limits
+ * other than 0 and 180 degrees and a near distance above zero (the angle
+ * is measured there); in orthographic projection, height limits. */
+inline bool camZoomIsLimited(const Camera& camera) {
+    if (camIsPerspective(camera.projection)) {
+        return (camera.limits.minFieldOfView > 0.0 || camera.limits.maxFieldOfView < 180.0) &&
+               camera.zNear > 0.0;
+    }
+    return camera.minHeight > 0.0 || camera.maxHeight < std::numeric_limits<double>::max();
+}
+
+inline double camLimitZoom(const Camera& camera, double scale, double pivot) {
+    return camZoomIsLimited(camera) ? camLimitZoomWithin(camera, scale, pivot) : scale;
 }
 
 /* The projection a character draws with, 'p' or 'o': what the rule's judge

@@ -22,11 +22,6 @@ bool lensIsLimited(const Camera& camera) {
            (camera.limits.minFieldOfView > 0.0 || camera.limits.maxFieldOfView < 180.0);
 }
 
-bool heightIsLimited(const Camera& camera) {
-    return camera.projection != 'p' &&
-           (camera.minHeight > 0.0 || camera.maxHeight < std::numeric_limits<double>::max());
-}
-
 /* Halvings of the bisection that finds where a zoom or a dolly meets a
  * limit: far more than the 52 of a double's digits, so that the search
  * ends on the last factor that does not cross it. */
@@ -89,28 +84,28 @@ void camInitControls(Camera* camera) {
 }
 
 /* The zooms scale the window's edges about a height `pivot` of the window:
- * bottom and top become pivot + (edge - pivot) * scale. */
-double camLimitZoom(const Camera& camera, double scale, double pivot) {
+ * bottom and top become pivot + (edge - pivot) * scale. camLimitZoom has
+ * made sure a limit can act. */
+double camLimitZoomWithin(const Camera& camera, double scale, double pivot) {
     const double bottom = camera.winBottom;
     const double top = camera.winTop;
-    if (lensIsLimited(camera) && camera.zNear > 0.0) {
+    if (camIsPerspective(camera.projection)) {
         const double n = camera.zNear;
+        const auto edge = [&](double e, double f) {
+            return pivot + (e - pivot) * f;
+        };
         const double from = camFieldOfViewOf(bottom, top, n);
         const auto crosses = [&](double f) {
-            return passes(
-                from, camFieldOfViewOf(pivot + (bottom - pivot) * f, pivot + (top - pivot) * f, n),
-                camera.limits.minFieldOfView, camera.limits.maxFieldOfView);
+            return passes(from, camFieldOfViewOf(edge(bottom, f), edge(top, f), n),
+                          camera.limits.minFieldOfView, camera.limits.maxFieldOfView);
         };
         return crosses(scale) ? lastFactorBefore(scale, crosses) : scale;
     }
-    if (heightIsLimited(camera)) {
-        const double from = top - bottom;
-        const auto crosses = [&](double f) {
-            return passes(from, from * f, camera.minHeight, camera.maxHeight);
-        };
-        return crosses(scale) ? lastFactorBefore(scale, crosses) : scale;
-    }
-    return scale;
+    const double from = top - bottom;
+    const auto crosses = [&](double f) {
+        return passes(from, from * f, camera.minHeight, camera.maxHeight);
+    };
+    return crosses(scale) ? lastFactorBefore(scale, crosses) : scale;
 }
 
 double camLimitDollyStep(const Camera& camera, double step) {

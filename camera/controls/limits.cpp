@@ -51,6 +51,29 @@ bool passes(double from, double to, double low, double high) {
     return camClampMotion(from, to, low, high) != to;
 }
 
+/* How far inside the field-of-view limits fieldOfViewClearlyWithin wants
+ * its bounds: far above their rounding (some 2^-50 of 180 degrees) and
+ * that of the angle camFieldOfViewOf measures (each arctangent within a
+ * few units in its last place, some 10^-14 degrees). */
+constexpr double kClearlyWithin = 1e-9;
+
+/* Whether camFieldOfViewOf(bottom, top, zNear), zNear above zero, lies
+ * within the limits, told by a few products instead of its arctangents:
+ * false means only that the arctangents must decide. The angle
+ * atan(top / n) - atan(bottom / n) lies between (h / n) / (1 + (m / n)^2)
+ * and h / n radians, with h = top - bottom and m the larger magnitude of
+ * the two (the slope of atan is 1 / (1 + x^2): at most 1, and at least its
+ * value at m / n). When both bounds are inside the limits by
+ * kClearlyWithin, so is the angle measured. An overflow to infinity or a
+ * NaN fails a comparison, and so does an inverted window. */
+bool fieldOfViewClearlyWithin(const CamLimits& limits, double bottom, double top, double zNear) {
+    const double perNear = 1.0 / zNear;
+    const double widest = (top - bottom) * perNear * kDegreesPerRadian;
+    const double off = camLarger(camMagnitude(bottom), camMagnitude(top)) * perNear;
+    return widest <= limits.maxFieldOfView - kClearlyWithin &&
+           widest >= (limits.minFieldOfView + kClearlyWithin) * (1.0 + off * off);
+}
+
 }  // namespace
 
 double camFieldOfViewOf(double bottom, double top, double zNear) {
@@ -94,6 +117,9 @@ double camLimitZoomWithin(const Camera& camera, double scale, double pivot) {
         const auto edge = [&](double e, double f) {
             return pivot + (e - pivot) * f;
         };
+        if (fieldOfViewClearlyWithin(camera.limits, edge(bottom, scale), edge(top, scale), n)) {
+            return scale;
+        }
         const double from = camFieldOfViewOf(bottom, top, n);
         const auto crosses = [&](double f) {
             return passes(from, camFieldOfViewOf(edge(bottom, f), edge(top, f), n),
@@ -129,7 +155,8 @@ double camLimitDollyStep(const Camera& camera, double step) {
                           camera.limits.minFieldOfView, camera.limits.maxFieldOfView);
         };
         const double factor = (n - allowed) / n;
-        if (crosses(factor)) {
+        if (!fieldOfViewClearlyWithin(camera.limits, camera.winBottom, camera.winTop, n * factor) &&
+            crosses(factor)) {
             allowed = n - n * lastFactorBefore(factor, crosses);
         }
     }

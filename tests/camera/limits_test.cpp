@@ -202,6 +202,49 @@ TEST_F(LimitsTest, SixtyNotchesAtAnyPixelStayWithinTheLimits) {
     }
 }
 
+/* The window zoom drag in steps of one pixel, with the window centred on
+ * the line of sight and moved up off it (the angle it spans is then well
+ * below its height over near): in to the minimum, back out to the maximum,
+ * no step passes either, and each stops on its limit. */
+TEST_F(LimitsTest, PixelStepsNeverPassTheLimits) {
+    for (const bool offAxis : {false, true}) {
+        SCOPED_TRACE(offAxis ? "off the line of sight" : "centred");
+        frame(canvas());
+        limit([](CamLimits& l) {
+            l.minFieldOfView = 12.0;
+            l.maxFieldOfView = 22.0;
+        });
+        if (offAxis) {
+            camPointerDown(canvas(), CAM_BUTTON_LEFT, 320, 100, CAM_MOD_SHIFT);
+            camPointerMove(canvas(), 320, 460, CAM_MOD_SHIFT);
+            camPointerUp(canvas(), CAM_BUTTON_LEFT, 320, 460, CAM_MOD_SHIFT);
+            ASSERT_GT(view().winBottom, 0.0);
+        }
+        const struct {
+            int step; /* pixels right per move: right zooms in */
+            double stop;
+        } ways[] = {{1, 12.0}, {-1, 22.0}};
+        int x = 100;
+        for (const auto& way : ways) {
+            SCOPED_TRACE(testing::Message() << "toward " << way.stop);
+            camPointerDown(canvas(), CAM_BUTTON_LEFT, x, 240, CAM_MOD_CTRL);
+            double fovy;
+            for (int i = 0; i < 400; ++i) {
+                x += way.step;
+                camPointerMove(canvas(), x, 240, CAM_MOD_CTRL);
+                camGetFieldOfView(canvas(), &fovy);
+                if (way.step > 0) {
+                    ASSERT_GE(fovy, 12.0 - 1e-9) << "step " << i;
+                } else {
+                    ASSERT_LE(fovy, 22.0 + 1e-9) << "step " << i;
+                }
+            }
+            camPointerUp(canvas(), CAM_BUTTON_LEFT, x, 240, CAM_MOD_CTRL);
+            EXPECT_NEAR(fovy, way.stop, 1e-9);
+        }
+    }
+}
+
 /* In turntable style the elevation limits hold in every model: from a
  * view 19 degrees below limits of [11, 11], no dial step, key or drag of
  * the object or walk model takes the elevation farther off; from one

@@ -16,48 +16,37 @@
 
 namespace {
 
-/* Mode keys: the same in every model and control. */
+/* Mode keys: the same in every model and control. A key that sets a mode
+ * stores it in the record the key has looked up, as camSetModel and its
+ * kind would after a lookup of their own; the framing and zoom keys run
+ * their entry points, each with the guard of the fields it changes. */
 struct ModeKey {
     int code;
+    char Camera::*mode; /* the mode set to `value`; null for a command */
+    char value;
     void (*command)(void* canvas);
 };
 
+constexpr ModeKey modeKey(int code, char Camera::*mode, char value) {
+    return {code, mode, value, nullptr};
+}
+
+constexpr ModeKey commandKey(int code, void (*command)(void* canvas)) {
+    return {code, nullptr, '\0', command};
+}
+
 constexpr ModeKey kModeKeys[] = {
-    {CAM_K_cO,
-     [](void* canvas) {
-         camSetProjection(canvas, 'o');
-     }},
-    {CAM_K_cP,
-     [](void* canvas) {
-         camSetProjection(canvas, 'p');
-     }},
-    {CAM_K_plus, camZoomIn},
-    {CAM_K_minus, camZoomOut},
-    {CAM_K_D,
-     [](void* canvas) {
-         camReset(canvas);
-     }},
-    {CAM_K_F, camFit},
-    {CAM_K_O,
-     [](void* canvas) {
-         camSetModel(canvas, 'o');
-     }},
-    {CAM_K_S,
-     [](void* canvas) {
-         camSetModel(canvas, 's');
-     }},
-    {CAM_K_W,
-     [](void* canvas) {
-         camSetModel(canvas, 'w');
-     }},
-    {CAM_K_R,
-     [](void* canvas) {
-         camSetControl(canvas, 'r');
-     }},
-    {CAM_K_T,
-     [](void* canvas) {
-         camSetControl(canvas, 't');
-     }},
+    modeKey(CAM_K_cO, &Camera::projection, 'o'),
+    modeKey(CAM_K_cP, &Camera::projection, 'p'),
+    commandKey(CAM_K_plus, camZoomIn),
+    commandKey(CAM_K_minus, camZoomOut),
+    commandKey(CAM_K_D, [](void* canvas) { camReset(canvas); }),
+    commandKey(CAM_K_F, camFit),
+    modeKey(CAM_K_O, &Camera::model, 'o'),
+    modeKey(CAM_K_S, &Camera::model, 's'),
+    modeKey(CAM_K_W, &Camera::model, 'w'),
+    modeKey(CAM_K_R, &Camera::control, 'r'),
+    modeKey(CAM_K_T, &Camera::control, 't'),
 };
 
 /* No mode key has a larger code: the keys above it, the arrows among them,
@@ -291,7 +280,11 @@ void camKey(void* canvas, int code) {
                         return;
                     }
                     camera->operation = OP_NONE;
-                    key.command(canvas);
+                    if (key.mode != nullptr) {
+                        camera->*key.mode = key.value;
+                    } else {
+                        key.command(canvas);
+                    }
                 });
                 return;
             }

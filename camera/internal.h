@@ -63,6 +63,8 @@ enum : std::int32_t {
     CAM_GESTURE_TOUCH = 3  /* two fingers: pan in pixels, twist in degrees */
 };
 
+/* camStopMotion clears the fields one by one: a new field is cleared there
+ * too. */
 struct CamInertia {
     double halfLife;            /* seconds; 0 is off */
     std::int32_t gesture;       /* CAM_GESTURE_ code of the gesture measured */

@@ -30,6 +30,7 @@
  * The state lives in the record (CamInertia). Allocates nothing.
  */
 #include <cmath>
+#include <cstddef>
 
 #include "camera/internal.h"
 
@@ -253,10 +254,31 @@ bool camMotionToGo(const Camera& camera) {
     return camDampingOn(camera) && stillToGo(camera.inertia);
 }
 
+/* Every field but the half-life, by name: cleared as one block, the
+ * compiler makes the clear a string store, whose start-up alone costs a
+ * press more than the rest of it. */
 void camStopMotion(Camera* camera) {
-    const double halfLife = camera->inertia.halfLife;
-    camera->inertia = CamInertia{};
-    camera->inertia.halfLife = halfLife;
+    static_assert(offsetof(CamInertia, zoom) + sizeof(double) == sizeof(CamInertia),
+                  "a field added to CamInertia is cleared here too");
+    CamInertia& inertia = camera->inertia;
+    inertia.gesture = CAM_GESTURE_NONE;
+    inertia.released = 0;
+    inertia.dragOperation = 0;
+    for (int i = 0; i < 3; ++i) {
+        inertia.moved[i] = 0.0;
+        inertia.speed[i] = 0.0;
+        inertia.shift[i] = 0.0;
+    }
+    inertia.drag[0] = 0.0;
+    inertia.drag[1] = 0.0;
+    inertia.twist = 0.0;
+    inertia.dolly = 0.0;
+    inertia.dollyX = 0.0;
+    inertia.dollyY = 0.0;
+    inertia.dollyAtPixel = 0;
+    inertia.zoomX = 0;
+    inertia.zoomY = 0;
+    inertia.zoom = 0.0;
 }
 
 namespace {

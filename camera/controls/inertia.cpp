@@ -235,7 +235,9 @@ bool advance(Camera* camera, double dt) {
         }
         if (inertia.released != 0) {
             startCoast(camera);
-        } else {
+        } else if (stillToGo(inertia)) {
+            /* At rest every channel below has nothing to go: the share,
+             * an exponential, is not worked out for none. */
             const double share = decayShare(dt, inertia.halfLife);
             advanceDrag(camera, share);
             advanceAmount(camera, &inertia.twist, kRestDegrees, share,

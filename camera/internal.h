@@ -520,7 +520,10 @@ inline bool camElevationHolds(const Camera& camera, const double eye[3], const d
            camElevationKept(camera, eye, center, eyeWas, centerWas);
 }
 
-inline bool camKeepSound(Camera* camera, const Camera& before, unsigned fields) {
+/* Always inline, as every guard's groups are a constant: called, it tests
+ * each group at run time (a smoothed dolly's camUpdate a tenth slower). */
+[[gnu::always_inline]] inline bool camKeepSound(Camera* camera, const Camera& before,
+                                                unsigned fields) {
     if (camFieldsAreFinite(*camera, fields) &&
         (!(fields & CAM_FIELDS_WINDOW) || !camWindowChanged(*camera, before) ||
          camWindowIsUsable(camera->winLeft, camera->winRight, camera->winBottom, camera->winTop)) &&

@@ -50,6 +50,7 @@ PROGRAMS = {
     "app_handlers_test": ("tests/app/app_handlers_test", True, {}),
     "viewer_e2e_test": ("tests/e2e/viewer_e2e_test", True, {"XVFB_SCREEN": "3840x2400x24"}),
     "model_viewer_parts": ("tests/model_viewer/model_viewer_parts", False, {}),
+    "model_viewer_test": ("tests/model_viewer/model_viewer_test", True, {}),
     "adapter_glfw_test": ("tests/adapters/adapter_glfw_test", True, {}),
     "adapter_sdl2_test": ("tests/adapters/adapter_sdl2_test", False, {}),
     "adapter_qt_scale1_test": ("tests/adapters/adapter_qt_scale1_test", True,
@@ -58,6 +59,13 @@ PROGRAMS = {
                                {"QT_QPA_PLATFORM": "xcb", "QT_SCALE_FACTOR": "2"}),
     "camera_gl_test": ("tests/camera/camera_gl_test", True, {}),
     "adapter_input_test": ("tests/adapters/adapter_input_test", False, {}),
+}
+# test program -> (the variable that names the program it drives, the
+# program's target, its path in the build): CTest runs these tests against
+# an install; here they drive the program of the build under test, rebuilt
+# with them for each fault.
+PROGRAMS_UNDER_TEST = {
+    "model_viewer_test": ("MODEL_VIEWER", "model_viewer", "apps/model_viewer/model_viewer"),
 }
 # As `make sanitize` runs the tests.
 SANITIZER_ENV = {
@@ -70,7 +78,8 @@ SANITIZER_ENV = {
 # Seconds a program may take in the plain build; the sanitizer build gets
 # three times as long.
 TIMEOUT = {"viewer_e2e_test": 180, "app_handlers_test": 60, "toolkit_fltk_backend_test": 90,
-           "toolkit_fltk_widgets_test": 60, "toolkit_fltk_focus_test": 60}
+           "toolkit_fltk_widgets_test": 60, "toolkit_fltk_focus_test": 60,
+           "model_viewer_test": 150}
 
 # Each module's programs, the quick ones first: a fault stops at the first
 # program that fails.
@@ -82,7 +91,7 @@ MODULES = {
                      "toolkit_fltk_widgets_test", "toolkit_fltk_focus_test",
                      "toolkit_fltk_backend_test", "toolkit_fltk_no_glx_test"],
     "app": ["app_handlers_test", "viewer_e2e_test"],
-    "model viewer": ["model_viewer_parts"],
+    "model viewer": ["model_viewer_parts", "model_viewer_test"],
     "GLFW adapter": ["adapter_glfw_test"],
     "SDL2 adapter": ["adapter_sdl2_test"],
     "Qt adapter": ["adapter_qt_scale2_test", "adapter_qt_scale1_test"],
@@ -201,6 +210,9 @@ def run_test(name, timeout):
     build = mutate.BUILD
     exe = os.path.join(build, rel)
     cmd = [mutate.XVFB, exe] if display else [exe]
+    if name in PROGRAMS_UNDER_TEST:
+        variable, _, program = PROGRAMS_UNDER_TEST[name]
+        env = {**env, variable: os.path.join(build, program)}
     if build == SANITIZE_BUILD:
         timeout *= 3
         env = {**env, **SANITIZER_ENV}
@@ -222,6 +234,15 @@ def run_test(name, timeout):
     out = out.decode(errors="replace")
     failed = mutate.re.findall(r"\[  FAILED  \] (\S+\.\S+)", out)
     return rc, sorted(set(failed)), time.time() - t0, out
+
+
+def build_with_programs(build):
+    """mutate.py builds the test programs' own targets; a program a test
+    drives is built beside it."""
+    def build_targets(tests):
+        programs = [PROGRAMS_UNDER_TEST[name][1] for name in tests if name in PROGRAMS_UNDER_TEST]
+        return build([*tests, *programs])
+    return build_targets
 
 
 def use_build(build):
@@ -336,6 +357,7 @@ def run():
 if __name__ == "__main__":
     mutate.run_test = run_test
     mutate.candidates = compiled_candidates(mutate.candidates)
+    mutate.build = build_with_programs(mutate.build)
     mutate.TIMEOUT.update(TIMEOUT)
     mutate.FILES = {MOVED.get(path, path): quota for path, (tests, quota) in mutate.FILES.items()}
     mutate.FILES.update(ADDED)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -18,7 +19,9 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include <sys/stat.h>
@@ -26,8 +29,10 @@
 
 #include "bookmarks.h"
 #include "bvh.h"
+#include "coarse_mesh.h"
 #include "file_views.h"
 #include "gltf_fixture.h"
+#include "mesh_files.h"
 #include "mipmaps.h"
 #include "model.h"
 #include "ray_reference.h"
@@ -108,6 +113,220 @@ TEST(ModelLoader, SkipsNonFiniteVerticesWithTheirTrianglesAndDropsTrianglesWitho
     }
 }
 
+/* ---- The PLY and STL reader --------------------------------------------- */
+
+/* Values as a file stores them, least significant byte first unless `big`. */
+template <typename T>
+std::string bytesOf(std::initializer_list<T> values, bool big = false) {
+    std::string bytes;
+    for (const T value : values) {
+        char b[sizeof(T)];
+        std::memcpy(b, &value, sizeof b);
+        if (big) {
+            std::reverse(b, b + sizeof b);
+        }
+        bytes.append(b, sizeof b);
+    }
+    return bytes;
+}
+
+/* A binary STL: its 80-byte header, the count, and each triangle as its
+ * (unused) normal, three corners and an attribute word. */
+std::string binaryStl(const std::string& header, const std::vector<std::array<float, 9>>& corners) {
+    std::string bytes = header;
+    bytes.resize(80, ' ');
+    bytes += bytesOf<std::uint32_t>({std::uint32_t(corners.size())});
+    for (const std::array<float, 9>& c : corners) {
+        bytes += bytesOf<float>({0, 0, 1});
+        for (const float v : c) {
+            bytes += bytesOf<float>({v});
+        }
+        bytes += std::string(2, '\0');
+    }
+    return bytes;
+}
+
+const std::string kPlyXyz = "property float x\nproperty float y\nproperty float z\n";
+const std::string kPlyFaces = "element face ";
+const std::string kPlyCorners = "property list uchar int vertex_indices\nend_header\n";
+
+std::string textPly(const std::string& vertices, int vertexCount, const std::string& faces,
+                    int faceCount) {
+    return "ply\nformat ascii 1.0\nelement vertex " + std::to_string(vertexCount) + "\n" +
+           kPlyXyz + kPlyFaces + std::to_string(faceCount) + "\n" + kPlyCorners + vertices + faces;
+}
+
+const std::string kSquare = "0 0 0\n1 0 0\n1 1 0\n0 1 0\n";
+
+/* What a reader's model holds, in one line. */
+std::string summaryOf(const Model& m) {
+    std::ostringstream out;
+    out << m.vertexCount() << " vertices, " << m.triangleCount() << " triangles, "
+        << m.lineIndices.size() / 2 << " lines, " << m.pointCount() << " points, "
+        << m.skippedVertices << " skipped; box";
+    for (const double b : m.box) {
+        out << " " << b;
+    }
+    if (m.normals.size() >= 3) {
+        out << "; normal " << m.normals[0] << " " << m.normals[1] << " " << m.normals[2];
+    }
+    if (m.colors.size() >= 3) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "%02x%02x%02x", m.colors[0], m.colors[1], m.colors[2]);
+        out << "; colour " << colour;
+    }
+    return out.str();
+}
+
+struct MeshFileCase {
+    const char* what;
+    const char* name;
+    std::string bytes;
+    MeshFileResult result;
+    const char* expected; /* summaryOf the model read, or what the error says */
+};
+
+const MeshFileCase kMeshFileCases[] = {
+    {"text PLY: a quad as two triangles, normals from the faces", "square.ply",
+     textPly(kSquare, 4, "4 0 1 2 3\n", 1), MeshFileResult::Read,
+     "4 vertices, 2 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0; normal 0 0 1"},
+    {"text PLY: tabs, runs of spaces, CRLF, blank lines, comments", "spaced.PLY",
+     "ply\r\nformat ascii 1.0\r\ncomment made by hand\r\nobj_info a square\r\n"
+     "element vertex 4\r\n" + kPlyXyz + "element face 1\r\n" + kPlyCorners +
+     "\t0  0 0\r\n\r\n1\t0 0\r\n  1 1 0  \r\n0 1 0\r\n4  0 1\t2 3\r\n",
+     MeshFileResult::Read,
+     "4 vertices, 2 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0; normal 0 0 1"},
+    {"binary PLY: its own normals (made unit) and byte colours", "lit.ply",
+     "ply\nformat binary_little_endian 1.0\nelement vertex 3\n" + kPlyXyz +
+     "property float nx\nproperty float ny\nproperty float nz\nproperty uchar red\n"
+     "property uchar green\nproperty uchar blue\nelement face 1\n"
+     "property list uchar uint vertex_indices\nend_header\n" +
+     bytesOf<float>({0, 0, 0, 0, 0, -2}) + "\xff\x80" + std::string(1, '\0') +
+     bytesOf<float>({1, 0, 0, 0, 0, -2}) + std::string(3, '\0') +
+     bytesOf<float>({0, 1, 0, 0, 0, -2}) + std::string(3, '\0') + "\3" +
+     bytesOf<std::uint32_t>({0, 1, 2}),
+     MeshFileResult::Read,
+     "3 vertices, 1 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0; normal 0 0 -1; "
+     "colour ff8000"},
+    {"binary PLY, big-endian doubles and 16-bit colours", "big.ply",
+     "ply\nformat binary_big_endian 1.0\nelement vertex 3\nproperty double x\n"
+     "property double y\nproperty double z\nproperty ushort red\nproperty ushort green\n"
+     "property ushort blue\nproperty int confidence\nelement face 1\n"
+     "property list int int vertex_indices\nend_header\n" +
+     bytesOf<double>({0, 0, -1}, true) + bytesOf<std::uint16_t>({65535, 0, 32768}, true) +
+     bytesOf<std::int32_t>({7}, true) + bytesOf<double>({2, 0, -1}, true) +
+     bytesOf<std::uint16_t>({0, 0, 0}, true) + bytesOf<std::int32_t>({7}, true) +
+     bytesOf<double>({0, 3, -1}, true) + bytesOf<std::uint16_t>({0, 0, 0}, true) +
+     bytesOf<std::int32_t>({7}, true) + bytesOf<std::int32_t>({3, 0, 1, 2}, true),
+     MeshFileResult::Read,
+     "3 vertices, 1 triangles, 0 lines, 0 points, 0 skipped; box 0 2 0 3 -1 -1; normal 0 0 1; "
+     "colour ff0080"},
+    {"a vertex not finite goes with its faces", "holed.ply",
+     textPly("0 0 0\nnan 0 0\n1 0 0\n0 1 0\n", 4, "3 0 1 2\n3 0 2 3\n", 2), MeshFileResult::Read,
+     "3 vertices, 1 triangles, 0 lines, 0 points, 1 skipped; box 0 1 0 1 0 0; normal 0 0 1"},
+    {"faces of one and two corners are a point and a line", "sparse.ply",
+     textPly("0 0 0\n1 0 0\n0 2 0\n", 3, "1 0\n2 1 2\n", 2), MeshFileResult::Read,
+     "3 vertices, 0 triangles, 1 lines, 1 points, 0 skipped; box 0 1 0 2 0 0; normal 0 0 0"},
+    {"a face without area is dropped", "thin.ply",
+     textPly(kSquare, 4, "3 0 1 2\n3 0 0 1\n", 2), MeshFileResult::Read,
+     "4 vertices, 1 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0; normal 0 0 1"},
+    {"vertices alone are a point cloud", "cloud.ply",
+     "ply\nformat ascii 1.0\nelement vertex 2\n" + kPlyXyz + "end_header\n1 2 3\n-1 0 5\n",
+     MeshFileResult::Read, "2 vertices, 0 triangles, 0 lines, 2 points, 0 skipped; box -1 1 0 2 3 5"},
+    {"a face past the vertices", "wild.ply", textPly(kSquare, 4, "3 0 1 7\n", 1),
+     MeshFileResult::Failed, "face 0 refers to vertex 7 of 4 (index out of range)"},
+    {"a negative corner count", "negative.ply", textPly(kSquare, 4, "-1 0 1 2\n", 1),
+     MeshFileResult::Failed, "face 0 has a negative corner count"},
+    {"more corners than a face may have", "huge.ply", textPly(kSquare, 4, "5000 0 1 2\n", 1),
+     MeshFileResult::Failed, "face 0 has more corners than a face may have here"},
+    {"cut short in the vertices: assimp's", "short.ply", textPly("0 0 0\n1 0 0\n", 4, "", 1),
+     MeshFileResult::NotMine, ""},
+    {"cut short in the faces: assimp's", "shortfaces.ply", textPly(kSquare, 4, "3 0 1\n", 1),
+     MeshFileResult::NotMine, ""},
+    {"texture coordinates: assimp's", "uv.ply",
+     "ply\nformat ascii 1.0\nelement vertex 1\n" + kPlyXyz + "property float s\nend_header\n0 0 0 0\n",
+     MeshFileResult::NotMine, ""},
+    {"a texture named: assimp's", "named.ply",
+     "ply\nformat ascii 1.0\ncomment TextureFile wood.png\nelement vertex 1\n" + kPlyXyz +
+     "end_header\n0 0 0\n", MeshFileResult::NotMine, ""},
+    {"corners numbered in floats: assimp's", "floaty.ply",
+     "ply\nformat ascii 1.0\nelement vertex 3\n" + kPlyXyz + kPlyFaces +
+     "1\nproperty list uchar float vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
+     MeshFileResult::NotMine, ""},
+    {"an element besides vertices and faces: assimp's", "edges.ply",
+     textPly(kSquare, 4, "3 0 1 2\n", 1).replace(0, 4, "ply\nformat ascii 1.0\nelement edge 0\n") ,
+     MeshFileResult::NotMine, ""},
+    {"no z: assimp's", "flat.ply",
+     "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\nend_header\n0 0\n",
+     MeshFileResult::NotMine, ""},
+    {"no format line: assimp's", "unformatted.ply",
+     "ply\nelement vertex 1\n" + kPlyXyz + "end_header\n0 0 0\n", MeshFileResult::NotMine, ""},
+    {"an unknown format: assimp's", "middle.ply",
+     "ply\nformat binary_middle_endian 1.0\nelement vertex 1\n" + kPlyXyz + "end_header\n0 0 0\n",
+     MeshFileResult::NotMine, ""},
+    {"a count that is not a number: assimp's", "count.ply",
+     "ply\nformat ascii 1.0\nelement vertex 1x\n" + kPlyXyz + "end_header\n0 0 0\n",
+     MeshFileResult::NotMine, ""},
+    {"not a PLY at all: assimp's to refuse", "text.ply", "hello\n", MeshFileResult::NotMine, ""},
+
+    {"binary STL, its header begun by solid: corners joined", "joined.stl",
+     binaryStl("solid exported", {{0, 0, 0, 1, 0, 0, 1, 1, 0}, {0, 0, 0, 1, 1, 0, 0, 1, 0}}),
+     MeshFileResult::Read, "4 vertices, 2 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0"},
+    {"binary STL: -0 is 0, a corner not finite drops its triangle", "signed.STL",
+     binaryStl("", {{0, 0, 0, 1, 0, 0, 0, 1, 0},
+                    {-0.0f, 0, 0, 0, 1, 0, 1, 0, -0.0f},
+                    {0, 0, 0, INFINITY, 0, 0, 0, 0, 1}}),
+     MeshFileResult::Read, "3 vertices, 2 triangles, 0 lines, 0 points, 1 skipped; box 0 1 0 1 0 0"},
+    {"binary STL with colours: assimp's", "coloured.stl",
+     binaryStl("COLOR=\xff\0\0\xff", {{0, 0, 0, 1, 0, 0, 0, 1, 0}}), MeshFileResult::NotMine, ""},
+    {"binary STL cut short: assimp's", "cut.stl",
+     binaryStl("binary", {{0, 0, 0, 1, 0, 0, 0, 1, 0}}).substr(0, 100), MeshFileResult::NotMine, ""},
+    {"text STL: a loop of four corners is two triangles", "quad.stl",
+     "solid t\nfacet normal 0 0 1\n outer loop\n  vertex 0 0 0\n  vertex 1 0 0\n"
+     "  vertex 1 1 0\n  vertex 0 1 0\n endloop\nendfacet\nendsolid t\n",
+     MeshFileResult::Read, "4 vertices, 2 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0"},
+    {"text STL: tabs, CRLF, a coordinate past float range", "wide.stl",
+     "solid t\r\n\tfacet normal 0 0 1\r\n\t\touter loop\r\n\t\t\tvertex\t0 0  0\r\n"
+     "\t\t\tvertex 1\t0 0\r\n\t\t\tvertex 0 1 0\r\n\t\tendloop\r\n\tendfacet\r\n"
+     "facet normal 0 0 1\nouter loop\nvertex 1e39 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\n"
+     "endfacet\nendsolid t\r\n",
+     MeshFileResult::Read, "3 vertices, 1 triangles, 0 lines, 0 points, 1 skipped; box 0 1 0 1 0 0"},
+    {"text STL ending inside a loop: assimp's", "open.stl",
+     "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n",
+     MeshFileResult::NotMine, ""},
+    {"text STL with a line it does not know: assimp's", "odd.stl",
+     "solid t\ncolor 1 0 0\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+     "vertex 0 1 0\nendloop\nendfacet\nendsolid t\n",
+     MeshFileResult::NotMine, ""},
+    {"text STL with a word for a number: assimp's", "word.stl",
+     "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 zero 0\nvertex 1 0 0\nvertex 0 1 0\n"
+     "endloop\nendfacet\nendsolid t\n",
+     MeshFileResult::NotMine, ""},
+    {"neither form of STL: assimp's to refuse", "junk.stl", "junk", MeshFileResult::NotMine, ""},
+    {"another format: assimp's", "square.obj", "v 0 0 0\n", MeshFileResult::NotMine, ""},
+};
+
+TEST(MeshFiles, PlyAndStlAreReadHereWhatTheyHoldOrLeftToAssimpWhole) {
+    TempDir dir;
+    for (const MeshFileCase& c : kMeshFileCases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file(c.name, c.bytes);
+        Model model;
+        std::string error;
+        const MeshFileResult result = readMeshFile(path, &model, &error);
+        ASSERT_EQ(int(result), int(c.result));
+        if (result == MeshFileResult::Read) {
+            EXPECT_EQ(summaryOf(model), c.expected);
+            ASSERT_EQ(model.parts.size(), model.indices.empty() ? 0u : 1u);
+            EXPECT_EQ(model.materials.size(), 1u);
+        } else if (result == MeshFileResult::Failed) {
+            EXPECT_EQ(error, path + ": not shown, the file is corrupt: " + c.expected);
+        } else {
+            EXPECT_EQ(summaryOf(model), summaryOf(Model{})) << "a model left half read";
+        }
+    }
+}
+
 struct PickCase {
     const char* model;
     bool axisAligned; /* rays along the axes: boxes of no thickness, zero direction parts */
@@ -179,6 +398,113 @@ INSTANTIATE_TEST_SUITE_P(Models, BvhPick,
                                  '_');
                              return name;
                          });
+
+/* ---- The coarse mesh drawn while the view moves ------------------------- */
+
+/* A torus about z (radii 2 and 0.5), `around` quads along the ring by
+ * `across` around the tube, each two triangles wound outward. */
+struct Torus {
+    std::vector<float> positions;
+    std::vector<std::uint32_t> indices;
+    double box[6] = {-2.5, 2.5, -2.5, 2.5, -0.5, 0.5};
+    Torus(int around, int across) {
+        const double kTau = 6.283185307179586;
+        for (int i = 0; i < around; ++i) {
+            for (int j = 0; j < across; ++j) {
+                const double u = kTau * i / around, v = kTau * j / across;
+                const double ring = 2.0 + 0.5 * std::cos(v);
+                positions.insert(positions.end(), {float(ring * std::cos(u)),
+                                                   float(ring * std::sin(u)),
+                                                   float(0.5 * std::sin(v))});
+            }
+        }
+        const auto at = [&](int i, int j) {
+            return std::uint32_t((i % around) * across + j % across);
+        };
+        for (int i = 0; i < around; ++i) {
+            for (int j = 0; j < across; ++j) {
+                indices.insert(indices.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j),
+                                               at(i + 1, j + 1), at(i, j + 1)});
+            }
+        }
+    }
+    std::size_t triangles() const {
+        return indices.size() / 3;
+    }
+};
+
+/* The area of each triangle of `indices` and whether it faces away from
+ * the torus's ring. */
+void areaAndOutward(const std::vector<float>& p, const std::vector<std::uint32_t>& indices,
+                    double* area, std::size_t* outward) {
+    *area = 0.0;
+    *outward = 0;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const float* a = &p[3 * std::size_t(indices[t])];
+        const float* b = &p[3 * std::size_t(indices[t + 1])];
+        const float* c = &p[3 * std::size_t(indices[t + 2])];
+        double e1[3], e2[3], centre[3];
+        for (int r = 0; r < 3; ++r) {
+            e1[r] = double(b[r]) - a[r];
+            e2[r] = double(c[r]) - a[r];
+            centre[r] = (double(a[r]) + b[r] + c[r]) / 3.0;
+        }
+        const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                             e1[0] * e2[1] - e1[1] * e2[0]};
+        *area += std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2.0;
+        const double reach = std::hypot(centre[0], centre[1]);
+        const double away[3] = {centre[0] - 2.0 * centre[0] / reach,
+                                centre[1] - 2.0 * centre[1] / reach, centre[2]};
+        *outward += n[0] * away[0] + n[1] * away[1] + n[2] * away[2] > 0.0;
+    }
+}
+
+TEST(CoarseMesh, IsTheLargeModelsShapeInAFractionOfItsTrianglesWoundAsItIs) {
+    const Torus torus(1000, 400);
+    const std::vector<std::uint32_t> coarse = coarseTriangles(
+        torus.positions.data(), torus.box, torus.indices.data(), torus.triangles());
+    const std::size_t count = coarse.size() / 3;
+    ASSERT_GT(count, 0u);
+    EXPECT_EQ(coarse.size() % 3, 0u);
+    EXPECT_LE(count * 4, torus.triangles());
+    std::vector<std::array<std::uint32_t, 3>> seen;
+    for (std::size_t t = 0; t < coarse.size(); t += 3) {
+        std::array<std::uint32_t, 3> corners = {coarse[t], coarse[t + 1], coarse[t + 2]};
+        ASSERT_LT(*std::max_element(corners.begin(), corners.end()), torus.positions.size() / 3);
+        ASSERT_TRUE(corners[0] != corners[1] && corners[1] != corners[2] && corners[0] != corners[2]);
+        std::rotate(corners.begin(), std::min_element(corners.begin(), corners.end()),
+                    corners.end());
+        seen.push_back(corners);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "a triangle kept twice";
+    double fineArea = 0.0, coarseArea = 0.0;
+    std::size_t fineOutward = 0, coarseOutward = 0;
+    areaAndOutward(torus.positions, torus.indices, &fineArea, &fineOutward);
+    areaAndOutward(torus.positions, coarse, &coarseArea, &coarseOutward);
+    ASSERT_EQ(fineOutward, torus.triangles()) << "the fixture is wound inward";
+    EXPECT_GE(coarseOutward, count * 9 / 10) << "the coarse triangles' winding turned";
+    EXPECT_NEAR(coarseArea / fineArea, 1.0, 0.05) << coarseArea / fineArea;
+
+    /* Drawn whole: a smaller mesh, a box without size, and one whose
+     * triangles span many cells each, which clustering cannot thin. */
+    const Torus small(400, 400);
+    EXPECT_TRUE(coarseTriangles(small.positions.data(), small.box, small.indices.data(),
+                                small.triangles() - 1).empty());
+    const double flat[6] = {0, 0, 0, 0, 0, 0}, unbounded[6] = {0, INFINITY, 0, 1, 0, 1};
+    for (const double* box : {flat, unbounded}) {
+        EXPECT_TRUE(coarseTriangles(torus.positions.data(), box, torus.indices.data(),
+                                    torus.triangles()).empty());
+    }
+    std::vector<std::uint32_t> across(torus.indices.size());
+    std::mt19937 random(3);
+    std::uniform_int_distribution<std::uint32_t> vertex(0, std::uint32_t(torus.positions.size() / 3 - 1));
+    for (std::uint32_t& v : across) {
+        v = vertex(random);
+    }
+    EXPECT_TRUE(coarseTriangles(torus.positions.data(), torus.box, across.data(),
+                                torus.triangles()).empty());
+}
 
 /* A view line the camera library takes: the reset view of a unit box. */
 std::string resetViewLine(char projection) {
@@ -300,29 +626,65 @@ TEST(TextureLookup, FindsTheFileAUserExpectsAndNothingOutsideTheModelsTree) {
 
 /* ---- The configuration file --------------------------------------------- */
 
+/* The settings that differ from the defaults, "name=value" each, in the
+ * order the file's example lists them. */
+std::string changedSettings(const Settings& s) {
+    const Settings defaults;
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "%02x%02x%02x", s.background[0], s.background[1],
+                  s.background[2]);
+    std::string changed;
+    const auto note = [&changed](bool differs, const std::string& what) {
+        if (differs) {
+            changed += (changed.empty() ? "" : " ") + what;
+        }
+    };
+    std::ostringstream size;
+    size << s.pointSize;
+    note(s.pointSize != defaults.pointSize, "point-size=" + size.str());
+    note(!std::equal(s.background, s.background + 3, defaults.background),
+         std::string("background=") + colour);
+    note(s.fullScreen != defaults.fullScreen, s.fullScreen ? "full-screen=yes" : "full-screen=no");
+    note(s.reload != defaults.reload, s.reload ? "reload=yes" : "reload=no");
+    note(s.width != defaults.width || s.height != defaults.height,
+         "size=" + std::to_string(s.width) + "x" + std::to_string(s.height));
+    return changed;
+}
+
 struct ConfigLine {
     const char* line;
-    bool taken;
-    float pointSize; /* after the line */
-    std::uint32_t background;
+    const char* changed; /* as changedSettings gives it after the line */
+    const char* warning; /* what the line's warning says; nullptr: taken */
 };
 
 // clang-format off
 const ConfigLine kConfigLines[] = {
-    {"point-size = 5",                  true,  5.0f,  0x292B33},
-    {"  point-size=1.5   ",             true,  1.5f,  0x292B33},
-    {"point-size = 0.5",                false, 3.0f,  0x292B33},
-    {"point-size = 65",                 false, 3.0f,  0x292B33},
-    {"point-size = 5px",                false, 3.0f,  0x292B33},
-    {"point-size = nan",                false, 3.0f,  0x292B33},
-    {"background = #102030",            true,  3.0f,  0x102030},
-    {"background = A0b0C0 # a comment", true,  3.0f,  0xA0B0C0},
-    {"background=#102030#",             false, 3.0f,  0x292B33},
-    {"background = #10203",             false, 3.0f,  0x292B33},
-    {"background = red",                false, 3.0f,  0x292B33},
-    {"# point-size = 9",                true,  3.0f,  0x292B33},
-    {"colour = red",                    false, 3.0f,  0x292B33},
-    {"point-size",                      false, 3.0f,  0x292B33},
+    {"point-size = 5",                  "point-size=5",      nullptr},
+    {"  point-size=1.5   ",             "point-size=1.5",    nullptr},
+    {"  point-size = 2  ",              "point-size=2",      nullptr},
+    {"point-size = 0.5",                "",                  "not a size of 1 to 64 pixels"},
+    {"point-size = 65",                 "",                  "not a size of 1 to 64 pixels"},
+    {"point-size = 5px",                "",                  "not a size of 1 to 64 pixels"},
+    {"point-size = nan",                "",                  "not a size of 1 to 64 pixels"},
+    {"background = #102030",            "background=102030", nullptr},
+    {"background = A0b0C0 # a comment", "background=a0b0c0", nullptr},
+    {"background=#102030#",             "",                  "not a colour #rrggbb"},
+    {"background = #10203",             "",                  "not a colour #rrggbb"},
+    {"background = red",                "",                  "not a colour #rrggbb"},
+    {"full-screen = yes",               "full-screen=yes",   nullptr},
+    {"full-screen = 1",                 "full-screen=yes",   nullptr},
+    {"full-screen = no",                "",                  nullptr},
+    {"reload = off",                    "reload=no",         nullptr},
+    {"reload = maybe",                  "",                  "not yes or no"},
+    {"size = 640x480",                  "size=640x480",      nullptr},
+    {"size = 16384X1",                  "size=16384x1",      nullptr},
+    {"size = 16385x10",                 "",                  "not WxH with sides 1 to 16384"},
+    {"size = 10x16385",                 "",                  "not WxH with sides 1 to 16384"},
+    {"size = 0x10",                     "",                  "not WxH with sides 1 to 16384"},
+    {"size = 640x",                     "",                  "not WxH with sides 1 to 16384"},
+    {"# point-size = 9",                "",                  nullptr},
+    {"colour = red",                    "",                  "not a setting (point-size, background"},
+    {"point-size",                      "",                  "not \"name = value\""},
 };
 // clang-format on
 
@@ -334,20 +696,52 @@ TEST(ConfigFile, TakesEachGoodLineAndNamesEachOtherOnce) {
         Settings settings;
         std::vector<std::string> warnings;
         readConfig(path, &settings, &warnings);
-        EXPECT_EQ(warnings.size(), c.taken ? 0u : 1u);
-        if (!warnings.empty()) {
-            EXPECT_EQ(warnings[0].rfind(path + ":2: ", 0), 0u) << warnings[0];
+        ASSERT_EQ(warnings.size(), c.warning != nullptr ? 1u : 0u);
+        if (c.warning != nullptr) {
+            EXPECT_EQ(warnings[0].rfind(path + ":2: " + c.warning, 0), 0u) << warnings[0];
         }
-        EXPECT_EQ(settings.pointSize, c.pointSize);
-        const std::uint32_t rgb = std::uint32_t(settings.background[0]) << 16 |
-                                  std::uint32_t(settings.background[1]) << 8 |
-                                  settings.background[2];
-        EXPECT_EQ(rgb, c.background) << std::hex << rgb;
+        EXPECT_EQ(changedSettings(settings), c.changed);
     }
     Settings untouched;
     std::vector<std::string> warnings;
     readConfig(dir.path() + "/none", &untouched, &warnings);
     EXPECT_TRUE(warnings.empty()) << "a missing file is no error";
+}
+
+TEST(ConfigFile, IsLookedForInTheXdgFolderOrElseInHome) {
+    struct Case {
+        const char* xdgConfigHome; /* nullptr: not set */
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/x/conf", "/home/u", "/x/conf/model_viewer/config"},
+        {nullptr, "/home/u", "/home/u/.config/model_viewer/config"},
+        {"conf", "/home/u", "/home/u/.config/model_viewer/config"},
+        {nullptr, "home/u", ""},
+        {nullptr, nullptr, ""},
+    };
+    const auto saved = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> xdg = saved("XDG_CONFIG_HOME"), home = saved("HOME");
+    const auto put = [](const char* name, const char* value) {
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xdgConfigHome ? c.xdgConfigHome : "-") + " " +
+                     (c.home ? c.home : "-"));
+        put("XDG_CONFIG_HOME", c.xdgConfigHome);
+        put("HOME", c.home);
+        EXPECT_EQ(configPath(), c.expected);
+    }
+    put("XDG_CONFIG_HOME", xdg ? xdg->c_str() : nullptr);
+    put("HOME", home ? home->c_str() : nullptr);
 }
 
 /* ---- Animation poses ----------------------------------------------------- */

@@ -21,8 +21,10 @@ struct GltfMesh {
     std::vector<float> texcoords;
     std::vector<std::uint32_t> indices;
     std::string material = "{}"; /* a glTF material object */
-    /* morph targets: position offsets, x, y, z per vertex */
+    /* morph targets: position offsets, x, y, z per vertex, and where
+     * given, each target's normal offsets */
     std::vector<std::vector<float>> targets;
+    std::vector<std::vector<float>> targetNormals;
     /* the node's translation */
     float at[3] = {0, 0, 0};
 };
@@ -82,11 +84,13 @@ inline GltfMesh gltfSphere(int rings = 32, int segments = 64) {
 /* The glTF text of these meshes, one node each; `extra` is more top-level
  * members (",\"images\":[...]" and the like), `nodesExtra` more nodes
  * after the meshes' own. Each list of `scalars` becomes an accessor of
- * floats (with its bounds, as animation times need), which `extra` names
- * as @0, @1, ... */
+ * floats (with its bounds, as animation times need), and then each list
+ * of `quaternions` (x, y, z, w each) an accessor of VEC4, which `extra`
+ * names as @0, @1, ... in that order. */
 inline std::string gltfText(const std::vector<GltfMesh>& meshes, std::string extra = "",
                             const std::string& nodesExtra = "",
-                            const std::vector<std::vector<float>>& scalars = {}) {
+                            const std::vector<std::vector<float>>& scalars = {},
+                            const std::vector<std::vector<float>>& quaternions = {}) {
     std::string buffer, views, accessors, nodes, meshesText, materials;
     int index = 0;
     const auto add = [&](const void* data, std::size_t bytes, std::size_t count, const char* type,
@@ -128,7 +132,13 @@ inline std::string gltfText(const std::vector<GltfMesh>& meshes, std::string ext
         std::string targets, weights;
         for (std::size_t k = 0; k < m.targets.size(); ++k) {
             const int d = add(m.targets[k].data(), m.targets[k].size() * 4, n, "VEC3", 5126, "");
-            targets += std::string(k == 0 ? "" : ",") + "{\"POSITION\":" + std::to_string(d) + "}";
+            targets += std::string(k == 0 ? "" : ",") + "{\"POSITION\":" + std::to_string(d);
+            if (k < m.targetNormals.size()) {
+                const int dn = add(m.targetNormals[k].data(), m.targetNormals[k].size() * 4, n,
+                                   "VEC3", 5126, "");
+                targets += ",\"NORMAL\":" + std::to_string(dn);
+            }
+            targets += "}";
             weights += std::string(k == 0 ? "" : ",") + "0";
         }
         meshesText += comma +
@@ -140,11 +150,17 @@ inline std::string gltfText(const std::vector<GltfMesh>& meshes, std::string ext
         materials += comma + m.material;
         nodes += comma + "{\"mesh\":" + std::to_string(i) + ",\"translation\":" + list(m.at) + "}";
     }
-    for (std::size_t k = 0; k < scalars.size(); ++k) {
-        const auto [low, high] = std::minmax_element(scalars[k].begin(), scalars[k].end());
-        const int a =
-            add(scalars[k].data(), scalars[k].size() * 4, scalars[k].size(), "SCALAR", 5126,
-                ",\"min\":[" + std::to_string(*low) + "],\"max\":[" + std::to_string(*high) + "]");
+    for (std::size_t k = 0; k < scalars.size() + quaternions.size(); ++k) {
+        int a = 0;
+        if (k < scalars.size()) {
+            const auto [low, high] = std::minmax_element(scalars[k].begin(), scalars[k].end());
+            a = add(scalars[k].data(), scalars[k].size() * 4, scalars[k].size(), "SCALAR", 5126,
+                    ",\"min\":[" + std::to_string(*low) + "],\"max\":[" +
+                        std::to_string(*high) + "]");
+        } else {
+            const std::vector<float>& q = quaternions[k - scalars.size()];
+            a = add(q.data(), q.size() * 4, q.size() / 4, "VEC4", 5126, "");
+        }
         const std::string name = "@" + std::to_string(k);
         for (std::size_t at = extra.find(name); at != std::string::npos; at = extra.find(name)) {
             extra.replace(at, name.size(), std::to_string(a));

@@ -221,6 +221,10 @@ const MeshFileCase kMeshFileCases[] = {
      MeshFileResult::Read,
      "3 vertices, 1 triangles, 0 lines, 0 points, 0 skipped; box 0 2 0 3 -1 -1; normal 0 0 1; "
      "colour ff0080"},
+    {"text PLY: a tilted triangle's normal", "tilted.ply",
+     textPly("0 0 0\n2 3 5\n7 2 3\n", 3, "3 0 1 2\n", 1), MeshFileResult::Read,
+     "3 vertices, 1 triangles, 0 lines, 0 points, 0 skipped; box 0 7 0 3 0 5; "
+     "normal -0.0297351 0.862316 -0.505496"},
     {"a vertex not finite goes with its faces", "holed.ply",
      textPly("0 0 0\nnan 0 0\n1 0 0\n0 1 0\n", 4, "3 0 1 2\n3 0 2 3\n", 2), MeshFileResult::Read,
      "3 vertices, 1 triangles, 0 lines, 0 points, 1 skipped; box 0 1 0 1 0 0; normal 0 0 1"},
@@ -588,6 +592,7 @@ const LookupCase kLookupCases[] = {
     {"as written",                         "m.obj", "maps/wood.png",        "maps/wood.png"},
     {"the exact spelling before another",  "m.obj", "Twin.png",             "Twin.png"},
     {"another case, part by part",         "m.obj", "MAPS/WOOD.PNG",        "maps/wood.png"},
+    {"the path in another case, not a twin", "m.obj", "MAPS/TWIN.PNG",      "maps/twin.png"},
     {"backslashes",                        "m.obj", "maps\\wood.png",       "maps/wood.png"},
     {"by name, a folder down",             "m.obj", "C:\\art\\deep.png",    "maps/more/deep.png"},
     {"by name, the nearest folder first",  "m.obj", "/elsewhere/twin.png",  "twin.png"},
@@ -608,7 +613,8 @@ TEST(TextureLookup, FindsTheFileAUserExpectsAndNothingOutsideTheModelsTree) {
         mkdir((folder + sub).c_str(), 0700);
     }
     for (const char* name :
-         {"maps/wood.png", "maps/more/deep.png", "Twin.png", "twin.png", "model.bmp"}) {
+         {"maps/wood.png", "maps/more/deep.png", "maps/twin.png", "Twin.png", "twin.png",
+          "model.bmp"}) {
         std::ofstream(folder + name) << "x";
     }
     std::ofstream(root + "above.png") << "x";
@@ -761,11 +767,12 @@ std::vector<float> posedHeights(const Model& model, double seconds) {
 TEST(Animation, AMorphWeightsKeysAndASkinsBonesPlaceTheVerticesAsTheFileSays) {
     TempDir dir;
     /* A square 0.5 wide from y = 0 to 0.5 whose target raises its top
-     * edge by 0.5, its weight keyed 0 at 0 s and 1 at 2 s, the node moved
-     * 3 along y. */
+     * edge by 0.5 and turns its normals from +z to +x, its weight keyed 0
+     * at 0 s and 1 at 2 s, the node moved 3 along y. */
     GltfMesh square = gltfSquare(0.5f);
     square.at[1] = 3.25f;
     square.targets = {{0, 0, 0, 0, 0, 0, 0, 0.5f, 0, 0, 0.5f, 0}};
+    square.targetNormals = {{1, 0, -1, 1, 0, -1, 1, 0, -1, 1, 0, -1}};
     const std::string path =
         dir.file("rising.gltf",
                  gltfText({square},
@@ -785,6 +792,14 @@ TEST(Animation, AMorphWeightsKeysAndASkinsBonesPlaceTheVerticesAsTheFileSays) {
         const std::vector<float> heights = posedHeights(model, c.seconds);
         EXPECT_NEAR(heights.front(), 3.0, 1e-6) << "the bottom edge moved";
         EXPECT_NEAR(heights.back(), c.top, 1e-5);
+        /* The normal, blended as the positions are, made unit. */
+        std::vector<float> positions(model.positions.size()), normals(model.normals.size());
+        model.animation->pose(0, c.seconds, &positions, &normals);
+        const double weight = std::min(c.seconds / 2.0, 1.0);
+        const double length = std::hypot(weight, 1.0 - weight);
+        EXPECT_NEAR(normals[0], weight / length, 1e-5);
+        EXPECT_NEAR(normals[1], 0.0, 1e-6);
+        EXPECT_NEAR(normals[2], (1.0 - weight) / length, 1e-5);
     }
     /* The box holds the highest pose. */
     EXPECT_NEAR(model.box[3], 4.0, 1e-5);
@@ -802,6 +817,39 @@ TEST(Animation, AMorphWeightsKeysAndASkinsBonesPlaceTheVerticesAsTheFileSays) {
     }
     const std::vector<float> turned = posedHeights(skin, 1.5);
     EXPECT_LT(turned.back(), 1.95f) << "the upper joint did not turn the strip's top down";
+}
+
+TEST(Animation, ARotationTurnsTheShortWayRoundBetweenItsKeys) {
+    /* Keys 0 and 270 degrees about z, the second written as its quaternion
+     * (0, 0, sin 135, cos 135): the short way is a quarter turn back, so
+     * halfway the square's corner (0.5, -0.5) has turned 45 degrees
+     * clockwise, onto the -y axis. A key at 3 s gives the same rotation
+     * with the other sign, which is no turn at all. */
+    TempDir dir;
+    const float s = std::sqrt(0.5f);
+    const std::string path = dir.file(
+        "turning.gltf",
+        gltfText({gltfSquare()},
+                 ",\"animations\":[{\"channels\":[{\"sampler\":0,\"target\":{\"node\":0,"
+                 "\"path\":\"rotation\"}}],\"samplers\":[{\"input\":@0,\"output\":@1}]}]",
+                 "", {{0.0f, 2.0f, 3.0f}}, {{0, 0, 0, 1, 0, 0, s, -s, 0, 0, -s, s}}));
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(path, &model, &error)) << error;
+    ASSERT_NE(model.animation, nullptr);
+    struct Case {
+        double seconds, degrees; /* the turn about z, anticlockwise */
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, -45}, Case{2, -90}, Case{2.5, -90}, Case{3, -90}}) {
+        SCOPED_TRACE(c.seconds);
+        std::vector<float> positions(model.positions.size()), normals(model.normals.size());
+        model.animation->pose(0, c.seconds, &positions, &normals);
+        const double angle = c.degrees * 3.14159265358979323846 / 180.0;
+        /* Vertex 1 is the corner (0.5, -0.5, 0). */
+        EXPECT_NEAR(positions[3], 0.5 * std::cos(angle) + 0.5 * std::sin(angle), 1e-5);
+        EXPECT_NEAR(positions[4], 0.5 * std::sin(angle) - 0.5 * std::cos(angle), 1e-5);
+        EXPECT_NEAR(positions[5], 0.0, 1e-6);
+    }
 }
 
 /* ---- The file's cameras -------------------------------------------------- */
@@ -876,21 +924,27 @@ TEST(Materials, GltfKeysBecomeTheShadersNumbersAndPhongOnesTheirHighlight) {
         EXPECT_FLOAT_EQ(m.alphaCutoff, c.cutoff);
     }
     /* OBJ materials: Phong with its specular colour and shininess; one of
-     * opacity 0.5 blends; one without Ks has no highlight. */
+     * opacity 0.5 blends; one without Ks, or with Ns 0 (no exponent: a
+     * glare over the whole surface), has no highlight. */
     dir.file("m.mtl",
              "newmtl shiny\nKd 0.5 0.5 0.5\nKs 0.25 0.5 1\nNs 64\n"
-             "newmtl glass\nKd 1 1 1\nd 0.5\nnewmtl plain\nKd 1 0 0\n");
+             "newmtl glass\nKd 1 1 1\nd 0.5\nnewmtl plain\nKd 1 0 0\n"
+             "newmtl dull\nKd 1 1 1\nKs 1 1 1\nNs 0\n");
     const std::string obj =
         dir.file("m.obj",
                  "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\n"
-                 "usemtl shiny\nf 1 2 3\nusemtl glass\nf 1 3 4\nusemtl plain\nf 1 2 6\n");
+                 "usemtl shiny\nf 1 2 3\nusemtl glass\nf 1 3 4\nusemtl plain\nf 1 2 6\n"
+                 "usemtl dull\nf 1 5 6\n");
     Model model;
     std::string error;
     ASSERT_TRUE(loadModel(obj, &model, &error)) << error;
-    ASSERT_EQ(model.parts.size(), 3u);
+    ASSERT_EQ(model.parts.size(), 4u);
     const Material& shiny = model.materials[std::size_t(model.parts[0].material)];
     const Material& glass = model.materials[std::size_t(model.parts[1].material)];
     const Material& plain = model.materials[std::size_t(model.parts[2].material)];
+    const Material& dull = model.materials[std::size_t(model.parts[3].material)];
+    EXPECT_EQ(dull.shading, Shading::Phong);
+    EXPECT_EQ(dull.specular[0] + dull.specular[1] + dull.specular[2], 0.0f);
     EXPECT_EQ(shiny.shading, Shading::Phong);
     EXPECT_FLOAT_EQ(shiny.specular[2], 1.0f);
     EXPECT_FLOAT_EQ(shiny.shininess, 64.0f);

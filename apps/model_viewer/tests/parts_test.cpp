@@ -37,6 +37,7 @@
 #include "model.h"
 #include "ray_reference.h"
 #include "settings.h"
+#include "studio.h"
 #include "test_models.h"
 #include "texture_paths.h"
 
@@ -679,6 +680,7 @@ const ConfigLine kConfigLines[] = {
     {"background = red",                "",                  "not a colour #rrggbb"},
     {"full-screen = yes",               "full-screen=yes",   nullptr},
     {"full-screen = 1",                 "full-screen=yes",   nullptr},
+    {"full-screen = on",                "full-screen=yes",   nullptr},
     {"full-screen = no",                "",                  nullptr},
     {"reload = off",                    "reload=no",         nullptr},
     {"reload = maybe",                  "",                  "not yes or no"},
@@ -989,6 +991,61 @@ TEST(Materials, MetalnessAndRoughnessMapsApartAreReadEachFromItsOwnRed) {
     EXPECT_TRUE(gltf.materials[0].metalRoughPacked);
     EXPECT_GE(gltf.materials[0].metalRoughTexture, 0);
     EXPECT_LT(gltf.materials[0].roughnessTexture, 0);
+}
+
+/* ---- The studio's light ----------------------------------------------- */
+
+TEST(Studio, EachRoughnessSpreadsTheSameLightAndAMirrorShowsTheFloorBelow) {
+    const std::vector<float> layers = prefilteredStudio();
+    const std::size_t layerSize = std::size_t(kStudioWidth) * kStudioHeight * 3;
+    ASSERT_EQ(layers.size(), layerSize * kStudioLayers);
+    for (const float v : layers) {
+        ASSERT_TRUE(std::isfinite(v) && v > 0.0f) << v;
+    }
+    /* The light each image holds: its texels weighted by the solid angle
+     * they cover (rows run from straight up to straight down). */
+    const auto lightOf = [&](int layer, int channel) {
+        double sum = 0.0, area = 0.0;
+        for (int y = 0; y < kStudioHeight; ++y) {
+            const double weight = std::sin((y + 0.5) / kStudioHeight * 3.14159265358979323846);
+            for (int x = 0; x < kStudioWidth; ++x) {
+                sum += weight * layers[layerSize * std::size_t(layer) +
+                                       (std::size_t(y) * kStudioWidth + std::size_t(x)) * 3 +
+                                       std::size_t(channel)];
+                area += weight;
+            }
+        }
+        return sum / area;
+    };
+    const auto brightest = [&](int layer) {
+        const auto first = layers.begin() + std::ptrdiff_t(layerSize * std::size_t(layer));
+        return *std::max_element(first, first + std::ptrdiff_t(layerSize));
+    };
+    for (int layer = 1; layer < kStudioLayers; ++layer) {
+        SCOPED_TRACE(layer);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(lightOf(layer, c) / lightOf(0, c), 1.0, 0.08) << "channel " << c;
+        }
+        if (layer < kRoughnessSteps) {
+            EXPECT_LE(brightest(layer), brightest(layer - 1)) << "more roughness, a sharper light";
+        }
+    }
+    EXPECT_LT(brightest(kRoughnessSteps - 1), brightest(0) / 4) << "roughness that does not blur";
+    /* Straight down a mirror shows the floor's own colour, the lights' far
+     * tails on it under a five-hundredth. */
+    const float floorColour[3] = {0.035f, 0.035f, 0.04f};
+    for (int c = 0; c < 3; ++c) {
+        float low = INFINITY, high = 0.0f;
+        for (int x = 0; x < kStudioWidth; ++x) {
+            const float v =
+                layers[(std::size_t(kStudioHeight - 1) * kStudioWidth + std::size_t(x)) * 3 +
+                       std::size_t(c)];
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+        EXPECT_GE(low, floorColour[c]) << "channel " << c;
+        EXPECT_LE(high, floorColour[c] + 0.002f) << "channel " << c;
+    }
 }
 
 /* The chain's sizes halve down to 1 x 1 along each side on its own, and a

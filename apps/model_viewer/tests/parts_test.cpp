@@ -332,6 +332,28 @@ TEST(MeshFiles, PlyAndStlAreReadHereWhatTheyHoldOrLeftToAssimpWhole) {
     }
 }
 
+TEST(MeshFiles, AnStlGridsSharedCornersBecomeOneVertexEach) {
+    /* 200 x 200 corners, row by row as exporters write them: each corner
+     * is met again up to a row later, after some 800 others. */
+    constexpr int kSide = 200;
+    std::vector<std::array<float, 9>> triangles;
+    for (int y = 0; y + 1 < kSide; ++y) {
+        for (int x = 0; x + 1 < kSide; ++x) {
+            const float x0 = float(x), x1 = float(x + 1), y0 = float(y), y1 = float(y + 1);
+            triangles.push_back({x0, y0, 0, x1, y0, 0, x1, y1, 0});
+            triangles.push_back({x0, y0, 0, x1, y1, 0, x0, y1, 0});
+        }
+    }
+    TempDir dir;
+    Model model;
+    std::string error;
+    ASSERT_EQ(int(readMeshFile(dir.file("grid.stl", binaryStl("grid", triangles)), &model, &error)),
+              int(MeshFileResult::Read))
+        << error;
+    EXPECT_EQ(model.triangleCount(), triangles.size());
+    EXPECT_EQ(model.vertexCount(), std::size_t(kSide * kSide));
+}
+
 struct PickCase {
     const char* model;
     bool axisAligned; /* rays along the axes: boxes of no thickness, zero direction parts */
@@ -872,11 +894,73 @@ TEST(FileCamera, IsTheViewItsNodeAndAnglesMakeOnTheCanvas) {
     EXPECT_LT(view.center[2], view.eye[2]);
     EXPECT_NEAR(view.winTop / view.zNear, std::tan(0.35), 1e-6);
     EXPECT_NEAR(view.winRight / view.winTop, 400.0 / 300.0, 1e-9);
+    EXPECT_EQ(view.winLeft, -view.winRight);
+    EXPECT_EQ(view.winBottom, -view.winTop);
+    EXPECT_FLOAT_EQ(float(view.zNear), 0.01f);
+    EXPECT_FLOAT_EQ(float(view.zFar), 100.0f);
     ASSERT_TRUE(fileCameraView(model, 1, 400, 300, &view));
     EXPECT_EQ(view.projection, 'o');
     EXPECT_NEAR(view.winRight, 1.0, 1e-6);
     EXPECT_NEAR(view.winTop, 0.75, 1e-6);
+    EXPECT_EQ(view.winLeft, -view.winRight);
+    EXPECT_EQ(view.winBottom, -view.winTop);
     EXPECT_FALSE(fileCameraView(model, 2, 400, 300, &view));
+}
+
+/* A camera 4 in front of a box from z = -2 to 0 (two unit squares), with
+ * the clip planes a file gives: what the file gives is kept where it is
+ * usable; otherwise the planes hold the whole box and the centre is the
+ * box's middle along the line of sight, what the view turns about. */
+struct ClipCase {
+    const char* what;
+    const char* camera; /* a glTF camera object */
+    double zNear, zFar; /* 0: chosen here */
+};
+
+// clang-format off
+const ClipCase kClipCases[] = {
+    {"the file's planes",           R"({"type":"perspective","perspective":{"yfov":0.5,"znear":0.5,"zfar":50}})",   0.5, 50},
+    {"no far plane: assimp's 100",  R"({"type":"perspective","perspective":{"yfov":0.5,"znear":0.5}})",             0.5, 100},
+    {"far before near",             R"({"type":"perspective","perspective":{"yfov":0.5,"znear":1,"zfar":0.5}})",    1,   0},
+    {"orthographic from the eye",   R"({"type":"orthographic","orthographic":{"xmag":1,"ymag":1,"znear":0,"zfar":50}})", 0, 0},
+};
+// clang-format on
+
+TEST(FileCamera, ClipPlanesThatCannotBeUsedAreChosenToHoldTheModel) {
+    TempDir dir;
+    GltfMesh back = gltfSquare();
+    back.at[2] = -2.0f;
+    for (const ClipCase& c : kClipCases) {
+        SCOPED_TRACE(c.what);
+        std::string text = gltfText({gltfSquare(), back},
+                                    std::string(",\"cameras\":[") + c.camera + "]",
+                                    ",{\"camera\":0,\"translation\":[0,0,4]}");
+        /* The camera's node is not one the scene lists; list it. */
+        text.replace(text.find("\"nodes\":[0,1]"), 13, "\"nodes\":[0,1,2]");
+        const std::string path = dir.file("m.gltf", text);
+        Model model;
+        std::string error;
+        ASSERT_TRUE(loadModel(path, &model, &error)) << error;
+        ASSERT_EQ(model.cameras.size(), 1u);
+        CamView view;
+        ASSERT_TRUE(fileCameraView(model, 0, 400, 300, &view));
+        EXPECT_GT(view.zNear, 0.0);
+        EXPECT_LT(view.zNear, view.zFar);
+        if (c.zNear > 0.0) {
+            EXPECT_FLOAT_EQ(float(view.zNear), float(c.zNear));
+        } else {
+            EXPECT_LT(view.zNear, 4.0) << "the nearest square clipped";
+        }
+        if (c.zFar > 0.0) {
+            EXPECT_FLOAT_EQ(float(view.zFar), float(c.zFar));
+        } else {
+            EXPECT_GE(view.zFar, 6.0) << "the farthest square clipped";
+            EXPECT_LT(view.zFar, 60.0) << "a depth range far wider than the model";
+        }
+        EXPECT_NEAR(view.center[0], 0.0, 1e-9);
+        EXPECT_NEAR(view.center[1], 0.0, 1e-9);
+        EXPECT_NEAR(view.center[2], -1.0, 1e-6) << "not the box's middle";
+    }
 }
 
 /* ---- Materials ------------------------------------------------------------ */

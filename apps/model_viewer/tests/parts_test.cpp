@@ -708,6 +708,7 @@ const ConfigLine kConfigLines[] = {
     {"reload = maybe",                  "",                  "not yes or no"},
     {"size = 640x480",                  "size=640x480",      nullptr},
     {"size = 16384X1",                  "size=16384x1",      nullptr},
+    {"size = 1x16384",                  "size=1x16384",      nullptr},
     {"size = 16385x10",                 "",                  "not WxH with sides 1 to 16384"},
     {"size = 10x16385",                 "",                  "not WxH with sides 1 to 16384"},
     {"size = 0x10",                     "",                  "not WxH with sides 1 to 16384"},
@@ -905,6 +906,11 @@ TEST(FileCamera, IsTheViewItsNodeAndAnglesMakeOnTheCanvas) {
     EXPECT_EQ(view.winLeft, -view.winRight);
     EXPECT_EQ(view.winBottom, -view.winTop);
     EXPECT_FALSE(fileCameraView(model, 2, 400, 300, &view));
+    /* A canvas with no width or no height has no view. */
+    for (std::size_t camera : {0u, 1u}) {
+        EXPECT_FALSE(fileCameraView(model, camera, 400, 0, &view)) << camera;
+        EXPECT_FALSE(fileCameraView(model, camera, 0, 300, &view)) << camera;
+    }
 }
 
 /* A camera 4 in front of a box from z = -2 to 0 (two unit squares), with

@@ -616,6 +616,8 @@ const LookupCase kLookupCases[] = {
     {"the exact spelling before another",  "m.obj", "Twin.png",             "Twin.png"},
     {"another case, part by part",         "m.obj", "MAPS/WOOD.PNG",        "maps/wood.png"},
     {"the path in another case, not a twin", "m.obj", "MAPS/TWIN.PNG",      "maps/twin.png"},
+    {"the same, two folders down",         "m.obj", "MAPS/MORE/TWIN.PNG",   "maps/more/twin.png"},
+    {"a file taken for a folder",          "m.obj", "maps/wood.png/x.png",  "-"},
     {"backslashes",                        "m.obj", "maps\\wood.png",       "maps/wood.png"},
     {"by name, a folder down",             "m.obj", "C:\\art\\deep.png",    "maps/more/deep.png"},
     {"by name, the nearest folder first",  "m.obj", "/elsewhere/twin.png",  "twin.png"},
@@ -623,6 +625,7 @@ const LookupCase kLookupCases[] = {
     {"nor a folder named as the texture",  "m.obj", "folder.png",           "-"},
     {"a made-up name: the model's",        "model.obj", "$texture_dummy.bmp", "model.bmp"},
     {"an MD2 skin: the model's name",      "model.md2", "skin.pcx",         "model.bmp"},
+    {"an MD2 skin, never another model",   "model.md2", "",                 "model.bmp"},
     {"an MD2 skin: the one it begins",     "mod.md2", "skin.pcx",           "model.bmp"},
 };
 // clang-format on
@@ -636,8 +639,8 @@ TEST(TextureLookup, FindsTheFileAUserExpectsAndNothingOutsideTheModelsTree) {
         mkdir((folder + sub).c_str(), 0700);
     }
     for (const char* name :
-         {"maps/wood.png", "maps/more/deep.png", "maps/twin.png", "Twin.png", "twin.png",
-          "model.bmp"}) {
+         {"maps/wood.png", "maps/more/deep.png", "maps/twin.png", "maps/more/twin.png", "Twin.png",
+          "twin.png", "model.3ds", "model.bmp"}) {
         std::ofstream(folder + name) << "x";
     }
     std::ofstream(root + "above.png") << "x";

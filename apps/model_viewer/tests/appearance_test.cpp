@@ -203,23 +203,29 @@ double brightnessOf(std::uint32_t p) {
     return (channel(p, 16) + channel(p, 8) + channel(p, 0)) / 3.0;
 }
 
-/* The brightest of the model's pixels, and the mean of those at its rim
- * (the model's pixels next to the background). */
+/* The brightest of the model's pixels and where it is against the middle
+ * of the model's pixels (x right, y down), and the mean of those at its
+ * rim (the model's pixels next to the background). */
 struct Spread {
     double brightest = 0.0, rim = 0.0;
+    double brightestRight = 0.0, brightestDown = 0.0;
 };
 
 Spread spreadOf(const Picture& picture) {
     Spread spread;
-    double rimSum = 0.0;
-    int rimCount = 0;
+    double rimSum = 0.0, sumX = 0.0, sumY = 0.0;
+    int rimCount = 0, count = 0, brightestX = 0, brightestY = 0;
     for (int y = 1; y + 1 < picture.height; ++y) {
         for (int x = 1; x + 1 < picture.width; ++x) {
             const std::uint32_t p = pixelAt(picture, x, y);
             if (p == kBackgroundRgb) {
                 continue;
             }
-            spread.brightest = std::max(spread.brightest, brightnessOf(p));
+            sumX += x, sumY += y, ++count;
+            if (brightnessOf(p) > spread.brightest) {
+                spread.brightest = brightnessOf(p);
+                brightestX = x, brightestY = y;
+            }
             /* Two pixels in from the edge: past the antialiased border. */
             const bool nearEdge =
                 pixelAt(picture, std::max(0, x - 3), y) == kBackgroundRgb ||
@@ -233,6 +239,10 @@ Spread spreadOf(const Picture& picture) {
         }
     }
     spread.rim = rimCount > 0 ? rimSum / rimCount : 0.0;
+    if (count > 0) {
+        spread.brightestRight = brightestX - sumX / count;
+        spread.brightestDown = brightestY - sumY / count;
+    }
     return spread;
 }
 
@@ -261,6 +271,9 @@ TEST_F(ModelViewer, APolishedMetalSphereHasAHighlightAndARoughOneIsFlatter) {
     const Spread& polished = spreads[0];
     const Spread& rough = spreads[1];
     EXPECT_GT(polished.brightest, 1.5 * polished.rim) << polished.brightest << " " << polished.rim;
+    /* The key light is above the camera and to its left. */
+    EXPECT_LT(polished.brightestRight, 0.0) << polished.brightestRight;
+    EXPECT_LT(polished.brightestDown, 0.0) << polished.brightestDown;
     EXPECT_LT(rough.brightest - rough.rim, 0.6 * (polished.brightest - polished.rim))
         << "rough " << rough.brightest << " " << rough.rim << ", polished " << polished.brightest
         << " " << polished.rim;

@@ -229,6 +229,9 @@ const MeshFileCase kMeshFileCases[] = {
     {"a vertex not finite goes with its faces", "holed.ply",
      textPly("0 0 0\nnan 0 0\n1 0 0\n0 1 0\n", 4, "3 0 1 2\n3 0 2 3\n", 2), MeshFileResult::Read,
      "3 vertices, 1 triangles, 0 lines, 0 points, 1 skipped; box 0 1 0 1 0 0; normal 0 0 1"},
+    {"a coordinate past double range is not finite", "far.ply",
+     textPly("0 0 0\n1e400 0 0\n1 0 0\n0 1 0\n", 4, "3 0 2 3\n", 1), MeshFileResult::Read,
+     "3 vertices, 1 triangles, 0 lines, 0 points, 1 skipped; box 0 1 0 1 0 0; normal 0 0 1"},
     {"faces of one and two corners are a point and a line", "sparse.ply",
      textPly("0 0 0\n1 0 0\n0 2 0\n", 3, "1 0\n2 1 2\n", 2), MeshFileResult::Read,
      "3 vertices, 0 triangles, 1 lines, 1 points, 0 skipped; box 0 1 0 2 0 0; normal 0 0 0"},
@@ -282,6 +285,9 @@ const MeshFileCase kMeshFileCases[] = {
                     {-0.0f, 0, 0, 0, 1, 0, 1, 0, -0.0f},
                     {0, 0, 0, INFINITY, 0, 0, 0, 0, 1}}),
      MeshFileResult::Read, "3 vertices, 2 triangles, 0 lines, 0 points, 1 skipped; box 0 1 0 1 0 0"},
+    {"binary STL: a triangle upright in each axis's plane", "walls.stl",
+     binaryStl("", {{0, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0, 1, 0, 0, 0, 0, 1}}),
+     MeshFileResult::Read, "4 vertices, 2 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 1"},
     {"binary STL with colours: assimp's", "coloured.stl",
      binaryStl("COLOR=\xff\0\0\xff", {{0, 0, 0, 1, 0, 0, 0, 1, 0}}), MeshFileResult::NotMine, ""},
     {"binary STL cut short: assimp's", "cut.stl",
@@ -428,12 +434,14 @@ INSTANTIATE_TEST_SUITE_P(Models, BvhPick,
 
 /* ---- The coarse mesh drawn while the view moves ------------------------- */
 
-/* A torus about z (radii 2 and 0.5), `around` quads along the ring by
+/* A torus about z (radii 2 and 0.5) squashed to 0.6 of its size along y,
+ * so that its box's sides all differ, `around` quads along the ring by
  * `across` around the tube, each two triangles wound outward. */
+constexpr double kSquash = 0.6;
 struct Torus {
     std::vector<float> positions;
     std::vector<std::uint32_t> indices;
-    double box[6] = {-2.5, 2.5, -2.5, 2.5, -0.5, 0.5};
+    double box[6] = {-2.5, 2.5, -2.5 * kSquash, 2.5 * kSquash, -0.5, 0.5};
     Torus(int around, int across) {
         const double kTau = 6.283185307179586;
         for (int i = 0; i < around; ++i) {
@@ -441,7 +449,7 @@ struct Torus {
                 const double u = kTau * i / around, v = kTau * j / across;
                 const double ring = 2.0 + 0.5 * std::cos(v);
                 positions.insert(positions.end(), {float(ring * std::cos(u)),
-                                                   float(ring * std::sin(u)),
+                                                   float(kSquash * ring * std::sin(u)),
                                                    float(0.5 * std::sin(v))});
             }
         }
@@ -461,7 +469,7 @@ struct Torus {
 };
 
 /* The area of each triangle of `indices` and whether it faces away from
- * the torus's ring. */
+ * the torus's ring (taken unsquashed). */
 void areaAndOutward(const std::vector<float>& p, const std::vector<std::uint32_t>& indices,
                     double* area, std::size_t* outward) {
     *area = 0.0;
@@ -479,7 +487,7 @@ void areaAndOutward(const std::vector<float>& p, const std::vector<std::uint32_t
         const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
                              e1[0] * e2[1] - e1[1] * e2[0]};
         *area += std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2.0;
-        const double reach = std::hypot(centre[0], centre[1]);
+        const double reach = std::hypot(centre[0], centre[1] / kSquash);
         const double away[3] = {centre[0] - 2.0 * centre[0] / reach,
                                 centre[1] - 2.0 * centre[1] / reach, centre[2]};
         *outward += n[0] * away[0] + n[1] * away[1] + n[2] * away[2] > 0.0;

@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -72,6 +74,9 @@ public:
     const char* data() const {
         return buffer_.data() + at_;
     }
+    int fd() const {
+        return fd_;
+    }
     std::size_t available() const {
         return end_ - at_;
     }
@@ -121,6 +126,15 @@ private:
 
 bool finite3(const float p[3]) {
     return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+/* A box that any point widens. */
+void emptyBox(Model* model) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int r = 0; r < 3; ++r) {
+        model->box[2 * r] = inf;
+        model->box[2 * r + 1] = -inf;
+    }
 }
 
 void widenBox(Model* model, const float p[3]) {
@@ -774,19 +788,110 @@ void keepStlTriangle(const float corner[3][3], PositionJoin& join, Model* model)
     }
 }
 
-bool readBinaryStl(Source& source, std::size_t triangles, Model* model, std::string* error) {
-    PositionJoin join(model);
-    model->positions.reserve(3 * (triangles / 2 + 2));
-    model->indices.reserve(3 * triangles);
-    for (std::size_t t = 0; t < triangles; ++t) {
-        if (!source.need(50)) {
-            *error = "the file ends before its " + std::to_string(triangles) + " triangles";
+/* A binary STL: an 80-byte header, a count, then 50 bytes a triangle. */
+constexpr std::size_t kStlHeader = 84;
+constexpr std::size_t kStlRecord = 50;
+/* Triangles a reading thread is given at the least, and threads at most
+ * (a run count set by the file alone, so that a file is read alike
+ * everywhere). */
+constexpr std::size_t kStlTrianglesPerThread = std::size_t(1) << 19;
+constexpr std::size_t kStlThreads = 8;
+
+/* n bytes at `offset` of the file, or false where it ends before them. */
+bool readAt(int fd, char* to, std::size_t n, std::size_t offset) {
+    while (n > 0) {
+        const ssize_t got = pread(fd, to, n, off_t(offset));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
             return false;
         }
-        float corner[3][3];
-        std::memcpy(corner, source.data() + 12, sizeof corner);
-        source.skip(50);
-        keepStlTriangle(corner, join, model);
+        to += got;
+        n -= std::size_t(got);
+        offset += std::size_t(got);
+    }
+    return true;
+}
+
+/* Triangles first to first + count of a binary STL into *piece (its own
+ * vertices, triangles, box and skipped count), joined among themselves;
+ * false where the file ends before them. */
+bool readStlTriangles(int fd, std::size_t first, std::size_t count, Model* piece) {
+    PositionJoin join(piece);
+    piece->positions.reserve(3 * (count / 2 + 2));
+    piece->indices.reserve(3 * count);
+    const std::size_t perRead = kChunkBytes / kStlRecord;
+    std::vector<char> records(std::min(perRead, count) * kStlRecord);
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t n = std::min(perRead, count - done);
+        if (!readAt(fd, records.data(), n * kStlRecord, kStlHeader + (first + done) * kStlRecord)) {
+            return false;
+        }
+        for (std::size_t t = 0; t < n; ++t) {
+            float corner[3][3];
+            std::memcpy(corner, records.data() + t * kStlRecord + 12, sizeof corner);
+            keepStlTriangle(corner, join, piece);
+        }
+        done += n;
+    }
+    return true;
+}
+
+/* The triangles in runs, one a thread, each joined among its own (a corner
+ * shared across two runs becomes two vertices at one place, as one that
+ * left the join's table does), then laid end to end, each run's storage
+ * freed as it is moved: at most one run is held twice. */
+bool readBinaryStl(int fd, std::size_t triangles, Model* model, std::string* error) {
+    const std::size_t runs =
+        std::clamp<std::size_t>(triangles / kStlTrianglesPerThread, 1, kStlThreads);
+    std::vector<Model> pieces(runs);
+    std::vector<char> read(runs, 0); /* whether each run was read whole */
+    const auto readRun = [&](std::size_t k) {
+        emptyBox(&pieces[k]);
+        const std::size_t first = triangles * k / runs, end = triangles * (k + 1) / runs;
+        read[k] = readStlTriangles(fd, first, end - first, &pieces[k]);
+    };
+    std::vector<std::thread> threads;
+    std::size_t inTurn = runs; /* the runs from here on are read on this thread */
+    for (std::size_t k = 1; k < runs && inTurn == runs; ++k) {
+        try {
+            threads.emplace_back(readRun, k);
+        } catch (const std::system_error&) {
+            inTurn = k;
+        }
+    }
+    readRun(0);
+    for (std::size_t k = inTurn; k < runs; ++k) {
+        readRun(k);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    if (std::find(read.begin(), read.end(), 0) != read.end()) {
+        *error = "the file ends before its " + std::to_string(triangles) + " triangles";
+        return false;
+    }
+    std::size_t floats = 0, corners = 0;
+    for (const Model& piece : pieces) {
+        floats += piece.positions.size();
+        corners += piece.indices.size();
+    }
+    model->positions.reserve(floats);
+    model->indices.reserve(corners);
+    for (Model& piece : pieces) {
+        const std::uint32_t base = std::uint32_t(model->vertexCount());
+        model->positions.insert(model->positions.end(), piece.positions.begin(),
+                                piece.positions.end());
+        for (const std::uint32_t v : piece.indices) {
+            model->indices.push_back(base + v);
+        }
+        for (int r = 0; r < 3; ++r) {
+            model->box[2 * r] = std::min(model->box[2 * r], piece.box[2 * r]);
+            model->box[2 * r + 1] = std::max(model->box[2 * r + 1], piece.box[2 * r + 1]);
+        }
+        model->skippedVertices += piece.skippedVertices;
+        piece = Model{};
     }
     return true;
 }
@@ -841,18 +946,17 @@ MeshFileResult readTextStl(Source& source, Model* model) {
 }
 
 MeshFileResult readStl(Source& source, std::size_t fileSize, Model* model, std::string* error) {
-    if (fileSize >= 84 && source.need(84)) {
+    if (fileSize >= kStlHeader && source.need(kStlHeader)) {
         std::uint32_t count = 0;
         std::memcpy(&count, source.data() + 80, 4);
-        if (std::uint64_t(count) * 50 + 84 == fileSize) {
+        if (std::uint64_t(count) * kStlRecord + kStlHeader == fileSize) {
             /* Colours are named in the header of the binary form: assimp's. */
             if (std::search(source.data(), source.data() + 80, "COLOR=", "COLOR=" + 6) !=
                 source.data() + 80) {
                 return MeshFileResult::NotMine;
             }
-            source.skip(84);
-            return readBinaryStl(source, count, model, error) ? MeshFileResult::Read
-                                                              : MeshFileResult::Failed;
+            return readBinaryStl(source.fd(), count, model, error) ? MeshFileResult::Read
+                                                                   : MeshFileResult::Failed;
         }
     }
     if (!source.need(5) || std::strncmp(source.data(), "solid", 5) != 0) {
@@ -897,11 +1001,7 @@ MeshFileResult readMeshFile(const std::string& path, Model* model, std::string* 
     const off_t size = lseek(fd, 0, SEEK_END);
     lseek(fd, 0, SEEK_SET);
     Source source(fd);
-    const double inf = std::numeric_limits<double>::infinity();
-    for (int r = 0; r < 3; ++r) {
-        model->box[2 * r] = inf;
-        model->box[2 * r + 1] = -inf;
-    }
+    emptyBox(model);
     MeshFileResult result = MeshFileResult::NotMine;
     std::string reason;
     if (ply) {

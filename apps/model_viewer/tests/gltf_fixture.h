@@ -154,9 +154,9 @@ inline std::string gltfText(const std::vector<GltfMesh>& meshes, std::string ext
         int a = 0;
         if (k < scalars.size()) {
             const auto [low, high] = std::minmax_element(scalars[k].begin(), scalars[k].end());
-            a = add(scalars[k].data(), scalars[k].size() * 4, scalars[k].size(), "SCALAR", 5126,
-                    ",\"min\":[" + std::to_string(*low) + "],\"max\":[" +
-                        std::to_string(*high) + "]");
+            a = add(
+                scalars[k].data(), scalars[k].size() * 4, scalars[k].size(), "SCALAR", 5126,
+                ",\"min\":[" + std::to_string(*low) + "],\"max\":[" + std::to_string(*high) + "]");
         } else {
             const std::vector<float>& q = quaternions[k - scalars.size()];
             a = add(q.data(), q.size() * 4, q.size() / 4, "VEC4", 5126, "");

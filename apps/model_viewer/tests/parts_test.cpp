@@ -153,8 +153,8 @@ const std::string kPlyCorners = "property list uchar int vertex_indices\nend_hea
 
 std::string textPly(const std::string& vertices, int vertexCount, const std::string& faces,
                     int faceCount) {
-    return "ply\nformat ascii 1.0\nelement vertex " + std::to_string(vertexCount) + "\n" +
-           kPlyXyz + kPlyFaces + std::to_string(faceCount) + "\n" + kPlyCorners + vertices + faces;
+    return "ply\nformat ascii 1.0\nelement vertex " + std::to_string(vertexCount) + "\n" + kPlyXyz +
+           kPlyFaces + std::to_string(faceCount) + "\n" + kPlyCorners + vertices + faces;
 }
 
 const std::string kSquare = "0 0 0\n1 0 0\n1 1 0\n0 1 0\n";
@@ -193,19 +193,20 @@ const MeshFileCase kMeshFileCases[] = {
      "4 vertices, 2 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0; normal 0 0 1"},
     {"text PLY: tabs, runs of spaces, CRLF, blank lines, comments", "spaced.PLY",
      "ply\r\nformat ascii 1.0\r\ncomment made by hand\r\nobj_info a square\r\n"
-     "element vertex 4\r\n" + kPlyXyz + "element face 1\r\n" + kPlyCorners +
-     "\t0  0 0\r\n\r\n1\t0 0\r\n  1 1 0  \r\n0 1 0\r\n4  0 1\t2 3\r\n",
+     "element vertex 4\r\n" +
+         kPlyXyz + "element face 1\r\n" + kPlyCorners +
+         "\t0  0 0\r\n\r\n1\t0 0\r\n  1 1 0  \r\n0 1 0\r\n4  0 1\t2 3\r\n",
      MeshFileResult::Read,
      "4 vertices, 2 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0; normal 0 0 1"},
     {"binary PLY: its own normals (made unit) and byte colours", "lit.ply",
      "ply\nformat binary_little_endian 1.0\nelement vertex 3\n" + kPlyXyz +
-     "property float nx\nproperty float ny\nproperty float nz\nproperty uchar red\n"
-     "property uchar green\nproperty uchar blue\nelement face 1\n"
-     "property list uchar uint vertex_indices\nend_header\n" +
-     bytesOf<float>({0, 0, 0, 0, 0, -2}) + "\xff\x80" + std::string(1, '\0') +
-     bytesOf<float>({1, 0, 0, 0, 0, -2}) + std::string(3, '\0') +
-     bytesOf<float>({0, 1, 0, 0, 0, -2}) + std::string(3, '\0') + "\3" +
-     bytesOf<std::uint32_t>({0, 1, 2}),
+         "property float nx\nproperty float ny\nproperty float nz\nproperty uchar red\n"
+         "property uchar green\nproperty uchar blue\nelement face 1\n"
+         "property list uchar uint vertex_indices\nend_header\n" +
+         bytesOf<float>({0, 0, 0, 0, 0, -2}) + "\xff\x80" + std::string(1, '\0') +
+         bytesOf<float>({1, 0, 0, 0, 0, -2}) + std::string(3, '\0') +
+         bytesOf<float>({0, 1, 0, 0, 0, -2}) + std::string(3, '\0') + "\3" +
+         bytesOf<std::uint32_t>({0, 1, 2}),
      MeshFileResult::Read,
      "3 vertices, 1 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0; normal 0 0 -1; "
      "colour ff8000"},
@@ -214,11 +215,11 @@ const MeshFileCase kMeshFileCases[] = {
      "property double y\nproperty double z\nproperty ushort red\nproperty ushort green\n"
      "property ushort blue\nproperty int confidence\nelement face 1\n"
      "property list int int vertex_indices\nend_header\n" +
-     bytesOf<double>({0, 0, -1}, true) + bytesOf<std::uint16_t>({65535, 0, 32768}, true) +
-     bytesOf<std::int32_t>({7}, true) + bytesOf<double>({2, 0, -1}, true) +
-     bytesOf<std::uint16_t>({0, 0, 0}, true) + bytesOf<std::int32_t>({7}, true) +
-     bytesOf<double>({0, 3, -1}, true) + bytesOf<std::uint16_t>({0, 0, 0}, true) +
-     bytesOf<std::int32_t>({7}, true) + bytesOf<std::int32_t>({3, 0, 1, 2}, true),
+         bytesOf<double>({0, 0, -1}, true) + bytesOf<std::uint16_t>({65535, 0, 32768}, true) +
+         bytesOf<std::int32_t>({7}, true) + bytesOf<double>({2, 0, -1}, true) +
+         bytesOf<std::uint16_t>({0, 0, 0}, true) + bytesOf<std::int32_t>({7}, true) +
+         bytesOf<double>({0, 3, -1}, true) + bytesOf<std::uint16_t>({0, 0, 0}, true) +
+         bytesOf<std::int32_t>({7}, true) + bytesOf<std::int32_t>({3, 0, 1, 2}, true),
      MeshFileResult::Read,
      "3 vertices, 1 triangles, 0 lines, 0 points, 0 skipped; box 0 2 0 3 -1 -1; normal 0 0 1; "
      "colour ff0080"},
@@ -235,12 +236,13 @@ const MeshFileCase kMeshFileCases[] = {
     {"faces of one and two corners are a point and a line", "sparse.ply",
      textPly("0 0 0\n1 0 0\n0 2 0\n", 3, "1 0\n2 1 2\n", 2), MeshFileResult::Read,
      "3 vertices, 0 triangles, 1 lines, 1 points, 0 skipped; box 0 1 0 2 0 0; normal 0 0 0"},
-    {"a face without area is dropped", "thin.ply",
-     textPly(kSquare, 4, "3 0 1 2\n3 0 0 1\n", 2), MeshFileResult::Read,
+    {"a face without area is dropped", "thin.ply", textPly(kSquare, 4, "3 0 1 2\n3 0 0 1\n", 2),
+     MeshFileResult::Read,
      "4 vertices, 1 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0; normal 0 0 1"},
     {"vertices alone are a point cloud", "cloud.ply",
      "ply\nformat ascii 1.0\nelement vertex 2\n" + kPlyXyz + "end_header\n1 2 3\n-1 0 5\n",
-     MeshFileResult::Read, "2 vertices, 0 triangles, 0 lines, 2 points, 0 skipped; box -1 1 0 2 3 5"},
+     MeshFileResult::Read,
+     "2 vertices, 0 triangles, 0 lines, 2 points, 0 skipped; box -1 1 0 2 3 5"},
     {"a face past the vertices", "wild.ply", textPly(kSquare, 4, "3 0 1 7\n", 1),
      MeshFileResult::Failed, "face 0 refers to vertex 7 of 4 (index out of range)"},
     {"a negative corner count", "negative.ply", textPly(kSquare, 4, "-1 0 1 2\n", 1),
@@ -252,20 +254,23 @@ const MeshFileCase kMeshFileCases[] = {
     {"cut short in the faces: assimp's", "shortfaces.ply", textPly(kSquare, 4, "3 0 1\n", 1),
      MeshFileResult::NotMine, ""},
     {"texture coordinates: assimp's", "uv.ply",
-     "ply\nformat ascii 1.0\nelement vertex 1\n" + kPlyXyz + "property float s\nend_header\n0 0 0 0\n",
+     "ply\nformat ascii 1.0\nelement vertex 1\n" + kPlyXyz +
+         "property float s\nend_header\n0 0 0 0\n",
      MeshFileResult::NotMine, ""},
     {"a texture named: assimp's", "named.ply",
      "ply\nformat ascii 1.0\ncomment TextureFile wood.png\nelement vertex 1\n" + kPlyXyz +
-     "end_header\n0 0 0\n", MeshFileResult::NotMine, ""},
+         "end_header\n0 0 0\n",
+     MeshFileResult::NotMine, ""},
     {"corners numbered in floats: assimp's", "floaty.ply",
      "ply\nformat ascii 1.0\nelement vertex 3\n" + kPlyXyz + kPlyFaces +
-     "1\nproperty list uchar float vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
+         "1\nproperty list uchar float vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
      MeshFileResult::NotMine, ""},
     {"an element besides vertices and faces: assimp's", "edges.ply",
-     textPly(kSquare, 4, "3 0 1 2\n", 1).replace(0, 4, "ply\nformat ascii 1.0\nelement edge 0\n") ,
+     textPly(kSquare, 4, "3 0 1 2\n", 1).replace(0, 4, "ply\nformat ascii 1.0\nelement edge 0\n"),
      MeshFileResult::NotMine, ""},
     {"no z: assimp's", "flat.ply",
-     "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\nend_header\n0 0\n",
+     "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\nend_header\n0 "
+     "0\n",
      MeshFileResult::NotMine, ""},
     {"no format line: assimp's", "unformatted.ply",
      "ply\nelement vertex 1\n" + kPlyXyz + "end_header\n0 0 0\n", MeshFileResult::NotMine, ""},
@@ -279,29 +284,35 @@ const MeshFileCase kMeshFileCases[] = {
 
     {"binary STL, its header begun by solid: corners joined", "joined.stl",
      binaryStl("solid exported", {{0, 0, 0, 1, 0, 0, 1, 1, 0}, {0, 0, 0, 1, 1, 0, 0, 1, 0}}),
-     MeshFileResult::Read, "4 vertices, 2 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0"},
+     MeshFileResult::Read,
+     "4 vertices, 2 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0"},
     {"binary STL: -0 is 0, a corner not finite drops its triangle", "signed.STL",
      binaryStl("", {{0, 0, 0, 1, 0, 0, 0, 1, 0},
                     {-0.0f, 0, 0, 0, 1, 0, 1, 0, -0.0f},
                     {0, 0, 0, INFINITY, 0, 0, 0, 0, 1}}),
-     MeshFileResult::Read, "3 vertices, 2 triangles, 0 lines, 0 points, 1 skipped; box 0 1 0 1 0 0"},
+     MeshFileResult::Read,
+     "3 vertices, 2 triangles, 0 lines, 0 points, 1 skipped; box 0 1 0 1 0 0"},
     {"binary STL: a triangle upright in each axis's plane", "walls.stl",
      binaryStl("", {{0, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0, 1, 0, 0, 0, 0, 1}}),
-     MeshFileResult::Read, "4 vertices, 2 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 1"},
+     MeshFileResult::Read,
+     "4 vertices, 2 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 1"},
     {"binary STL with colours: assimp's", "coloured.stl",
      binaryStl("COLOR=\xff\0\0\xff", {{0, 0, 0, 1, 0, 0, 0, 1, 0}}), MeshFileResult::NotMine, ""},
     {"binary STL cut short: assimp's", "cut.stl",
-     binaryStl("binary", {{0, 0, 0, 1, 0, 0, 0, 1, 0}}).substr(0, 100), MeshFileResult::NotMine, ""},
+     binaryStl("binary", {{0, 0, 0, 1, 0, 0, 0, 1, 0}}).substr(0, 100), MeshFileResult::NotMine,
+     ""},
     {"text STL: a loop of four corners is two triangles", "quad.stl",
      "solid t\nfacet normal 0 0 1\n outer loop\n  vertex 0 0 0\n  vertex 1 0 0\n"
      "  vertex 1 1 0\n  vertex 0 1 0\n endloop\nendfacet\nendsolid t\n",
-     MeshFileResult::Read, "4 vertices, 2 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0"},
+     MeshFileResult::Read,
+     "4 vertices, 2 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0"},
     {"text STL: tabs, CRLF, a coordinate past float range", "wide.stl",
      "solid t\r\n\tfacet normal 0 0 1\r\n\t\touter loop\r\n\t\t\tvertex\t0 0  0\r\n"
      "\t\t\tvertex 1\t0 0\r\n\t\t\tvertex 0 1 0\r\n\t\tendloop\r\n\tendfacet\r\n"
      "facet normal 0 0 1\nouter loop\nvertex 1e39 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\n"
      "endfacet\nendsolid t\r\n",
-     MeshFileResult::Read, "3 vertices, 1 triangles, 0 lines, 0 points, 1 skipped; box 0 1 0 1 0 0"},
+     MeshFileResult::Read,
+     "3 vertices, 1 triangles, 0 lines, 0 points, 1 skipped; box 0 1 0 1 0 0"},
     {"text STL ending inside a loop: assimp's", "open.stl",
      "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n",
      MeshFileResult::NotMine, ""},
@@ -358,6 +369,46 @@ TEST(MeshFiles, AnStlGridsSharedCornersBecomeOneVertexEach) {
         << error;
     EXPECT_EQ(model.triangleCount(), triangles.size());
     EXPECT_EQ(model.vertexCount(), std::size_t(kSide * kSide));
+}
+
+/* Large enough to be read in runs on threads of their own: the runs' seams
+ * must lose, repeat and misplace nothing. */
+TEST(MeshFiles, ABinaryStlReadInRunsKeepsEachTriangleInOrder) {
+    constexpr std::size_t kTriangles = (std::size_t(1) << 20) + 5;
+    constexpr std::size_t kInfinite = (std::size_t(1) << 19) + 1; /* just past the first seam */
+    constexpr std::size_t kFlat = kTriangles - 2;
+    std::vector<std::array<float, 9>> triangles(kTriangles);
+    for (std::size_t t = 0; t < kTriangles; ++t) {
+        const float x = float(t % 1000), y = float(t / 1000);
+        triangles[t] = {x, y, 0, x + 1, y, 0, x, t == kFlat ? y : y + 1, 0};
+    }
+    triangles[kInfinite][2] = std::numeric_limits<float>::infinity();
+    triangles[3][5] = 5.0f; /* the box's top, in the first run */
+    TempDir dir;
+    Model model;
+    std::string error;
+    ASSERT_EQ(
+        int(readMeshFile(dir.file("strip.stl", binaryStl("strip", triangles)), &model, &error)),
+        int(MeshFileResult::Read))
+        << error;
+    ASSERT_EQ(model.triangleCount(), kTriangles - 2);
+    EXPECT_EQ(model.skippedVertices, 1u);
+    std::size_t kept = 0;
+    for (std::size_t t = 0; t < kTriangles; ++t) {
+        if (t == kInfinite || t == kFlat) {
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const float* p = &model.positions[3 * std::size_t(model.indices[3 * kept + k])];
+            ASSERT_TRUE(std::equal(p, p + 3, &triangles[t][3 * k]))
+                << "triangle " << t << " corner " << k;
+        }
+        ++kept;
+    }
+    const double box[6] = {0, 1000, 0, double(kTriangles / 1000) + 1, 0, 5};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(model.box[i], box[i]) << "box bound " << i;
+    }
 }
 
 struct PickCase {
@@ -448,9 +499,9 @@ struct Torus {
             for (int j = 0; j < across; ++j) {
                 const double u = kTau * i / around, v = kTau * j / across;
                 const double ring = 2.0 + 0.5 * std::cos(v);
-                positions.insert(positions.end(), {float(ring * std::cos(u)),
-                                                   float(kSquash * ring * std::sin(u)),
-                                                   float(0.5 * std::sin(v))});
+                positions.insert(positions.end(),
+                                 {float(ring * std::cos(u)), float(kSquash * ring * std::sin(u)),
+                                  float(0.5 * std::sin(v))});
             }
         }
         const auto at = [&](int i, int j) {
@@ -496,8 +547,8 @@ void areaAndOutward(const std::vector<float>& p, const std::vector<std::uint32_t
 
 TEST(CoarseMesh, IsTheLargeModelsShapeInAFractionOfItsTrianglesWoundAsItIs) {
     const Torus torus(1000, 400);
-    const std::vector<std::uint32_t> coarse = coarseTriangles(
-        torus.positions.data(), torus.box, torus.indices.data(), torus.triangles());
+    const std::vector<std::uint32_t> coarse =
+        coarseTriangles(torus.positions.data(), torus.box, torus.indices.data(), torus.triangles());
     const std::size_t count = coarse.size() / 3;
     ASSERT_GT(count, 0u);
     EXPECT_EQ(coarse.size() % 3, 0u);
@@ -506,7 +557,8 @@ TEST(CoarseMesh, IsTheLargeModelsShapeInAFractionOfItsTrianglesWoundAsItIs) {
     for (std::size_t t = 0; t < coarse.size(); t += 3) {
         std::array<std::uint32_t, 3> corners = {coarse[t], coarse[t + 1], coarse[t + 2]};
         ASSERT_LT(*std::max_element(corners.begin(), corners.end()), torus.positions.size() / 3);
-        ASSERT_TRUE(corners[0] != corners[1] && corners[1] != corners[2] && corners[0] != corners[2]);
+        ASSERT_TRUE(corners[0] != corners[1] && corners[1] != corners[2] &&
+                    corners[0] != corners[2]);
         std::rotate(corners.begin(), std::min_element(corners.begin(), corners.end()),
                     corners.end());
         seen.push_back(corners);
@@ -525,20 +577,23 @@ TEST(CoarseMesh, IsTheLargeModelsShapeInAFractionOfItsTrianglesWoundAsItIs) {
      * triangles span many cells each, which clustering cannot thin. */
     const Torus small(400, 400);
     EXPECT_TRUE(coarseTriangles(small.positions.data(), small.box, small.indices.data(),
-                                small.triangles() - 1).empty());
+                                small.triangles() - 1)
+                    .empty());
     const double flat[6] = {0, 0, 0, 0, 0, 0}, unbounded[6] = {0, INFINITY, 0, 1, 0, 1};
     for (const double* box : {flat, unbounded}) {
-        EXPECT_TRUE(coarseTriangles(torus.positions.data(), box, torus.indices.data(),
-                                    torus.triangles()).empty());
+        EXPECT_TRUE(
+            coarseTriangles(torus.positions.data(), box, torus.indices.data(), torus.triangles())
+                .empty());
     }
     std::vector<std::uint32_t> across(torus.indices.size());
     std::mt19937 random(3);
-    std::uniform_int_distribution<std::uint32_t> vertex(0, std::uint32_t(torus.positions.size() / 3 - 1));
+    std::uniform_int_distribution<std::uint32_t> vertex(
+        0, std::uint32_t(torus.positions.size() / 3 - 1));
     for (std::uint32_t& v : across) {
         v = vertex(random);
     }
-    EXPECT_TRUE(coarseTriangles(torus.positions.data(), torus.box, across.data(),
-                                torus.triangles()).empty());
+    EXPECT_TRUE(coarseTriangles(torus.positions.data(), torus.box, across.data(), torus.triangles())
+                    .empty());
 }
 
 /* A view line the camera library takes: the reset view of a unit box. */
@@ -863,12 +918,12 @@ TEST(Animation, ARotationTurnsTheShortWayRoundBetweenItsKeys) {
      * with the other sign, which is no turn at all. */
     TempDir dir;
     const float s = std::sqrt(0.5f);
-    const std::string path = dir.file(
-        "turning.gltf",
-        gltfText({gltfSquare()},
-                 ",\"animations\":[{\"channels\":[{\"sampler\":0,\"target\":{\"node\":0,"
-                 "\"path\":\"rotation\"}}],\"samplers\":[{\"input\":@0,\"output\":@1}]}]",
-                 "", {{0.0f, 2.0f, 3.0f}}, {{0, 0, 0, 1, 0, 0, s, -s, 0, 0, -s, s}}));
+    const std::string path =
+        dir.file("turning.gltf",
+                 gltfText({gltfSquare()},
+                          ",\"animations\":[{\"channels\":[{\"sampler\":0,\"target\":{\"node\":0,"
+                          "\"path\":\"rotation\"}}],\"samplers\":[{\"input\":@0,\"output\":@1}]}]",
+                          "", {{0.0f, 2.0f, 3.0f}}, {{0, 0, 0, 1, 0, 0, s, -s, 0, 0, -s, s}}));
     Model model;
     std::string error;
     ASSERT_TRUE(loadModel(path, &model, &error)) << error;
@@ -949,9 +1004,9 @@ TEST(FileCamera, ClipPlanesThatCannotBeUsedAreChosenToHoldTheModel) {
     back.at[2] = -2.0f;
     for (const ClipCase& c : kClipCases) {
         SCOPED_TRACE(c.what);
-        std::string text = gltfText({gltfSquare(), back},
-                                    std::string(",\"cameras\":[") + c.camera + "]",
-                                    ",{\"camera\":0,\"translation\":[0,0,4]}");
+        std::string text =
+            gltfText({gltfSquare(), back}, std::string(",\"cameras\":[") + c.camera + "]",
+                     ",{\"camera\":0,\"translation\":[0,0,4]}");
         /* The camera's node is not one the scene lists; list it. */
         text.replace(text.find("\"nodes\":[0,1]"), 13, "\"nodes\":[0,1,2]");
         const std::string path = dir.file("m.gltf", text);

@@ -300,8 +300,10 @@ void camWidenToCanvas(Camera* camera) {
 
 /* The size is taken whatever the window can do: rays, projected points and
  * the pointer's steps must use the canvas as it is. Only the window's
- * change (the resize policy's) is under the rollback rule. */
-void camSetViewport(void* canvas, int width, int height) {
+ * change (the resize policy's) is under the rollback rule. Flattened: the
+ * compiler left the widening, the guard's check and the window's test as
+ * calls, which together cost a third of the call. */
+[[gnu::flatten]] void camSetViewport(void* canvas, int width, int height) {
     camRun(canvas, CAM_FIELDS_NONE, [&](Camera* camera) {
         camera->width = width;
         camera->height = height;

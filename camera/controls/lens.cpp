@@ -62,13 +62,6 @@ void scaleWindow(CameraView& view, double scale) {
     view.winTop *= scale;
 }
 
-/* The vertical angle the window spans seen from the eye at the near
- * distance (camFieldOfViewOf, the limits' own). atan2 keeps it finite for
- * any numbers, a fresh record's near of 0 included. */
-double fieldOfViewOf(const CameraView& view) {
-    return camFieldOfViewOf(view.winBottom, view.winTop, view.zNear);
-}
-
 /* The half-height h, over near, of a window centred a = cy / near off the
  * line of sight that spans fovy: with t = tan(fovy / 2), atan(a + h) -
  * atan(a - h) = fovy gives t h^2 + (1 - t^2) h - t (1 + a^2) = 0, whose
@@ -123,10 +116,13 @@ void setDepth(CameraView& view, double zNear, double zFar) {
 
 }  // namespace
 
+/* The vertical angle the window spans seen from the eye at the near
+ * distance (camFieldOfViewOf, the limits' own). atan2 keeps it finite for
+ * any numbers, a fresh record's near of 0 included. */
 void camGetFieldOfView(void* canvas, double* fovy) {
     camRun(canvas, CAM_FIELDS_NONE, [fovy](const Camera* camera) {
         if (fovy != nullptr) {
-            *fovy = fieldOfViewOf(camCurrentView(*camera));
+            *fovy = camFieldOfViewOf(camera->winBottom, camera->winTop, camera->zNear);
         }
     });
 }

@@ -416,7 +416,10 @@ void camFit(void* canvas) {
     camRun(canvas, CAM_FIELDS_WINDOW, fitView);
 }
 
-void camZoomStep(void* canvas, int zoomIn) {
+/* Flattened: the compiler left the guard's check of the window a call, a
+ * tenth of the step. (camZoomAt is not: flattened, it measured twice as
+ * slow.) */
+[[gnu::flatten]] void camZoomStep(void* canvas, int zoomIn) {
     camRun(canvas, CAM_FIELDS_WINDOW, [zoomIn](Camera* camera) { zoomView(camera, zoomIn); });
 }
 

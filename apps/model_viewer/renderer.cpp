@@ -22,7 +22,13 @@
 
 namespace {
 
+/* VERTEX_NORMALS and VERTEX_COLORS: whether the model has normals and
+ * colours of its own per vertex. Without them the fragment shader takes
+ * the one value (no normal, the one colour) where it would take the
+ * interpolated one: a software renderer sets up every output of this
+ * shader for every triangle, whether it varies or not. */
 constexpr const char* kVertexShader = R"(#version 330 core
+FEATURES
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec3 color;
@@ -30,17 +36,25 @@ layout(location = 3) in vec2 texcoord;
 uniform mat4 view;
 uniform mat4 projection;
 out vec3 viewPosition;
+#if VERTEX_NORMALS
 out vec3 viewNormal;
+#endif
+#if VERTEX_COLORS
 out vec3 vertexColor;
+#endif
 out vec2 uv;
 void main() {
     vec4 p = view * vec4(position, 1.0);
     viewPosition = p.xyz;
+#if VERTEX_NORMALS
     viewNormal = mat3(view) * normal; /* the view matrix is a rigid motion */
+#endif
+#if VERTEX_COLORS
     /* Vertex colours are sRGB; lit in linear light. */
     vec3 low = color / 12.92;
     vec3 high = pow((color + 0.055) / 1.055, vec3(2.4));
     vertexColor = mix(high, low, vec3(lessThanEqual(color, vec3(0.04045))));
+#endif
     uv = texcoord;
     gl_Position = projection * p;
 }
@@ -68,8 +82,16 @@ void main() {
 constexpr const char* kFragmentShader = R"(#version 330 core
 FEATURES
 in vec3 viewPosition;
+#if VERTEX_NORMALS
 in vec3 viewNormal;
+#else
+const vec3 viewNormal = vec3(0.0);
+#endif
+#if VERTEX_COLORS
 in vec3 vertexColor;
+#else
+uniform vec3 vertexColor; /* the model's one colour, in linear light */
+#endif
 in vec2 uv;
 uniform bool orthographic;
 uniform int kind;
@@ -548,8 +570,15 @@ bool Renderer::upload(const Model& model, const ModelFrame& frame, Model* spent,
         defines +=
             std::string("\n#define ") + map.name + (anyMaterialHas(map.texture) ? " 1" : " 0");
     }
+    const bool vertexColors = !model.colors.empty();
+    const std::string perVertex = std::string("#define VERTEX_NORMALS ") +
+                                  (model.normals.empty() ? "0" : "1") + "\n#define VERTEX_COLORS " +
+                                  (vertexColors ? "1" : "0");
+    defines += "\n" + perVertex;
     fragment.replace(fragment.find(features), features.size(), defines);
-    program_ = linkProgram(kVertexShader, fragment.c_str(), error);
+    std::string vertex = kVertexShader;
+    vertex.replace(vertex.find(features), features.size(), perVertex);
+    program_ = linkProgram(vertex.c_str(), fragment.c_str(), error);
     if (program_ == 0) {
         return false;
     }
@@ -587,6 +616,15 @@ bool Renderer::upload(const Model& model, const ModelFrame& frame, Model* spent,
                               "studio"};
     for (GLint unit = kBaseUnit; unit <= kStudioUnit; ++unit) {
         glUniform1i(at(samplers[unit]), unit);
+    }
+    if (!vertexColors) {
+        /* Decoded as the vertex shader decodes a colour of a vertex's own. */
+        float linear[3];
+        for (int r = 0; r < 3; ++r) {
+            const float c = model.color[r] / 255.0f;
+            linear[r] = c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+        }
+        glUniform3fv(at("vertexColor"), 1, linear);
     }
     glUseProgram(0);
     studio_ = uploadStudio();

@@ -61,17 +61,18 @@ static_assert(viewNumbersInOrder(), "the record's view numbers lie as CamView's 
 
 }  // namespace
 
+/* A read changes nothing a listener hears of, so it looks the record up
+ * itself instead of running under camRun's watch. */
 void camGetView(void* canvas, CamView* view) {
-    camRun(canvas, CAM_FIELDS_NONE, [view](const Camera* camera) {
-        if (view == nullptr) {
-            return;
-        }
-        const char* numbers = reinterpret_cast<const char*>(camera) + offsetof(Camera, eye);
-        std::memcpy(view, numbers, offsetof(CamView, zFar) + sizeof view->zFar);
-        /* The record stores any projection character it is given; a view
-         * names the projection it is drawn with. */
-        view->projection = camDrawnProjection(camera->projection);
-    });
+    const Camera* camera = camFind(canvas);
+    if (camera == nullptr || view == nullptr) {
+        return;
+    }
+    const char* numbers = reinterpret_cast<const char*>(camera) + offsetof(Camera, eye);
+    std::memcpy(view, numbers, offsetof(CamView, zFar) + sizeof view->zFar);
+    /* The record stores any projection character it is given; a view names
+     * the projection it is drawn with. */
+    view->projection = camDrawnProjection(camera->projection);
 }
 
 namespace {

@@ -614,7 +614,14 @@ void camRun(void* canvas, unsigned fields, Command&& command) {
         return;
     }
     if (camera->listener == nullptr) {
-        camGuard(camera, fields, command);
+        /* A command that changes no guarded field runs as it is, not
+         * through camGuard, which the compiler may keep as a call of its
+         * own around the command. */
+        if (fields == CAM_FIELDS_NONE) {
+            command(camera);
+        } else {
+            camGuard(camera, fields, command);
+        }
         return;
     }
     camRunWatched(camera, fields, command);

@@ -66,12 +66,7 @@ double dollyFactor(const Camera& camera, double factor) {
  * ends the drag as a key does, unless it changed nothing (refused), when
  * the drag goes on as it was. */
 template <typename Motion>
-int runMotion(void* canvas, Motion&& motion) {
-    Camera* camera = camFind(canvas);
-    if (camera == nullptr) {
-        return 0;
-    }
-    const CamCall call(camera);
+int motionOn(Camera* camera, Motion& motion) {
     const std::int32_t operation = camera->operation;
     camera->operation = OP_NONE;
     if (motion(camera) != 0) {
@@ -79,6 +74,23 @@ int runMotion(void* canvas, Motion&& motion) {
     }
     camera->operation = operation;
     return 0;
+}
+
+/* Watched as one call when the record has a listener; out of line, so that
+ * a call without one keeps no watch on the stack. */
+template <typename Motion>
+[[gnu::noinline]] int watchedMotionOn(Camera* camera, Motion& motion) {
+    const CamCall call(camera);
+    return motionOn(camera, motion);
+}
+
+template <typename Motion>
+int runMotion(void* canvas, Motion&& motion) {
+    Camera* camera = camFind(canvas);
+    if (camera == nullptr) {
+        return 0;
+    }
+    return camera->listener == nullptr ? motionOn(camera, motion) : watchedMotionOn(camera, motion);
 }
 
 void panBy(Camera* camera, double dx, double dy) {

@@ -18,19 +18,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "bookmarks.h"
 #include "bvh.h"
 #include "coarse_mesh.h"
 #include "file_views.h"
+#include "large_stack.h"
 #include "gltf_fixture.h"
 #include "mesh_files.h"
 #include "mipmaps.h"
@@ -1147,6 +1152,79 @@ TEST(Materials, MetalnessAndRoughnessMapsApartAreReadEachFromItsOwnRed) {
     EXPECT_TRUE(gltf.materials[0].metalRoughPacked);
     EXPECT_GE(gltf.materials[0].metalRoughTexture, 0);
     EXPECT_LT(gltf.materials[0].roughnessTexture, 0);
+}
+
+/* ---- Work on a large stack ---------------------------------------------- */
+
+/* The levels it went down, a page of stack each, which the compiler keeps
+ * since each page is read after the call below it. */
+int descend(int levels) {
+    volatile char page[4096];
+    page[0] = 1;
+    if (levels == 0) {
+        return 0;
+    }
+    return descend(levels - 1) + page[0];
+}
+
+struct ChildEnd {
+    int status = 0;
+    std::string err;
+};
+
+/* Runs `work` in a child process whose address space is held to 256 MiB
+ * past what it uses, so that the large stack is a small one there, and
+ * gives its exit status and standard error. */
+ChildEnd inChild(const std::function<void()>& work) {
+    int pipeEnds[2];
+    EXPECT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], 2);
+        close(pipeEnds[0]);
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+        const rlimit limit{room, room};
+        setrlimit(RLIMIT_AS, &limit);
+        work();
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    ChildEnd end;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        end.err.append(buffer, std::size_t(n));
+    }
+    close(pipeEnds[0]);
+    waitpid(child, &end.status, 0);
+    return end;
+}
+
+TEST(LargeStack, WorkPastItsStackEndsWithItsLineAndStatus1AndOtherFaultsAreLeftAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    struct sigaction before {};
+    sigaction(SIGSEGV, nullptr, &before);
+    int result = 0;
+    EXPECT_TRUE(runOnLargeStack([&result] { result = descend(2000); }, "too deep"));
+    EXPECT_EQ(result, 2000) << "the work did not run";
+    struct sigaction after {};
+    sigaction(SIGSEGV, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler) << "the fault handler left in place";
+
+    const ChildEnd deep = inChild([] {
+        runOnLargeStack([] { descend(1 << 20); }, "m.gltf: nested too deeply");
+    });
+    EXPECT_TRUE(WIFEXITED(deep.status) && WEXITSTATUS(deep.status) == 1) << deep.status;
+    EXPECT_EQ(deep.err, "m.gltf: nested too deeply\n");
+
+    const ChildEnd stray = inChild([] {
+        runOnLargeStack([] { *static_cast<volatile int*>(nullptr) = 1; }, "too deep");
+    });
+    EXPECT_TRUE(WIFSIGNALED(stray.status) && WTERMSIG(stray.status) == SIGSEGV) << stray.status;
+    EXPECT_EQ(stray.err, "");
 }
 
 /* ---- The studio's light ----------------------------------------------- */

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct GltfMesh {
@@ -85,12 +86,12 @@ inline GltfMesh gltfSphere(int rings = 32, int segments = 64) {
  * members (",\"images\":[...]" and the like), `nodesExtra` more nodes
  * after the meshes' own. Each list of `scalars` becomes an accessor of
  * floats (with its bounds, as animation times need), and then each list
- * of `quaternions` (x, y, z, w each) an accessor of VEC4, which `extra`
- * names as @0, @1, ... in that order. */
+ * of `vectors` an accessor of VEC3 or VEC4 (its first member says which),
+ * which `extra` names as @0, @1, ... in that order. */
 inline std::string gltfText(const std::vector<GltfMesh>& meshes, std::string extra = "",
                             const std::string& nodesExtra = "",
                             const std::vector<std::vector<float>>& scalars = {},
-                            const std::vector<std::vector<float>>& quaternions = {}) {
+                            const std::vector<std::pair<int, std::vector<float>>>& vectors = {}) {
     std::string buffer, views, accessors, nodes, meshesText, materials;
     int index = 0;
     const auto add = [&](const void* data, std::size_t bytes, std::size_t count, const char* type,
@@ -150,7 +151,7 @@ inline std::string gltfText(const std::vector<GltfMesh>& meshes, std::string ext
         materials += comma + m.material;
         nodes += comma + "{\"mesh\":" + std::to_string(i) + ",\"translation\":" + list(m.at) + "}";
     }
-    for (std::size_t k = 0; k < scalars.size() + quaternions.size(); ++k) {
+    for (std::size_t k = 0; k < scalars.size() + vectors.size(); ++k) {
         int a = 0;
         if (k < scalars.size()) {
             const auto [low, high] = std::minmax_element(scalars[k].begin(), scalars[k].end());
@@ -158,8 +159,9 @@ inline std::string gltfText(const std::vector<GltfMesh>& meshes, std::string ext
                 scalars[k].data(), scalars[k].size() * 4, scalars[k].size(), "SCALAR", 5126,
                 ",\"min\":[" + std::to_string(*low) + "],\"max\":[" + std::to_string(*high) + "]");
         } else {
-            const std::vector<float>& q = quaternions[k - scalars.size()];
-            a = add(q.data(), q.size() * 4, q.size() / 4, "VEC4", 5126, "");
+            const auto& [width, values] = vectors[k - scalars.size()];
+            a = add(values.data(), values.size() * 4, values.size() / std::size_t(width),
+                    width == 3 ? "VEC3" : "VEC4", 5126, "");
         }
         const std::string name = "@" + std::to_string(k);
         for (std::size_t at = extra.find(name); at != std::string::npos; at = extra.find(name)) {

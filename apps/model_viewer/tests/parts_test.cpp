@@ -35,8 +35,8 @@
 #include "bvh.h"
 #include "coarse_mesh.h"
 #include "file_views.h"
-#include "large_stack.h"
 #include "gltf_fixture.h"
+#include "large_stack.h"
 #include "mesh_files.h"
 #include "mipmaps.h"
 #include "model.h"
@@ -286,6 +286,9 @@ const MeshFileCase kMeshFileCases[] = {
      "ply\nformat ascii 1.0\nelement vertex 1x\n" + kPlyXyz + "end_header\n0 0 0\n",
      MeshFileResult::NotMine, ""},
     {"not a PLY at all: assimp's to refuse", "text.ply", "hello\n", MeshFileResult::NotMine, ""},
+    {"a header without its first line: assimp's", "headless.ply",
+     "plyish\nformat ascii 1.0\nelement vertex 1\n" + kPlyXyz + "end_header\n0 0 0\n",
+     MeshFileResult::NotMine, ""},
 
     {"binary STL, its header begun by solid: corners joined", "joined.stl",
      binaryStl("solid exported", {{0, 0, 0, 1, 0, 0, 1, 1, 0}, {0, 0, 0, 1, 1, 0, 0, 1, 0}}),
@@ -578,14 +581,38 @@ TEST(CoarseMesh, IsTheLargeModelsShapeInAFractionOfItsTrianglesWoundAsItIs) {
     EXPECT_GE(coarseOutward, count * 9 / 10) << "the coarse triangles' winding turned";
     EXPECT_NEAR(coarseArea / fineArea, 1.0, 0.05) << coarseArea / fineArea;
 
+    /* A flat grid of 500 x 500 corners: one cell deep, a quarter of the
+     * triangles or fewer, its area kept. */
+    std::vector<float> grid;
+    std::vector<std::uint32_t> quads;
+    constexpr std::uint32_t kSide = 500;
+    for (std::uint32_t y = 0; y < kSide; ++y) {
+        for (std::uint32_t x = 0; x < kSide; ++x) {
+            grid.insert(grid.end(), {float(x), float(y), 0.0f});
+            if (x + 1 < kSide && y + 1 < kSide) {
+                const std::uint32_t a = y * kSide + x;
+                quads.insert(quads.end(), {a, a + 1, a + kSide + 1, a, a + kSide + 1, a + kSide});
+            }
+        }
+    }
+    const double gridBox[6] = {0, kSide - 1, 0, kSide - 1, 0, 0};
+    const std::vector<std::uint32_t> flat =
+        coarseTriangles(grid.data(), gridBox, quads.data(), quads.size() / 3);
+    ASSERT_FALSE(flat.empty());
+    EXPECT_LE(flat.size() * 4, quads.size());
+    double flatArea = 0.0;
+    std::size_t facingUp = 0;
+    areaAndOutward(grid, flat, &flatArea, &facingUp);
+    EXPECT_NEAR(flatArea / ((kSide - 1.0) * (kSide - 1.0)), 1.0, 0.05);
+
     /* Drawn whole: a smaller mesh, a box without size, and one whose
      * triangles span many cells each, which clustering cannot thin. */
     const Torus small(400, 400);
     EXPECT_TRUE(coarseTriangles(small.positions.data(), small.box, small.indices.data(),
                                 small.triangles() - 1)
                     .empty());
-    const double flat[6] = {0, 0, 0, 0, 0, 0}, unbounded[6] = {0, INFINITY, 0, 1, 0, 1};
-    for (const double* box : {flat, unbounded}) {
+    const double empty[6] = {0, 0, 0, 0, 0, 0}, unbounded[6] = {0, INFINITY, 0, 1, 0, 1};
+    for (const double* box : {empty, unbounded}) {
         EXPECT_TRUE(
             coarseTriangles(torus.positions.data(), box, torus.indices.data(), torus.triangles())
                 .empty());
@@ -915,36 +942,130 @@ TEST(Animation, AMorphWeightsKeysAndASkinsBonesPlaceTheVerticesAsTheFileSays) {
     EXPECT_LT(turned.back(), 1.95f) << "the upper joint did not turn the strip's top down";
 }
 
+/* An animation of node 0 by one channel of `path`, its times accessor @0
+ * and its values @1. */
+std::string nodeAnimation(const char* path) {
+    return std::string(
+               ",\"animations\":[{\"channels\":[{\"sampler\":0,\"target\":{\"node\":0,"
+               "\"path\":\"") +
+           path + "\"}}],\"samplers\":[{\"input\":@0,\"output\":@1}]}]";
+}
+
+/* `point` turned by `degrees` about the unit `axis`. */
+std::array<double, 3> turned(const double point[3], const double axis[3], double degrees) {
+    const double a = degrees * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+    const double along = axis[0] * point[0] + axis[1] * point[1] + axis[2] * point[2];
+    const double cross[3] = {axis[1] * point[2] - axis[2] * point[1],
+                             axis[2] * point[0] - axis[0] * point[2],
+                             axis[0] * point[1] - axis[1] * point[0]};
+    std::array<double, 3> out;
+    for (int r = 0; r < 3; ++r) {
+        out[std::size_t(r)] = point[r] * c + cross[r] * s + axis[r] * along * (1.0 - c);
+    }
+    return out;
+}
+
 TEST(Animation, ARotationTurnsTheShortWayRoundBetweenItsKeys) {
-    /* Keys 0 and 270 degrees about z, the second written as its quaternion
-     * (0, 0, sin 135, cos 135): the short way is a quarter turn back, so
-     * halfway the square's corner (0.5, -0.5) has turned 45 degrees
-     * clockwise, onto the -y axis. A key at 3 s gives the same rotation
-     * with the other sign, which is no turn at all. */
+    /* About the axis (2, 1, 2) / 3: 60 degrees at 0 s, -60 at 2 s written
+     * with the sign that makes it the long way (the quaternions' dot
+     * product negative), so the short way passes through no turn at 1 s;
+     * -60 again at 3 s with the other sign, which is no turn at all. */
     TempDir dir;
-    const float s = std::sqrt(0.5f);
-    const std::string path =
-        dir.file("turning.gltf",
-                 gltfText({gltfSquare()},
-                          ",\"animations\":[{\"channels\":[{\"sampler\":0,\"target\":{\"node\":0,"
-                          "\"path\":\"rotation\"}}],\"samplers\":[{\"input\":@0,\"output\":@1}]}]",
-                          "", {{0.0f, 2.0f, 3.0f}}, {{0, 0, 0, 1, 0, 0, s, -s, 0, 0, -s, s}}));
+    const double axis[3] = {2.0 / 3, 1.0 / 3, 2.0 / 3};
+    const auto key = [&axis](double degrees, double sign) {
+        const double half = degrees * 3.14159265358979323846 / 360.0;
+        std::vector<float> q;
+        for (const double a : axis) {
+            q.push_back(float(sign * std::sin(half) * a));
+        }
+        q.push_back(float(sign * std::cos(half)));
+        return q;
+    };
+    std::vector<float> keys = key(60, 1);
+    for (const auto& more : {key(-60, -1), key(-60, 1)}) {
+        keys.insert(keys.end(), more.begin(), more.end());
+    }
+    const std::string path = dir.file(
+        "turning.gltf",
+        gltfText({gltfSquare()}, nodeAnimation("rotation"), "", {{0.0f, 2.0f, 3.0f}}, {{4, keys}}));
     Model model;
     std::string error;
     ASSERT_TRUE(loadModel(path, &model, &error)) << error;
     ASSERT_NE(model.animation, nullptr);
     struct Case {
-        double seconds, degrees; /* the turn about z, anticlockwise */
+        double seconds, degrees;
     };
-    for (const Case& c : {Case{0, 0}, Case{1, -45}, Case{2, -90}, Case{2.5, -90}, Case{3, -90}}) {
+    const double corner[3] = {0.5, -0.5, 0.0}; /* vertex 1 */
+    for (const Case& c : {Case{0, 60}, Case{0.5, 30}, Case{1, 0}, Case{1.5, -30}, Case{2, -60},
+                          Case{2.5, -60}, Case{3, -60}}) {
         SCOPED_TRACE(c.seconds);
         std::vector<float> positions(model.positions.size()), normals(model.normals.size());
         model.animation->pose(0, c.seconds, &positions, &normals);
-        const double angle = c.degrees * 3.14159265358979323846 / 180.0;
-        /* Vertex 1 is the corner (0.5, -0.5, 0). */
-        EXPECT_NEAR(positions[3], 0.5 * std::cos(angle) + 0.5 * std::sin(angle), 1e-5);
-        EXPECT_NEAR(positions[4], 0.5 * std::sin(angle) - 0.5 * std::cos(angle), 1e-5);
-        EXPECT_NEAR(positions[5], 0.0, 1e-6);
+        const std::array<double, 3> expected = turned(corner, axis, c.degrees);
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_NEAR(positions[3 + std::size_t(r)], expected[std::size_t(r)], 1e-5) << r;
+        }
+    }
+}
+
+TEST(Animation, WhatAChannelDoesNotKeyKeepsTheNodesRestAndAPoseBeyondFloatsIsLeftOut) {
+    /* Two squares, each moved by a channel of its own over 2 s: the first
+     * turned a quarter about z and scaled by 2 at rest, moving from 0 to 2
+     * along x, the second as it is at (5, 0, 0), moving 2 along y. At 1 s
+     * the corner (0.5, -0.5) of the first is at (1, 1) moved by 1 along x,
+     * the second's at (5.5, 0.5). */
+    TempDir dir;
+    GltfMesh aside = gltfSquare();
+    aside.at[0] = 5.0f;
+    std::string text = gltfText(
+        {gltfSquare(), aside},
+        ",\"animations\":[{\"channels\":[{\"sampler\":0,\"target\":{\"node\":0,\"path\":"
+        "\"translation\"}},{\"sampler\":1,\"target\":{\"node\":1,\"path\":\"translation\"}}],"
+        "\"samplers\":[{\"input\":@0,\"output\":@1},{\"input\":@0,\"output\":@2}]}]",
+        "", {{0.0f, 2.0f}}, {{3, {0, 0, 0, 2, 0, 0}}, {3, {5, 0, 0, 5, 2, 0}}});
+    const std::string rest = "\"translation\":[0.000000,0.000000,0.000000]";
+    ASSERT_NE(text.find(rest), std::string::npos);
+    text.replace(text.find(rest), rest.size(),
+                 "\"rotation\":[0,0,0.70710678,0.70710678],\"scale\":[2,2,2]");
+    Model model;
+    std::string error;
+    ASSERT_TRUE(loadModel(dir.file("moving.gltf", text), &model, &error)) << error;
+    ASSERT_NE(model.animation, nullptr);
+    ASSERT_EQ(model.positions.size(), 24u);
+    std::vector<float> positions(model.positions.size()), normals(model.normals.size());
+    model.animation->pose(0, 1.0, &positions, &normals);
+    /* Each square's corner, found by where it is at rest. */
+    const float atRest[2][3] = {{1, 1, 0}, {5.5f, -0.5f, 0}};
+    const float expected[2][3] = {{2, 1, 0}, {5.5f, 0.5f, 0}};
+    for (int square = 0; square < 2; ++square) {
+        SCOPED_TRACE(square);
+        std::size_t v = 0;
+        while (v < 8 && std::fabs(model.positions[3 * v] - atRest[square][0]) +
+                                std::fabs(model.positions[3 * v + 1] - atRest[square][1]) >
+                            1e-5f) {
+            ++v;
+        }
+        ASSERT_LT(v, 8u) << "no such corner at rest";
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_NEAR(positions[3 * v + std::size_t(r)], expected[square][r], 1e-5) << r;
+        }
+    }
+
+    /* A square near float's limit scaled up fourfold: the vertices stay
+     * where they were, finite, and so does the box. */
+    GltfMesh vast = gltfSquare(2e38f);
+    Model huge;
+    ASSERT_TRUE(
+        loadModel(dir.file("vast.gltf", gltfText({vast}, nodeAnimation("scale"), "", {{0.0f, 2.0f}},
+                                                 {{3, {1, 1, 1, 4, 4, 4}}})),
+                  &huge, &error))
+        << error;
+    ASSERT_NE(huge.animation, nullptr);
+    std::vector<float> posed = huge.positions, posedNormals = huge.normals;
+    huge.animation->pose(0, 2.0, &posed, &posedNormals);
+    EXPECT_EQ(posed, huge.positions);
+    for (const double b : huge.box) {
+        EXPECT_TRUE(std::isfinite(b)) << b;
     }
 }
 
@@ -1214,15 +1335,13 @@ TEST(LargeStack, WorkPastItsStackEndsWithItsLineAndStatus1AndOtherFaultsAreLeftA
     sigaction(SIGSEGV, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler) << "the fault handler left in place";
 
-    const ChildEnd deep = inChild([] {
-        runOnLargeStack([] { descend(1 << 20); }, "m.gltf: nested too deeply");
-    });
+    const ChildEnd deep =
+        inChild([] { runOnLargeStack([] { descend(1 << 20); }, "m.gltf: nested too deeply"); });
     EXPECT_TRUE(WIFEXITED(deep.status) && WEXITSTATUS(deep.status) == 1) << deep.status;
     EXPECT_EQ(deep.err, "m.gltf: nested too deeply\n");
 
-    const ChildEnd stray = inChild([] {
-        runOnLargeStack([] { *static_cast<volatile int*>(nullptr) = 1; }, "too deep");
-    });
+    const ChildEnd stray = inChild(
+        [] { runOnLargeStack([] { *static_cast<volatile int*>(nullptr) = 1; }, "too deep"); });
     EXPECT_TRUE(WIFSIGNALED(stray.status) && WTERMSIG(stray.status) == SIGSEGV) << stray.status;
     EXPECT_EQ(stray.err, "");
 }

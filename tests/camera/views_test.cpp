@@ -635,6 +635,25 @@ TEST_F(ViewTest, InterpolationOfAwkwardPairsIsAlwaysAViewSetViewTakes) {
     }
 }
 
+/* Two depth ranges as thin as the rule allows (far - near just over 2^-40
+ * of far), at scales 49,000 times apart: near and far interpolated each
+ * round on their own, to a range too thin to take around a half, and the
+ * nearer end stands in for the view between, a below a half and b from
+ * there on. */
+TEST_F(ViewTest, AnInterpolationTooThinToTakeIsTheNearerEnd) {
+    CamView a = cubeView();
+    a.projection = 'o';
+    a.zNear = 0.62649838363444432, a.zFar = 0.62649838363501431;
+    CamView b = a;
+    b.zNear = 1.2759102034948581e-05, b.zFar = 1.2759102034960199e-05;
+    for (const auto& [t, nearer] : {std::pair{0.498, &a}, {0.502, &b}}) {
+        SCOPED_TRACE(t);
+        CamView out;
+        ASSERT_EQ(camInterpolateView(&a, &b, t, &out), 1);
+        expectSameView(out, *nearer);
+    }
+}
+
 /* A sound random view: positions, distances and sizes of every magnitude,
  * orientations of every kind; drawn again until sound. */
 CamView randomView(std::mt19937_64& rng) {

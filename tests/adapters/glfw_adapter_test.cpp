@@ -322,6 +322,17 @@ TEST_F(GlfwAdapter, NewFrameCarriesADampedDragOnUntilItRests) {
     EXPECT_EQ(camGlfwNewFrame(nullptr), 0);
 }
 
+/* The first frame of a window carries no time, however long the program
+ * ran before it: a glide begun before it does not jump. */
+TEST_F(GlfwAdapter, TheFirstFrameCarriesNoTime) {
+    glfwSetTime(1000.0);
+    ASSERT_EQ(camSetDamping(window_, 0.05), 1);
+    ASSERT_EQ(camDollyBy(window_, 2.0), 1);
+    const std::string before = viewText(window_);
+    EXPECT_EQ(camGlfwNewFrame(window_), 1);
+    EXPECT_EQ(viewText(window_), before);
+}
+
 TEST_F(GlfwAdapter, ShutdownGivesTheProgramItsCallbacksBackAndKeepsOnesInstalledSince) {
     glfwSetCharCallback(window_, nullptr); /* the program takes the character over */
     camGlfwShutdown(window_);
@@ -535,9 +546,10 @@ TEST_F(GlfwSplitViews, EachInputGoesToTheCanvasUnderThePointerInItsOwnPixels) {
     EXPECT_EQ(moved(references), "");
 }
 
-/* With the top right quarter given up, a drag begun there moves no canvas;
- * a drag in the bottom left goes on to its release while another canvas is
- * taken away. */
+/* With the top right quarter given up, a drag begun there moves no canvas.
+ * A drag whose canvas is taken away stops where it is, and keys then go to
+ * the canvas under the pointer; a drag goes on to its release while
+ * another canvas is taken away. */
 TEST_F(GlfwSplitViews, ADragBeginsOnlyOnACanvasAndOutlivesAnotherOnesRemoval) {
     ReferenceCanvas references[4] = {{160, 120}, {160, 120}, {160, 120}, {160, 120}};
     camGlfwRemoveViewport(window_, &canvases_[3]);
@@ -547,18 +559,32 @@ TEST_F(GlfwSplitViews, ADragBeginsOnlyOnACanvasAndOutlivesAnotherOnesRemoval) {
     camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
     EXPECT_EQ(moved(references), "");
 
-    camGlfwCursorPosCallback(window_, 40, 200);
+    /* Bottom left, taken away mid-drag; then a key over the top left. */
+    camGlfwCursorPosCallback(window_, 60, 210);
     camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
-    camGlfwCursorPosCallback(window_, 90, 180);
-    camGlfwRemoveViewport(window_, &canvases_[2]);
-    camGlfwCursorPosCallback(window_, 120, 150);
+    camGlfwCursorPosCallback(window_, 80, 200);
+    camPointerDown(&references[0], CAM_BUTTON_LEFT, 60, 90, 0);
+    camPointerMove(&references[0], 80, 80, 0);
+    camGlfwRemoveViewport(window_, &canvases_[0]);
+    camGlfwCursorPosCallback(window_, 40, 50);
     camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
-    camPointerDown(&references[0], CAM_BUTTON_LEFT, 40, 80, 0);
-    camPointerMove(&references[0], 90, 60, 0);
-    camPointerMove(&references[0], 120, 30, 0);
-    camPointerUp(&references[0], CAM_BUTTON_LEFT, 120, 30, 0);
+    camGlfwKeyCallback(window_, GLFW_KEY_LEFT, 0, GLFW_PRESS, 0);
+    camKey(&references[2], CAM_K_LEFT);
     EXPECT_EQ(moved(references), "");
-    EXPECT_EQ(camGetMotion(&canvases_[0]), CAM_MOTION_IDLE) << "the release did not arrive";
+
+    /* Top left, with the bottom right taken away mid-drag. */
+    camGlfwCursorPosCallback(window_, 40, 50);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    camGlfwCursorPosCallback(window_, 90, 30);
+    camGlfwRemoveViewport(window_, &canvases_[1]);
+    camGlfwCursorPosCallback(window_, 120, 70);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    camPointerDown(&references[2], CAM_BUTTON_LEFT, 40, 50, 0);
+    camPointerMove(&references[2], 90, 30, 0);
+    camPointerMove(&references[2], 120, 70, 0);
+    camPointerUp(&references[2], CAM_BUTTON_LEFT, 120, 70, 0);
+    EXPECT_EQ(moved(references), "");
+    EXPECT_EQ(camGetMotion(&canvases_[2]), CAM_MOTION_IDLE) << "the release did not arrive";
 }
 
 TEST_F(GlfwSplitViews, RectanglesTheAdapterCannotShowAreRefused) {

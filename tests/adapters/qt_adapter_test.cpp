@@ -134,6 +134,15 @@ TEST_F(QtAdapter, DragsWithEachButtonAndModifierAreThePointerCallsOfTheirPixels)
         EXPECT_EQ(viewText(canvas()), reference_->view());
     }
     EXPECT_NE(reference_->view(), ReferenceCanvas(pixels(kWidth), pixels(kHeight)).view());
+
+    /* The mouse's other buttons are the program's, with Alt as without. */
+    for (const Qt::MouseButton other : {Qt::BackButton, Qt::ForwardButton}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(mouse(QEvent::MouseButtonPress, path[0], other, Qt::AltModifier));
+        EXPECT_FALSE(mouse(QEvent::MouseMove, path[3], other, Qt::AltModifier));
+        EXPECT_FALSE(mouse(QEvent::MouseButtonRelease, path[3], other, Qt::AltModifier));
+        EXPECT_EQ(viewText(canvas()), reference_->view());
+    }
 }
 
 TEST_F(QtAdapter, WheelAngleAndPixelDeltasAreNotchesAtThePointer) {

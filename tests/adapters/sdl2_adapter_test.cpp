@@ -155,6 +155,36 @@ TEST_F(Sdl2Adapter, DragsWithEachButtonAndModifierAreThePointerCallsOfTheirPixel
     }
 }
 
+/* A drag pressed on the window's edge and carried past its top left
+ * corner, where SDL's coordinates are 0 and below, and a wheel turned on
+ * the corner pixel: the camera gets those pixels. Once the drag is
+ * released, motion is not the camera's, nor is motion made up from a
+ * touch during a drag. */
+TEST_F(Sdl2Adapter, APointerAtAndPastTheTopLeftCornerIsAtThosePixels) {
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 0));
+    push(mouseMotion(-30, 12));
+    push(mouseMotion(25, -40));
+    push(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 25, -40));
+    push(wheel(1.0f, SDL_MOUSEWHEEL_NORMAL, 0, 0));
+    EXPECT_EQ(pump(), 5);
+    camPointerDown(&reference_, CAM_BUTTON_LEFT, 0, 0, 0);
+    camPointerMove(&reference_, -30, 12, 0);
+    camPointerMove(&reference_, 25, -40, 0);
+    camPointerUp(&reference_, CAM_BUTTON_LEFT, 25, -40, 0);
+    camZoomAt(&reference_, 0, 0, 1);
+    EXPECT_EQ(viewText(window_), reference_.view());
+
+    push(mouseMotion(60, 70));
+    EXPECT_EQ(pump(), 0) << "motion after the release was taken";
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100));
+    SDL_Event fromTouch = mouseMotion(150, 130);
+    fromTouch.motion.which = SDL_TOUCH_MOUSEID;
+    push(fromTouch);
+    EXPECT_EQ(pump(), 1) << "the press alone is the camera's";
+    camPointerDown(&reference_, CAM_BUTTON_LEFT, 100, 100, 0);
+    EXPECT_EQ(viewText(window_), reference_.view());
+}
+
 TEST_F(Sdl2Adapter, WheelNotchesZoomAtThePointerAndFractionsAddUp) {
     push(wheel(1.0f, SDL_MOUSEWHEEL_NORMAL, 250, 60));
     camZoomAt(&reference_, 250, 60, 1);
@@ -273,6 +303,30 @@ TEST_F(Sdl2Adapter, FingersOfTwoDevicesWithTheSameNumberAreTwoFingers) {
     EXPECT_EQ(viewText(window_), reference_.view());
 }
 
+/* A finger put down twice is one finger, and a lift at no position is
+ * not the camera's: the finger stays down until a lift at a position, and
+ * then a finger put down is taken again. */
+TEST_F(Sdl2Adapter, AFingerDownTwiceOrLiftedAtNoPositionStaysOneFinger) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto on = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event event = finger(type, id, x, y);
+        return camSdl2ProcessEvent(&event);
+    };
+    EXPECT_EQ(on(SDL_FINGERDOWN, 5, 0.25f, 0.5f), 1);
+    EXPECT_EQ(on(SDL_FINGERDOWN, 5, 0.75f, 0.5f), 0) << "a finger down twice became two";
+    EXPECT_EQ(on(SDL_FINGERUP, 5, nan, 0.5f), 0);
+    EXPECT_EQ(on(SDL_FINGERUP, 5, 0.3f, 0.5f), 1) << "the finger was not down any more";
+    EXPECT_EQ(on(SDL_FINGERDOWN, 6, 0.5f, 0.5f), 1);
+    EXPECT_EQ(on(SDL_FINGERMOTION, 6, 0.55f, 0.45f), 1);
+    EXPECT_EQ(on(SDL_FINGERUP, 6, 0.55f, 0.45f), 1);
+    camTouchDown(&reference_, 1, double(0.25f) * kWidth, double(0.5f) * kHeight);
+    camTouchUp(&reference_, 1, double(0.3f) * kWidth, double(0.5f) * kHeight);
+    camTouchDown(&reference_, 1, double(0.5f) * kWidth, double(0.5f) * kHeight);
+    camTouchMove(&reference_, 1, double(0.55f) * kWidth, double(0.45f) * kHeight);
+    camTouchUp(&reference_, 1, double(0.55f) * kWidth, double(0.45f) * kHeight);
+    EXPECT_EQ(viewText(window_), reference_.view());
+}
+
 /* Alt with a press reaches the bindings (Maya's Alt+left orbit), and so
  * do the modifiers held at a wheel turn (Blender's Ctrl+wheel pans). */
 TEST_F(Sdl2Adapter, AltAndTheModifiersHeldAtAWheelTurnReachTheBindings) {
@@ -377,6 +431,13 @@ TEST_F(Sdl2Adapter, EventsThatAreNotTheCamerasAreLeftToTheProgram) {
     fromMouse.tfinger.touchId = SDL_MOUSE_TOUCHID;
     SDL_Event quit{};
     quit.type = SDL_QUIT;
+    SDL_Event focus{};
+    focus.window.type = SDL_WINDOWEVENT;
+    focus.window.windowID = SDL_GetWindowID(window_);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_Event otherResized = focus;
+    otherResized.window.windowID += 100;
+    otherResized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
     struct Case {
         const char* what;
         SDL_Event event;
@@ -395,6 +456,8 @@ TEST_F(Sdl2Adapter, EventsThatAreNotTheCamerasAreLeftToTheProgram) {
         {"a motion of a finger never down", finger(SDL_FINGERMOTION, 3, 0.5f, 0.5f)},
         {"a release of a press never taken", mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 9, 9)},
         {"quit", quit},
+        {"the window gaining focus", focus},
+        {"another window resized", otherResized},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -404,14 +467,48 @@ TEST_F(Sdl2Adapter, EventsThatAreNotTheCamerasAreLeftToTheProgram) {
     EXPECT_EQ(camSdl2ProcessEvent(nullptr), 0);
 }
 
+/* Driven again, a window starts afresh: no capture predicates, no button
+ * or finger held, and a first frame without time, whatever was so before
+ * its shutdown. */
 TEST_F(Sdl2Adapter, AWindowIsDrivenOnceAndFreeAgainAfterShutdown) {
     EXPECT_EQ(camSdl2Init(window_, window_), 0);
     EXPECT_EQ(camSdl2Init(nullptr, window_), 0);
+    Wants wants;
+    ASSERT_EQ(camSdl2SetCapture(window_, wantsPointer, wantsKeyboard, &wants), 1);
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 120));
+    push(finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f));
+    EXPECT_EQ(pump(), 2);
+    camSdl2NewFrame(window_);
     camSdl2Shutdown(window_);
     push(keyDown(SDLK_LEFT, KMOD_NONE));
     EXPECT_EQ(pump(), 0) << "a window no longer driven still moved the camera";
+    ASSERT_EQ(camCreate(window_), 1) << "a fresh record";
+    frameLikeReference(window_);
     EXPECT_EQ(camSdl2Init(window_, window_), 1);
+    wants.pointer = wants.keyboard = 1;
+    push(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 120));
+    push(finger(SDL_FINGERUP, 4, 0.5f, 0.5f));
+    EXPECT_EQ(pump(), 0) << "a press or a finger from before the shutdown was still held";
+    push(keyDown(SDLK_LEFT, KMOD_NONE));
+    EXPECT_EQ(pump(), 1) << "the old predicates were kept";
+    camKey(&reference_, CAM_K_LEFT);
+    ASSERT_EQ(camSetDamping(window_, 0.05), 1);
+    ASSERT_EQ(camDollyBy(window_, 2.0), 1);
+    EXPECT_EQ(camSdl2NewFrame(window_), 1);
+    EXPECT_EQ(viewText(window_), reference_.view()) << "the first frame carried time";
     EXPECT_EQ(camSdl2NewFrame(nullptr), 0);
+}
+
+/* A dozen taps one after another: each finger is the camera's, down and
+ * up, however many came before. */
+TEST_F(Sdl2Adapter, EveryTapOfASeriesIsTaken) {
+    for (int tap = 0; tap < 12; ++tap) {
+        SCOPED_TRACE(tap);
+        const float x = 0.1f + 0.05f * float(tap);
+        push(finger(SDL_FINGERDOWN, 20 + tap, x, 0.5f));
+        push(finger(SDL_FINGERUP, 20 + tap, x, 0.5f));
+        EXPECT_EQ(pump(), 2);
+    }
 }
 
 TEST_F(Sdl2Adapter, EachWindowDrivesItsOwnCanvasUpToTheLimit) {

@@ -488,6 +488,17 @@ TEST_F(LensTest, ReversedInfiniteProjection) {
         EXPECT_EQ(f[i], static_cast<float>(m[i])) << i;
     }
 
+    /* A depth range thinner than a float resolves puts near and far at one
+     * depth in float: that matrix is refused, the double one taken. */
+    for (const double thin : {0x1p-39, 0x1p-25}) {
+        SCOPED_TRACE(thin);
+        ASSERT_EQ(camSetClipRange(canvas(), 2.0, 2.0 * (1.0 + thin)), 1);
+        EXPECT_EQ(camGetProjectionMatrixf(canvas(), CAM_CLIP_REVERSED_Z_INFINITE, f), 0);
+        EXPECT_EQ(camGetProjectionMatrix(canvas(), CAM_CLIP_REVERSED_Z_INFINITE, m), 1);
+    }
+    ASSERT_EQ(camSetClipRange(canvas(), 2.0, 2.0 * (1.0 + 0x1p-20)), 1);
+    EXPECT_EQ(camGetProjectionMatrixf(canvas(), CAM_CLIP_REVERSED_Z_INFINITE, f), 1);
+
     camSetProjection(canvas(), 'o');
     ASSERT_EQ(camGetProjectionMatrix(canvas(), CAM_CLIP_REVERSED_Z_INFINITE, m), 1);
     ASSERT_EQ(camGetProjectionMatrix(canvas(), CAM_CLIP_REVERSED_Z, reversed), 1);

@@ -225,6 +225,14 @@ TEST_F(MotionByTest, RefusalsChangeNothingAndLeaveTheDragGoing) {
          [](void* c) {
              return camDollyAt(c, 10, 10, 0);
          }},
+        {"dolly at by -2",
+         [](void* c) {
+             return camDollyAt(c, 10, 10, -2.0);
+         }},
+        {"dolly at by NaN",
+         [](void* c) {
+             return camDollyAt(c, 10, 10, kNaN);
+         }},
         {"dolly by more than 1024",
          [](void* c) {
              return camDollyBy(c, 1024.5);

@@ -77,7 +77,7 @@ std::vector<std::uint32_t> coarseTriangles(const float* positions, const double 
             kept.push_back(canonical(a, b, c));
         }
     }
-    representative = {};
+    std::vector<std::uint32_t>().swap(representative); /* freed: {} would keep it */
     std::sort(kept.begin(), kept.end());
     kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
     if (kept.size() * kLeastReduction > triangleCount) {

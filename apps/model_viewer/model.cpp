@@ -597,11 +597,11 @@ void dropUniformAttributes(Model* model) {
                    m.roughnessTexture >= 0 || m.emissiveTexture >= 0 || m.occlusionTexture >= 0;
         });
     if (!textured) {
-        model->texcoords = {};
+        std::vector<float>().swap(model->texcoords); /* {} would keep the memory */
     }
     if (std::all_of(model->normals.begin(), model->normals.end(),
                     [](float v) { return v == 0.0f; })) {
-        model->normals = {};
+        std::vector<float>().swap(model->normals);
     }
     const std::vector<std::uint8_t>& c = model->colors;
     bool uniform = c.size() >= 3;
@@ -610,7 +610,7 @@ void dropUniformAttributes(Model* model) {
     }
     if (uniform) {
         std::copy_n(c.begin(), 3, model->color);
-        model->colors = {};
+        std::vector<std::uint8_t>().swap(model->colors);
     }
 }
 

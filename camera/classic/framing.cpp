@@ -7,6 +7,8 @@
  * perspective, the projection onto the near plane, in a matrix of each
  * call's own) and on camAdjustWindow for the canvas aspect.
  */
+#include <algorithm>
+
 #include "camera/internal.h"
 #include "xform/xform.h"
 
@@ -362,8 +364,10 @@ void camZoomWindowAt(Camera* camera, int x, int y, double factor) {
     double fx;
     double fy;
     camPixelFractions(*camera, x, y, &fx, &fy);
-    fx = std::fmin(std::fmax(fx, -kFarthestOff), 1.0 + kFarthestOff);
-    fy = std::fmin(std::fmax(fy, -kFarthestOff), 1.0 + kFarthestOff);
+    /* Held by comparisons, not fmin and fmax, which are calls: the
+     * fractions are never NaN (a whole pixel over at least one). */
+    fx = std::clamp(fx, -kFarthestOff, 1.0 + kFarthestOff);
+    fy = std::clamp(fy, -kFarthestOff, 1.0 + kFarthestOff);
     const double width = camera->winRight - camera->winLeft;
     const double height = camera->winTop - camera->winBottom;
     /* From the point to each edge. */

@@ -7,6 +7,7 @@
  * Relies on camViewFrame (motions.cpp) for the look-at frame, so that the
  * matrices see the view exactly as the motions turn it. Only reads records.
  */
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -22,7 +23,8 @@ double held(double value) {
     if (value != value) {
         return 0.0;
     }
-    return std::fmax(-DBL_MAX, std::fmin(DBL_MAX, value));
+    /* Compared, not fmin and fmax, which are calls. */
+    return std::clamp(value, -DBL_MAX, DBL_MAX);
 }
 
 /* A projection matrix by the six entries that vary, column-major: the
@@ -246,7 +248,7 @@ void getView(void* canvas, Real out[16], double largest) {
                 out[c * 4 + r] = static_cast<Real>(rows[r][c]);
             }
             const double translation = held(-camDot3(rows[r], camera->eye));
-            out[12 + r] = static_cast<Real>(std::fmax(-largest, std::fmin(largest, translation)));
+            out[12 + r] = static_cast<Real>(std::clamp(translation, -largest, largest));
             out[r * 4 + 3] = 0;
         }
         out[15] = 1;

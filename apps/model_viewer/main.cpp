@@ -407,7 +407,12 @@ int main(int argc, char** argv) {
         }
         status = runWithWindow(session, options);
     }
-    if (display) {
+    /* After a failed read the display is left for the exit to close.
+     * Closing it would unload Mesa's driver, which the window's context
+     * loaded and nothing drew with, while blocks the driver keeps are still
+     * held: a leak checker reports them as lost. Once the viewer has drawn,
+     * the GL library stays loaded to the exit and nothing is reported. */
+    if (display && read) {
         glfwTerminate();
     }
     return status;

@@ -1273,6 +1273,21 @@ TEST(Materials, MetalnessAndRoughnessMapsApartAreReadEachFromItsOwnRed) {
     EXPECT_TRUE(gltf.materials[0].metalRoughPacked);
     EXPECT_GE(gltf.materials[0].metalRoughTexture, 0);
     EXPECT_LT(gltf.materials[0].roughnessTexture, 0);
+
+    /* The occlusion map's strength, held to 0 to 1. */
+    for (const auto& [strength, kept] : {std::pair{0.25f, 0.25f}, {2.0f, 1.0f}, {-1.0f, 0.0f}}) {
+        SCOPED_TRACE(strength);
+        square.material =
+            R"({"occlusionTexture":{"index":0,"strength":)" + std::to_string(strength) + "}}";
+        Model occluded;
+        ASSERT_TRUE(
+            loadModel(dir.file("o.gltf", gltfText({square}, R"(,"textures":[{"source":0}],)"
+                                                            R"("images":[{"uri":"metal.tga"}])")),
+                      &occluded, &error))
+            << error;
+        EXPECT_GE(occluded.materials[0].occlusionTexture, 0);
+        EXPECT_FLOAT_EQ(occluded.materials[0].occlusionStrength, kept);
+    }
 }
 
 /* ---- Work on a large stack ---------------------------------------------- */

@@ -26,6 +26,7 @@
 #include <string>
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1294,13 +1295,16 @@ TEST(Materials, MetalnessAndRoughnessMapsApartAreReadEachFromItsOwnRed) {
 
 /* The levels it went down, a page of stack each, which the compiler keeps
  * since each page is read after the call below it. */
-int descend(int levels) {
+int descend(int levels, volatile int* fewest = nullptr) {
     volatile char page[4096];
     page[0] = 1;
+    if (fewest != nullptr && levels < *fewest) {
+        *fewest = levels;
+    }
     if (levels == 0) {
         return 0;
     }
-    return descend(levels - 1) + page[0];
+    return descend(levels - 1, fewest) + page[0];
 }
 
 struct ChildEnd {
@@ -1350,8 +1354,19 @@ TEST(LargeStack, WorkPastItsStackEndsWithItsLineAndStatus1AndOtherFaultsAreLeftA
     sigaction(SIGSEGV, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler) << "the fault handler left in place";
 
-    const ChildEnd deep =
-        inChild([] { runOnLargeStack([] { descend(1 << 20); }, "m.gltf: nested too deeply"); });
+    /* The levels left when the guard was reached, in memory the child
+     * shares: with 256 MiB of room the stack is at least 96 MiB deep. */
+    constexpr int kLevels = 1 << 20;
+    auto* fewest = static_cast<volatile int*>(
+        mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(fewest, MAP_FAILED);
+    *fewest = kLevels;
+    const ChildEnd deep = inChild([fewest] {
+        runOnLargeStack([fewest] { descend(kLevels, fewest); }, "m.gltf: nested too deeply");
+    });
+    EXPECT_GE(double(kLevels - *fewest) * 4096, 96.0 * (1 << 20))
+        << "a stack smaller than it could be";
+    munmap(const_cast<int*>(fewest), sizeof(int));
     EXPECT_TRUE(WIFEXITED(deep.status) && WEXITSTATUS(deep.status) == 1) << deep.status;
     EXPECT_EQ(deep.err, "m.gltf: nested too deeply\n");
 

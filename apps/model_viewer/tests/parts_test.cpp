@@ -911,7 +911,9 @@ TEST(Animation, AMorphWeightsKeysAndASkinsBonesPlaceTheVerticesAsTheFileSays) {
     struct Case {
         double seconds, top;
     };
-    for (const Case& c : {Case{0, 3.5}, Case{0.5, 3.625}, Case{1, 3.75}, Case{2, 4}, Case{9, 4}}) {
+    /* Times before the clip and times that are no number pose its start. */
+    for (const Case& c : {Case{0, 3.5}, Case{0.5, 3.625}, Case{1, 3.75}, Case{2, 4}, Case{9, 4},
+                          Case{-1, 3.5}, Case{NAN, 3.5}}) {
         SCOPED_TRACE(c.seconds);
         const std::vector<float> heights = posedHeights(model, c.seconds);
         EXPECT_NEAR(heights.front(), 3.0, 1e-6) << "the bottom edge moved";
@@ -919,7 +921,7 @@ TEST(Animation, AMorphWeightsKeysAndASkinsBonesPlaceTheVerticesAsTheFileSays) {
         /* The normal, blended as the positions are, made unit. */
         std::vector<float> positions(model.positions.size()), normals(model.normals.size());
         model.animation->pose(0, c.seconds, &positions, &normals);
-        const double weight = std::min(c.seconds / 2.0, 1.0);
+        const double weight = std::isnan(c.seconds) ? 0.0 : std::clamp(c.seconds / 2.0, 0.0, 1.0);
         const double length = std::hypot(weight, 1.0 - weight);
         EXPECT_NEAR(normals[0], weight / length, 1e-5);
         EXPECT_NEAR(normals[1], 0.0, 1e-6);
@@ -927,6 +929,10 @@ TEST(Animation, AMorphWeightsKeysAndASkinsBonesPlaceTheVerticesAsTheFileSays) {
     }
     /* The box holds the highest pose. */
     EXPECT_NEAR(model.box[3], 4.0, 1e-5);
+    /* A clip the file does not have poses nothing. */
+    std::vector<float> untouched = model.positions, untouchedNormals = model.normals;
+    model.animation->pose(1, 1.0, &untouched, &untouchedNormals);
+    EXPECT_EQ(untouched, model.positions);
 
     /* simple_skin: a strip 2 high whose joints' inverse bind matrices
      * shift it 0.5 along -x at rest; the upper joint turns about z. */

@@ -723,6 +723,10 @@ const LookupCase kLookupCases[] = {
     {"an MD2 skin: the model's name",      "model.md2", "skin.pcx",         "model.bmp"},
     {"an MD2 skin, never another model",   "model.md2", "",                 "model.bmp"},
     {"an MD2 skin: the one it begins",     "mod.md2", "skin.pcx",           "model.bmp"},
+    {"an MD2 skin: none of two it begins", "mo.md2", "skin.pcx",            "-"},
+    {"by name, three folders down",        "m.obj", "C:\\x\\deep3.png",     "a/b/c/deep3.png"},
+    {"but not four",                       "m.obj", "deep4.png",            "-"},
+    {"never through a link to a folder",   "m.obj", "outside.png",          "-"},
 };
 // clang-format on
 
@@ -731,15 +735,18 @@ TEST(TextureLookup, FindsTheFileAUserExpectsAndNothingOutsideTheModelsTree) {
     const std::string root = dir.path() + "/";
     mkdir((root + "model").c_str(), 0700);
     const std::string folder = root + "model/";
-    for (const char* sub : {"maps", "maps/more", "folder.png"}) {
+    for (const char* sub : {"maps", "maps/more", "folder.png", "a", "a/b", "a/b/c", "a/b/c/d"}) {
         mkdir((folder + sub).c_str(), 0700);
     }
-    for (const char* name :
-         {"maps/wood.png", "maps/more/deep.png", "maps/twin.png", "maps/more/twin.png", "Twin.png",
-          "twin.png", "model.3ds", "model.bmp"}) {
+    for (const char* name : {"maps/wood.png", "maps/more/deep.png", "maps/twin.png",
+                             "maps/more/twin.png", "Twin.png", "twin.png", "model.3ds", "model.bmp",
+                             "mole.png", "a/b/c/deep3.png", "a/b/c/d/deep4.png"}) {
         std::ofstream(folder + name) << "x";
     }
     std::ofstream(root + "above.png") << "x";
+    mkdir((root + "outside").c_str(), 0700);
+    std::ofstream(root + "outside/outside.png") << "x";
+    ASSERT_EQ(symlink("../outside", (folder + "ln").c_str()), 0);
     for (const LookupCase& c : kLookupCases) {
         SCOPED_TRACE(c.what);
         const std::string found = findTextureFile(folder + c.model, c.named);

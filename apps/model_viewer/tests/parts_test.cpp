@@ -1247,6 +1247,8 @@ TEST(Materials, GltfKeysBecomeTheShadersNumbersAndPhongOnesTheirHighlight) {
     EXPECT_FLOAT_EQ(shiny.specular[2], 1.0f);
     EXPECT_FLOAT_EQ(shiny.shininess, 64.0f);
     EXPECT_EQ(glass.alpha, AlphaMode::Blend);
+    EXPECT_EQ(plain.alpha, AlphaMode::Mask)
+        << "an opaque OBJ material cuts out its texture's holes";
     EXPECT_FLOAT_EQ(glass.baseColor[3], 0.5f);
     EXPECT_FLOAT_EQ(plain.shininess, 0.0f);
     EXPECT_FLOAT_EQ(plain.baseColor[0], 1.0f);

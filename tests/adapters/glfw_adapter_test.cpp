@@ -350,6 +350,14 @@ TEST_F(GlfwAdapter, ShutdownGivesTheProgramItsCallbacksBackAndKeepsOnesInstalled
     EXPECT_EQ(camGlfwInit(nullptr, window_, 0), 0);
 }
 
+/* Each callback the adapter still holds at its shutdown goes back to the
+ * program's. */
+TEST_F(GlfwAdapter, ShutdownGivesEveryCallbackItHoldsBack) {
+    camGlfwShutdown(window_);
+    EXPECT_EQ(glfwSetCharCallback(window_, nullptr), &programCharacter);
+    EXPECT_EQ(glfwSetKeyCallback(window_, nullptr), &programKey);
+}
+
 /* Modifiers reach the bindings: Alt with a press (Maya's Alt+left orbit),
  * and the keys held at a wheel turn, which carries none (Blender's
  * Ctrl+wheel pans). */

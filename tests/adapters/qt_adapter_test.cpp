@@ -317,6 +317,43 @@ TEST_F(QtAdapter, AWindowIsDrivenAsAWidgetIs) {
     camDestroy(&driven);
 }
 
+/* A QWindow is asked for its frames: the first frame carries no time,
+ * a frame with motion still to go asks for the next, and so does a finger
+ * the camera follows. */
+TEST_F(QtAdapter, AWindowIsAskedForAFrameWhileTheCameraMoves) {
+    QWindow window;
+    window.resize(kWidth, kHeight);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    UpdateRequests updates;
+    window.installEventFilter(&updates);
+    char driven = 0;
+    ASSERT_EQ(camCreate(&driven), 1);
+    frameLikeReference(&driven);
+    CamQtAdapter* adapter = new CamQtAdapter(&window, &driven);
+    ASSERT_EQ(camSetDamping(&driven, 0.05), 1);
+    ASSERT_EQ(camDollyBy(&driven, 2.0), 1);
+    const std::string before = viewText(&driven);
+    EXPECT_EQ(adapter->frame(), 1);
+    EXPECT_EQ(viewText(&driven), before) << "the first frame carried time";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return updates.count > 0; }, 5000))
+        << "a frame with motion to go asked for no next one";
+    ASSERT_EQ(camSetDamping(&driven, 0.0), 1);
+
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    const int still = updates.count;
+    QTest::touchEvent(&window, device.get()).press(0, QPoint(100, 120));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updates.count > still; }, 5000));
+    const int pressed = updates.count;
+    QTest::touchEvent(&window, device.get()).move(0, QPoint(130, 100));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return updates.count > pressed; }, 5000))
+        << "a finger's move asked for no frame";
+    QTest::touchEvent(&window, device.get()).release(0, QPoint(130, 100));
+    delete adapter;
+    window.removeEventFilter(&updates);
+    camDestroy(&driven);
+}
+
 /* The frame call: with damping on, a released drag coasts over the frames,
  * each asking for the next until the camera rests. */
 TEST_F(QtAdapter, FrameCarriesADampedDragOnUntilItRests) {

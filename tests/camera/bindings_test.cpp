@@ -129,6 +129,9 @@ TEST_F(BindingsTest, ClassicTableReadsBackTheRulesOfModelAndControl) {
     camSetControl(canvas(), 't');
     EXPECT_EQ(camGetBindings(canvas(), table, CAM_BINDINGS_CAPACITY), count);
     EXPECT_EQ(actionOf(CAM_INPUT_BUTTON, CAM_BUTTON_RIGHT, 0), CAM_ACTION_WALK_ADVANCE);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(table[i].speed, 1.0) << i;
+    }
     /* The classic table set as a program's own drags the same. */
     camSetModel(canvas(), 's');
     camSetControl(canvas(), 'r');
@@ -191,27 +194,66 @@ TEST_F(BindingsTest, AZoomTooLargeToTakeLeavesTheGlideUnderWay) {
     int other = 0;
     void* twin = &other;
     camCreate(twin);
-    frame(twin);
-    const CamBinding table[] = {
-        {CAM_INPUT_WHEEL, 0, 0, CAM_ACTION_ZOOM_AT, CAM_AXIS_VERTICAL, 1.0},
-        {CAM_INPUT_KEY, CAM_K_UP, 0, CAM_ACTION_ZOOM_AT, CAM_AXIS_VERTICAL, 1e4},
-        {CAM_INPUT_KEY, CAM_K_DOWN, 0, CAM_ACTION_ZOOM_AT, CAM_AXIS_VERTICAL, -1e4},
-    };
-    for (void* c : {canvas(), twin}) {
-        ASSERT_EQ(camSetBindings(c, table, 3), 1);
-        camSetDamping(c, 0.1);
-        camWheel(c, 200.5, 100.5, 1.0, 0);
-        camUpdate(c, 1.0 / 60);
-    }
-    camKey(canvas(), CAM_K_UP);
-    camKey(canvas(), CAM_K_DOWN);
-    for (void* c : {canvas(), twin}) {
-        for (int frames = 0; camUpdate(c, 1.0 / 60) && frames < 1000; ++frames) {
+    for (const int action : {CAM_ACTION_ZOOM_AT, CAM_ACTION_DOLLY, CAM_ACTION_DOLLY_AT}) {
+        SCOPED_TRACE(action);
+        const CamBinding table[] = {
+            {CAM_INPUT_WHEEL, 0, 0, action, CAM_AXIS_VERTICAL, 1.0},
+            {CAM_INPUT_KEY, CAM_K_UP, 0, action, CAM_AXIS_VERTICAL, 1e4},
+            {CAM_INPUT_KEY, CAM_K_DOWN, 0, action, CAM_AXIS_VERTICAL, -1e4},
+        };
+        for (void* c : {canvas(), twin}) {
+            frame(c);
+            ASSERT_EQ(camSetBindings(c, table, 3), 1);
+            camSetDamping(c, 0.1);
+            camWheel(c, 200.5, 100.5, 1.0, 0);
+            camUpdate(c, 1.0 / 60);
         }
+        camKey(canvas(), CAM_K_UP);
+        camKey(canvas(), CAM_K_DOWN);
+        for (void* c : {canvas(), twin}) {
+            for (int frames = 0; camUpdate(c, 1.0 / 60) && frames < 1000; ++frames) {
+            }
+        }
+        CamView theirs;
+        camGetView(twin, &theirs);
+        expectSameView(view(), theirs);
     }
-    CamView theirs;
-    camGetView(twin, &theirs);
-    expectSameView(view(), theirs);
+    camDestroy(twin);
+}
+
+/* With damping on, a notch's dollies and zoom at the pointer glide: nothing
+ * moves before camUpdate, and at rest the view is the one the notch gives
+ * at once without damping. */
+TEST_F(BindingsTest, NotchesGlideToWhereTheyWouldGoAtOnce) {
+    int other = 0;
+    void* twin = &other;
+    camCreate(twin);
+    for (const int action : {CAM_ACTION_DOLLY, CAM_ACTION_DOLLY_AT, CAM_ACTION_ZOOM_AT}) {
+        SCOPED_TRACE(action);
+        const CamBinding wheel = {CAM_INPUT_WHEEL, 0, 0, action, CAM_AXIS_VERTICAL, 2.0};
+        for (void* c : {canvas(), twin}) {
+            frame(c);
+            ASSERT_EQ(camSetBindings(c, &wheel, 1), 1);
+        }
+        camSetDamping(canvas(), 0.1);
+        const CamView before = view();
+        camWheel(canvas(), 500.5, 120.5, 1.0, 0);
+        camWheel(twin, 500.5, 120.5, 1.0, 0);
+        expectSameView(view(), before);
+        int frames = 0;
+        while (camUpdate(canvas(), 1.0 / 60) && frames < 1000) {
+            ++frames;
+        }
+        EXPECT_GT(frames, 1);
+        CamView theirs;
+        camGetView(twin, &theirs);
+        const CamView mine = view();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(mine.eye[i], theirs.eye[i], 1e-9);
+            EXPECT_NEAR(mine.center[i], theirs.center[i], 1e-9);
+        }
+        EXPECT_NEAR(mine.winTop - mine.winBottom, theirs.winTop - theirs.winBottom, 1e-9);
+    }
     camDestroy(twin);
 }
 

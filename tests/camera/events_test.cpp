@@ -113,6 +113,12 @@ TEST_F(EventsTest, MotionSaysIdleDraggingOrCoasting) {
     EXPECT_EQ(camGetMotion(canvas()), CAM_MOTION_DRAGGING) << "a finger";
     ASSERT_EQ(camTouchUp(canvas(), 7, 100.5, 100.5), 1);
     EXPECT_EQ(camGetMotion(canvas()), CAM_MOTION_IDLE);
+    /* A touch is a gesture, also where no binding gives one finger a drag. */
+    ASSERT_EQ(camUseBindings(canvas(), CAM_BINDINGS_MAYA), 1);
+    ASSERT_EQ(camTouchDown(canvas(), 7, 100.5, 100.5), 1);
+    EXPECT_EQ(camGetMotion(canvas()), CAM_MOTION_DRAGGING) << "a finger no binding names";
+    ASSERT_EQ(camTouchUp(canvas(), 7, 100.5, 100.5), 1);
+    ASSERT_EQ(camUseBindings(canvas(), CAM_BINDINGS_CLASSIC), 1);
 
     camSetDamping(canvas(), 0.2);
     camPointerDown(canvas(), CAM_BUTTON_LEFT, 300, 240, 0);

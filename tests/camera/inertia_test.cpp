@@ -68,6 +68,26 @@ void twoFingerTurn(void* canvas, CamView* beforeLast = nullptr) {
     }
 }
 
+/* Two fingers that pan straight along a side of the canvas, (across, down)
+ * 1.5 pixels a move, at the same cadence. */
+void twoFingerPan(void* canvas, CamView* beforeLast, int across, int down) {
+    constexpr double dt = 1.0 / 240;
+    camTouchDown(canvas, 1, 300, 300);
+    camTouchDown(canvas, 2, 500, 300);
+    for (int k = 1; k <= 60; ++k) {
+        if (k == 60) {
+            *beforeLast = viewOf(canvas);
+        }
+        camTouchMove(canvas, 1, 300 + across * 1.5 * k, 300 + down * 1.5 * k);
+        camTouchMove(canvas, 2, 500 + across * 1.5 * k, 300 + down * 1.5 * k);
+        if (k == 60) {
+            camTouchUp(canvas, 1, 0, 0);
+            camTouchUp(canvas, 2, 0, 0);
+        }
+        camUpdate(canvas, dt);
+    }
+}
+
 struct Gesture {
     const char* name;
     std::function<void(void* canvas, double dt)> run;
@@ -264,6 +284,14 @@ TEST_F(InertiaTest, TheCoastGoesOnTheWayTheGestureWent) {
         {"twist drag", [](void* c, CamView* v) { steadyDrag(c, CAM_BUTTON_RIGHT, 1.0 / 60, v); },
          1.0 / 60},
         {"two fingers", [](void* c, CamView* v) { twoFingerTurn(c, v); }, 1.0 / 240},
+        {"two fingers straight right", [](void* c, CamView* v) { twoFingerPan(c, v, 1, 0); },
+         1.0 / 240},
+        {"two fingers straight left", [](void* c, CamView* v) { twoFingerPan(c, v, -1, 0); },
+         1.0 / 240},
+        {"two fingers straight down", [](void* c, CamView* v) { twoFingerPan(c, v, 0, 1); },
+         1.0 / 240},
+        {"two fingers straight up", [](void* c, CamView* v) { twoFingerPan(c, v, 0, -1); },
+         1.0 / 240},
     };
     for (const auto& drag : drags) {
         ASSERT_EQ(camCreate(canvas()), 1);

@@ -200,6 +200,15 @@ TEST_F(OrbitStyleTest, AViewJustPastAPoleIsTakenAsOnIt) {
             ASSERT_EQ(camOrbitBy(canvas(), 0.0, elevation), 1);
             EXPECT_NEAR(elevationOf(view(), {0, 1, 0}), reached, 1e-9);
         }
+        /* Above the center looking down, the same past the upper pole. */
+        const CamLimits toMinus60AndThePole = {0.0, 1e300, -60.0, 90.0, 0.0, 180.0};
+        for (const auto& [elevation, reached] : {std::pair{-30.0, 60.0}, {-200.0, -60.0}}) {
+            setView({0, 5, past}, {0, 0, 0}, {0, 0, past > 0 ? 1.0 : -1.0});
+            turntable({0, 1, 0});
+            ASSERT_EQ(camSetLimits(canvas(), &toMinus60AndThePole), 1);
+            ASSERT_EQ(camOrbitBy(canvas(), 0.0, elevation), 1);
+            EXPECT_NEAR(elevationOf(view(), {0, 1, 0}), reached, 1e-9);
+        }
     }
 }
 

@@ -170,6 +170,9 @@ TEST_F(PivotTest, RefusalsChangeNothing) {
     EXPECT_EQ(camSetPivotAt(&other, 10.0, 10.0, 0.5), 0);
     EXPECT_EQ(camGetPivot(&other, pivot), 0);
     camDestroy(&other);
+    /* A canvas without a record has nothing to set. */
+    EXPECT_EQ(camSetPivotAt(&other, 10.0, 10.0, 0.5), 0);
+    EXPECT_EQ(camSetPivot(&other, corner), 0);
 }
 
 TEST_F(PivotTest, PuttingAViewInPlaceClearsIt) {

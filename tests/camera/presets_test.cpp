@@ -366,6 +366,10 @@ TEST_F(PresetsTest, OwnNotchesAndKeysMoveByTheirSpeedAlongTheirAxis) {
          {CAM_INPUT_KEY, CAM_K_DOWN, 0, CAM_ACTION_ZOOM, CAM_AXIS_VERTICAL, -1.0},
          key(CAM_K_DOWN),
          zoom(kNotch)},
+        {"key dolly toward the canvas's centre, where the center is seen",
+         {CAM_INPUT_KEY, CAM_K_UP, 0, CAM_ACTION_DOLLY_AT, CAM_AXIS_VERTICAL, 1.0},
+         key(CAM_K_UP),
+         dolly(1.0 / kNotch)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,6 +386,28 @@ TEST_F(PresetsTest, OwnNotchesAndKeysMoveByTheirSpeedAlongTheirAxis) {
         EXPECT_NEAR(m.window, e.window, 1e-12);
         EXPECT_NEAR(m.panX, e.panX, 1e-9);
         EXPECT_NEAR(m.panY, e.panY, 1e-9);
+    }
+}
+
+/* A drag bound to a dolly or zoom at the press keeps the point under the
+ * press where it is, however far the pointer goes. */
+TEST_F(PresetsTest, DragsAtThePressKeepThePointUnderIt) {
+    for (const int action : {CAM_ACTION_DOLLY_AT, CAM_ACTION_ZOOM_AT}) {
+        SCOPED_TRACE(action);
+        camReset(canvas());
+        const CamBinding binding = {CAM_INPUT_BUTTON, CAM_BUTTON_LEFT,   0,
+                                    action,           CAM_AXIS_VERTICAL, 1.0};
+        ASSERT_EQ(camSetBindings(canvas(), &binding, 1), 1);
+        const CamView before = viewOf(canvas());
+        const Vec3 under = pointUnder(before, kSide, kSide, 610.5, 250.5);
+        play(canvas(), dragFrom(CAM_BUTTON_LEFT, 0, 610, 250, 500, 330));
+        ASSERT_GT(viewDifference(viewOf(canvas()), before), 1e-3);
+        double x = 0.0;
+        double y = 0.0;
+        const double point[3] = {under[0], under[1], under[2]};
+        camProject(canvas(), point, &x, &y, nullptr);
+        EXPECT_NEAR(x, 610.5, 1e-9 * kSide);
+        EXPECT_NEAR(y, 250.5, 1e-9 * kSide);
     }
 }
 

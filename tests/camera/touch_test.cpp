@@ -241,6 +241,23 @@ TEST_F(TouchTest, LiftingOneOfTwoGoesOnWithTheOtherWithoutAJump) {
     }
 }
 
+/* A second finger put down after the first has moved: the two fingers
+ * move the view from where they are, as on a twin whose first finger went
+ * down where this one had moved to. */
+TEST_F(TouchTest, TwoFingersStartFromWhereTheFirstHasMoved) {
+    ASSERT_EQ(camTouchDown(canvas(), 1, 300.5, 300.5), 1);
+    ASSERT_EQ(camTouchMove(canvas(), 1, 330.5, 310.5), 1);
+    const CamView moved = viewOf(canvas());
+    ASSERT_EQ(camSetView(otherCanvas(), &moved), 1);
+    ASSERT_EQ(camTouchDown(otherCanvas(), 1, 330.5, 310.5), 1);
+    for (void* c : {canvas(), otherCanvas()}) {
+        ASSERT_EQ(camTouchDown(c, 2, 500.5, 300.5), 1);
+        ASSERT_EQ(camTouchMove(c, 2, 540.5, 280.5), 1);
+    }
+    EXPECT_LT(viewDifference(viewOf(canvas()), viewOf(otherCanvas())), 1e-12);
+    EXPECT_GT(viewDifference(viewOf(canvas()), moved), 1e-3);
+}
+
 /* Two fingers take the view over from the first one's drag, which ends:
  * the pointer form of that drag moves nothing while they hold it. */
 TEST_F(TouchTest, ASecondFingerEndsTheFirstOnesDrag) {

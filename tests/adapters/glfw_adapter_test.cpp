@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "camera/camera.h"
@@ -350,6 +351,20 @@ TEST_F(GlfwAdapter, ShutdownGivesTheProgramItsCallbacksBackAndKeepsOnesInstalled
     EXPECT_EQ(camGlfwInit(nullptr, window_, 0), 0);
 }
 
+/* Driven afresh, without callbacks of its own and before any motion, a
+ * window's wheel turns at the pointer where it is. */
+TEST_F(GlfwAdapter, AWheelBeforeAnyMotionIsWhereThePointerIs) {
+    camGlfwShutdown(window_);
+    ASSERT_EQ(camGlfwInit(window_, window_, 0), 1);
+    double x = 0.0;
+    double y = 0.0;
+    glfwGetCursorPos(window_, &x, &y);
+    ASSERT_GT(x, 1.0) << "the pointer is not over the window";
+    camGlfwScrollCallback(window_, 0.0, 1.0);
+    camZoomAt(&reference_, int(std::floor(x)), int(std::floor(y)), 1);
+    EXPECT_EQ(viewText(window_), reference_.view());
+}
+
 /* Each callback the adapter still holds at its shutdown goes back to the
  * program's. */
 TEST_F(GlfwAdapter, ShutdownGivesEveryCallbackItHoldsBack) {
@@ -398,6 +413,9 @@ TEST_F(GlfwAdapter, AltAndTheModifiersHeldAtAWheelTurnReachTheBindings) {
     ASSERT_EQ(camUseBindings(window_, CAM_BINDINGS_BLENDER), 1);
     ASSERT_EQ(camUseBindings(&reference_, CAM_BINDINGS_BLENDER), 1);
     moveTo(200, 100);
+    xdriver::click(area_.x + 200, area_.y + 100, 4); /* no key held: a dolly */
+    camWheel(&reference_, 200, 100, 1.0, 0);
+    EXPECT_TRUE(settles(reference_)) << "the adapter shows " << viewText(window_);
     xdriver::holdKey("Control_L", true);
     xdriver::click(area_.x + 200, area_.y + 100, 4);
     xdriver::holdKey("Control_L", false);
@@ -593,6 +611,46 @@ TEST_F(GlfwSplitViews, ADragBeginsOnlyOnACanvasAndOutlivesAnotherOnesRemoval) {
     camPointerUp(&references[2], CAM_BUTTON_LEFT, 120, 70, 0);
     EXPECT_EQ(moved(references), "");
     EXPECT_EQ(camGetMotion(&canvases_[2]), CAM_MOTION_IDLE) << "the release did not arrive";
+}
+
+/* A wheel on either side of the edges between the quarters goes to the
+ * canvas it is in, at that canvas's own pixel. */
+TEST_F(GlfwSplitViews, AWheelOnEitherSideOfAnEdgeGoesToTheCanvasItIsIn) {
+    ReferenceCanvas references[4] = {{160, 120}, {160, 120}, {160, 120}, {160, 120}};
+    const struct {
+        int x, y;   /* in the window, from its top left */
+        int canvas; /* and the canvas's pixel there */
+        int cx, cy;
+    } turns[] = {
+        {160, 119, 3, 0, 119}, {159, 119, 2, 159, 119}, {160, 120, 1, 0, 0},
+        {159, 120, 0, 159, 0}, {319, 239, 1, 159, 119},
+    };
+    for (const auto& t : turns) {
+        SCOPED_TRACE(::testing::Message() << t.x << ", " << t.y);
+        camGlfwCursorPosCallback(window_, t.x + 0.5, t.y + 0.5);
+        camGlfwScrollCallback(window_, 0.0, 1.0);
+        camZoomAt(&references[t.canvas], t.cx, t.cy, 1);
+        EXPECT_EQ(moved(references), "");
+    }
+    /* Just past the bottom left quarter's right and top edges, with its
+     * neighbours there given up: no canvas. */
+    camGlfwRemoveViewport(window_, &canvases_[1]);
+    camGlfwRemoveViewport(window_, &canvases_[2]);
+    for (const auto& [x, y] : {std::pair{160.5, 130.5}, {30.5, 119.5}}) {
+        camGlfwCursorPosCallback(window_, x, y);
+        camGlfwScrollCallback(window_, 0.0, 1.0);
+        EXPECT_EQ(moved(references), "") << x << ", " << y;
+    }
+}
+
+/* Fractions of the framebuffer become the nearest pixels. */
+TEST_F(GlfwSplitViews, FractionsBecomeTheNearestPixels) {
+    char another = 0;
+    ASSERT_EQ(
+        camGlfwAddViewportFractions(window_, &another, 100.497 / 320, 50.497 / 240, 0.25, 0.25), 1);
+    int rect[4] = {};
+    ASSERT_EQ(camGlfwGetViewport(window_, &another, rect), 1);
+    EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{100, 50, 80, 60}));
 }
 
 TEST_F(GlfwSplitViews, RectanglesTheAdapterCannotShowAreRefused) {

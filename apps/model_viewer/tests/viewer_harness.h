@@ -76,10 +76,10 @@ inline std::vector<std::string> linesOf(const std::string& text) {
  *
  * Under LeakSanitizer, a run that opens a window ends with blocks that the
  * X and GL libraries GLFW unloads at exit still hold; unloaded, they cannot
- * be named in a suppression, so leak checking is off for such runs: every
- * run given a model, since the display opens while the model is read, even
- * one the model then fails. Runs that fail on their arguments, before any
- * of that, keep it. */
+ * be named in a suppression, so leak checking is off for such runs. Runs
+ * that fail before the display is opened (bad arguments) keep it, and so do
+ * runs given a model that cannot be read: the viewer leaves the display it
+ * opened meanwhile for its exit to close, and the libraries stay loaded. */
 struct Viewer {
     const Folder& folder;
     pid_t pid = -1;

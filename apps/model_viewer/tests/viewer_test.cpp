@@ -684,7 +684,7 @@ TEST_F(ModelViewer, BadInputGivesOneLineNamingTheFileAndStatus1) {
             std::ofstream(path) << "v 0 0 0\n";
             chmod(path.c_str(), 0);
         }
-        Viewer viewer(folder, {path});
+        Viewer viewer(folder, {path}, false);
         EXPECT_EQ(viewer.wait(), 1);
         const std::vector<std::string> lines = linesOf(viewer.err());
         ASSERT_EQ(lines.size(), 1u) << viewer.err();
@@ -932,7 +932,7 @@ TEST_F(ModelViewer, AFileAModelNamesIsOpenedAsTheModelIsAndReadWithinOneBudget) 
         SCOPED_TRACE(named.what);
         Folder folder;
         const std::string model = named.prepare(folder);
-        Viewer viewer(folder, {"--snapshot", folder / "shot.png", model});
+        Viewer viewer(folder, {"--snapshot", folder / "shot.png", model}, false);
         ASSERT_EQ(viewer.wait(60.0), 1) << viewer.err();
         const std::vector<std::string> lines = messagesOf(viewer.err());
         ASSERT_EQ(lines.size(), 1u) << viewer.err();

@@ -233,6 +233,13 @@ const MeshFileCase kMeshFileCases[] = {
      textPly("0 0 0\n2 3 5\n7 2 3\n", 3, "3 0 1 2\n", 1), MeshFileResult::Read,
      "3 vertices, 1 triangles, 0 lines, 0 points, 0 skipped; box 0 7 0 3 0 5; "
      "normal -0.0297351 0.862316 -0.505496"},
+    {"text PLY: colours in floats taken as 0 to 1, held there", "tinted.ply",
+     "ply\nformat ascii 1.0\nelement vertex 3\n" + kPlyXyz +
+         "property float red\nproperty float green\nproperty float blue\nelement face 1\n" +
+         kPlyCorners + "0 0 0 0.5 2 -1\n1 0 0 0 0 0\n0 1 0 0 0 0\n3 0 1 2\n",
+     MeshFileResult::Read,
+     "3 vertices, 1 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0; normal 0 0 1; "
+     "colour 80ff00"},
     {"a vertex not finite goes with its faces", "holed.ply",
      textPly("0 0 0\nnan 0 0\n1 0 0\n0 1 0\n", 4, "3 0 1 2\n3 0 2 3\n", 2), MeshFileResult::Read,
      "3 vertices, 1 triangles, 0 lines, 0 points, 1 skipped; box 0 1 0 1 0 0; normal 0 0 1"},

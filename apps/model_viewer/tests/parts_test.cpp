@@ -1035,18 +1035,22 @@ TEST(Animation, ARotationTurnsTheShortWayRoundBetweenItsKeys) {
 TEST(Animation, WhatAChannelDoesNotKeyKeepsTheNodesRestAndAPoseBeyondFloatsIsLeftOut) {
     /* Two squares, each moved by a channel of its own over 2 s: the first
      * turned a quarter about z and scaled by 2 at rest, moving from 0 to 2
-     * along x, the second as it is at (5, 0, 0), moving 2 along y. At 1 s
-     * the corner (0.5, -0.5) of the first is at (1, 1) moved by 1 along x,
-     * the second's at (5.5, 0.5). */
+     * along x, the second as it is at (5, 0, 0), moving 2 along y and
+     * growing from 1 to 3 times its size. At 1 s the corner (0.5, -0.5) of
+     * the first is at (1, 1) moved by 1 along x, the second's at (1, -1)
+     * moved to (5, 1). */
     TempDir dir;
     GltfMesh aside = gltfSquare();
     aside.at[0] = 5.0f;
     std::string text = gltfText(
         {gltfSquare(), aside},
         ",\"animations\":[{\"channels\":[{\"sampler\":0,\"target\":{\"node\":0,\"path\":"
-        "\"translation\"}},{\"sampler\":1,\"target\":{\"node\":1,\"path\":\"translation\"}}],"
-        "\"samplers\":[{\"input\":@0,\"output\":@1},{\"input\":@0,\"output\":@2}]}]",
-        "", {{0.0f, 2.0f}}, {{3, {0, 0, 0, 2, 0, 0}}, {3, {5, 0, 0, 5, 2, 0}}});
+        "\"translation\"}},{\"sampler\":1,\"target\":{\"node\":1,\"path\":\"translation\"}},"
+        "{\"sampler\":2,\"target\":{\"node\":1,\"path\":\"scale\"}}],"
+        "\"samplers\":[{\"input\":@0,\"output\":@1},{\"input\":@0,\"output\":@2},"
+        "{\"input\":@0,\"output\":@3}]}]",
+        "", {{0.0f, 2.0f}},
+        {{3, {0, 0, 0, 2, 0, 0}}, {3, {5, 0, 0, 5, 2, 0}}, {3, {1, 1, 1, 3, 3, 3}}});
     const std::string rest = "\"translation\":[0.000000,0.000000,0.000000]";
     ASSERT_NE(text.find(rest), std::string::npos);
     text.replace(text.find(rest), rest.size(),
@@ -1060,7 +1064,7 @@ TEST(Animation, WhatAChannelDoesNotKeyKeepsTheNodesRestAndAPoseBeyondFloatsIsLef
     model.animation->pose(0, 1.0, &positions, &normals);
     /* Each square's corner, found by where it is at rest. */
     const float atRest[2][3] = {{1, 1, 0}, {5.5f, -0.5f, 0}};
-    const float expected[2][3] = {{2, 1, 0}, {5.5f, 0.5f, 0}};
+    const float expected[2][3] = {{2, 1, 0}, {6, 0, 0}};
     for (int square = 0; square < 2; ++square) {
         SCOPED_TRACE(square);
         std::size_t v = 0;

@@ -319,6 +319,12 @@ TEST_F(LimitsTest, HeightLimitsAreCheckedAndReadBack) {
     camGetHeightLimits(canvas(), &low, &high);
     EXPECT_EQ(low, 1.0);
     EXPECT_EQ(high, 2.0);
+    /* The defaults, no limit either way, can be put back; and one size. */
+    EXPECT_EQ(camSetHeightLimits(canvas(), 0.0, DBL_MAX), 1);
+    camGetHeightLimits(canvas(), &low, &high);
+    EXPECT_EQ(low, 0.0);
+    EXPECT_EQ(high, DBL_MAX);
+    EXPECT_EQ(camSetHeightLimits(canvas(), 3.0, 3.0), 1);
 }
 
 TEST_F(LimitsTest, AViewBeyondALimitIsTakenAsItIsAndOnlyComesBack) {
@@ -421,6 +427,9 @@ TEST_F(LimitsTest, SetLimitsRefusesWhatCannotBeALimit) {
     EXPECT_EQ(camSetLimits(otherCanvas(), &accepted), 0) << "no record";
     const CamLimits edges = {0.0, DBL_MAX, -90.0, 90.0, 0.0, 180.0};
     EXPECT_EQ(camSetLimits(canvas(), &edges), 1);
+    /* Each range may be a single value. */
+    const CamLimits fixed = {3.0, 3.0, 20.0, 20.0, 45.0, 45.0};
+    EXPECT_EQ(camSetLimits(canvas(), &fixed), 1);
 }
 
 }  // namespace

@@ -240,6 +240,15 @@ const MeshFileCase kMeshFileCases[] = {
      MeshFileResult::Read,
      "3 vertices, 1 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0; normal 0 0 1; "
      "colour 80ff00"},
+    {"text PLY: blue alone is no colour", "blue.ply",
+     "ply\nformat ascii 1.0\nelement vertex 3\n" + kPlyXyz +
+         "property uchar blue\nelement face 1\n" + kPlyCorners +
+         "0 0 0 9\n1 0 0 9\n0 1 0 9\n3 0 1 2\n",
+     MeshFileResult::Read,
+     "3 vertices, 1 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0; normal 0 0 1"},
+    {"text PLY: a last line without its line end", "unended.ply",
+     textPly(kSquare, 4, "4 0 1 2 3", 1), MeshFileResult::Read,
+     "4 vertices, 2 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0; normal 0 0 1"},
     {"a vertex not finite goes with its faces", "holed.ply",
      textPly("0 0 0\nnan 0 0\n1 0 0\n0 1 0\n", 4, "3 0 1 2\n3 0 2 3\n", 2), MeshFileResult::Read,
      "3 vertices, 1 triangles, 0 lines, 0 points, 1 skipped; box 0 1 0 1 0 0; normal 0 0 1"},
@@ -589,29 +598,32 @@ TEST(CoarseMesh, IsTheLargeModelsShapeInAFractionOfItsTrianglesWoundAsItIs) {
     EXPECT_GE(coarseOutward, count * 9 / 10) << "the coarse triangles' winding turned";
     EXPECT_NEAR(coarseArea / fineArea, 1.0, 0.05) << coarseArea / fineArea;
 
-    /* A flat grid of 500 x 500 corners: one cell deep, a quarter of the
-     * triangles or fewer, its area kept. */
+    /* A flat grid of 500 x 500 corners standing in the x-z plane, half as
+     * wide as it is tall: one cell deep, a quarter of the triangles or
+     * fewer, at most three a cell of a grid of 160 cells along its height,
+     * its area kept. */
     std::vector<float> grid;
     std::vector<std::uint32_t> quads;
     constexpr std::uint32_t kSide = 500;
     for (std::uint32_t y = 0; y < kSide; ++y) {
         for (std::uint32_t x = 0; x < kSide; ++x) {
-            grid.insert(grid.end(), {float(x), float(y), 0.0f});
+            grid.insert(grid.end(), {0.5f * float(x), 0.0f, float(y)});
             if (x + 1 < kSide && y + 1 < kSide) {
                 const std::uint32_t a = y * kSide + x;
                 quads.insert(quads.end(), {a, a + 1, a + kSide + 1, a, a + kSide + 1, a + kSide});
             }
         }
     }
-    const double gridBox[6] = {0, kSide - 1, 0, kSide - 1, 0, 0};
+    const double gridBox[6] = {0, 0.5 * (kSide - 1), 0, 0, 0, kSide - 1};
     const std::vector<std::uint32_t> flat =
         coarseTriangles(grid.data(), gridBox, quads.data(), quads.size() / 3);
     ASSERT_FALSE(flat.empty());
     EXPECT_LE(flat.size() * 4, quads.size());
+    EXPECT_LE(flat.size() / 3, std::size_t(3 * 81 * 161)) << "a grid finer than its box asks";
     double flatArea = 0.0;
     std::size_t facingUp = 0;
     areaAndOutward(grid, flat, &flatArea, &facingUp);
-    EXPECT_NEAR(flatArea / ((kSide - 1.0) * (kSide - 1.0)), 1.0, 0.05);
+    EXPECT_NEAR(flatArea / (0.5 * (kSide - 1.0) * (kSide - 1.0)), 1.0, 0.05);
 
     /* Drawn whole: a smaller mesh, a box without size, and one whose
      * triangles span many cells each, which clustering cannot thin. */
@@ -721,6 +733,7 @@ const LookupCase kLookupCases[] = {
     {"the path in another case, not a twin", "m.obj", "MAPS/TWIN.PNG",      "maps/twin.png"},
     {"the same, two folders down",         "m.obj", "MAPS/MORE/TWIN.PNG",   "maps/more/twin.png"},
     {"a file taken for a folder",          "m.obj", "maps/wood.png/x.png",  "-"},
+    {"a folder of two letters is no drive", "m.obj", "ab/twin.png",          "ab/twin.png"},
     {"backslashes",                        "m.obj", "maps\\wood.png",       "maps/wood.png"},
     {"by name, a folder down",             "m.obj", "C:\\art\\deep.png",    "maps/more/deep.png"},
     {"by name, the nearest folder first",  "m.obj", "/elsewhere/twin.png",  "twin.png"},
@@ -742,12 +755,13 @@ TEST(TextureLookup, FindsTheFileAUserExpectsAndNothingOutsideTheModelsTree) {
     const std::string root = dir.path() + "/";
     mkdir((root + "model").c_str(), 0700);
     const std::string folder = root + "model/";
-    for (const char* sub : {"maps", "maps/more", "folder.png", "a", "a/b", "a/b/c", "a/b/c/d"}) {
+    for (const char* sub :
+         {"maps", "maps/more", "folder.png", "a", "a/b", "a/b/c", "a/b/c/d", "ab"}) {
         mkdir((folder + sub).c_str(), 0700);
     }
     for (const char* name : {"maps/wood.png", "maps/more/deep.png", "maps/twin.png",
                              "maps/more/twin.png", "Twin.png", "twin.png", "model.3ds", "model.bmp",
-                             "mole.png", "a/b/c/deep3.png", "a/b/c/d/deep4.png"}) {
+                             "mole.png", "a/b/c/deep3.png", "a/b/c/d/deep4.png", "ab/twin.png"}) {
         std::ofstream(folder + name) << "x";
     }
     std::ofstream(root + "above.png") << "x";
@@ -1006,7 +1020,9 @@ TEST(Animation, ARotationTurnsTheShortWayRoundBetweenItsKeys) {
         return q;
     };
     std::vector<float> keys = key(60, 1);
-    for (const auto& more : {key(-60, -1), key(-60, 1)}) {
+    /* The last key three times unit length: a file's key is taken as its
+     * direction. */
+    for (const auto& more : {key(-60, -1), key(-60, 3)}) {
         keys.insert(keys.end(), more.begin(), more.end());
     }
     const std::string path = dir.file(
@@ -1341,10 +1357,10 @@ struct ChildEnd {
     std::string err;
 };
 
-/* Runs `work` in a child process whose address space is held to 256 MiB
- * past what it uses, so that the large stack is a small one there, and
- * gives its exit status and standard error. */
-ChildEnd inChild(const std::function<void()>& work) {
+/* Runs `work` in a child process whose address space is held to `room`
+ * bytes past what it uses (256 MiB: the large stack is a small one there),
+ * and gives its exit status and standard error. */
+ChildEnd inChild(const std::function<void()>& work, rlim_t room = rlim_t(256) << 20) {
     int pipeEnds[2];
     EXPECT_EQ(pipe(pipeEnds), 0);
     const pid_t child = fork();
@@ -1353,8 +1369,8 @@ ChildEnd inChild(const std::function<void()>& work) {
         close(pipeEnds[0]);
         long pages = 0;
         std::ifstream("/proc/self/statm") >> pages;
-        const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
-        const rlimit limit{room, room};
+        const rlim_t held = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + room;
+        const rlimit limit{held, held};
         setrlimit(RLIMIT_AS, &limit);
         work();
         _exit(0);
@@ -1384,13 +1400,15 @@ TEST(LargeStack, WorkPastItsStackEndsWithItsLineAndStatus1AndOtherFaultsAreLeftA
     EXPECT_EQ(after.sa_handler, before.sa_handler) << "the fault handler left in place";
 
     /* The levels left when the guard was reached, in memory the child
-     * shares: with 256 MiB of room the stack is at least 96 MiB deep. */
+     * shares: with 256 MiB of room the stack is at least 96 MiB deep, the
+     * second time as the first. */
     constexpr int kLevels = 1 << 20;
     auto* fewest = static_cast<volatile int*>(
         mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(fewest, MAP_FAILED);
     *fewest = kLevels;
     const ChildEnd deep = inChild([fewest] {
+        runOnLargeStack([] { descend(10); }, "first");
         runOnLargeStack([fewest] { descend(kLevels, fewest); }, "m.gltf: nested too deeply");
     });
     EXPECT_GE(double(kLevels - *fewest) * 4096, 96.0 * (1 << 20))
@@ -1403,6 +1421,11 @@ TEST(LargeStack, WorkPastItsStackEndsWithItsLineAndStatus1AndOtherFaultsAreLeftA
         [] { runOnLargeStack([] { *static_cast<volatile int*>(nullptr) = 1; }, "too deep"); });
     EXPECT_TRUE(WIFSIGNALED(stray.status) && WTERMSIG(stray.status) == SIGSEGV) << stray.status;
     EXPECT_EQ(stray.err, "");
+
+    /* No room for even the smallest stack: no thread, and the work not run. */
+    const ChildEnd cramped = inChild(
+        [] { _exit(runOnLargeStack([] { _exit(4); }, "too deep") ? 0 : 3); }, rlim_t(4) << 20);
+    EXPECT_TRUE(WIFEXITED(cramped.status) && WEXITSTATUS(cramped.status) == 3) << cramped.status;
 }
 
 /* ---- The studio's light ----------------------------------------------- */

@@ -32,6 +32,33 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
 
+/* Counts the frames Qt is asked to draw on a window. */
+class UpdateRequests : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        count += event->type() == QEvent::UpdateRequest;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+/* A QWindow (a program that draws with QRhi or Vulkan has no widget) with
+ * a canvas of its own and the adapter driving it, and the frames Qt is
+ * asked to draw on it. */
+struct DrivenWindow {
+    QWindow window;
+    UpdateRequests updates;
+    char canvas = 0;
+    CamQtAdapter* adapter = nullptr;
+    ~DrivenWindow() {
+        delete adapter;
+        window.removeEventFilter(&updates);
+        camDestroy(&canvas);
+    }
+};
+
 class QtAdapter : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -88,6 +115,17 @@ protected:
         QWheelEvent event(at, widget_->mapToGlobal(at), pixelDelta, angleDelta, Qt::NoButton,
                           modifiers, Qt::NoScrollPhase, false);
         return send(event);
+    }
+    /* Shows the window at the widget's size, its canvas framed as the
+     * reference's. */
+    static void drive(DrivenWindow* w) {
+        w->window.resize(kWidth, kHeight);
+        w->window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w->window));
+        w->window.installEventFilter(&w->updates);
+        ASSERT_EQ(camCreate(&w->canvas), 1);
+        frameLikeReference(&w->canvas);
+        w->adapter = new CamQtAdapter(&w->window, &w->canvas);
     }
     bool key(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
         QKeyEvent event(QEvent::KeyPress, qtKey, modifiers, text);
@@ -270,32 +308,14 @@ TEST_F(QtAdapter, AResizeSetsTheViewportInDevicePixels) {
     EXPECT_EQ(viewText(canvas()), reference_->view());
 }
 
-/* Counts the frames Qt is asked to draw on a window. */
-class UpdateRequests : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        count += event->type() == QEvent::UpdateRequest;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 /* On a QWindow (a program that draws with QRhi or Vulkan has no widget):
  * the same events give the same view, in the window's device pixels, and
  * ask the window for a frame as they do the widget. */
 TEST_F(QtAdapter, AWindowIsDrivenAsAWidgetIs) {
-    QWindow window;
-    window.resize(kWidth, kHeight);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    UpdateRequests updates;
-    window.installEventFilter(&updates);
-    char driven = 0;
-    ASSERT_EQ(camCreate(&driven), 1);
-    frameLikeReference(&driven);
-    CamQtAdapter* adapter = new CamQtAdapter(&window, &driven);
+    DrivenWindow w;
+    ASSERT_NO_FATAL_FAILURE(drive(&w));
+    QWindow& window = w.window;
+    char& driven = w.canvas;
     ASSERT_EQ(viewText(&driven), reference_->view()) << "the viewport is not the window's pixels";
     const QPointF from(60.5, 70.25), to(140.75, 30.5);
     for (auto [type, at] : {std::pair{QEvent::MouseButtonPress, from},
@@ -310,27 +330,20 @@ TEST_F(QtAdapter, AWindowIsDrivenAsAWidgetIs) {
     camPointerMove(reference_.get(), pixel(to.x()), pixel(to.y()), 0);
     camPointerUp(reference_.get(), CAM_BUTTON_LEFT, pixel(to.x()), pixel(to.y()), 0);
     EXPECT_EQ(viewText(&driven), reference_->view());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return updates.count > 0; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.updates.count > 0; }, 5000))
         << "the window was not asked for a frame";
-    delete adapter;
-    window.removeEventFilter(&updates);
-    camDestroy(&driven);
 }
 
 /* A QWindow is asked for its frames: the first frame carries no time,
  * a frame with motion still to go asks for the next, and so does a finger
  * the camera follows. */
 TEST_F(QtAdapter, AWindowIsAskedForAFrameWhileTheCameraMoves) {
-    QWindow window;
-    window.resize(kWidth, kHeight);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    UpdateRequests updates;
-    window.installEventFilter(&updates);
-    char driven = 0;
-    ASSERT_EQ(camCreate(&driven), 1);
-    frameLikeReference(&driven);
-    CamQtAdapter* adapter = new CamQtAdapter(&window, &driven);
+    DrivenWindow w;
+    ASSERT_NO_FATAL_FAILURE(drive(&w));
+    QWindow& window = w.window;
+    char& driven = w.canvas;
+    CamQtAdapter* adapter = w.adapter;
+    UpdateRequests& updates = w.updates;
     ASSERT_EQ(camSetDamping(&driven, 0.05), 1);
     ASSERT_EQ(camDollyBy(&driven, 2.0), 1);
     const std::string before = viewText(&driven);
@@ -349,9 +362,6 @@ TEST_F(QtAdapter, AWindowIsAskedForAFrameWhileTheCameraMoves) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return updates.count > pressed; }, 5000))
         << "a finger's move asked for no frame";
     QTest::touchEvent(&window, device.get()).release(0, QPoint(130, 100));
-    delete adapter;
-    window.removeEventFilter(&updates);
-    camDestroy(&driven);
 }
 
 /* The frame call: with damping on, a released drag coasts over the frames,

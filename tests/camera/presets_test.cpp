@@ -299,6 +299,21 @@ protected:
         camSetViewport(canvas(), kSide, kSide);
         camReset(canvas());
     }
+
+    /* Plays the input and expects its motion: angles within `degrees`,
+     * factors within a thousandth of that, the pan within `pixels`. */
+    void expectMotion(const Input& input, const Motion& e, double degrees, double pixels) {
+        const CamView before = viewOf(canvas());
+        play(canvas(), input);
+        const Motion m = motionBetween(canvas(), before, viewOf(canvas()));
+        EXPECT_NEAR(m.azimuth, e.azimuth, degrees);
+        EXPECT_NEAR(m.elevation, e.elevation, degrees);
+        EXPECT_NEAR(m.twist, e.twist, degrees);
+        EXPECT_NEAR(m.distance, e.distance, 1e-3 * degrees);
+        EXPECT_NEAR(m.window, e.window, 1e-3 * degrees);
+        EXPECT_NEAR(m.panX, e.panX, pixels);
+        EXPECT_NEAR(m.panY, e.panY, pixels);
+    }
 };
 
 TEST_F(PresetsTest, EachInputMovesAsThePeerDocuments) {
@@ -306,17 +321,7 @@ TEST_F(PresetsTest, EachInputMovesAsThePeerDocuments) {
         SCOPED_TRACE(c.name);
         camReset(canvas());
         ASSERT_EQ(camUseBindings(canvas(), c.preset), 1);
-        const CamView before = viewOf(canvas());
-        play(canvas(), c.input);
-        const Motion m = motionBetween(canvas(), before, viewOf(canvas()));
-        const Motion& e = c.expected;
-        EXPECT_NEAR(m.azimuth, e.azimuth, 1e-6);
-        EXPECT_NEAR(m.elevation, e.elevation, 1e-6);
-        EXPECT_NEAR(m.twist, e.twist, 1e-6);
-        EXPECT_NEAR(m.distance, e.distance, 1e-9);
-        EXPECT_NEAR(m.window, e.window, 1e-9);
-        EXPECT_NEAR(m.panX, e.panX, c.panTolerance);
-        EXPECT_NEAR(m.panY, e.panY, c.panTolerance);
+        expectMotion(c.input, c.expected, 1e-6, c.panTolerance);
     }
 }
 
@@ -375,17 +380,7 @@ TEST_F(PresetsTest, OwnNotchesAndKeysMoveByTheirSpeedAlongTheirAxis) {
         SCOPED_TRACE(c.name);
         camReset(canvas());
         ASSERT_EQ(camSetBindings(canvas(), &c.binding, 1), 1);
-        const CamView before = viewOf(canvas());
-        play(canvas(), c.input);
-        const Motion m = motionBetween(canvas(), before, viewOf(canvas()));
-        const Motion& e = c.expected;
-        EXPECT_NEAR(m.azimuth, e.azimuth, 1e-9);
-        EXPECT_NEAR(m.elevation, e.elevation, 1e-9);
-        EXPECT_NEAR(m.twist, e.twist, 1e-9);
-        EXPECT_NEAR(m.distance, e.distance, 1e-12);
-        EXPECT_NEAR(m.window, e.window, 1e-12);
-        EXPECT_NEAR(m.panX, e.panX, 1e-9);
-        EXPECT_NEAR(m.panY, e.panY, 1e-9);
+        expectMotion(c.input, c.expected, 1e-9, 1e-9);
     }
 }
 

@@ -643,14 +643,44 @@ TEST_F(GlfwSplitViews, AWheelOnEitherSideOfAnEdgeGoesToTheCanvasItIsIn) {
     }
 }
 
+/* Keys go to the canvas being dragged, wherever the pointer is; else to
+ * the one under the pointer; else to the one last pressed in; else, before
+ * any press, to the first. */
+TEST_F(GlfwSplitViews, KeysGoToTheDraggedCanvasOrTheOneUnderThePointerOrTheLastPressed) {
+    ReferenceCanvas references[4] = {{160, 120}, {160, 120}, {160, 120}, {160, 120}};
+    camGlfwRemoveViewport(window_, &canvases_[3]);
+    const auto keyAt = [&](double x, double y, int canvas) {
+        camGlfwCursorPosCallback(window_, x, y);
+        camGlfwKeyCallback(window_, GLFW_KEY_LEFT, 0, GLFW_PRESS, 0);
+        camKey(&references[canvas], CAM_K_LEFT);
+        EXPECT_EQ(moved(references), "") << "a key at " << x << ", " << y;
+    };
+    keyAt(250.5, 40.5, 0);
+    camGlfwCursorPosCallback(window_, 40.5, 200.5);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    camPointerDown(&references[0], CAM_BUTTON_LEFT, 40, 80, 0);
+    camPointerMove(&references[0], 40, -70, 0); /* where keyAt takes the pointer */
+    keyAt(40.5, 50.5, 0);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    camPointerUp(&references[0], CAM_BUTTON_LEFT, 40, -70, 0);
+    keyAt(200.5, 200.5, 1);
+    camGlfwCursorPosCallback(window_, 40.5, 50.5);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    camPointerDown(&references[2], CAM_BUTTON_LEFT, 40, 50, 0);
+    camPointerUp(&references[2], CAM_BUTTON_LEFT, 40, 50, 0);
+    keyAt(250.5, 40.5, 2);
+}
+
 /* Fractions of the framebuffer become the nearest pixels. */
 TEST_F(GlfwSplitViews, FractionsBecomeTheNearestPixels) {
     char another = 0;
     ASSERT_EQ(
-        camGlfwAddViewportFractions(window_, &another, 100.497 / 320, 50.497 / 240, 0.25, 0.25), 1);
+        camGlfwAddViewportFractions(window_, &another, 100.497 / 320, 50.497 / 240, 0.25, 0.375),
+        1);
     int rect[4] = {};
     ASSERT_EQ(camGlfwGetViewport(window_, &another, rect), 1);
-    EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{100, 50, 80, 60}));
+    EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{100, 50, 80, 90}));
 }
 
 TEST_F(GlfwSplitViews, RectanglesTheAdapterCannotShowAreRefused) {

@@ -230,6 +230,30 @@ TEST_F(ViewTest, ViewTakenComesBackBitForBitAndEndsTheDrag) {
     expectSameView(untouched, cubeView());
 }
 
+/* A window of nearly the canvas's proportions: within a millionth (2^-20)
+ * it is the canvas's and is kept bit for bit; half as far again off, it
+ * is widened to them. */
+TEST_F(ViewTest, AWindowOfNearlyTheCanvasProportionsIsKeptOrWidened) {
+    camSetViewport(canvas(), 640, 480);
+    camReset(canvas());
+    for (const auto& [off, kept] : {std::pair{0.5, true}, {1.5, false}}) {
+        SCOPED_TRACE(off);
+        CamView view = cubeView();
+        view.winLeft = -0.4 / 0.75 * (1 + off * 0x1p-20) * 0.5;
+        view.winRight = -view.winLeft;
+        view.winBottom = -0.2, view.winTop = 0.2;
+        ASSERT_EQ(camSetView(canvas(), &view), 1);
+        CamView back;
+        camGetView(canvas(), &back);
+        if (kept) {
+            expectSameView(back, view);
+        } else {
+            EXPECT_NEAR((back.winTop - back.winBottom) / (back.winRight - back.winLeft), 0.75,
+                        1e-15);
+        }
+    }
+}
+
 /* Looking along each axis, either way, with up along each of the others:
  * every one a view to take; with up along the sight, none. Each pair's side
  * vector lies on a single axis, so a slip of one index in the soundness

@@ -8,6 +8,7 @@
  */
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "gesture_fixture.h"
@@ -270,14 +271,18 @@ TEST_F(TouchTest, ASecondFingerEndsTheFirstOnesDrag) {
 }
 
 TEST_F(TouchTest, FingersOnACanvasWithoutAreaAreTakenAndMoveNothing) {
-    camSetViewport(canvas(), 0, 0);
-    const CamView before = viewOf(canvas());
-    EXPECT_EQ(camTouchDown(canvas(), 1, 10, 10), 1);
-    EXPECT_EQ(camTouchMove(canvas(), 1, 40, 30), 1);
-    EXPECT_EQ(camTouchDown(canvas(), 2, 90, 10), 1);
-    EXPECT_EQ(camTouchMove(canvas(), 2, 120, 60), 1);
-    EXPECT_EQ(camTouchMove(canvas(), 1, 0, 0), 1);
-    EXPECT_EQ(viewDifference(viewOf(canvas()), before), 0.0);
+    for (const auto& [width, height] : {std::pair{0, 0}, {0, 600}, {800, 0}}) {
+        SCOPED_TRACE(::testing::Message() << width << " x " << height);
+        camSetViewport(canvas(), width, height);
+        const CamView before = viewOf(canvas());
+        EXPECT_EQ(camTouchDown(canvas(), 1, 10, 10), 1);
+        EXPECT_EQ(camTouchDown(canvas(), 2, 90, 10), 1);
+        EXPECT_EQ(camTouchMove(canvas(), 2, 120, 60), 1);
+        EXPECT_EQ(camTouchMove(canvas(), 1, 0, 0), 1);
+        EXPECT_EQ(camTouchUp(canvas(), 1, 0, 0), 1);
+        EXPECT_EQ(camTouchUp(canvas(), 2, 120, 60), 1);
+        EXPECT_EQ(viewDifference(viewOf(canvas()), before), 0.0);
+    }
 }
 
 TEST_F(TouchTest, AfterAFingerIsLiftedFromTwoTheOtherCoastsAsItsOwnDrag) {

@@ -262,9 +262,13 @@ const MeshFileCase kMeshFileCases[] = {
      MeshFileResult::Read,
      "4 vertices, 1 triangles, 0 lines, 0 points, 0 skipped; box 0 1 0 1 0 0; normal 0 0 1"},
     {"vertices alone are a point cloud", "cloud.ply",
-     "ply\nformat ascii 1.0\nelement vertex 2\n" + kPlyXyz + "end_header\n1 2 3\n-1 0 5\n",
+     "ply\nformat ascii 1.0\nelement vertex 2\n" + kPlyXyz + "end_header\n1 2 3\n3 4 5\n",
      MeshFileResult::Read,
-     "2 vertices, 0 triangles, 0 lines, 2 points, 0 skipped; box -1 1 0 2 3 5"},
+     "2 vertices, 0 triangles, 0 lines, 2 points, 0 skipped; box 1 3 2 4 3 5"},
+    {"a property before any element: assimp's", "early.ply",
+     "ply\nformat ascii 1.0\nproperty float x\nelement vertex 1\n" + kPlyXyz +
+         "end_header\n0 0 0\n",
+     MeshFileResult::NotMine, ""},
     {"a face past the vertices", "wild.ply", textPly(kSquare, 4, "3 0 1 7\n", 1),
      MeshFileResult::Failed, "face 0 refers to vertex 7 of 4 (index out of range)"},
     {"a negative corner count", "negative.ply", textPly(kSquare, 4, "-1 0 1 2\n", 1),
@@ -960,6 +964,26 @@ TEST(Animation, AMorphWeightsKeysAndASkinsBonesPlaceTheVerticesAsTheFileSays) {
     }
     /* The box holds the highest pose. */
     EXPECT_NEAR(model.box[3], 4.0, 1e-5);
+    /* A second square with a target of its own that no channel keys stays
+     * as it is while the first moves. */
+    GltfMesh still = gltfSquare(0.5f);
+    still.at[1] = -10.0f;
+    still.targets = {{0, 0, 0, 0, 0, 0, 0, 0.5f, 0, 0, 0.5f, 0}};
+    Model pair;
+    ASSERT_TRUE(loadModel(
+        dir.file("pair.gltf",
+                 gltfText({square, still},
+                          ",\"animations\":[{\"channels\":[{\"sampler\":0,\"target\":{\"node\":0,"
+                          "\"path\":\"weights\"}}],\"samplers\":[{\"input\":@0,\"output\":@1}]}]",
+                          "", {{0.0f, 2.0f}, {0.0f, 1.0f}})),
+        &pair, &error))
+        << error;
+    ASSERT_NE(pair.animation, nullptr);
+    const std::vector<float> pairHeights = posedHeights(pair, 2.0);
+    EXPECT_NEAR(pairHeights.back(), 4.0, 1e-5);
+    EXPECT_NEAR(pairHeights.front(), -10.25, 1e-5);
+    EXPECT_NEAR(*std::lower_bound(pairHeights.begin(), pairHeights.end(), -10.0f), -9.75, 1e-5)
+        << "the still square's top moved";
     /* A clip the file does not have poses nothing. */
     std::vector<float> untouched = model.positions, untouchedNormals = model.normals;
     model.animation->pose(1, 1.0, &untouched, &untouchedNormals);
@@ -1163,6 +1187,7 @@ struct ClipCase {
 const ClipCase kClipCases[] = {
     {"the file's planes",           R"({"type":"perspective","perspective":{"yfov":0.5,"znear":0.5,"zfar":50}})",   0.5, 50},
     {"no far plane: assimp's 100",  R"({"type":"perspective","perspective":{"yfov":0.5,"znear":0.5}})",             0.5, 100},
+    {"far at near",                 R"({"type":"perspective","perspective":{"yfov":0.5,"znear":1,"zfar":1}})",      1,   0},
     {"far before near",             R"({"type":"perspective","perspective":{"yfov":0.5,"znear":1,"zfar":0.5}})",    1,   0},
     {"orthographic from the eye",   R"({"type":"orthographic","orthographic":{"xmag":1,"ymag":1,"znear":0,"zfar":50}})", 0, 0},
 };
@@ -1307,6 +1332,18 @@ TEST(Materials, MetalnessAndRoughnessMapsApartAreReadEachFromItsOwnRed) {
     EXPECT_GE(m.metalRoughTexture, 0);
     EXPECT_GE(m.roughnessTexture, 0);
     EXPECT_FALSE(model.textures[std::size_t(m.metalRoughTexture)].colour) << "read as colour";
+    /* Either key alone makes a material metal-rough. */
+    for (const char* key : {"Pr 0.25", "Pm 0.25"}) {
+        SCOPED_TRACE(key);
+        dir.file("one.mtl", std::string("newmtl one\nKd 1 1 1\n") + key + "\n");
+        Model one;
+        ASSERT_TRUE(loadModel(dir.file("one.obj",
+                                       "mtllib one.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\n"
+                                       "usemtl one\nf 1 2 3\n"),
+                              &one, &error))
+            << error;
+        EXPECT_EQ(one.materials[std::size_t(one.parts[0].material)].shading, Shading::MetalRough);
+    }
 
     GltfMesh square = gltfSquare();
     square.material = R"({"pbrMetallicRoughness":{"metallicRoughnessTexture":{"index":0}}})";

@@ -714,6 +714,8 @@ TEST_F(GlfwSplitViews, RectanglesTheAdapterCannotShowAreRefused) {
         EXPECT_EQ(camGlfwAddViewport(window_, &canvas, 0, 0, 10, 10), 1);
     }
     EXPECT_EQ(camGlfwAddViewport(window_, &another, 0, 0, 10, 10), 0);
+    EXPECT_EQ(camGlfwAddViewportFractions(window_, &another, 0.0, 0.0, 0.5, 0.5), 0);
+    EXPECT_EQ(camGlfwGetViewport(window_, &another, rect), 0) << "a ninth canvas was added";
     camGlfwRemoveViewport(window_, &more[0]);
     EXPECT_EQ(camGlfwAddViewport(window_, &another, 0, 0, 10, 10), 1);
 }

@@ -588,8 +588,8 @@ TEST_F(ViewTest, InterpolationTurnsAboutTheAxisBetweenTheEndsAndMovesAnOffCentre
     a.winLeft = -0.1, a.winRight = 0.7, a.winBottom = -0.6, a.winTop = 0.2;
     /* (-0.62, 0, 0.785) and 121 degrees: a turned frame whose quaternion has
      * no y part, from the diagonal's last term. */
-    const Vec3 axes[] = {{1, 2, 3}, {-2, 0.5, 1}, {0.3, -1, 0.2},
-                         {0, 0, 1}, {1, 0, 0},    {-0.62, 0, 0.785}};
+    const Vec3 axes[] = {{1, 2, 3}, {-2, 0.5, 1}, {0.3, -1, 0.2},   {0, 0, 1},
+                         {1, 0, 0}, {0, 1, 0},    {-0.62, 0, 0.785}};
     for (const Vec3& axis : axes) {
         for (double degrees : {40.0, 121.0, 130.0, 175.0, -160.0, 180.0}) {
             SCOPED_TRACE(::testing::Message() << "axis " << axis[0] << " " << axis[1] << " "

@@ -7,6 +7,7 @@
  * elevation limits and, with them at 90, reaches the pole and leaves it
  * without a spin. What the setters refuse.
  */
+#include <algorithm>
 #include <random>
 #include <utility>
 
@@ -76,8 +77,15 @@ TEST_F(OrbitStyleTest, TurntableKeepsTheHorizonLevelAndTheEyeOffThePole) {
         const CamView v = view();
         ASSERT_LE(std::fabs(dot(rightOf(v), g)), 1e-12) << "step " << step << ", kind " << kind;
         /* Pans and dollies change the elevation only by the rounding of
-         * the line of sight. */
-        ASSERT_LE(std::fabs(elevationOf(v, g)) - 89.9, 1e-9)
+         * the line of sight: 2^-50 of the positions' size over the sight's
+         * (radians), beyond the turntable's own stop within 1e-9 degrees. */
+        double place = 0.0;
+        double sight = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            place = std::max({place, std::fabs(v.eye[i]), std::fabs(v.center[i])});
+            sight = std::max(sight, std::fabs(v.center[i] - v.eye[i]));
+        }
+        ASSERT_LE(std::fabs(elevationOf(v, g)) - 89.9, 1e-9 + 0x1p-50 * place / sight * 180 / kPi)
             << "step " << step << ", kind " << kind;
         ASSERT_EQ(whyNotDrawable(*camera), nullptr) << "step " << step << ", kind " << kind;
     }

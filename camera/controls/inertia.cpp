@@ -169,14 +169,30 @@ void advanceAmount(Camera* camera, double* remaining, double rest, double share,
     }
 }
 
+/* Every part of a translation still to go is below what a pixel can show
+ * against the eye's distance to the center. The distance is two calls of
+ * hypot, and a coast is far from rest most of its way: a part that reaches
+ * the rest of a bound on the distance settles it first. The bound is
+ * |d0| + |d1| + |d2|, which the distance never exceeds, raised by far more
+ * than the rounding of either (a few parts in 10^16); one that overflows
+ * settles nothing. */
+bool shiftAtRest(const Camera& camera, const double shift[3]) {
+    const double d[3] = {camera.center[0] - camera.eye[0], camera.center[1] - camera.eye[1],
+                         camera.center[2] - camera.eye[2]};
+    const double bound = (std::fabs(d[0]) + std::fabs(d[1]) + std::fabs(d[2])) * (1.0 + 0x1p-40);
+    const double farthest = camLargest3(shift);
+    if (farthest >= kRestFraction * bound) {
+        return false;
+    }
+    return farthest < kRestFraction * camEyeDistance(camera);
+}
+
 void advanceShift(Camera* camera, double share) {
     CamInertia& inertia = camera->inertia;
     if (inertia.shift[0] == 0.0 && inertia.shift[1] == 0.0 && inertia.shift[2] == 0.0) {
         return;
     }
-    const double rest = kRestFraction * camEyeDistance(*camera);
-    const bool atRest = below(inertia.shift[0], rest) && below(inertia.shift[1], rest) &&
-                        below(inertia.shift[2], rest);
+    const bool atRest = shiftAtRest(*camera, inertia.shift);
     double step[3];
     for (int i = 0; i < 3; ++i) {
         step[i] = takeShare(&inertia.shift[i], share, atRest);

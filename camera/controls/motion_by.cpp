@@ -30,10 +30,21 @@ struct CenterPlane {
     double scale;
 };
 
-CenterPlane centerPlaneOf(const Camera& camera) {
+/* The eye's distance to the center, two calls of hypot, is written to
+ * `distance` as well when it is given, for a caller that needs it in either
+ * projection. The calls come after the frame's, which stores its vectors
+ * one double at a time: they give those stores the time to settle before
+ * the caller reads the vectors two doubles at a time (loads that cannot be
+ * taken from the stores would wait for the cache). */
+CenterPlane centerPlaneOf(const Camera& camera, double* distance = nullptr) {
     CenterPlane plane;
     camViewFrame(camera, plane.u, plane.v, plane.w);
-    plane.scale = camera.projection == 'p' ? camEyeDistance(camera) / camera.zNear : 1.0;
+    const bool perspective = camera.projection == 'p';
+    const double eyeDistance = perspective || distance != nullptr ? camEyeDistance(camera) : 0.0;
+    if (distance != nullptr) {
+        *distance = eyeDistance;
+    }
+    plane.scale = perspective ? eyeDistance / camera.zNear : 1.0;
     return plane;
 }
 
@@ -108,7 +119,8 @@ void panBy(Camera* camera, double dx, double dy) {
 }
 
 void dollyAt(Camera* camera, double x, double y, double factor) {
-    const CenterPlane plane = centerPlaneOf(*camera);
+    double distance;
+    const CenterPlane plane = centerPlaneOf(*camera, &distance);
     /* The window point under (x, y), carried to the center's depth along
      * its ray. */
     const double wx = (camera->winLeft + (camera->winRight - camera->winLeft) *
@@ -117,7 +129,6 @@ void dollyAt(Camera* camera, double x, double y, double factor) {
     const double wy = (camera->winTop - (camera->winTop - camera->winBottom) *
                                             (y / camPixelsAcross(camera->height))) *
                       plane.scale;
-    const double distance = camEyeDistance(*camera);
     double p[3];
     for (int i = 0; i < 3; ++i) {
         p[i] = camera->eye[i] + wx * plane.u[i] + wy * plane.v[i] - distance * plane.w[i];

@@ -31,35 +31,52 @@ namespace {
 constexpr int kWidth = 320, kHeight = 240;
 constexpr const char* kTitle = "camera_glfw test";
 
-/* What the program's own callbacks saw. */
+/* What the program's own callbacks saw: how many of each, the GLFW key of
+ * each key event, and the last event of each as text (window, then the
+ * arguments in their order). */
 struct ProgramCalls {
     int buttons = 0, cursor = 0, scroll = 0, keys = 0, characters = 0, windowSizes = 0,
         framebufferSizes = 0;
-    std::vector<int> keyCodes; /* the GLFW key of each key event, as the program got it */
+    std::vector<int> keyCodes;
+    std::string last[7];
 };
 ProgramCalls calls;
 
-void programButton(GLFWwindow*, int, int, int) {
+template <typename... Args>
+std::string argumentsOf(GLFWwindow* window, Args... args) {
+    std::string text = window != nullptr ? "window" : "null";
+    ((text += " " + std::to_string(args)), ...);
+    return text;
+}
+
+void programButton(GLFWwindow* window, int button, int action, int mods) {
     ++calls.buttons;
+    calls.last[0] = argumentsOf(window, button, action, mods);
 }
-void programCursor(GLFWwindow*, double, double) {
+void programCursor(GLFWwindow* window, double x, double y) {
     ++calls.cursor;
+    calls.last[1] = argumentsOf(window, x, y);
 }
-void programScroll(GLFWwindow*, double, double) {
+void programScroll(GLFWwindow* window, double dx, double dy) {
     ++calls.scroll;
+    calls.last[2] = argumentsOf(window, dx, dy);
 }
-void programKey(GLFWwindow*, int key, int, int, int) {
+void programKey(GLFWwindow* window, int key, int scancode, int action, int mods) {
     ++calls.keys;
     calls.keyCodes.push_back(key);
+    calls.last[3] = argumentsOf(window, key, scancode, action, mods);
 }
-void programCharacter(GLFWwindow*, unsigned int) {
+void programCharacter(GLFWwindow* window, unsigned int codepoint) {
     ++calls.characters;
+    calls.last[4] = argumentsOf(window, codepoint);
 }
-void programWindowSize(GLFWwindow*, int, int) {
+void programWindowSize(GLFWwindow* window, int width, int height) {
     ++calls.windowSizes;
+    calls.last[5] = argumentsOf(window, width, height);
 }
-void programFramebufferSize(GLFWwindow*, int, int) {
+void programFramebufferSize(GLFWwindow* window, int width, int height) {
     ++calls.framebufferSizes;
+    calls.last[6] = argumentsOf(window, width, height);
 }
 
 class GlfwAdapter : public ::testing::Test {
@@ -363,6 +380,31 @@ TEST_F(GlfwAdapter, AWheelBeforeAnyMotionIsWhereThePointerIs) {
     camGlfwScrollCallback(window_, 0.0, 1.0);
     camZoomAt(&reference_, int(std::floor(x)), int(std::floor(y)), 1);
     EXPECT_EQ(viewText(window_), reference_.view());
+}
+
+/* The program's callbacks, called before the adapter's, get each event
+ * as GLFW gave it. */
+TEST_F(GlfwAdapter, TheProgramGetsEachEventAsGlfwGaveIt) {
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, GLFW_MOD_SHIFT);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, GLFW_MOD_SHIFT);
+    camGlfwCursorPosCallback(window_, 12.5, 34.25);
+    camGlfwScrollCallback(window_, 0.5, -2.0);
+    camGlfwKeyCallback(window_, GLFW_KEY_A, 38, GLFW_PRESS, GLFW_MOD_CONTROL);
+    camGlfwCharCallback(window_, '+');
+    camGlfwWindowSizeCallback(window_, 300, 200);
+    camGlfwFramebufferSizeCallback(window_, 600, 400);
+    const std::string expected[7] = {
+        argumentsOf(window_, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, GLFW_MOD_SHIFT),
+        argumentsOf(window_, 12.5, 34.25),
+        argumentsOf(window_, 0.5, -2.0),
+        argumentsOf(window_, GLFW_KEY_A, 38, GLFW_PRESS, GLFW_MOD_CONTROL),
+        argumentsOf(window_, unsigned('+')),
+        argumentsOf(window_, 300, 200),
+        argumentsOf(window_, 600, 400),
+    };
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(calls.last[i], expected[i]) << i;
+    }
 }
 
 /* Each callback the adapter still holds at its shutdown goes back to the
@@ -691,15 +733,18 @@ TEST_F(GlfwSplitViews, RectanglesTheAdapterCannotShowAreRefused) {
         double x, y, width, height;
     };
     const Case fractions[] = {
-        {"no width", 0.0, 0.0, 0.0, 0.5},       {"negative height", 0.0, 0.5, 0.5, -0.5},
-        {"past the right", 0.6, 0.0, 0.5, 0.5}, {"below the bottom", 0.0, -0.1, 0.5, 0.5},
-        {"not a number", kNan, 0.0, 0.5, 0.5},  {"not a number wide", 0.0, 0.0, kNan, 0.5},
+        {"no width", 0.0, 0.0, 0.0, 0.5},           {"negative height", 0.0, 0.5, 0.5, -0.5},
+        {"past the right", 0.6, 0.0, 0.5, 0.5},     {"below the bottom", 0.0, -0.1, 0.5, 0.5},
+        {"past the top", 0.0, 0.6, 0.5, 0.5},       {"not a number", kNan, 0.0, 0.5, 0.5},
+        {"not a number wide", 0.0, 0.0, kNan, 0.5},
     };
     for (const Case& c : fractions) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(camGlfwAddViewportFractions(window_, &another, c.x, c.y, c.width, c.height), 0);
     }
     EXPECT_EQ(camGlfwAddViewport(window_, &another, 0, 0, 0, 10), 0);
+    EXPECT_EQ(camGlfwAddViewport(window_, &another, 5, 5, 1, 1), 1) << "a single pixel";
+    camGlfwRemoveViewport(window_, &another);
     EXPECT_EQ(camGlfwAddViewport(window_, &another, 0, 0, 10, -1), 0);
     EXPECT_EQ(camGlfwAddViewport(window_, nullptr, 0, 0, 10, 10), 0);
     EXPECT_EQ(camGlfwAddViewportFractions(window_, nullptr, 0.0, 0.0, 0.5, 0.5), 0);

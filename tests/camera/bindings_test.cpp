@@ -152,6 +152,24 @@ TEST_F(BindingsTest, ClassicTableReadsBackTheRulesOfModelAndControl) {
     camDestroy(twin);
 }
 
+/* A table put in place of a longer one is the whole table: the bindings
+ * only the longer one had do nothing, as inputs no binding names. */
+TEST_F(BindingsTest, AShorterTableLeavesNothingOfTheLongerOne) {
+    const CamBinding longer[] = {
+        {CAM_INPUT_KEY, CAM_K_UP, 0, CAM_ACTION_ORBIT, CAM_AXIS_HORIZONTAL, 5.0},
+        {CAM_INPUT_WHEEL, 0, 0, CAM_ACTION_DOLLY, CAM_AXIS_VERTICAL, 1.0},
+        {CAM_INPUT_BUTTON, CAM_BUTTON_LEFT, 0, CAM_ACTION_ORBIT, CAM_AXIS_VERTICAL, 1.0},
+    };
+    ASSERT_EQ(camSetBindings(canvas(), longer, 3), 1);
+    ASSERT_EQ(camSetBindings(canvas(), longer, 1), 1);
+    const CamView before = view();
+    EXPECT_EQ(camWheel(canvas(), 300.5, 200.5, 1.0, 0), 1);
+    camPointerDown(canvas(), CAM_BUTTON_LEFT, 300, 200, 0);
+    camPointerMove(canvas(), 360, 240, 0);
+    camPointerUp(canvas(), CAM_BUTTON_LEFT, 360, 240, 0);
+    expectSameView(view(), before);
+}
+
 /* A key bound to NONE is taken and does nothing: not its classic command,
  * and not the end of a drag under way, which goes on as if no key had come
  * (as on a twin that got no key). */

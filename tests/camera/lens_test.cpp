@@ -424,8 +424,10 @@ TEST_F(LensTest, SwitchProjectionKeepsTheScaleAtTheCenter) {
         for (int i = 0; i < 3; ++i) {
             pixels[i] = pixelOf(inPlane[i]);
         }
+        camera->operation = OP_SCENE_ROTATE;
         ASSERT_EQ(camSwitchProjection(canvas(), to), 1);
         EXPECT_EQ(camera->projection, to);
+        EXPECT_EQ(camera->operation, OP_NONE) << "the switch ends the drag, as a mode does";
         for (int i = 0; i < 3; ++i) {
             EXPECT_VEC_NEAR(pixelOf(inPlane[i]), pixels[i], 1e-9);
         }

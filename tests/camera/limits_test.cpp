@@ -346,6 +346,18 @@ TEST_F(LimitsTest, AViewBeyondALimitIsTakenAsItIsAndOnlyComesBack) {
     EXPECT_NEAR(distanceOf(view()), 0.5 * taken, 1e-9) << "restored as saved";
 }
 
+/* In turntable style, a view above the elevation limit dollies freely: a
+ * dolly keeps the line of sight, and the elevation with it. */
+TEST_F(LimitsTest, AViewAboveTheElevationLimitStillDollies) {
+    ASSERT_EQ(camSetOrbitStyle(canvas(), CAM_ORBIT_TURNTABLE), 1);
+    ASSERT_EQ(camOrbitBy(canvas(), 0.0, 60.0), 1);
+    ASSERT_GT(elevationOf(view(), {0, 1, 0}), 40.0);
+    limit([](CamLimits& l) { l.maxElevation = 30.0; });
+    const double distance = distanceOf(view());
+    EXPECT_EQ(camDollyBy(canvas(), 2.0), 1);
+    EXPECT_NEAR(distanceOf(view()), 2.0 * distance, 1e-9 * distance);
+}
+
 TEST_F(LimitsTest, SetLimitsRefusesWhatCannotBeALimit) {
     const struct {
         const char* name;

@@ -584,8 +584,16 @@ TEST_F(ViewTest, InterpolationTurnsAlongTheShortestArcAndScalesEvenly) {
  * come in), the window's centre moves in a straight line and its size
  * grows evenly. */
 TEST_F(ViewTest, InterpolationTurnsAboutTheAxisBetweenTheEndsAndMovesAnOffCentreWindow) {
+    /* The first view turned off the axes, so that no orientation of the
+     * two is the identity. */
     CamView a = cubeView();
     a.winLeft = -0.1, a.winRight = 0.7, a.winBottom = -0.6, a.winTop = 0.2;
+    const Vec3 tilted = rotatedAbout(toVec(a.eye), {1, 1, 0}, toVec(a.center), 35.0);
+    const Vec3 tiltedUp = rotated(toVec(a.up), {1, 1, 0}, 35.0);
+    for (int i = 0; i < 3; ++i) {
+        a.eye[i] = tilted[i];
+        a.up[i] = tiltedUp[i];
+    }
     /* (-0.62, 0, 0.785) and 121 degrees: a turned frame whose quaternion has
      * no y part, from the diagonal's last term. */
     const Vec3 axes[] = {{1, 2, 3}, {-2, 0.5, 1}, {0.3, -1, 0.2},   {0, 0, 1},

@@ -131,24 +131,11 @@ void rotateAboutBoxCentre(Camera* camera, const double axis[3], double angle) {
  * rounding of their positions, or they overflow): camTranslateView stores
  * eye + t and center + t, so they are checked first and a move that fails
  * is not made at all (a t that is not finite fails too, as x + inf and
- * x + NaN are not finite). Nothing needs keeping for a rollback. */
-/* Whether the move translateStep makes keeps the elevation limits, out of
- * line: the check takes the moved eye and center by address, which inline
- * would keep the step's own triples out of registers in every style. The
- * same sums as the step's. */
-[[gnu::noinline]] bool moveKeepsElevation(const Camera& camera, const double direction[3],
-                                          double scale) {
-    double eye[3];
-    double center[3];
-    for (int i = 0; i < 3; ++i) {
-        const double t = scale * direction[i];
-        eye[i] = camera.eye[i] + t;
-        center[i] = camera.center[i] + t;
-    }
-    return camElevationHolds(camera, eye, center, camera.eye, camera.center);
-}
-
-void translateStep(Camera* camera, const double direction[3], double scale) {
+ * x + NaN are not finite). Nothing needs keeping for a rollback. In
+ * turntable style (`keepElevation`) the move keeps the elevation limits
+ * too. */
+template <bool keepElevation>
+[[gnu::always_inline]] inline void moveBy(Camera* camera, const double direction[3], double scale) {
     const double t[3] = {scale * direction[0], scale * direction[1], scale * direction[2]};
     double eye[3];
     double center[3];
@@ -157,12 +144,27 @@ void translateStep(Camera* camera, const double direction[3], double scale) {
         center[i] = camera->center[i] + t[i];
     }
     if (!camLookIsSound(eye, center, camera->up) ||
-        (camera->orbitStyle == CAM_ORBIT_TURNTABLE &&
-         !moveKeepsElevation(*camera, direction, scale))) {
+        (keepElevation && !camElevationHolds(*camera, eye, center, camera->eye, camera->center))) {
         return;
     }
     camCopy3(camera->translation, t);
     camTranslateView(camera);
+}
+
+/* Out of line: the elevation check takes the moved eye and center by
+ * address, and a call it may make would keep the trackball's move from
+ * holding its triples in registers (an object model's translation step a
+ * twentieth slower). */
+[[gnu::noinline]] void turntableMoveBy(Camera* camera, const double direction[3], double scale) {
+    moveBy<true>(camera, direction, scale);
+}
+
+void translateStep(Camera* camera, const double direction[3], double scale) {
+    if (camera->orbitStyle == CAM_ORBIT_TURNTABLE) {
+        turntableMoveBy(camera, direction, scale);
+        return;
+    }
+    moveBy<false>(camera, direction, scale);
 }
 
 constexpr double kWorldX[3] = {1.0, 0.0, 0.0};

@@ -714,6 +714,34 @@ TEST_F(GlfwSplitViews, KeysGoToTheDraggedCanvasOrTheOneUnderThePointerOrTheLastP
     keyAt(250.5, 40.5, 2);
 }
 
+/* A second button pressed while a drag is on belongs to that drag, also
+ * over another canvas; the mouse's other buttons are the program's. */
+TEST_F(GlfwSplitViews, ASecondPressJoinsTheDragAndOtherButtonsAreThePrograms) {
+    ReferenceCanvas references[4] = {{160, 120}, {160, 120}, {160, 120}, {160, 120}};
+    camGlfwCursorPosCallback(window_, 40.5, 200.5);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    camGlfwCursorPosCallback(window_, 230.5, 190.5);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+    camGlfwCursorPosCallback(window_, 250.5, 170.5);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+    camGlfwMouseButtonCallback(window_, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    camPointerDown(&references[0], CAM_BUTTON_LEFT, 40, 80, 0);
+    camPointerMove(&references[0], 230, 70, 0);
+    camPointerDown(&references[0], CAM_BUTTON_RIGHT, 230, 70, 0);
+    camPointerMove(&references[0], 250, 50, 0);
+    camPointerUp(&references[0], CAM_BUTTON_RIGHT, 250, 50, 0);
+    camPointerUp(&references[0], CAM_BUTTON_LEFT, 250, 50, 0);
+    EXPECT_EQ(moved(references), "");
+
+    for (const int other : {GLFW_MOUSE_BUTTON_4, GLFW_MOUSE_BUTTON_8}) {
+        camGlfwCursorPosCallback(window_, 40.5, 200.5);
+        camGlfwMouseButtonCallback(window_, other, GLFW_PRESS, 0);
+        camGlfwCursorPosCallback(window_, 90.5, 150.5);
+        camGlfwMouseButtonCallback(window_, other, GLFW_RELEASE, 0);
+        EXPECT_EQ(moved(references), "") << other;
+    }
+}
+
 /* Fractions of the framebuffer become the nearest pixels. */
 TEST_F(GlfwSplitViews, FractionsBecomeTheNearestPixels) {
     char another = 0;

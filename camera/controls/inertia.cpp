@@ -133,9 +133,12 @@ double takeShare(double* remaining, double share, bool atRest) {
 }
 
 /* Runs one step of a channel and ends the channel when the view did not
- * change (the step was dropped or held at a limit). */
+ * change (the step was dropped or held at a limit). This and
+ * advanceAmount are always inline: called, a channel with nothing to go
+ * costs a call to learn it, and the smoothed dolly's camUpdate is some 3%
+ * slower. */
 template <typename Step>
-bool stepChanges(Camera* camera, Step&& step) {
+[[gnu::always_inline]] inline bool stepChanges(Camera* camera, Step&& step) {
     const CamView before = camCurrentView(*camera);
     step(camera);
     return !sameView(before, *camera);
@@ -159,7 +162,8 @@ void advanceDrag(Camera* camera, double share) {
 
 /* A channel of one amount: `share` of it, or the rest, through `apply`. */
 template <typename Apply>
-void advanceAmount(Camera* camera, double* remaining, double rest, double share, Apply&& apply) {
+[[gnu::always_inline]] inline void advanceAmount(Camera* camera, double* remaining, double rest,
+                                                 double share, Apply&& apply) {
     if (*remaining == 0.0) {
         return;
     }

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
@@ -70,6 +71,33 @@ public:
 private:
     std::string path_;
 };
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/* The bytes of base64 text (no white space in it). */
+std::string bytesOfBase64(const std::string& text) {
+    static const std::string digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    unsigned bits = 0;
+    int held = 0;
+    for (const char c : text) {
+        const std::size_t value = digits.find(c);
+        if (value == std::string::npos) {
+            break; /* the padding */
+        }
+        bits = bits << 6 | unsigned(value);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            bytes += char(bits >> held & 255);
+        }
+    }
+    return bytes;
+}
 
 /* One triangle (0,0,0) (1,0,0) (0,1,0) in a mesh placed by a child node
  * (scaled by 2, then moved by 10 along x) under a parent moved by 5 along z. */
@@ -984,6 +1012,25 @@ TEST(Animation, AMorphWeightsKeysAndASkinsBonesPlaceTheVerticesAsTheFileSays) {
     EXPECT_NEAR(pairHeights.front(), -10.25, 1e-5);
     EXPECT_NEAR(*std::lower_bound(pairHeights.begin(), pairHeights.end(), -10.0f), -9.75, 1e-5)
         << "the still square's top moved";
+    /* Vertices without a normal (zero) keep one that is a number. */
+    GltfMesh unlit = gltfSquare(0.5f);
+    std::fill(unlit.normals.begin(), unlit.normals.end(), 0.0f);
+    unlit.targets = square.targets;
+    Model dark;
+    ASSERT_TRUE(loadModel(
+        dir.file("dark.gltf",
+                 gltfText({unlit},
+                          ",\"animations\":[{\"channels\":[{\"sampler\":0,\"target\":{\"node\":0,"
+                          "\"path\":\"weights\"}}],\"samplers\":[{\"input\":@0,\"output\":@1}]}]",
+                          "", {{0.0f, 2.0f}, {0.0f, 1.0f}})),
+        &dark, &error))
+        << error;
+    ASSERT_NE(dark.animation, nullptr);
+    std::vector<float> darkPositions(dark.positions.size()), darkNormals(dark.positions.size());
+    dark.animation->pose(0, 1.0, &darkPositions, &darkNormals);
+    for (const float n : darkNormals) {
+        EXPECT_TRUE(std::isfinite(n)) << n;
+    }
     /* A clip the file does not have poses nothing. */
     std::vector<float> untouched = model.positions, untouchedNormals = model.normals;
     model.animation->pose(1, 1.0, &untouched, &untouchedNormals);
@@ -1002,6 +1049,39 @@ TEST(Animation, AMorphWeightsKeysAndASkinsBonesPlaceTheVerticesAsTheFileSays) {
     }
     const std::vector<float> turned = posedHeights(skin, 1.5);
     EXPECT_LT(turned.back(), 1.95f) << "the upper joint did not turn the strip's top down";
+
+    /* The same strip with its second vertex's (1, 0, 0) one weight halved:
+     * the half its bones leave is placed by the mesh's node, so it moves
+     * half as far at rest. The weights are floats from byte 160 of buffer
+     * 1, four a vertex. */
+    std::string text = readText(testModel("glTF2/simple_skin/simple_skin.gltf"));
+    const std::string prefix = "data:application/gltf-buffer;base64,";
+    std::size_t at = 0;
+    for (int b = 0; b < 2; ++b) {
+        at = text.find(prefix, at) + prefix.size();
+    }
+    const std::size_t end = text.find('"', at);
+    std::string weights = bytesOfBase64(text.substr(at, end - at));
+    ASSERT_GE(weights.size(), 180u);
+    float first = 0.0f;
+    std::memcpy(&first, &weights[176], 4);
+    ASSERT_FLOAT_EQ(first, 1.0f);
+    first = 0.5f;
+    std::memcpy(&weights[176], &first, 4);
+    text.replace(at, end - at, base64Of(weights));
+    Model partial;
+    ASSERT_TRUE(loadModel(dir.file("partial.gltf", text), &partial, &error)) << error;
+    ASSERT_NE(partial.animation, nullptr);
+    std::vector<float> half(partial.positions.size()), halfNormals(partial.positions.size());
+    partial.animation->pose(0, 0.0, &half, &halfNormals);
+    int halfway = 0;
+    for (std::size_t v = 0; v < half.size(); v += 3) {
+        const float shift = half[v] - partial.positions[v];
+        EXPECT_TRUE(std::fabs(shift + 0.5f) < 1e-5f || std::fabs(shift + 0.25f) < 1e-5f) << shift;
+        EXPECT_NEAR(half[v + 1], partial.positions[v + 1], 1e-5);
+        halfway += std::fabs(shift + 0.25f) < 1e-5f;
+    }
+    EXPECT_EQ(halfway, 1);
 }
 
 /* An animation of node 0 by one channel of `path`, its times accessor @0

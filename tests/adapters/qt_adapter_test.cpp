@@ -173,6 +173,9 @@ TEST_F(QtAdapter, DragsWithEachButtonAndModifierAreThePointerCallsOfTheirPixels)
     }
     EXPECT_NE(reference_->view(), ReferenceCanvas(pixels(kWidth), pixels(kHeight)).view());
 
+    /* A release whose press the camera did not take is the program's. */
+    EXPECT_FALSE(mouse(QEvent::MouseButtonRelease, path[0], Qt::LeftButton));
+    EXPECT_EQ(viewText(canvas()), reference_->view());
     /* The mouse's other buttons are the program's, with Alt as without. */
     for (const Qt::MouseButton other : {Qt::BackButton, Qt::ForwardButton}) {
         SCOPED_TRACE(other);

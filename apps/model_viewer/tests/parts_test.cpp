@@ -1308,6 +1308,22 @@ TEST(FileCamera, ClipPlanesThatCannotBeUsedAreChosenToHoldTheModel) {
         EXPECT_NEAR(view.center[1], 0.0, 1e-9);
         EXPECT_NEAR(view.center[2], -1.0, 1e-6) << "not the box's middle";
     }
+
+    /* Turned to look away from the model (down +z): the centre is the
+     * box's diagonal (the square root of 6) ahead, and the far plane still
+     * holds the box behind. */
+    std::string text = gltfText(
+        {gltfSquare(), back},
+        R"(,"cameras":[{"type":"perspective","perspective":{"yfov":0.5,"znear":0.5,"zfar":0.1}}])",
+        R"(,{"camera":0,"translation":[0,0,4],"rotation":[0,1,0,0]})");
+    text.replace(text.find("\"nodes\":[0,1]"), 13, "\"nodes\":[0,1,2]");
+    Model away;
+    std::string error;
+    ASSERT_TRUE(loadModel(dir.file("away.gltf", text), &away, &error)) << error;
+    CamView view;
+    ASSERT_TRUE(fileCameraView(away, 0, 400, 300, &view));
+    EXPECT_NEAR(view.center[2], 4.0 + std::sqrt(6.0), 1e-5);
+    EXPECT_GE(view.zFar, std::sqrt(6.0));
 }
 
 /* ---- Materials ------------------------------------------------------------ */

@@ -53,8 +53,10 @@ void rotationAbout(const double k[3], double angle, double r[9]) {
  * through the center, or through the pivot for an orbit (`orbit`) of a
  * record that has one, noting the turn as the pending rotation. No turn at
  * all for an angle of 0: a turn by 0 still rounds the positions about the
- * pivot. About the center the center stays as it is, bit for bit. */
-void turnAbout(Camera* camera, const double axis[3], double angle, bool orbit) {
+ * pivot. About the center the center stays as it is, bit for bit. Up is
+ * left as it is when the caller puts an up of its own in its place
+ * (`turnUp` false). */
+void turnAbout(Camera* camera, const double axis[3], double angle, bool orbit, bool turnUp = true) {
     if (angle == 0.0) {
         return;
     }
@@ -72,8 +74,10 @@ void turnAbout(Camera* camera, const double axis[3], double angle, bool orbit) {
         camTurnAbout(r, camera->center, camera->rotPivot, turned);
         camCopy3(camera->center, turned);
     }
-    camTurnAbout(r, camera->up, origin, turned);
-    camCopy3(camera->up, turned);
+    if (turnUp) {
+        camTurnAbout(r, camera->up, origin, turned);
+        camCopy3(camera->up, turned);
+    }
 }
 
 void turnAboutCenter(Camera* camera, const double axis[3], double angle) {
@@ -141,14 +145,15 @@ void turntableOrbit(Camera* camera, double azimuth, double elevation) {
      * other way. The requested elevation is used as given when it is not
      * stopped, so that an orbit and its opposite cancel exactly. */
     const double turn = reached == now + elevation ? elevation : reached - now;
-    orbitTurn(camera, u, -turn);
     /* Up is kept as the world up itself, away from the pole: the right
      * vector, up x w, is then level whatever rounding the line of sight
      * takes from eye and center (far from the origin beside their distance,
      * that rounding alone would tilt a true up by 1e-12). Near the pole the
      * world up is too close to the line of sight to give the right vector,
-     * and the turned true up stays. */
-    if (std::fabs(std::fabs(reached) - 90.0) > kNearPole) {
+     * and the turned true up stays; away from it up is not turned at all. */
+    const bool upIsWorldUp = std::fabs(std::fabs(reached) - 90.0) > kNearPole;
+    turnAbout(camera, u, -turn, true, !upIsWorldUp);
+    if (upIsWorldUp) {
         camCopy3(camera->up, g);
     }
 }

@@ -761,9 +761,14 @@ TEST_F(GlfwSplitViews, RectanglesTheAdapterCannotShowAreRefused) {
         double x, y, width, height;
     };
     const Case fractions[] = {
-        {"no width", 0.0, 0.0, 0.0, 0.5},           {"negative height", 0.0, 0.5, 0.5, -0.5},
-        {"past the right", 0.6, 0.0, 0.5, 0.5},     {"below the bottom", 0.0, -0.1, 0.5, 0.5},
-        {"past the top", 0.0, 0.6, 0.5, 0.5},       {"not a number", kNan, 0.0, 0.5, 0.5},
+        {"no width", 0.0, 0.0, 0.0, 0.5},
+        {"negative height", 0.0, 0.5, 0.5, -0.5},
+        {"past the right", 0.6, 0.0, 0.5, 0.5},
+        {"below the bottom", 0.0, -0.1, 0.5, 0.5},
+        {"past the top", 0.0, 0.6, 0.5, 0.5},
+        {"a hair past the right", 0.5, 0.0, 0.52, 0.5},
+        {"a hair past the top", 0.0, 0.5, 0.5, 0.52},
+        {"not a number", kNan, 0.0, 0.5, 0.5},
         {"not a number wide", 0.0, 0.0, kNan, 0.5},
     };
     for (const Case& c : fractions) {

@@ -218,6 +218,31 @@ TEST_F(InertiaTest, ACoastCarriesTheDragsSpeedTimesHalfLifeOverLn2) {
     EXPECT_NEAR(down, 720 * reached * span, 1e-6);
 }
 
+/* A flick of two frames: the speed filter has reached 1 - e^(-2 dt / 0.04)
+ * of the drag's 720 pixels a second, from nothing, and the coast carries
+ * that on. */
+TEST_F(InertiaTest, AFlickCoastsByTheSpeedItReachedFromRest) {
+    camSetDamping(canvas(), kHalfLife);
+    camSetControl(canvas(), 't');
+    constexpr double dt = 1.0 / 60;
+    camPointerDown(canvas(), CAM_BUTTON_LEFT, 200, 400, 0);
+    camPointerMove(canvas(), 212, 388, 0);
+    camUpdate(canvas(), dt);
+    camPointerMove(canvas(), 224, 376, 0);
+    camPointerUp(canvas(), CAM_BUTTON_LEFT, 224, 376, 0);
+    camUpdate(canvas(), dt);
+    const CamView released = viewOf(canvas());
+    ASSERT_GT(settle(canvas(), dt), 0);
+    const CamView rest = viewOf(canvas());
+    const Basis b = basisOf(*camFind(canvas()));
+    const Vec3 moved = toVec(rest.center) - toVec(released.center);
+    const double pixelsPerUnit = kCanvasWidth / (released.winRight - released.winLeft);
+    const double reached = 1.0 - std::exp(-2.0 * dt / 0.04);
+    const double span = kHalfLife / std::log(2.0);
+    EXPECT_NEAR(-dot(moved, b.u) * pixelsPerUnit, 720 * reached * span, 1e-6);
+    EXPECT_NEAR(-dot(moved, b.v) * pixelsPerUnit, 720 * reached * span, 1e-6);
+}
+
 TEST_F(InertiaTest, TheSameGestureEndsAlikeAt60And144UpdatesASecond) {
     for (const Gesture& gesture : gestures()) {
         CamView atHalfLife[2];

@@ -253,19 +253,27 @@ TEST_F(MotionByTest, RefusalsChangeNothingAndLeaveTheDragGoing) {
     /* With distance limits too, which would hold an infinite or negative
      * factor's distance on a limit rather than refuse it. */
     const CamLimits distances = {2.0, 50.0, -89.9, 89.9, 0.0, 180.0};
-    for (const bool limited : {false, true}) {
+    /* Damped, last: a refused dolly starts no glide either. */
+    for (const int pass : {0, 1, 2}) {
+        const bool limited = pass == 1;
         if (limited) {
             ASSERT_EQ(camSetLimits(canvas(), &distances), 1);
         }
+        if (pass == 2) {
+            ASSERT_EQ(camSetDamping(canvas(), 0.1), 1);
+        }
         for (const Refusal& refusal : refusals) {
-            SCOPED_TRACE(testing::Message() << refusal.name << (limited ? ", limited" : ""));
+            SCOPED_TRACE(testing::Message() << refusal.name << (limited ? ", limited" : "")
+                                            << (pass == 2 ? ", damped" : ""));
             camMouseButton(canvas(), '1', 1, 100, 100, "  ");
             ASSERT_EQ(camera->operation, OP_SCENE_ROTATE);
             const Camera before = *camera;
             EXPECT_EQ(refusal.motion(canvas()), 0);
             expectSameRecord(*camera, before);
+            EXPECT_EQ(camUpdate(canvas(), 1.0 / 60), 0) << "a glide started";
         }
     }
+    ASSERT_EQ(camSetDamping(canvas(), 0.0), 1);
     /* Unlimited, dollies out by the largest factor stop being taken where
      * the look would leave what a renderer's arithmetic holds, and the one
      * refused changes nothing; within a maximum distance a dolly stops on

@@ -161,6 +161,9 @@ TEST_F(PivotTest, RefusalsChangeNothing) {
         EXPECT_EQ(camSetPivotAt(canvas(), 100.0, 100.0, depth), 0) << depth;
     }
     EXPECT_EQ(camSetPivotAt(canvas(), kNaN, 100.0, 0.5), 0);
+    /* A surface on the near plane itself is a point to turn about. */
+    EXPECT_EQ(camSetPivotAt(canvas(), 100.0, 100.0, 0.0), 1);
+    ASSERT_EQ(camSetPivot(canvas(), corner), 1);
     double pivot[3];
     ASSERT_EQ(camGetPivot(canvas(), pivot), 1);
     EXPECT_EQ(toVec(pivot), toVec(corner));

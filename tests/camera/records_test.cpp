@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include <vector>
+
 #include "camera_fixture.h"
 
 namespace camtest {
@@ -71,6 +73,25 @@ TEST_F(RecordTest, CreatingAgainReplacesTheRecordWithAFreshOne) {
     EXPECT_EQ(fresh->width, 100);
     EXPECT_EQ(fresh->eye[0], 0.5);
     EXPECT_EQ(fresh->hasSaved, 0);
+}
+
+/* A thousand records at once, more than any table of them the process
+ * started with holds: each canvas keeps its own record, the first ones
+ * made included, through every growth of the table. */
+TEST_F(RecordTest, AThousandCanvasesEachKeepTheirRecord) {
+    std::vector<char> canvases(1000);
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        ASSERT_EQ(camCreate(&canvases[i]), 1) << i;
+        camSetViewport(&canvases[i], 100 + int(i), 50);
+    }
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        const Camera* record = camFind(&canvases[i]);
+        ASSERT_NE(record, nullptr) << i;
+        EXPECT_EQ(record->width, 100 + int(i)) << i;
+    }
+    for (char& c : canvases) {
+        camDestroy(&c);
+    }
 }
 
 TEST_F(RecordTest, DestroyingOneOfTwoRecordsLeavesTheOther) {

@@ -610,7 +610,7 @@ TEST_F(ViewTest, InterpolationTurnsAboutTheAxisBetweenTheEndsAndMovesAnOffCentre
                 b.up[i] = up[i];
             }
             b.winLeft = -1.5, b.winRight = 0.1, b.winBottom = 0.2, b.winTop = 1.8;
-            for (double t : {0.25, 0.6}) {
+            for (double t : {0.1, 0.25, 0.6}) {
                 SCOPED_TRACE(t);
                 CamView out;
                 ASSERT_EQ(camInterpolateView(&a, &b, t, &out), 1);

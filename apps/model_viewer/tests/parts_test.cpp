@@ -10,6 +10,9 @@
  */
 #include <gtest/gtest.h>
 
+#include <assimp/material.h>
+#include <assimp/scene.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -39,6 +42,7 @@
 #include "file_views.h"
 #include "gltf_fixture.h"
 #include "large_stack.h"
+#include "materials.h"
 #include "mesh_files.h"
 #include "mipmaps.h"
 #include "model.h"
@@ -47,6 +51,7 @@
 #include "studio.h"
 #include "test_models.h"
 #include "texture_paths.h"
+#include "textures.h"
 
 namespace {
 
@@ -1405,13 +1410,50 @@ TEST(Materials, GltfKeysBecomeTheShadersNumbersAndPhongOnesTheirHighlight) {
     EXPECT_FLOAT_EQ(plain.baseColor[0], 1.0f);
 }
 
+/* A 1 x 1 TGA. */
+const std::string kPixelTga("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\x18\0\x40\x80\xc0", 21);
+
+TEST(Materials, ATextureWithoutAColourIsShownAsItIsAndGlowsWhereItIsEmissive) {
+    /* A material of a texture and an emissive texture and no colours, as
+     * a reader may give one: the texture is drawn at its own colours
+     * (white times it) and glows as it is; untextured, it is grey and dark. */
+    TempDir dir;
+    dir.file("skin.tga", kPixelTga);
+    aiScene scene;
+    TextureSet textures(&scene, dir.path() + "/m.obj", std::size_t(1) << 20);
+    aiMaterial material;
+    const aiString name("skin.tga");
+    material.AddProperty(&name, AI_MATKEY_TEXTURE(aiTextureType_DIFFUSE, 0));
+    material.AddProperty(&name, AI_MATKEY_TEXTURE(aiTextureType_EMISSIVE, 0));
+    const Material textured = readMaterial(&material, true, &textures);
+    EXPECT_GE(textured.baseTexture, 0);
+    EXPECT_GE(textured.emissiveTexture, 0);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(textured.baseColor[c], 1.0f) << c;
+        EXPECT_EQ(textured.emissive[c], 1.0f) << c;
+    }
+    const Material plain = readMaterial(&material, false, &textures);
+    EXPECT_LT(plain.baseTexture, 0);
+    EXPECT_LT(plain.baseColor[0], 1.0f);
+    EXPECT_EQ(plain.emissive[0], 0.0f);
+
+    /* An emissive colour is scaled by the intensity a reader gives with it,
+     * none below zero. */
+    for (const auto& [intensity, red] : {std::pair{2.0f, 1.0f}, {-1.0f, 0.0f}}) {
+        aiMaterial glowing;
+        const aiColor3D colour(0.5f, 0.25f, 0.0f);
+        glowing.AddProperty(&colour, 1, AI_MATKEY_COLOR_EMISSIVE);
+        glowing.AddProperty(&intensity, 1, AI_MATKEY_EMISSIVE_INTENSITY);
+        EXPECT_EQ(readMaterial(&glowing, false, &textures).emissive[0], red) << intensity;
+    }
+}
+
 TEST(Materials, MetalnessAndRoughnessMapsApartAreReadEachFromItsOwnRed) {
     /* OBJ's PBR keys: a metalness and a roughness map of their own, beside
      * glTF's packed one. Each map is a 1 x 1 TGA. */
     TempDir dir;
-    const std::string pixel("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\x18\0\x40\x80\xc0", 21);
-    dir.file("metal.tga", pixel);
-    dir.file("rough.tga", pixel);
+    dir.file("metal.tga", kPixelTga);
+    dir.file("rough.tga", kPixelTga);
     dir.file("m.mtl", "newmtl m\nKd 1 1 1\nPm 1\nPr 0.5\nmap_Pm metal.tga\nmap_Pr rough.tga\n");
     const std::string obj =
         dir.file("m.obj",

@@ -148,7 +148,9 @@ TEST_F(MotionByTest, OrbitTurnsAboutTheUpAndTheRightAxes) {
     } cases[] = {{90, 0, {5, 0, 0}},
                  {-90, 0, {-5, 0, 0}},
                  {0, 30, {0, 2.5, 5 * std::sqrt(0.75)}},
-                 {0, -45, {0, -5 * std::sqrt(0.5), 5 * std::sqrt(0.5)}}};
+                 {0, -45, {0, -5 * std::sqrt(0.5), 5 * std::sqrt(0.5)}},
+                 /* A twentieth of a degree is a turn too. */
+                 {0.05, 0, {5 * std::sin(0.05 * kPi / 180), 0, 5 * std::cos(0.05 * kPi / 180)}}};
     for (const int style : {CAM_ORBIT_TRACKBALL, CAM_ORBIT_TURNTABLE}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message()

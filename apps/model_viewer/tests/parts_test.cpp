@@ -10,6 +10,7 @@
  */
 #include <gtest/gtest.h>
 
+#include <assimp/anim.h>
 #include <assimp/material.h>
 #include <assimp/scene.h>
 
@@ -36,6 +37,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "animation.h"
 #include "bookmarks.h"
 #include "bvh.h"
 #include "coarse_mesh.h"
@@ -1220,6 +1222,59 @@ TEST(Animation, WhatAChannelDoesNotKeyKeepsTheNodesRestAndAPoseBeyondFloatsIsLef
     for (const double b : huge.box) {
         EXPECT_TRUE(std::isfinite(b)) << b;
     }
+}
+
+TEST(Animation, AChannelWithoutSomeKindsOfKeysKeepsThoseOfTheNodesRest) {
+    /* Built as a reader other than glTF's may give it: a node turned a quarter
+     * about z, scaled by 2 and moved 1 along y at rest, whose one channel
+     * keys only positions, from (0, 1, 0) at 0 s to (2, 1, 0) at 2 ticks of
+     * one a second. At 1 s the vertex (0.5, -0.5, 0) is at (1, 1) moved
+     * by (1, 1). */
+    aiScene scene;
+    scene.mRootNode = new aiNode("turned");
+    aiMatrix4x4 rest;
+    aiMatrix4x4::RotationZ(1.5707963267948966f, rest);
+    aiMatrix4x4 scale;
+    aiMatrix4x4::Scaling(aiVector3D(2, 2, 2), scale);
+    rest = rest * scale;
+    rest.b4 = 1.0f;
+    scene.mRootNode->mTransformation = rest;
+    aiMesh mesh;
+    mesh.mNumVertices = 1;
+    mesh.mVertices = new aiVector3D[1]{aiVector3D(0.5f, -0.5f, 0.0f)};
+    scene.mNumAnimations = 1;
+    scene.mAnimations = new aiAnimation* [1] {
+        new aiAnimation
+    };
+    aiAnimation& clip = *scene.mAnimations[0];
+    clip.mDuration = 2.0;
+    clip.mTicksPerSecond = 1.0;
+    clip.mNumChannels = 1;
+    clip.mChannels = new aiNodeAnim* [1] {
+        new aiNodeAnim
+    };
+    aiNodeAnim& channel = *clip.mChannels[0];
+    channel.mNodeName = "turned";
+    channel.mNumPositionKeys = 2;
+    channel.mPositionKeys = new aiVectorKey[2]{aiVectorKey(0.0, aiVector3D(0, 1, 0)),
+                                               aiVectorKey(2.0, aiVector3D(2, 1, 0))};
+    /* A bone whose weights name a vertex the mesh lacks and weigh no
+     * number: both left out, the vertex placed by its node. */
+    mesh.mNumBones = 1;
+    mesh.mBones = new aiBone* [1] {
+        new aiBone
+    };
+    aiBone& bone = *mesh.mBones[0];
+    bone.mName = "turned";
+    bone.mNumWeights = 2;
+    bone.mWeights = new aiVertexWeight[2]{aiVertexWeight(7, 1.0f), aiVertexWeight(0, NAN)};
+    Animation animation(&scene);
+    animation.addInstance(&mesh, scene.mRootNode, {0});
+    std::vector<float> positions(3), normals(3);
+    animation.pose(0, 1.0, &positions, &normals);
+    EXPECT_NEAR(positions[0], 2.0, 1e-5);
+    EXPECT_NEAR(positions[1], 2.0, 1e-5);
+    EXPECT_NEAR(positions[2], 0.0, 1e-5);
 }
 
 /* ---- The file's cameras -------------------------------------------------- */

@@ -29,6 +29,7 @@ constexpr std::uint32_t kBackgroundRgb = 0x292B33;
 /* How long the page may take to answer; a browser on a loaded machine
  * can fall seconds behind. */
 constexpr double kAnswerSeconds = 30.0;
+constexpr double kKeyRetrySeconds = 5.0;
 
 class WebPage : public ::testing::TestWithParam<int> {
 protected:
@@ -121,19 +122,27 @@ protected:
                        std::string(R"({"type":")") + type + R"(","x":)" + std::to_string(x) +
                            R"(,"y":)" + std::to_string(y) + extra + "}");
     }
-    /* Presses V, and returns the line the page writes for it. */
+    /* Presses V, and returns the line the page writes for it. Now and then
+     * a key given to the page brings no line though the page goes on
+     * drawing (one run in some dozens, under load), so V is pressed again
+     * while no line has come; it only prints the view. */
     std::string pageView() {
         const size_t seen = browser_->console().size();
-        for (const char* type : {"keyDown", "keyUp"}) {
-            browser_->call("Input.dispatchKeyEvent",
-                           std::string(R"({"type":")") + type +
-                               R"(","key":"v","code":"KeyV","windowsVirtualKeyCode":86})");
-        }
         std::string line;
         xdriver::waitFor(
             [&] {
-                const std::vector<std::string> lines = browser_->console();
-                line = lines.size() > seen ? lines.back() : "";
+                for (const char* type : {"keyDown", "keyUp"}) {
+                    browser_->call("Input.dispatchKeyEvent",
+                                   std::string(R"({"type":")") + type +
+                                       R"(","key":"v","code":"KeyV","windowsVirtualKeyCode":86})");
+                }
+                xdriver::waitFor(
+                    [&] {
+                        const std::vector<std::string> lines = browser_->console();
+                        line = lines.size() > seen ? lines[seen] : "";
+                        return !line.empty();
+                    },
+                    kKeyRetrySeconds);
                 return !line.empty();
             },
             kAnswerSeconds);

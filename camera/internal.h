@@ -209,7 +209,10 @@ extern std::atomic<int>& dragLastY;
 
 /* The registry's slots (registry.cpp): a canvas and its record each. A
  * lookup reads the first camSlotsUsed of camSlots; a new table of slots is
- * published before camSlotsUsed grows past the one it replaced. */
+ * published before camSlotsUsed grows past the one it replaced. The first
+ * slot is read before camSlotsUsed: it holds the first record made (most
+ * programs have one canvas), a free slot, or, before any record, no canvas
+ * and no record, so that a null canvas matching it finds none. */
 struct CamSlot {
     std::atomic<void*> canvas;
     std::atomic<Camera*> camera;
@@ -225,17 +228,21 @@ using namespace camstate;
  * camRecordsOf count the records alive, of all canvases or of one.
  * camNewRecord makes a record with its creation values for `canvas` (null
  * when memory ran out), camDeleteRecord frees one (records.cpp). */
+/* The walk of the table past its first slot. Never inline: what every
+ * entry point holds inline is then the first slot's comparison alone,
+ * small enough for link-time optimisation to inline a getter into its
+ * caller. */
+[[gnu::noinline]] Camera* camFindPastFirst(void* canvas);
 /* Always inline: every entry point begins with it, and the call itself
- * would cost as much as the lookup of the few records a program has. */
+ * would cost as much as the lookup of the few records a program has. The
+ * first slot's record is the expected case, laid out as the straight path
+ * on through the entry point. */
 [[gnu::always_inline]] inline Camera* camFind(void* canvas) {
-    const std::size_t count = camSlotsUsed.load(std::memory_order_acquire);
-    const CamSlot* slots = camSlots.load(std::memory_order_acquire);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (slots[i].canvas.load(std::memory_order_acquire) == canvas) {
-            return slots[i].camera.load(std::memory_order_relaxed);
-        }
+    const CamSlot* first = camSlots.load(std::memory_order_acquire);
+    if (__builtin_expect(first->canvas.load(std::memory_order_acquire) == canvas, 1)) {
+        return first->camera.load(std::memory_order_relaxed);
     }
-    return nullptr;
+    return camFindPastFirst(canvas);
 }
 int camRecordCount();
 int camRecordsOf(const void* canvas);

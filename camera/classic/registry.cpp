@@ -5,7 +5,7 @@
  *
  * Relies on internal.h (records.cpp makes and frees the records).
  * camFind takes no lock: it reads a table of slots, each a canvas and its
- * record, with atomic loads (plain loads on x86). camCreate and camDestroy
+ * record, with atomic loads (plain loads on x86), the first slot inline. camCreate and camDestroy
  * change the table one at a time under a mutex. A destroyed record's memory
  * is freed at once, as no other thread reads a record that is not its own;
  * its slot stays, marked free, for the next camCreate, so that a thread
@@ -54,6 +54,17 @@ std::atomic<CamSlot*> camSlots{firstSlots};
 std::atomic<std::size_t> camSlotsUsed{0};
 
 }  // namespace camstate
+
+Camera* camFindPastFirst(void* canvas) {
+    const std::size_t count = camSlotsUsed.load(std::memory_order_acquire);
+    const CamSlot* slots = camSlots.load(std::memory_order_acquire);
+    for (std::size_t i = 1; i < count; ++i) {
+        if (slots[i].canvas.load(std::memory_order_acquire) == canvas) {
+            return slots[i].camera.load(std::memory_order_relaxed);
+        }
+    }
+    return nullptr;
+}
 
 namespace {
 

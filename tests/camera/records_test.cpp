@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <vector>
 
@@ -130,6 +131,28 @@ TEST_F(RecordTest, DestroyingRecordsInAnyOrderLeavesTheRest) {
             }
         }
         EXPECT_EQ(camRecordCount(), 0);
+    }
+}
+
+/* The first record made, the one the lookup tries first, destroyed after
+ * the registry's table grew into a larger one is gone, and made again is
+ * found afresh: the lookup reads the table in use, not the one outgrown,
+ * whose first slot still names the record freed. */
+TEST_F(RecordTest, TheFirstRecordDestroyedAfterTheTableGrewIsGone) {
+    ASSERT_EQ(camSlots.load()[0].canvas.load(), canvas()) << "the fixture's record is the first";
+    std::vector<int> keys(4096);
+    std::size_t made = 0;
+    for (const CamSlot* table = camSlots.load(); camSlots.load() == table; ++made) {
+        ASSERT_LT(made, keys.size()) << "the table never grew";
+        ASSERT_EQ(camCreate(&keys[made]), 1);
+    }
+    camDestroy(canvas());
+    EXPECT_EQ(camFind(canvas()), nullptr);
+    ASSERT_EQ(camCreate(canvas()), 1);
+    ASSERT_NE(camFind(canvas()), nullptr);
+    EXPECT_EQ(camFind(canvas())->canvas, canvas());
+    for (std::size_t i = 0; i < made; ++i) {
+        camDestroy(&keys[i]);
     }
 }
 

@@ -149,6 +149,23 @@ TEST_F(BindingsTest, ClassicTableReadsBackTheRulesOfModelAndControl) {
     CamView theirs;
     camGetView(twin, &theirs);
     expectSameView(view(), theirs);
+    /* With damping, the classic rotate drag bound by name coasts as the
+     * classic one does. */
+    for (void* c : {canvas(), twin}) {
+        camReset(c);
+        camSetDamping(c, 0.1);
+        camPointerDown(c, CAM_BUTTON_LEFT, 300, 200, 0);
+        for (int k = 1; k <= 4; ++k) {
+            camPointerMove(c, 300 + 10 * k, 200 + 4 * k, 0);
+            camUpdate(c, 1.0 / 60);
+        }
+        camPointerUp(c, CAM_BUTTON_LEFT, 340, 216, 0);
+        EXPECT_EQ(camUpdate(c, 1.0 / 60), 1) << "the drag does not coast";
+        for (int frames = 0; camUpdate(c, 1.0 / 60) && frames < 1000; ++frames) {
+        }
+    }
+    camGetView(twin, &theirs);
+    expectSameView(view(), theirs);
     camDestroy(twin);
 }
 

@@ -6,6 +6,7 @@
  * 144 updates a second; what stops the motion at once; and damping off,
  * where nothing is carried on.
  */
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <limits>
@@ -316,6 +317,19 @@ TEST_F(InertiaTest, TheCoastGoesOnTheWayTheGestureWent) {
         {"two fingers straight down", [](void* c, CamView* v) { twoFingerPan(c, v, 0, 1); },
          1.0 / 240},
         {"two fingers straight up", [](void* c, CamView* v) { twoFingerPan(c, v, 0, -1); },
+         1.0 / 240},
+        /* Looking along x, a pan across moves the view along z alone. */
+        {"two fingers across, looking along x",
+         [](void* c, CamView* v) {
+             CamView along = viewOf(c);
+             const double eye[3] = {10, 1, 1.5};
+             const double center[3] = {0, 1, 1.5};
+             std::copy(eye, eye + 3, along.eye);
+             std::copy(center, center + 3, along.center);
+             along.up[0] = 0, along.up[1] = 1, along.up[2] = 0;
+             ASSERT_EQ(camSetView(c, &along), 1);
+             twoFingerPan(c, v, 1, 0);
+         },
          1.0 / 240},
     };
     for (const auto& drag : drags) {

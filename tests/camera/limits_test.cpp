@@ -6,6 +6,7 @@
  * back toward it and not at all further away; what camSetLimits refuses.
  * The elevation limits are the turntable's (orbit_style_test.cpp).
  */
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 
@@ -114,6 +115,28 @@ TEST_F(LimitsTest, MotionsStopOnTheLimitTheyWouldCross) {
              }
          },
          kNaN, 30.0},
+        /* A window far off the line of sight, near the eye: its angle is
+         * far smaller than its height over near. */
+        {"zoom in on a window off the line of sight", minFieldOfView,
+         [](void* c) {
+             CamView off;
+             camGetView(c, &off);
+             const double eye[3] = {0, 0, 5};
+             const double center[3] = {0, 0, 0};
+             const double up[3] = {0, 1, 0};
+             std::copy(eye, eye + 3, off.eye);
+             std::copy(center, center + 3, off.center);
+             std::copy(up, up + 3, off.up);
+             off.winLeft = -0.4 / 3.0, off.winRight = 0.4 / 3.0;
+             off.winBottom = 0.1, off.winTop = 0.3;
+             off.zNear = 0.1, off.zFar = 100.0;
+             off.projection = 'p';
+             ASSERT_EQ(camSetView(c, &off), 1);
+             for (int i = 0; i < 30; ++i) {
+                 camZoomIn(c);
+             }
+         },
+         kNaN, 20.0},
         {"wheel in at a pixel", minFieldOfView,
          [](void* c) {
              for (int i = 0; i < 5; ++i) {

@@ -341,14 +341,19 @@ TEST_F(GlfwAdapter, NewFrameCarriesADampedDragOnUntilItRests) {
 }
 
 /* The first frame of a window carries no time, however long the program
- * ran before it: a glide begun before it does not jump. */
+ * ran before it: a glide begun before it does not jump; each later frame
+ * carries the time since the one before. */
 TEST_F(GlfwAdapter, TheFirstFrameCarriesNoTime) {
     glfwSetTime(1000.0);
-    ASSERT_EQ(camSetDamping(window_, 0.05), 1);
+    ASSERT_EQ(camSetDamping(window_, 0.5), 1);
     ASSERT_EQ(camDollyBy(window_, 2.0), 1);
     const std::string before = viewText(window_);
     EXPECT_EQ(camGlfwNewFrame(window_), 1);
     EXPECT_EQ(viewText(window_), before);
+    /* The next carries the 20 ms since: some of the glide, not all. */
+    usleep(20000);
+    EXPECT_EQ(camGlfwNewFrame(window_), 1) << "the glide ended in one frame";
+    EXPECT_NE(viewText(window_), before);
 }
 
 TEST_F(GlfwAdapter, ShutdownGivesTheProgramItsCallbacksBackAndKeepsOnesInstalledSince) {

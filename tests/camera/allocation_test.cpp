@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "camera_fixture.h"
 
@@ -313,6 +314,26 @@ TEST_F(AllocationTest, FailedCreationLeavesTheCanvasWithoutRecord) {
     EXPECT_EQ(camCreate(canvas()), 1);
     camGetModel(canvas(), &model);
     EXPECT_EQ(model, 's');
+}
+
+/* Memory running out as the table of records must grow, or as a record is
+ * made, refuses that one canvas and keeps every other record; the next
+ * creation, with memory again, succeeds. */
+TEST_F(AllocationTest, MemoryRunningOutAsTheTableGrowsRefusesOnlyTheNewCanvas) {
+    std::vector<char> canvases(40);
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        failNextAllocation = true;
+        EXPECT_EQ(camCreate(&canvases[i]), 0) << i;
+        failNextAllocation = false;
+        EXPECT_EQ(camFind(&canvases[i]), nullptr) << i;
+        ASSERT_EQ(camCreate(&canvases[i]), 1) << i;
+        for (std::size_t j = 0; j <= i; ++j) {
+            ASSERT_NE(camFind(&canvases[j]), nullptr) << j << " after " << i;
+        }
+    }
+    for (char& c : canvases) {
+        camDestroy(&c);
+    }
 }
 
 }  // namespace

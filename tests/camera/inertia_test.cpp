@@ -348,6 +348,10 @@ TEST_F(InertiaTest, TheCoastGoesOnTheWayTheGestureWent) {
                             (viewDifference(released, beforeLast) / drag.frame);
         EXPECT_GT(pace, 0.5) << drag.name;
         EXPECT_LT(pace, 1.5) << drag.name;
+        /* Halving every quarter second, what remains is below a hundredth
+         * of a pixel within some 16 half-lives (these come to rest in 195
+         * to 232 frames), and then it rests. */
+        EXPECT_GT(settle(canvas(), 1.0 / 60, 250), 0) << drag.name << ": no rest in 250 frames";
     }
 }
 
@@ -385,9 +389,10 @@ TEST_F(InertiaTest, APressATouchOrAViewPutInPlaceStopsTheMotionAtOnce) {
              const CamView view = viewOf(c);
              camSetView(c, &view);
          }},
-        {"damping off",
+        {"damping off, and on again",
          [](void* c) {
              camSetDamping(c, 0.0);
+             camSetDamping(c, kHalfLife);
          }},
     };
     for (const auto& stop : stops) {
@@ -395,6 +400,9 @@ TEST_F(InertiaTest, APressATouchOrAViewPutInPlaceStopsTheMotionAtOnce) {
         frame(canvas());
         camSave(canvas());
         camSetDamping(canvas(), kHalfLife);
+        CamView unused;
+        twoFingerPan(canvas(), &unused, 1, 1); /* its glide stopped by the drag's press */
+        camUpdate(canvas(), 1.0 / 60);
         steadyDrag(canvas(), CAM_BUTTON_LEFT, 1.0 / 60);
         camZoomAt(canvas(), 10, 10, 0);
         camDollyBy(canvas(), 2.0);

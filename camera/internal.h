@@ -116,9 +116,11 @@ struct CamBindingTable {
  * are the projection's six arguments: in the near plane under perspective
  * ('p'), in view units otherwise. */
 struct Camera {
-    void* canvas;       /* lookup key, compared by identity, never dereferenced */
-    std::int32_t width; /* canvas size, pixels */
-    std::int32_t height;
+    /* The view's numbers come first, in CamView's order: a record made by
+     * camCreate starts a 64-byte cache line (records.cpp), so that no pair
+     * of them that the steps load and store together (the window's sides,
+     * the depth range) and no 16 bytes of camGetView's copy straddles two
+     * lines. */
     double eye[3];
     double center[3];
     double up[3]; /* only its direction matters */
@@ -128,6 +130,9 @@ struct Camera {
     double winTop;
     double zNear; /* distances from the eye along the line of sight */
     double zFar;
+    void* canvas;       /* lookup key, compared by identity, never dereferenced */
+    std::int32_t width; /* canvas size, pixels */
+    std::int32_t height;
     char upAxis;     /* world axis camReset turns up: 'x', 'y', anything else z */
     char projection; /* 'p' perspective, 'o' orthographic */
     char model;      /* 's' scene, 'w' walk, 'o' object */

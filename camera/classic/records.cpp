@@ -8,6 +8,7 @@
  * bindings (the registry, registry.cpp, keeps them by canvas).
  */
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <new>
 #include <type_traits>
@@ -17,12 +18,14 @@
 namespace {
 
 /* A record and its table of bindings, made in one allocation. The record
- * comes first, so that its address is the block's. */
-struct RecordBlock {
+ * comes first, so that its address is the block's, and starts a cache
+ * line, where the record's layout puts its view (internal.h). */
+struct alignas(64) RecordBlock {
     Camera camera;
     CamBindingTable bindings;
 };
 static_assert(std::is_standard_layout_v<RecordBlock>, "the record is the block's first member");
+static_assert(offsetof(Camera, eye) == 0, "the view starts the record's first cache line");
 
 /* 2^-12: a usable window side's half-size is 4096 times what its centre can
  * lose in rounding, or more. */

@@ -6,6 +6,7 @@
  * allocation makes camCreate report 0 and leaves the canvas without record.
  */
 #include <cfloat>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -19,7 +20,9 @@ long allocations = 0;
 bool failNextAllocation = false;
 int heardEvents = 0;
 
-void* allocate(std::size_t size) {
+/* An allocation of `size` bytes at a multiple of `alignment` (a power of
+ * two, at least a pointer's), counted and failed as told. */
+void* allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t)) {
     if (counting) {
         ++allocations;
     }
@@ -27,7 +30,8 @@ void* allocate(std::size_t size) {
         failNextAllocation = false;
         return nullptr;
     }
-    return std::malloc(size == 0 ? 1 : size);
+    void* p = nullptr;
+    return posix_memalign(&p, alignment, size == 0 ? 1 : size) == 0 ? p : nullptr;
 }
 
 }  // namespace
@@ -50,6 +54,28 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return allocate(size);
+}
+
+/* The record's block is aligned to a cache line, beyond what plain new
+ * gives. */
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    void* p = allocate(size, static_cast<std::size_t>(alignment));
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    return p;
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return allocate(size, static_cast<std::size_t>(alignment));
+}
+
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
 }
 
 void operator delete(void* p) noexcept {

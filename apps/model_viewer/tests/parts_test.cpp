@@ -322,6 +322,12 @@ const MeshFileCase kMeshFileCases[] = {
      "ply\nformat ascii 1.0\ncomment TextureFile wood.png\nelement vertex 1\n" + kPlyXyz +
          "end_header\n0 0 0\n",
      MeshFileResult::NotMine, ""},
+    {"faces with a property besides their corners: assimp's", "flagged.ply",
+     "ply\nformat ascii 1.0\nelement vertex 3\n" + kPlyXyz + kPlyFaces +
+         "1\nproperty list uchar int vertex_indices\nproperty uchar flags\nend_header\n0 0 0\n1 0 "
+         "0\n"
+         "0 1 0\n3 0 1 2 7\n",
+     MeshFileResult::NotMine, ""},
     {"corners numbered in floats: assimp's", "floaty.ply",
      "ply\nformat ascii 1.0\nelement vertex 3\n" + kPlyXyz + kPlyFaces +
          "1\nproperty list uchar float vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
@@ -772,6 +778,7 @@ const LookupCase kLookupCases[] = {
     {"the path in another case, not a twin", "m.obj", "MAPS/TWIN.PNG",      "maps/twin.png"},
     {"the same, two folders down",         "m.obj", "MAPS/MORE/TWIN.PNG",   "maps/more/twin.png"},
     {"a file taken for a folder",          "m.obj", "maps/wood.png/x.png",  "-"},
+    {"a dot in a path in another case",    "m.obj", "./MAPS/MORE/TWIN.PNG", "maps/more/twin.png"},
     {"a folder of two letters is no drive", "m.obj", "ab/twin.png",          "ab/twin.png"},
     {"backslashes",                        "m.obj", "maps\\wood.png",       "maps/wood.png"},
     {"by name, a folder down",             "m.obj", "C:\\art\\deep.png",    "maps/more/deep.png"},
@@ -998,7 +1005,10 @@ TEST(Animation, AMorphWeightsKeysAndASkinsBonesPlaceTheVerticesAsTheFileSays) {
         EXPECT_NEAR(normals[2], (1.0 - weight) / length, 1e-5);
     }
     /* The box holds the highest pose. */
-    EXPECT_NEAR(model.box[3], 4.0, 1e-5);
+    const double sweptBox[6] = {-0.25, 0.25, 3.0, 4.0, 0.0, 0.0};
+    for (int b = 0; b < 6; ++b) {
+        EXPECT_NEAR(model.box[b], sweptBox[b], 1e-5) << "bound " << b;
+    }
     /* A second square with a target of its own that no channel keys stays
      * as it is while the first moves. */
     GltfMesh still = gltfSquare(0.5f);
@@ -1206,13 +1216,13 @@ TEST(Animation, WhatAChannelDoesNotKeyKeepsTheNodesRestAndAPoseBeyondFloatsIsLef
         }
     }
 
-    /* A square near float's limit scaled up fourfold: the vertices stay
-     * where they were, finite, and so does the box. */
+    /* A square near float's limit scaled up fourfold along x: the
+     * vertices stay where they were, finite, and so does the box. */
     GltfMesh vast = gltfSquare(2e38f);
     Model huge;
     ASSERT_TRUE(
         loadModel(dir.file("vast.gltf", gltfText({vast}, nodeAnimation("scale"), "", {{0.0f, 2.0f}},
-                                                 {{3, {1, 1, 1, 4, 4, 4}}})),
+                                                 {{3, {1, 1, 1, 4, 1, 1}}})),
                   &huge, &error))
         << error;
     ASSERT_NE(huge.animation, nullptr);
@@ -1249,10 +1259,14 @@ TEST(Animation, AChannelWithoutSomeKindsOfKeysKeepsThoseOfTheNodesRest) {
     aiAnimation& clip = *scene.mAnimations[0];
     clip.mDuration = 2.0;
     clip.mTicksPerSecond = 1.0;
-    clip.mNumChannels = 1;
-    clip.mChannels = new aiNodeAnim* [1] {
-        new aiNodeAnim
+    clip.mNumChannels = 2;
+    clip.mChannels = new aiNodeAnim* [2] {
+        new aiNodeAnim, new aiNodeAnim
     };
+    /* A channel for a node the scene lacks is left out. */
+    clip.mChannels[1]->mNodeName = "ghost";
+    clip.mChannels[1]->mNumPositionKeys = 1;
+    clip.mChannels[1]->mPositionKeys = new aiVectorKey[1]{aiVectorKey(0.0, aiVector3D(9, 9, 9))};
     aiNodeAnim& channel = *clip.mChannels[0];
     channel.mNodeName = "turned";
     channel.mNumPositionKeys = 2;
@@ -1306,7 +1320,10 @@ TEST(FileCamera, IsTheViewItsNodeAndAnglesMakeOnTheCanvas) {
     EXPECT_EQ(view.winLeft, -view.winRight);
     EXPECT_EQ(view.winBottom, -view.winTop);
     EXPECT_FALSE(fileCameraView(model, 2, 400, 300, &view));
-    /* A canvas with no width or no height has no view. */
+    /* A canvas one pixel across or high has one; one with no width or no
+     * height has none. */
+    EXPECT_TRUE(fileCameraView(model, 0, 1, 300, &view));
+    EXPECT_TRUE(fileCameraView(model, 0, 400, 1, &view));
     for (std::size_t camera : {0u, 1u}) {
         EXPECT_FALSE(fileCameraView(model, camera, 400, 0, &view)) << camera;
         EXPECT_FALSE(fileCameraView(model, camera, 0, 300, &view)) << camera;
@@ -1492,6 +1509,15 @@ TEST(Materials, ATextureWithoutAColourIsShownAsItIsAndGlowsWhereItIsEmissive) {
     EXPECT_LT(plain.baseColor[0], 1.0f);
     EXPECT_EQ(plain.emissive[0], 0.0f);
 
+    /* A specular colour is scaled by the shininess strength a reader gives
+     * with it. */
+    aiMaterial shiny;
+    const aiColor3D white(1.0f, 1.0f, 1.0f);
+    const float shininess = 10.0f, strength = 0.5f;
+    shiny.AddProperty(&white, 1, AI_MATKEY_COLOR_SPECULAR);
+    shiny.AddProperty(&shininess, 1, AI_MATKEY_SHININESS);
+    shiny.AddProperty(&strength, 1, AI_MATKEY_SHININESS_STRENGTH);
+    EXPECT_EQ(readMaterial(&shiny, false, &textures).specular[0], 0.5f);
     /* An emissive colour is scaled by the intensity a reader gives with it,
      * none below zero. */
     for (const auto& [intensity, red] : {std::pair{2.0f, 1.0f}, {-1.0f, 0.0f}}) {

@@ -635,6 +635,13 @@ TEST(CoarseMesh, IsTheLargeModelsShapeInAFractionOfItsTrianglesWoundAsItIs) {
     }
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "a triangle kept twice";
+    /* A mesh that lists every triangle twice, as some scans do, gives the
+     * same coarse mesh. */
+    std::vector<std::uint32_t> twice = torus.indices;
+    twice.insert(twice.end(), torus.indices.begin(), torus.indices.end());
+    EXPECT_EQ(
+        coarseTriangles(torus.positions.data(), torus.box, twice.data(), 2 * torus.triangles()),
+        coarse);
     double fineArea = 0.0, coarseArea = 0.0;
     std::size_t fineOutward = 0, coarseOutward = 0;
     areaAndOutward(torus.positions, torus.indices, &fineArea, &fineOutward);

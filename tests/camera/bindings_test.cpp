@@ -33,6 +33,7 @@ TEST_F(BindingsTest, ClassicWheelIsZoomAtEachWholeNotch) {
         {{0.25, 0.25, 0.25, 0.25}, {1}},
         {{0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, {1}},
         {{0.5, -0.5, -0.5}, {0}},
+        {{0.05, -1.0}, {0}},
         {{0.9}, {}},
     };
     for (const auto& c : cases) {

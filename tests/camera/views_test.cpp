@@ -599,7 +599,7 @@ TEST_F(ViewTest, InterpolationTurnsAboutTheAxisBetweenTheEndsAndMovesAnOffCentre
     const Vec3 axes[] = {{1, 2, 3}, {-2, 0.5, 1}, {0.3, -1, 0.2},   {0, 0, 1},
                          {1, 0, 0}, {0, 1, 0},    {-0.62, 0, 0.785}};
     for (const Vec3& axis : axes) {
-        for (double degrees : {40.0, 121.0, 130.0, 175.0, -160.0, 180.0}) {
+        for (double degrees : {2.0, 40.0, 121.0, 130.0, 175.0, -160.0, 180.0}) {
             SCOPED_TRACE(::testing::Message() << "axis " << axis[0] << " " << axis[1] << " "
                                               << axis[2] << ", " << degrees << " degrees");
             CamView b = a;
@@ -621,9 +621,13 @@ TEST_F(ViewTest, InterpolationTurnsAboutTheAxisBetweenTheEndsAndMovesAnOffCentre
                                                                              t * degrees)) > 1e-6
                         ? -t * degrees
                         : t * degrees;
+                /* Two degrees apart the turn is blended linearly: along
+                 * the arc to 1e-7 of it, and at the view's own distance. */
+                const double along = degrees < 4.0 ? 1e-6 : 1e-12;
                 EXPECT_VEC_NEAR(toVec(out.eye),
-                                rotatedAbout(toVec(a.eye), axis, toVec(a.center), turn), 1e-12);
-                EXPECT_VEC_NEAR(unit(toVec(out.up)), rotated(toVec(a.up), axis, turn), 1e-12);
+                                rotatedAbout(toVec(a.eye), axis, toVec(a.center), turn), along);
+                EXPECT_VEC_NEAR(unit(toVec(out.up)), rotated(toVec(a.up), axis, turn), along);
+                EXPECT_NEAR(length(sightOf(out)), length(sightOf(a)), 1e-12);
                 const double scale = std::pow(2.0, t);
                 EXPECT_NEAR(out.winLeft + out.winRight, (1 - t) * 0.6 + t * -1.4, 1e-12);
                 EXPECT_NEAR(out.winBottom + out.winTop, (1 - t) * -0.4 + t * 2.0, 1e-12);

@@ -69,6 +69,9 @@ void scaleWindow(CameraView& view, double scale) {
  * (for a centred window, h = t). */
 double halfHeightFor(double fovy, double a) {
     const double t = std::tan(fovy * 0.5 * kRadiansPerDegree);
+    if (a == 0.0) {
+        return t; /* the root exactly, without its rounding */
+    }
     const double b = 1.0 - t * t;
     const double c = t * (1.0 + a * a);
     const double root = std::sqrt(b * b + 4.0 * t * c);

@@ -181,14 +181,17 @@ TEST_F(ResizePolicyTest, KeepHeightGivesTheWindowBack) {
     EXPECT_EQ(camera->winBottom, before.winBottom);
     EXPECT_EQ(camera->winTop, before.winTop);
 
-    /* A canvas without area leaves the window; one a pixel high has a
-     * window 300 times as wide as high. */
+    /* A canvas without area leaves the window; one a pixel high or wide
+     * has its window in those proportions. */
     camSetViewport(canvas(), 0, 480);
     EXPECT_NEAR(camera->winLeft, before.winLeft, 1e-12 * size);
     camSetViewport(canvas(), 300, 1);
     EXPECT_NEAR(camera->winRight - camera->winLeft, 300.0 * (before.winTop - before.winBottom),
                 1e-12 * 300.0 * size);
     EXPECT_EQ(camera->winTop, before.winTop);
+    camSetViewport(canvas(), 1, 400);
+    EXPECT_NEAR(camera->winRight - camera->winLeft, (before.winTop - before.winBottom) / 400.0,
+                1e-12 * size);
 
     ASSERT_EQ(camSetResizePolicy(canvas(), CAM_RESIZE_WIDEN), 1);
     camSetViewport(canvas(), 1919, 97);

@@ -41,9 +41,12 @@ int changeView(void* canvas, Drag drag, Change&& change) {
         if (!change(*camera, view)) {
             return;
         }
-        CameraView drawn = view;
-        drawn.projection = camDrawnProjection(view.projection);
-        if (!camViewIsSound(drawn)) {
+        /* Judged as it is drawn, where it is rather than in a copy. */
+        const char projection = view.projection;
+        view.projection = camDrawnProjection(projection);
+        const bool sound = camViewIsSound(view);
+        view.projection = projection;
+        if (!sound) {
             return;
         }
         camTakeView(camera, view);

@@ -1245,17 +1245,24 @@ TEST(Animation, AChannelWithoutSomeKindsOfKeysKeepsThoseOfTheNodesRest) {
     /* Built as a reader other than glTF's may give it: a node turned a quarter
      * about z, scaled by 2 and moved 1 along y at rest, whose one channel
      * keys only positions, from (0, 1, 0) at 0 s to (2, 1, 0) at 2 ticks of
-     * one a second. At 1 s the vertex (0.5, -0.5, 0) is at (1, 1) moved
-     * by (1, 1). */
+     * one a second, under a root node moved 3 along z. At 1 s the vertex
+     * (0.5, -0.5, 0) is at (1, 1) moved by (1, 1, 3). */
     aiScene scene;
-    scene.mRootNode = new aiNode("turned");
+    scene.mRootNode = new aiNode("base");
+    aiMatrix4x4::Translation(aiVector3D(0, 0, 3), scene.mRootNode->mTransformation);
+    aiNode* turned = new aiNode("turned");
+    turned->mParent = scene.mRootNode;
+    scene.mRootNode->mNumChildren = 1;
+    scene.mRootNode->mChildren = new aiNode* [1] {
+        turned
+    };
     aiMatrix4x4 rest;
     aiMatrix4x4::RotationZ(1.5707963267948966f, rest);
     aiMatrix4x4 scale;
     aiMatrix4x4::Scaling(aiVector3D(2, 2, 2), scale);
     rest = rest * scale;
     rest.b4 = 1.0f;
-    scene.mRootNode->mTransformation = rest;
+    turned->mTransformation = rest;
     aiMesh mesh;
     mesh.mNumVertices = 1;
     mesh.mVertices = new aiVector3D[1]{aiVector3D(0.5f, -0.5f, 0.0f)};
@@ -1290,12 +1297,12 @@ TEST(Animation, AChannelWithoutSomeKindsOfKeysKeepsThoseOfTheNodesRest) {
     bone.mNumWeights = 2;
     bone.mWeights = new aiVertexWeight[2]{aiVertexWeight(7, 1.0f), aiVertexWeight(0, NAN)};
     Animation animation(&scene);
-    animation.addInstance(&mesh, scene.mRootNode, {0});
+    animation.addInstance(&mesh, turned, {0});
     std::vector<float> positions(3), normals(3);
     animation.pose(0, 1.0, &positions, &normals);
     EXPECT_NEAR(positions[0], 2.0, 1e-5);
     EXPECT_NEAR(positions[1], 2.0, 1e-5);
-    EXPECT_NEAR(positions[2], 0.0, 1e-5);
+    EXPECT_NEAR(positions[2], 3.0, 1e-5);
 }
 
 /* ---- The file's cameras -------------------------------------------------- */

@@ -767,6 +767,7 @@ TEST_F(GlfwSplitViews, RectanglesTheAdapterCannotShowAreRefused) {
     };
     const Case fractions[] = {
         {"no width", 0.0, 0.0, 0.0, 0.5},
+        {"no height", 0.0, 0.0, 0.5, 0.0},
         {"negative height", 0.0, 0.5, 0.5, -0.5},
         {"past the right", 0.6, 0.0, 0.5, 0.5},
         {"below the bottom", 0.0, -0.1, 0.5, 0.5},

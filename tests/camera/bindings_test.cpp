@@ -89,6 +89,9 @@ TEST_F(BindingsTest, AnUnsoundBindingRefusesTheWholeTable) {
         with([](CamBinding& b) {
             b.input = CAM_INPUT_WHEEL, b.code = 0, b.action = CAM_ACTION_SCENE_ROTATE;
         }),
+        with([](CamBinding& b) {
+            b.input = CAM_INPUT_WHEEL, b.code = 0, b.action = CAM_ACTION_WINDOW_ZOOM;
+        }),
     };
     ASSERT_EQ(camUseBindings(canvas(), CAM_BINDINGS_VTK), 1);
     CamBinding vtk[CAM_BINDINGS_CAPACITY];

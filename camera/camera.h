@@ -691,7 +691,8 @@ void camGetResizePolicy(void* canvas, int* policy);
  * limits and the rollback rule of the commands it stands for; the ones
  * damping smooths coast and glide as theirs do: the classic drags bound by
  * name, the ORBIT, PAN and TWIST drags (as the rotate drag, and as two
- * fingers' pan and twist), the wheel's and keys' dollies and zooms; the
+ * fingers' pan and twist), the wheel's and keys' dollies and zooms toward
+ * the pointer (DOLLY, DOLLY_AT, ZOOM_AT; their ZOOM steps at once); the
  * DOLLY and ZOOM drags stop at the release, as the classic dolly drag
  * does.
  *

@@ -1279,11 +1279,17 @@ void motionPair(Input& in, void* canvas, int index) {
     }
     const CamView between = viewOf(canvas);
     /* Distance limits may stop a dolly there or back, by as little as
-     * rounding: such pairs are not judged. */
+     * rounding, and so may height limits in orthographic projection,
+     * where a dolly scales the window: such pairs are not judged. */
     CamLimits limits = {0.0, DBL_MAX, 0.0, 0.0, 0.0, 0.0};
     camGetLimits(canvas, &limits);
+    double lowHeight = 0.0;
+    double highHeight = DBL_MAX;
+    camGetHeightLimits(canvas, &lowHeight, &highHeight);
+    const bool heightsHold = start.projection != 'p' && (lowHeight > 0.0 || highHeight < DBL_MAX);
     const bool dolly = kind == 2 || kind == 3;
-    const bool stopped = dolly && (limits.minDistance > 0.0 || limits.maxDistance < DBL_MAX);
+    const bool stopped =
+        dolly && (limits.minDistance > 0.0 || limits.maxDistance < DBL_MAX || heightsHold);
     int back = 0;
     switch (kind) {
         case 0:

@@ -810,7 +810,7 @@ constexpr double kDegreesPerDrag = 180.0;
  * Controls: orbit styles, world up, limits and motion by an amount.
  * ---------------------------------------------------------------------- */
 
-/* Limits that hold nothing the Parts' commands could reach: any distance
+/* Limits that hold nothing the classic commands could reach: any distance
  * (a minimum of 0 lets the eye pass through the center, as the dolly drag
  * always could), any field of view, and an elevation that stops 0.1 degree
  * short of either pole, which acts in turntable style only. */

@@ -595,7 +595,7 @@ TEST_F(ViewTest, InterpolationTurnsAboutTheAxisBetweenTheEndsAndMovesAnOffCentre
         a.up[i] = tiltedUp[i];
     }
     /* (-0.62, 0, 0.785) and 121 degrees: a turned frame whose quaternion has
-     * no y part, from the diagonal's last term. */
+     * no y component, from the diagonal's last term. */
     const Vec3 axes[] = {{1, 2, 3}, {-2, 0.5, 1}, {0.3, -1, 0.2},   {0, 0, 1},
                          {1, 0, 0}, {0, 1, 0},    {-0.62, 0, 0.785}};
     for (const Vec3& axis : axes) {
